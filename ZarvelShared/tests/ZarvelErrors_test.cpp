@@ -1,0 +1,218 @@
+#include "ZarvelErrors.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ScopedTestHome.h"
+
+namespace {
+
+class EventLog : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    std::string log() const { return ReadFileText(ZarvelErrors::LogPath()); }
+};
+
+TEST_F(EventLog, LivesInTheStateFolder)
+{
+    EXPECT_EQ(ZarvelErrors::LogPath(), home.state() + "/zarvelSoftware/ZarvelLog.txt");
+}
+
+TEST_F(EventLog, EntryWithoutFolderIsDroppedSilently)
+{
+    ZarvelErrors::LogEntry("lost %d\n", 1);
+    struct stat info;
+    EXPECT_NE(stat(ZarvelErrors::LogPath().c_str(), &info), 0);
+    EXPECT_EQ(ZarvelErrors::ErrorLogSize(), 0);
+}
+
+TEST_F(EventLog, ClearCreatesAPrivateFolderAndAnEmptyFile)
+{
+    ZarvelErrors::ClearErrorLog();
+    struct stat folder;
+    ASSERT_EQ(stat(ZarvelErrors::LogFolderPath().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    struct stat file;
+    ASSERT_EQ(stat(ZarvelErrors::LogPath().c_str(), &file), 0);
+    EXPECT_EQ(file.st_size, 0);
+    EXPECT_EQ(file.st_mode & 077, 0u);
+}
+
+TEST_F(EventLog, ErrorEntryBytes)
+{
+    ZarvelErrors::ClearErrorLog();
+    ZarvelErrors::WriteErrorLogEntry(1002, "/src/ZarvelShared/common/Thing.cpp", 377);
+    EXPECT_EQ(log(), "Event (1002) on line 377 of /src/ZarvelShared/common/Thing.cpp\n");
+}
+
+TEST_F(EventLog, ResetWritesItsTextLiterally)
+{
+    ZarvelErrors::LogEntry("ignored\n");
+    ZarvelErrors::ClearErrorLog();
+    ZarvelErrors::LogEntry("old entry\n");
+    ZarvelErrors::ResetErrorLog("100% done %s %n\n");
+    EXPECT_EQ(log(), "100% done %s %n\n");
+}
+
+TEST_F(EventLog, LongEntryIsCutAtTheBuffer)
+{
+    ZarvelErrors::ClearErrorLog();
+    const std::string text(5000, 'x');
+    ZarvelErrors::LogEntry("%s", text.c_str());
+    EXPECT_EQ(log(), std::string(ZarvelErrors::kEntryBufferSize - 1, 'x'));
+}
+
+TEST_F(EventLog, DumpOfAnEmptyLogIsOnlyTheTerminator)
+{
+    std::unique_ptr<char[]> missing(ZarvelErrors::DumpErrorLog());
+    EXPECT_EQ(missing, nullptr);
+    ZarvelErrors::ClearErrorLog();
+    std::unique_ptr<char[]> empty(ZarvelErrors::DumpErrorLog());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty[0], '\0');
+    ZarvelErrors::LogEntry("abc\n");
+    std::unique_ptr<char[]> one(ZarvelErrors::DumpErrorLog());
+    EXPECT_STREQ(one.get(), "abc\n");
+}
+
+TEST_F(EventLog, BannerFormat)
+{
+    ZarvelErrors::ClearErrorLog();
+    ZarvelErrors::LaunchMessage("Kalvane 3 Filter [Start] 50%", true);
+    const std::regex banner(
+        "===== Kalvane 3 Filter \\[Start\\] 50% \\(Linux64 \\d+\\.\\d+\\.\\d+, Release\\) "
+        "Built [A-Z][a-z]{2} [ \\d]\\d \\d{4} \\d\\d:\\d\\d:\\d\\d, "
+        "Launched [A-Z][a-z]{2} [A-Z][a-z]{2} [ \\d]\\d \\d\\d:\\d\\d:\\d\\d \\d{4}\n");
+    EXPECT_TRUE(std::regex_match(log(), banner)) << log();
+}
+
+struct TrimCase {
+    long size;
+    bool trim;
+    bool emptied;
+};
+
+class EventLogTrim : public EventLog, public ::testing::WithParamInterface<TrimCase> {};
+
+TEST_P(EventLogTrim, ClearsOnlyAboveTheThreshold)
+{
+    const TrimCase c = GetParam();
+    ZarvelErrors::ClearErrorLog();
+    WriteFileText(ZarvelErrors::LogPath(), std::string(static_cast<size_t>(c.size), 'o'));
+    ASSERT_EQ(ZarvelErrors::ErrorLogSize(), c.size);
+    ZarvelErrors::LaunchMessage("Test", c.trim);
+    const std::string after = log();
+    EXPECT_EQ(after.rfind("=====", 0) == 0, c.emptied);
+    EXPECT_EQ(after.size() > static_cast<size_t>(c.size), !c.emptied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EventLogTrim,
+                         ::testing::Values(TrimCase{512000, true, false}, TrimCase{512001, true, true},
+                                           TrimCase{2000000, false, false}, TrimCase{1, true, false}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.size) + (info.param.trim ? "_trim" : "_keep");
+                         });
+
+TEST_F(EventLog, NeverFollowsALinkInPlaceOfTheLog)
+{
+    ZarvelErrors::ClearErrorLog();
+    const std::string victim = home.path() + "/victim.txt";
+    WriteFileText(victim, "precious\n");
+    ASSERT_EQ(unlink(ZarvelErrors::LogPath().c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), ZarvelErrors::LogPath().c_str()), 0);
+    ZarvelErrors::LogEntry("attack\n");
+    ZarvelErrors::ClearErrorLog();
+    EXPECT_EQ(ReadFileText(victim), "precious\n");
+    EXPECT_EQ(ZarvelErrors::ErrorLogSize(), 0);
+}
+
+TEST(ZarvelException, WhatIsTheClassNameForEveryCode)
+{
+    for (int code : {0, 1001, 1006, -1, kZarvelErrPARM}) {
+        const ZarvelException e(code, "file.cpp", 12);
+        EXPECT_STREQ(e.what(), "ZarvelException");
+        EXPECT_EQ(e.m_code, code);
+        EXPECT_STREQ(e.file(), "file.cpp");
+        EXPECT_EQ(e.line(), 12);
+    }
+}
+
+TEST_F(EventLog, ThrowMacroLogsThenThrows)
+{
+    ZarvelErrors::ClearErrorLog();
+    int line = 0;
+    try {
+        line = __LINE__ + 1;
+        ZARVEL_THROW(kZarvelInvalidState);
+    } catch (const ZarvelException& e) {
+        EXPECT_EQ(e.m_code, 1006);
+        EXPECT_EQ(e.line(), line);
+    }
+    EXPECT_EQ(log(), "Event (1006) on line " + std::to_string(line) + " of " + __FILE__ + "\n");
+}
+
+// Every line must come out whole whatever interleaving the writers get.
+void ExpectWholeLines(const std::string& text, int writers, int perWriter)
+{
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<int> counts(static_cast<size_t>(writers), 0);
+    const std::regex whole("writer (\\d+) entry \\d+ [.]{200}");
+    while (std::getline(lines, line)) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, whole)) << line;
+        ++counts[static_cast<size_t>(std::stoi(match[1]))];
+    }
+    for (int count : counts)
+        EXPECT_EQ(count, perWriter);
+}
+
+void WriteEntries(int writer, int count)
+{
+    const std::string padding(200, '.');
+    for (int i = 0; i < count; ++i)
+        ZarvelErrors::LogEntry("writer %d entry %d %s\n", writer, i, padding.c_str());
+}
+
+TEST_F(EventLog, ConcurrentThreadsWriteWholeEntries)
+{
+    ZarvelErrors::ClearErrorLog();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(WriteEntries, t, 300);
+    for (auto& t : threads)
+        t.join();
+    ExpectWholeLines(log(), 4, 300);
+}
+
+TEST_F(EventLog, TwoProcessesWriteWholeEntries)
+{
+    ZarvelErrors::ClearErrorLog();
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < 2; ++writer) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            WriteEntries(writer, 1000);
+            _exit(0);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ExpectWholeLines(log(), 2, 1000);
+}
+
+} // namespace

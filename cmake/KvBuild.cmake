@@ -1,0 +1,71 @@
+# Build rules shared by every folder of the project.
+
+# Several results are defined to the bit: no contraction into fused
+# multiply-adds, no fast-math of any kind.
+add_compile_options(-ffp-contract=off -fno-fast-math)
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(KV_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+# Shared objects export only what is marked for export.
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
+# Test processes never touch the real user's folders: the event log,
+# preferences and application data go below the build tree.
+set(KV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(KV_TEST_ENVIRONMENT
+    "XDG_STATE_HOME=${KV_TEST_HOME}/state"
+    "XDG_CONFIG_HOME=${KV_TEST_HOME}/config"
+    "XDG_DATA_HOME=${KV_TEST_HOME}/data"
+    "KV_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+
+include(GoogleTest)
+
+# kv_library(NAME SOURCES... [LIBS ...])
+# Builds NAME_objects once and makes two libraries of it: NAME (shared,
+# hidden visibility, for deliverables) and NAME_static (for tests, which
+# reach internals that the shared object hides).
+function(kv_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  add_library(${name}_objects OBJECT ${ARG_SOURCES})
+  target_include_directories(${name}_objects PUBLIC ${ARG_INCLUDES})
+  target_link_libraries(${name}_objects PUBLIC ${ARG_LIBS})
+  target_compile_definitions(${name}_objects PRIVATE ${name}_BUILDING=1)
+
+  add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objects>)
+  target_link_libraries(${name}_static PUBLIC ${name}_objects)
+
+  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# kv_tests(NAME LIBS...)
+# Every tests/*_test.cpp beside the calling CMakeLists.txt goes into one
+# GoogleTest program NAME_tests; each test case becomes a CTest test.
+function(kv_tests name)
+  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  if(NOT test_sources)
+    return()
+  endif()
+  file(GLOB test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name}_tests ${test_sources} ${test_support})
+  target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  target_link_libraries(${name}_tests PRIVATE ${ARGN} KvTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name}_tests
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+      PROPERTIES ENVIRONMENT "${KV_TEST_ENVIRONMENT}" LABELS ${name})
+endfunction()
+
+# kv_benchmark(NAME SOURCES... LIBS ...)
+function(kv_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()

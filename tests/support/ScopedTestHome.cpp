@@ -1,0 +1,59 @@
+#include "ScopedTestHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace {
+constexpr const char* kUnset = "\x01";
+constexpr const char* kVariables[] = {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+} // namespace
+
+ScopedTestHome::ScopedTestHome()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "kalvane-test-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    m_path = pattern;
+    const std::string folders[] = {state(), config(), data()};
+    for (size_t i = 0; i < std::size(kVariables); ++i) {
+        const char* old = std::getenv(kVariables[i]);
+        m_saved.emplace_back(kVariables[i], old != nullptr ? old : kUnset);
+        setenv(kVariables[i], folders[i].c_str(), 1);
+    }
+}
+
+ScopedTestHome::~ScopedTestHome()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value == kUnset)
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+    RemoveTree(m_path);
+}
+
+void RemoveTree(const std::string& path)
+{
+    std::error_code ignored;
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                 ignored);
+    std::filesystem::remove_all(path, ignored);
+}
+
+std::string ReadFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFileText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A fresh home for one test: a temporary folder with the XDG state,
+// config and data folders pointed below it. The variables are restored and
+// the folder removed when the object goes.
+class ScopedTestHome {
+public:
+    ScopedTestHome();
+    ~ScopedTestHome();
+    ScopedTestHome(const ScopedTestHome&) = delete;
+    ScopedTestHome& operator=(const ScopedTestHome&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string state() const { return m_path + "/state"; }
+    std::string config() const { return m_path + "/config"; }
+    std::string data() const { return m_path + "/data"; }
+
+private:
+    std::string m_path;
+    std::vector<std::pair<std::string, std::string>> m_saved;  // name, value ("\x01" when unset)
+};
+
+// Removes a file or a whole folder tree; no error when it is missing.
+void RemoveTree(const std::string& path);
+
+// Whole-file helpers for assertions.
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
