@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package that scripts/debian-packages.txt names.
+# Installs every Debian package that a list names (by default
+# scripts/debian-packages.txt; benchmarks pass scripts/bench-packages.txt).
 # Idempotent, and silent when everything is already there.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/debian-packages.txt" | grep -v '^$')
+list=${1:-$here/debian-packages.txt}
+mapfile -t wanted < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$list" | grep -v '^$')
 
 missing=()
 for pkg in "${wanted[@]}"; do
