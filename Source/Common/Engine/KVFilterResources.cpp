@@ -1,0 +1,7 @@
+#include "KVFilterResources.h"
+
+std::string KVFilterResourcesFolder()
+{
+    // Found through the bundle locator once the filter bundle exists.
+    return {};
+}
