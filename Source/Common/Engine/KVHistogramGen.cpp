@@ -1,0 +1,108 @@
+#include "KVHistogramGen.h"
+
+namespace {
+
+uint8_t FirstBin(const uint32_t* hist)
+{
+    int i = 0;
+    while (hist[i] == 0 && i < 255)
+        ++i;
+    return static_cast<uint8_t>(i);
+}
+
+uint8_t LastBin(const uint32_t* hist)
+{
+    int i = 255;
+    while (hist[i] == 0 && i > 0)
+        --i;
+    return static_cast<uint8_t>(i);
+}
+
+int64_t ClipCount(uint64_t pixels, int clip)
+{
+    return clip == -1 ? -1 : static_cast<int64_t>(static_cast<double>(pixels) * clip / 100000.0);
+}
+
+} // namespace
+
+void KVHistogramGen::FindExtremes(tagHistogramData& d)
+{
+    d.combinedMin = FirstBin(d.combined);
+    d.combinedMax = LastBin(d.combined);
+    d.redMin = FirstBin(d.red);
+    d.redMax = LastBin(d.red);
+    d.greenMin = FirstBin(d.green);
+    d.greenMax = LastBin(d.green);
+    d.blueMin = FirstBin(d.blue);
+    d.blueMax = LastBin(d.blue);
+
+    uint8_t low = d.redMin >= d.greenMin ? d.greenMin : d.redMin;
+    d.minMap = d.redMin >= d.greenMin ? d.green : d.red;
+    if (d.blueMin < low) {
+        d.minMap = d.blue;
+        low = d.blueMin;
+    }
+    d.min = low;
+
+    uint8_t high = d.redMax >= d.greenMax ? d.greenMax : d.redMax;
+    d.maxMap = d.redMax >= d.greenMax ? d.green : d.red;
+    if (d.blueMax < high) {
+        d.maxMap = d.blue;
+        high = d.blueMax;
+    }
+    d.max = high;
+}
+
+void KVHistogramGen::GetDynamicRange(tagDynamicRange& out, const tagHistogramData& in, int lowClip, int highClip,
+                                     uint8_t newMin, uint8_t newMax)
+{
+    out = tagDynamicRange{};
+    if (lowClip < 0 && highClip < 0)
+        return;
+
+    const uint32_t* lowHist = in.combined;
+    int lowStart = in.combinedMin;
+    int lowClipUsed = lowClip;
+    if (lowClip == kExtremeChannels && in.minMap != nullptr) {
+        lowHist = in.minMap;
+        lowStart = in.min;
+        lowClipUsed = kExtremeClip;
+    }
+    const uint32_t* highHist = in.combined;
+    int highStart = in.combinedMax;
+    int highClipUsed = highClip;
+    if (highClip == kExtremeChannels && in.maxMap != nullptr) {
+        highHist = in.maxMap;
+        highStart = in.max;
+        highClipUsed = kExtremeClip;
+    }
+
+    const int64_t lowCount = ClipCount(in.numPixels, lowClipUsed);
+    int L = lowStart;
+    for (int64_t sum = 0; L < 256 && sum < lowCount; ++L)
+        sum += lowHist[L];
+    const int64_t highCount = ClipCount(in.numPixels, highClipUsed);
+    int H = highStart;
+    for (int64_t sum = 0; H >= 0 && sum < highCount; --H)
+        sum += highHist[H];
+
+    out.origMinColor = static_cast<uint8_t>(L);
+    out.origMaxColor = static_cast<uint8_t>(H);
+    out.newMinColor = newMin;
+    out.newMaxColor = newMax;
+
+    const int lowOut = lowClip == -1 ? L : newMin;
+    const int highOut = (lowClip != -1 && highClip == -1) ? H : newMax;
+    // A flat image has H == L: no division, its one level goes to the low end.
+    const float slope = H > L ? static_cast<float>(highOut - lowOut) / static_cast<float>(H - L) : 0.0f;
+    for (int i = 0; i < 256; ++i) {
+        int value;
+        if (i < L)
+            value = lowOut;
+        else if (i > H)
+            value = highOut;
+        else
+            value = static_cast<int>(static_cast<float>(i - L) * slope + static_cast<float>(lowOut));
+        out.newPixelMap[i] = static_cast<uint8_t>(value);
+    }
+}
