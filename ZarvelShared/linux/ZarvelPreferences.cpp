@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <exception>
+#include <functional>
 
 #include "ZarvelErrors.h"
 #include "ZarvelPreferenceFile.h"
@@ -169,71 +170,55 @@ int ZarvelPreferences::lookup(std::string_view key, ZarvelPlistView& value) cons
     return m_values.find(key, value) == ZarvelPlistStatus::kOk ? 0 : static_cast<int>(kZarvelPrefKeyMissing);
 }
 
-int ZarvelPreferences::getString(std::string_view key, std::string& out) const
+int ZarvelPreferences::read(std::string_view key, const std::function<bool(ZarvelPlistView)>& convert) const
 {
     return Guarded(kZarvelPrefReadFailed, [&] {
         ZarvelPlistView value;
         if (const int result = lookup(key, value))
             return result;
-        return value.readString(out) == ZarvelPlistStatus::kOk ? 0 : static_cast<int>(kZarvelPrefKeyMissing);
+        return convert(value) ? 0 : static_cast<int>(kZarvelPrefKeyMissing);
     });
+}
+
+int ZarvelPreferences::getString(std::string_view key, std::string& out) const
+{
+    return read(key, [&](ZarvelPlistView value) { return value.readString(out) == ZarvelPlistStatus::kOk; });
 }
 
 int ZarvelPreferences::getPropertyList(std::string_view key, ZarvelPlist& out) const
 {
-    return Guarded(kZarvelPrefReadFailed, [&] {
-        ZarvelPlistView value;
-        const int result = lookup(key, value);
-        out = result == 0 ? ZarvelPlist::Copy(value) : ZarvelPlist();
-        return result;
+    out = ZarvelPlist();
+    return read(key, [&](ZarvelPlistView value) {
+        out = ZarvelPlist::Copy(value);
+        return true;
     });
 }
 
 int ZarvelPreferences::getDictionary(std::string_view key, ZarvelPlist& out) const
 {
-    return Guarded(kZarvelPrefReadFailed, [&] {
-        ZarvelPlistView value;
-        int result = lookup(key, value);
-        if (result == 0 && !value.isDictionary())
-            result = kZarvelPrefKeyMissing;
-        out = result == 0 ? ZarvelPlist::Copy(value) : ZarvelPlist();
-        return result;
+    out = ZarvelPlist();
+    return read(key, [&](ZarvelPlistView value) {
+        if (value.isDictionary())
+            out = ZarvelPlist::Copy(value);
+        return value.isDictionary();
     });
 }
 
 int ZarvelPreferences::getBool(std::string_view key, bool& out) const
 {
     out = false;
-    return Guarded(kZarvelPrefReadFailed, [&] {
-        ZarvelPlistView value;
-        if (const int result = lookup(key, value))
-            return result;
-        if (BoolFrom(value, out))
-            return 0;
-        out = false;
-        return static_cast<int>(kZarvelPrefKeyMissing);
-    });
+    return read(key, [&](ZarvelPlistView value) { return BoolFrom(value, out); });
 }
 
 int ZarvelPreferences::getInt(std::string_view key, int& out) const
 {
     out = 0;
-    return Guarded(kZarvelPrefReadFailed, [&] {
-        ZarvelPlistView value;
-        if (const int result = lookup(key, value))
-            return result;
-        return IntFrom(value, out) ? 0 : static_cast<int>(kZarvelPrefKeyMissing);
-    });
+    return read(key, [&](ZarvelPlistView value) { return IntFrom(value, out); });
 }
 
 int ZarvelPreferences::getDouble(std::string_view key, double& out) const
 {
-    return Guarded(kZarvelPrefReadFailed, [&] {
-        ZarvelPlistView value;
-        if (const int result = lookup(key, value))
-            return result;
-        return value.readReal(out) == ZarvelPlistStatus::kOk ? 0 : static_cast<int>(kZarvelPrefKeyMissing);
-    });
+    return read(key, [&](ZarvelPlistView value) { return value.readReal(out) == ZarvelPlistStatus::kOk; });
 }
 
 int ZarvelPreferences::getFloat(std::string_view key, float& out) const

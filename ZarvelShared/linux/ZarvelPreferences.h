@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,9 @@ public:
 private:
     int put(std::string_view key, ZarvelPlist&& value);
     [[nodiscard]] int lookup(std::string_view key, ZarvelPlistView& value) const;
+    // Looks the key up and converts its value: 0, 1009 when missing or not
+    // convertible, 1010 logged when the read fails.
+    [[nodiscard]] int read(std::string_view key, const std::function<bool(ZarvelPlistView)>& convert) const;
 
     std::string m_domain;
     std::string m_secondName;  // kept for callers that name themselves; nothing reads it

@@ -44,53 +44,51 @@ constexpr const char* kFields = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 enum class Kind { kInt32, kUInt8, kBool, kReal, kString, kData };
 
-// Reads one key as the given kind into a sentinel and shows what the out
-// argument holds afterwards.
-Status ReadAs(ZarvelPlistView dictionary, const char* key, Kind kind, std::string& shown)
+std::string Shown(int32_t value) { return std::to_string(value); }
+std::string Shown(uint8_t value) { return std::to_string(value); }
+std::string Shown(bool value) { return value ? "true" : "false"; }
+std::string Shown(const std::string& value) { return value; }
+std::string Shown(double value)
 {
     std::ostringstream text;
-    Status status = Status::kOk;
-    switch (kind) {
-    case Kind::kInt32: {
-        int32_t value = -99;
-        status = dictionary.getInteger(key, value);
-        text << value;
-        break;
-    }
-    case Kind::kUInt8: {
-        uint8_t value = 99;
-        status = dictionary.getInteger(key, value);
-        text << int(value);
-        break;
-    }
-    case Kind::kBool: {
-        bool value = false;
-        status = dictionary.getBool(key, value);
-        text << (value ? "true" : "false");
-        break;
-    }
-    case Kind::kReal: {
-        double value = -99.0;
-        status = dictionary.getReal(key, value);
-        text << value;
-        break;
-    }
-    case Kind::kString: {
-        std::string value = "sentinel";
-        status = dictionary.getString(key, value);
-        text << value;
-        break;
-    }
-    case Kind::kData: {
-        std::vector<uint8_t> value{9};
-        status = dictionary.getData(key, value);
-        for (uint8_t byte : value)
-            text << int(byte) << ' ';
-        break;
-    }
-    }
-    shown = text.str();
+    text << value;
+    return text.str();
+}
+std::string Shown(const std::vector<uint8_t>& value)
+{
+    std::string text;
+    for (uint8_t byte : value)
+        text += std::to_string(byte) + " ";
+    return text;
+}
+
+// Reads into a sentinel and shows what the out argument holds afterwards.
+template <class T, class Getter>
+Status ReadInto(T sentinel, Getter getter, std::string& shown)
+{
+    T value = sentinel;
+    const Status status = getter(value);
+    shown = Shown(value);
     return status;
+}
+
+Status ReadAs(ZarvelPlistView fields, const char* key, Kind kind, std::string& shown)
+{
+    switch (kind) {
+    case Kind::kInt32:
+        return ReadInto<int32_t>(-99, [&](auto& out) { return fields.getInteger(key, out); }, shown);
+    case Kind::kUInt8:
+        return ReadInto<uint8_t>(99, [&](auto& out) { return fields.getInteger(key, out); }, shown);
+    case Kind::kBool:
+        return ReadInto(false, [&](auto& out) { return fields.getBool(key, out); }, shown);
+    case Kind::kReal:
+        return ReadInto(-99.0, [&](auto& out) { return fields.getReal(key, out); }, shown);
+    case Kind::kString:
+        return ReadInto<std::string>("sentinel", [&](auto& out) { return fields.getString(key, out); }, shown);
+    case Kind::kData:
+        return ReadInto(std::vector<uint8_t>{9}, [&](auto& out) { return fields.getData(key, out); }, shown);
+    }
+    return Status::kInvalidArgument;
 }
 
 struct TypedRead {
