@@ -89,7 +89,7 @@ ZarvelPreferences::ZarvelPreferences(std::string_view domain, std::string_view s
         m_values = ZarvelPlist::Dictionary();
         m_pending = ZarvelPlist::Dictionary();
         if (m_filePath.empty())
-            ZarvelErrors::LogEntry("ZarvelPreferences> \"%.200s\" cannot name a preference file\n",
+            ZarvelErrors::LogEntry("ZarvelPreferences::ZarvelPreferences> \"%.200s\" cannot name a preference file\n",
                                    m_domain.c_str());
         return synchronize();
     });
