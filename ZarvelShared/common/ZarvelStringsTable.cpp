@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "ZarvelErrors.h"
+#include "ZarvelPosixHandles.h"
 #include "ZarvelUnicode.h"
 
 namespace {
@@ -224,7 +225,8 @@ ZarvelStringsTable ZarvelStringsTable::Parse(const std::string& text, const std:
 
 ZarvelStringsTable ZarvelStringsTable::Load(const std::string& path)
 {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const ZarvelFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = file.get();
     if (fd < 0) {
         if (errno != ENOENT)
             ZarvelErrors::LogEntry("ZarvelStringsTable::Load> cannot open %s: %s\n", path.c_str(), strerror(errno));
@@ -236,7 +238,6 @@ ZarvelStringsTable ZarvelStringsTable::Load(const std::string& path)
         ZarvelErrors::LogEntry("ZarvelStringsTable::Load> %s is not a regular file of at most %zu bytes; "
                                "table ignored\n",
                                path.c_str(), kMaxFileBytes);
-        close(fd);
         return {};
     }
     text.resize(static_cast<size_t>(info.st_size));
@@ -249,7 +250,6 @@ ZarvelStringsTable ZarvelStringsTable::Load(const std::string& path)
             break;
         done += static_cast<size_t>(got);
     }
-    close(fd);
     text.resize(done);  // a file that shrank meanwhile is read as it now is
     return Parse(text, path);
 }

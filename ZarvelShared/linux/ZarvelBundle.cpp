@@ -54,6 +54,8 @@ std::vector<std::string> LoadedModulePaths()
 
 std::optional<ZarvelBundle> BundleOfModule(const std::string& modulePath)
 {
+    if (modulePath.empty())
+        return std::nullopt;
     const std::string bundlePath = ZarvelBundle::BundlePathOfModule(modulePath);
     if (bundlePath.empty())
         return std::nullopt;
@@ -77,16 +79,21 @@ std::optional<ZarvelBundle> ZarvelBundle::FromPath(const std::string& bundlePath
     return ZarvelBundle(path, ZarvelInfoPlist::ReadStrings(path + "/Contents/Info.plist"));
 }
 
-std::optional<ZarvelBundle> ZarvelBundle::ContainingAddress(const void* address)
+std::string ZarvelBundle::ModulePathOfAddress(const void* address)
 {
     Dl_info info{};
     struct link_map* module = nullptr;
     if (address == nullptr || dladdr1(address, &info, reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) == 0 ||
         module == nullptr)
-        return std::nullopt;
+        return {};
     // The program's own entry carries an empty name.
     const bool isProgram = module->l_name == nullptr || module->l_name[0] == '\0';
-    return BundleOfModule(isProgram ? ProgramPath() : RealPath(module->l_name));
+    return isProgram ? ProgramPath() : RealPath(module->l_name);
+}
+
+std::optional<ZarvelBundle> ZarvelBundle::ContainingAddress(const void* address)
+{
+    return BundleOfModule(ModulePathOfAddress(address));
 }
 
 std::optional<ZarvelBundle> ZarvelBundle::Main() { return BundleOfModule(ProgramPath()); }

@@ -36,6 +36,10 @@ public:
     // modules, the program first.
     static std::optional<ZarvelBundle> WithIdentifier(const std::string& identifier);
 
+    // The real path of the loaded module (shared object or program) that
+    // holds the address, or empty text.
+    static std::string ModulePathOfAddress(const void* address);
+
     // The bundle folder that a file lies in as its module
     // (<bundle>/Contents/Linux/<file>), or empty text. Works on the path as
     // given; callers resolve links first.
