@@ -14,12 +14,7 @@ namespace {
 
 class ProductStrings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(LoadTestBundle(), nullptr);
-        unsetenv("LANGUAGE");
-        setenv("LANG", "C.UTF-8", 1);
-    }
+    void SetUp() override { ASSERT_TRUE(UseTestBundleInEnglish()); }
 };
 
 struct ProductCase {

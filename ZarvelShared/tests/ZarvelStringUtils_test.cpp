@@ -72,12 +72,7 @@ TEST(GetUTF8ById, AnswersTheIdInAngleBrackets)
 
 class LocalizedStrings : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(LoadTestBundle(), nullptr);
-        unsetenv("LANGUAGE");
-        setenv("LANG", "C.UTF-8", 1);
-    }
+    void SetUp() override { ASSERT_TRUE(UseTestBundleInEnglish()); }
 };
 
 TEST_F(LocalizedStrings, CopyFromTheProductTable)

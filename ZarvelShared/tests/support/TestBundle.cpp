@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
+
 std::string TestBundlePath() { return KV_TEST_BUNDLE_PATH; }
 
 const void* LoadTestBundle()
@@ -16,4 +18,11 @@ const void* LoadTestBundle()
         return function != nullptr ? function() : nullptr;
     }();
     return anchor;
+}
+
+bool UseTestBundleInEnglish()
+{
+    unsetenv("LANGUAGE");
+    setenv("LANG", "C.UTF-8", 1);
+    return LoadTestBundle() != nullptr;
 }

@@ -8,3 +8,7 @@
 // address, or null when it could not be loaded.
 std::string TestBundlePath();
 const void* LoadTestBundle();
+
+// Loads the test bundle and makes English the only preferred language, so
+// that look-ups read the bundle's en.lproj tables. False when not loaded.
+bool UseTestBundleInEnglish();
