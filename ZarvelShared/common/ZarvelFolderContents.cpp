@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 
 #include "ZarvelBundle.h"
+#include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelPosixHandles.h"
 
@@ -34,14 +36,24 @@ bool ListFolder(const std::string& folder, const char* extension, std::vector<Li
                 std::vector<std::string>* folders)
 {
     ZarvelDirectoryHandle directory(opendir(folder.c_str()));
-    if (!directory)
+    if (!directory) {
+        // A folder that is simply not there is the caller's ordinary case.
+        if (errno != ENOENT)
+            ZarvelErrors::LogEntry("ZarvelFileUtils::GetFolderContents> cannot list %s: %s\n", folder.c_str(),
+                                   strerror(errno));
         return false;
+    }
     const int folderFd = dirfd(directory.get());
     for (;;) {
         errno = 0;
         const dirent* entry = readdir(directory.get());
-        if (entry == nullptr)
-            return errno == 0;
+        if (entry == nullptr) {
+            const int error = errno;
+            if (error != 0)
+                ZarvelErrors::LogEntry("ZarvelFileUtils::GetFolderContents> listing %s stopped: %s\n",
+                                       folder.c_str(), strerror(error));
+            return error == 0;
+        }
         const std::string name = entry->d_name;
         if (name[0] == '.')
             continue;

@@ -13,12 +13,12 @@ namespace {
 // Table files by path, parsed once and kept for the life of the process.
 class TableCache {
 public:
-    std::shared_ptr<const ZarvelStringsTable> Get(const std::string& path)
+    std::shared_ptr<const ZarvelStringsTable> Get(const std::string& path, bool reportMissing)
     {
         std::lock_guard lock(m_mutex);
         auto& slot = m_tables[path];
         if (!slot)
-            slot = std::make_shared<const ZarvelStringsTable>(ZarvelStringsTable::Load(path));
+            slot = std::make_shared<const ZarvelStringsTable>(ZarvelStringsTable::Load(path, reportMissing));
         return slot;
     }
 
@@ -88,7 +88,10 @@ std::optional<std::string> ZarvelLocalizedStrings::Lookup(const std::string& res
         return std::nullopt;
     for (const std::string& language : PreferredLanguages()) {
         const std::string path = resourcesPath + "/" + language + ".lproj/" + tableName + ".strings";
-        if (auto value = Tables().Get(path)->Find(key))
+        // Every table ships in the development language; only its absence
+        // is worth a log line.
+        const bool reportMissing = language == kDevelopmentLanguage;
+        if (auto value = Tables().Get(path, reportMissing)->Find(key))
             return value;
     }
     return std::nullopt;

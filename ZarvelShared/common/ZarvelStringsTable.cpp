@@ -223,12 +223,12 @@ ZarvelStringsTable ZarvelStringsTable::Parse(const std::string& text, const std:
     return table;
 }
 
-ZarvelStringsTable ZarvelStringsTable::Load(const std::string& path)
+ZarvelStringsTable ZarvelStringsTable::Load(const std::string& path, bool reportMissing)
 {
     const ZarvelFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     const int fd = file.get();
     if (fd < 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT || reportMissing)
             ZarvelErrors::LogEntry("ZarvelStringsTable::Load> cannot open %s: %s\n", path.c_str(), strerror(errno));
         return {};
     }

@@ -26,8 +26,9 @@ public:
     static ZarvelStringsTable Parse(const std::string& text, const std::string& sourceName);
 
     // Reads and parses a file; a missing, unreadable or oversized file gives
-    // an empty table (and a log line unless it is simply missing).
-    static ZarvelStringsTable Load(const std::string& path);
+    // an empty table and a log line (for a missing file only when
+    // reportMissing is set: tables of other languages are often absent).
+    static ZarvelStringsTable Load(const std::string& path, bool reportMissing);
 
     std::optional<std::string> Find(const std::string& key) const;
     size_t Size() const { return m_entries.size(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScopedTestHome.h"
+#include "ZarvelErrors.h"
 
 namespace {
 
@@ -146,6 +147,18 @@ TEST_F(Folder, MissingOrFileIsNoFolder)
     EXPECT_FALSE(GetFolderContents(root + "/plain", files, nullptr, nullptr));
     EXPECT_FALSE(GetFolderContentsFullPaths(root + "/none", files, true, nullptr));
     EXPECT_EQ(files, (std::vector<std::string>{"kept"}));
+}
+
+TEST_F(Folder, UnreadableFolderIsLogged)
+{
+    File("plain");
+    ZarvelErrors::ClearErrorLog();
+    std::vector<std::string> files;
+    EXPECT_FALSE(GetFolderContents(root + "/none", files, nullptr, nullptr));
+    EXPECT_EQ(ReadFileText(ZarvelErrors::LogPath()), "");  // missing is an ordinary answer
+    EXPECT_FALSE(GetFolderContents(root + "/plain", files, nullptr, nullptr));
+    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("cannot list " + root + "/plain: Not a directory"),
+              std::string::npos);
 }
 
 TEST_F(Folder, FullPathsKeepTheRealExtensionAndOpen)

@@ -105,15 +105,33 @@ protected:
 
 TEST_F(StringsTableFile, MissingFileIsAnEmptyTable)
 {
-    EXPECT_EQ(ZarvelStringsTable::Load(resources + "/en.lproj/None.strings").Size(), 0u);
+    ZarvelErrors::ClearErrorLog();
+    EXPECT_EQ(ZarvelStringsTable::Load(resources + "/en.lproj/Quiet.strings", false).Size(), 0u);
+    EXPECT_EQ(ReadFileText(ZarvelErrors::LogPath()), "");
+    EXPECT_EQ(ZarvelStringsTable::Load(resources + "/en.lproj/Loud.strings", true).Size(), 0u);
+    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("cannot open " + resources + "/en.lproj/Loud.strings"),
+              std::string::npos);
+}
+
+TEST_F(StringsTableFile, MissingTableLogsOnceForTheDevelopmentLanguage)
+{
+    setenv("LANG", "de_DE.UTF-8", 1);
+    ZarvelErrors::ClearErrorLog();
     EXPECT_EQ(ZarvelLocalizedStrings::Lookup(resources, "None", "k"), std::nullopt);
+    EXPECT_EQ(ZarvelLocalizedStrings::Lookup(resources, "None", "k2"), std::nullopt);
+    const std::string log = ReadFileText(ZarvelErrors::LogPath());
+    EXPECT_EQ(log.find("de.lproj"), std::string::npos);
+    const size_t first = log.find("en.lproj/None.strings");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(log.find("en.lproj/None.strings", first + 1), std::string::npos);
+    unsetenv("LANG");
 }
 
 TEST_F(StringsTableFile, FolderInPlaceOfTheFileIsLoggedAndEmpty)
 {
     ZarvelErrors::ClearErrorLog();
     std::filesystem::create_directories(resources + "/en.lproj/Odd.strings");
-    EXPECT_EQ(ZarvelStringsTable::Load(resources + "/en.lproj/Odd.strings").Size(), 0u);
+    EXPECT_EQ(ZarvelStringsTable::Load(resources + "/en.lproj/Odd.strings", true).Size(), 0u);
     EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("Odd.strings is not a regular file"), std::string::npos);
 }
 
