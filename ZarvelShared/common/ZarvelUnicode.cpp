@@ -111,4 +111,21 @@ size_t DecodeUTF8(char16_t* out, const char* text)
     return written;
 }
 
+bool IsValidUTF8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        const int length = SequenceLength(bytes[i]);
+        if (length == 0 || text.size() - i < static_cast<size_t>(length))
+            return false;
+        for (int k = 1; k < length; ++k)
+            if (!IsContinuation(bytes[i + static_cast<size_t>(k)]))
+                return false;
+        if (DecodeSequence(bytes + i, length) == kInvalid)
+            return false;
+        i += static_cast<size_t>(length);
+    }
+    return true;
+}
+
 } // namespace ZarvelUnicode

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "ZarvelExport.h"
 
@@ -27,5 +28,9 @@ ZARVEL_EXPORT void AppendCodePoint(std::string& out, char32_t codePoint);
 // reads past the terminator; out needs room for one unit per input byte
 // plus the terminator. Returns the number of units written before the zero.
 ZARVEL_EXPORT size_t DecodeUTF8(char16_t* out, const char* text);
+
+// Whether the bytes are well-formed UTF-8 (no stray or missing continuation
+// bytes, no overlong forms, no encoded surrogates, nothing past U+10FFFF).
+ZARVEL_EXPORT bool IsValidUTF8(std::string_view text);
 
 } // namespace ZarvelUnicode

@@ -98,3 +98,21 @@ INSTANTIATE_TEST_SUITE_P(
                       ToUTF16Case{"\xED\xA0\x80" "x", u"x"}, ToUTF16Case{"\xF8\x88\x80\x80\x80", u""}));
 
 } // namespace
+
+TEST(IsValidUTF8, AcceptsWellFormedAndRefusesTheRest)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"", true},
+        {"plain", true},
+        {"\xE2\x82\xAC", true},           // euro sign
+        {"\xF0\x9F\x98\x80", true},       // four bytes
+        {"\x80", false},                  // stray continuation
+        {"\xE2\x82", false},              // cut short
+        {"\xC0\xAF", false},              // overlong
+        {"\xED\xA0\x80", false},          // encoded surrogate
+        {"\xF4\x90\x80\x80", false},      // beyond U+10FFFF
+        {std::string("a\0b", 3), true},   // NUL is a valid character
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(ZarvelUnicode::IsValidUTF8(text), valid) << ::testing::PrintToString(text);
+}
