@@ -4,12 +4,9 @@
 #include <type_traits>
 #include <utility>
 
-namespace {
+#include "Overloaded.h"
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+namespace {
 
 bool ValuesEqual(const DescriptorValue& a, const DescriptorValue& b)
 {

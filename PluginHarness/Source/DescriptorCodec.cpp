@@ -6,12 +6,9 @@
 #include <new>
 #include <string>
 
-namespace {
+#include "Overloaded.h"
 
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
+namespace {
 
 class Writer {
 public:
