@@ -47,7 +47,7 @@ TEST(DescriptorHandle, RoundTripKeepsEveryItem)
         ScopedHandle handle;
         ASSERT_EQ(Desc().AsHandle(original.get(), handle.out()), kSPNoError);
         EXPECT_EQ(HostHandles::HandleCount(), handlesBefore + 1);
-        ScopedDescriptor back;
+        ScopedDescriptor back(nullptr);
         ASSERT_EQ(Desc().HandleToDescriptor(handle.get(), back.out()), kSPNoError);
 
         Boolean equal = 0;
@@ -58,7 +58,7 @@ TEST(DescriptorHandle, RoundTripKeepsEveryItem)
         EXPECT_EQ(count, 13u);
         // The handle is a copy: changing the descriptor leaves it as it was.
         ASSERT_EQ(Desc().PutInteger(original.get(), kKey, 1), kSPNoError);
-        ScopedDescriptor again;
+        ScopedDescriptor again(nullptr);
         ASSERT_EQ(Desc().HandleToDescriptor(handle.get(), again.out()), kSPNoError);
         EXPECT_EQ(Desc().IsEqual(back.get(), again.get(), &equal), kSPNoError);
         EXPECT_TRUE(equal);
@@ -172,7 +172,7 @@ TEST(DescriptorHandle, HostileBytesAreRefusedWhole)
 TEST(DescriptorHandle, NestingUpToTheLimitParses)
 {
     ScopedHandle handle(HandleWithBytes(DeepObjects(DescriptorCodec::kMaxDepth)));
-    ScopedDescriptor d;
+    ScopedDescriptor d(nullptr);
     EXPECT_EQ(Desc().HandleToDescriptor(handle.get(), d.out()), kSPNoError);
     ScopedHandle back;
     ASSERT_EQ(Desc().AsHandle(d.get(), back.out()), kSPNoError);

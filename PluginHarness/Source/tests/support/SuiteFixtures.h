@@ -13,6 +13,7 @@
 class ScopedDescriptor {
 public:
     ScopedDescriptor();
+    // Adopts a descriptor, or starts empty to receive one through out().
     explicit ScopedDescriptor(PIActionDescriptor adopted) : m_d(adopted) {}
     ~ScopedDescriptor();
     ScopedDescriptor(const ScopedDescriptor&) = delete;
