@@ -49,6 +49,18 @@ SPErr Get(PIActionDescriptor d, DescriptorKeyID key, DescriptorTypeID type, Read
     return Guarded([&] { return read(std::get<T>(item->value)); });
 }
 
+// A getter whose value is copied out as it is stored.
+template <class T, class Out>
+SPErr GetInto(PIActionDescriptor d, DescriptorKeyID key, DescriptorTypeID type, Out* out)
+{
+    if (!out)
+        return kActionFailed;
+    return Get<T>(d, key, type, [out](const T& v) {
+        *out = static_cast<Out>(v);
+        return kSPNoError;
+    });
+}
+
 SPErr Unimplemented()
 {
     return kActionFailed;
@@ -206,22 +218,12 @@ SPErr PutAlias(PIActionDescriptor, DescriptorKeyID, Handle)
 
 SPErr GetInteger(PIActionDescriptor d, DescriptorKeyID key, int32_t* value)
 {
-    if (!value)
-        return kActionFailed;
-    return Get<int32_t>(d, key, typeInteger, [&](int32_t v) {
-        *value = v;
-        return kSPNoError;
-    });
+    return GetInto<int32_t>(d, key, typeInteger, value);
 }
 
 SPErr GetFloat(PIActionDescriptor d, DescriptorKeyID key, double* value)
 {
-    if (!value)
-        return kActionFailed;
-    return Get<double>(d, key, typeFloat, [&](double v) {
-        *value = v;
-        return kSPNoError;
-    });
+    return GetInto<double>(d, key, typeFloat, value);
 }
 
 SPErr GetUnitFloat(PIActionDescriptor d, DescriptorKeyID key, DescriptorUnitID* unit, double* value)
@@ -262,12 +264,7 @@ SPErr GetString(PIActionDescriptor d, DescriptorKeyID key, char* text, uint32_t 
 
 SPErr GetBoolean(PIActionDescriptor d, DescriptorKeyID key, Boolean* value)
 {
-    if (!value)
-        return kActionFailed;
-    return Get<bool>(d, key, typeBoolean, [&](bool v) {
-        *value = v;
-        return kSPNoError;
-    });
+    return GetInto<bool>(d, key, typeBoolean, value);
 }
 
 SPErr GetList(PIActionDescriptor, DescriptorKeyID, PIActionList*)
@@ -447,12 +444,7 @@ SPErr PutInteger64(PIActionDescriptor d, DescriptorKeyID key, int64_t value)
 
 SPErr GetInteger64(PIActionDescriptor d, DescriptorKeyID key, int64_t* value)
 {
-    if (!value)
-        return kActionFailed;
-    return Get<int64_t>(d, key, typeLargeInteger, [&](int64_t v) {
-        *value = v;
-        return kSPNoError;
-    });
+    return GetInto<int64_t>(d, key, typeLargeInteger, value);
 }
 
 }  // namespace
