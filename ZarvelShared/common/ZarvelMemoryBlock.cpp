@@ -68,15 +68,16 @@ void* ZarvelMemoryBlock::AllocFromMemoryMap(size_t size)
 
 void* ZarvelMemoryBlock::AllocFromSystem(size_t size)
 {
-    void* address = malloc(size);
-    if (address == nullptr) {
-        ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
-        return nullptr;
-    }
+    // The headroom is judged before the block is taken: with overcommit a
+    // heap request itself says nothing about the memory behind it.
     if (!ZarvelMemoryHeadroom::Allows(size)) {
         ZarvelErrors::LogEntry("ZarvelMemoryBlock::AllocFromSystem> Allocation would not leave enough headroom!\n");
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
-        free(address);
+        return nullptr;
+    }
+    void* address = malloc(size);
+    if (address == nullptr) {
+        ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return nullptr;
     }
     Record(address, size, kSourceHeap, nullptr);
