@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "ZarvelGeometry.h"
+
 // Plain, obviously correct versions of the pixel kernels, written straight
 // from their definitions, for the optimised loops to be compared with bit
 // for bit. Nothing here is fast.
@@ -61,6 +63,59 @@ std::vector<Sample> boxBlur(const std::vector<Sample>& in, int rows, int columns
                     static_cast<Sample>(average(sum, bottom - top + 1));
             }
     return out;
+}
+
+// An interleaved image in one block.
+template <class Sample>
+struct Picture {
+    int rows = 0, columns = 0, planes = 0;
+    std::vector<Sample> samples;
+    Sample* at(int y, int x) { return samples.data() + (static_cast<size_t>(y) * columns + x) * planes; }
+    const Sample* at(int y, int x) const { return samples.data() + (static_cast<size_t>(y) * columns + x) * planes; }
+};
+
+// The blitter's stretches with their accumulators stepped inline, one
+// destination pixel after the other; out-of-range bilinear results clamp.
+template <class Sample>
+void stretch(bool bilinear, Picture<Sample>& dst, const Picture<Sample>& src, const VRect& dr, const VRect& sr)
+{
+    const int dw = dr.right - dr.left, dh = dr.bottom - dr.top;
+    const int sw = sr.right - sr.left, sh = sr.bottom - sr.top;
+    const double xStep = static_cast<double>(sw) / dw, yStep = static_cast<double>(sh) / dh;
+    const int lastRow = sr.top + sh - 1;
+    int r = sr.top;
+    double fy = bilinear ? 0.5 * (yStep - 1) : 0.0;
+    for (int i = 0; i < dh; ++i) {
+        while (fy > 1.0) {
+            fy -= 1.0;
+            if (r + 1 < lastRow)
+                ++r;
+        }
+        const int r1 = std::min(r + 1, lastRow);
+        int c = sr.left;
+        double fx = bilinear ? 0.5 * (xStep - 1) : 0.0;
+        for (int j = 0; j < dw; ++j) {
+            while (fx > 1.0) {
+                fx -= 1.0;
+                ++c;
+            }
+            const int c1 = c == sr.right - 1 ? c : c + 1;
+            Sample* out = dst.at(dr.top + i, dr.left + j);
+            for (int k = 0; k < src.planes; ++k) {
+                if (!bilinear) {
+                    out[k] = src.at(r, c)[k];
+                    continue;
+                }
+                const double a = src.at(r, c)[k], b = src.at(r, c1)[k], cc = src.at(r1, c)[k], d = src.at(r1, c1)[k];
+                const double v = (a + b) * (1 - fy) + (cc + d) * fy + (a + cc) * (1 - fx) + (b + d) * fx + 0.5;
+                long t = static_cast<long>(v);
+                t = t < 0 ? 0 : t / 4;
+                out[k] = static_cast<Sample>(std::min<long>(t, static_cast<Sample>(~Sample{0})));
+            }
+            fx += xStep;
+        }
+        fy += yStep;
+    }
 }
 
 } // namespace PixelReference
