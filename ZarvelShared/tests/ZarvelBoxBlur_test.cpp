@@ -1,6 +1,7 @@
 #include "ZarvelBoxBlur.h"
 #include "ZarvelBoxBlurKernels.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelImageUtils.h"
 #include "ZarvelParallel.h"
 
 #include <gtest/gtest.h>
@@ -150,7 +151,7 @@ TEST(ZarvelBoxBlurKernels, LineMatchesDefinition)
             // leave the buffer.
             std::vector<uint16_t> line(src.begin(), src.begin() + (c.n - 1) * 2 + 1);
             std::vector<uint16_t> out(static_cast<size_t>(c.n), 0);
-            ZarvelBoxBlurKernels::blurLine<uint16_t>(c.lo, c.hi, c.n, 2, 1, line.data(), out.data());
+            ZarvelImageUtils::BoxBlurX<uint16_t>(c.lo, c.hi, c.n, 2, 1, line.data(), out.data());
             for (int i = 0; i < c.n; ++i) {
                 uint64_t sum = 0;
                 for (int k = c.lo; k <= c.hi; ++k)
