@@ -11,12 +11,26 @@ constexpr uint32_t kFullAlpha = sizeof(Sample) == 1 ? 255u : 32768u;
 // (b * wb * full + a * wa * full) / (full * 65536) == (b * wb + a * wa) >> 16
 // exactly; the sums stay below 2^32 for any 16-bit sample.
 template <typename Sample>
+inline Sample OpaqueSample(Sample a, Sample b, uint32_t weightA, uint32_t weightB)
+{
+    return static_cast<Sample>((b * weightB + a * weightA) >> 16);
+}
+
+// Blocks of a fixed length let the compiler vectorise at -O2 (its cheap
+// cost model takes only loops with a known trip count); the tail is scalar.
+constexpr int kVectorBlock = 32;
+
+template <typename Sample>
 void OpaqueRow(Sample* __restrict out, const Sample* __restrict a, const Sample* __restrict b, int samples,
                uint32_t weightA)
 {
     const uint32_t weightB = 65536u - weightA;
-    for (int i = 0; i < samples; ++i)
-        out[i] = static_cast<Sample>((b[i] * weightB + a[i] * weightA) >> 16);
+    int i = 0;
+    for (; i + kVectorBlock <= samples; i += kVectorBlock)
+        for (int k = 0; k < kVectorBlock; ++k)
+            out[i + k] = OpaqueSample(a[i + k], b[i + k], weightA, weightB);
+    for (; i < samples; ++i)
+        out[i] = OpaqueSample(a[i], b[i], weightA, weightB);
 }
 
 // The general row. Quotients go through double division, which is exact
@@ -52,6 +66,18 @@ void AlphaRow(Sample* __restrict out, const Sample* __restrict a, const Sample* 
         if (layout.outExtraChannels > 0)
             po[channels] = static_cast<Sample>(sum >> 16);
     }
+}
+
+void MaskRow(uint8_t* __restrict out, const uint8_t* __restrict a, const uint8_t* __restrict b, int weightA,
+             int count)
+{
+    const int weightB = 257 - weightA;
+    int i = 0;
+    for (; i + kVectorBlock <= count; i += kVectorBlock)
+        for (int k = 0; k < kVectorBlock; ++k)
+            out[i + k] = static_cast<uint8_t>((b[i + k] * weightB + a[i + k] * weightA) >> 8);
+    for (; i < count; ++i)
+        out[i] = static_cast<uint8_t>((b[i] * weightB + a[i] * weightA) >> 8);
 }
 
 template <typename Sample>
@@ -134,8 +160,7 @@ void ZarvelCacheBlend::Blend8Bit(uint8_t* out, const uint8_t* a, const uint8_t* 
     const int w = ClampPercent(percent) * 257 / 100;
     const int wb = 257 - w;
     if (a != nullptr && b != nullptr) {
-        for (int i = 0; i < count; ++i)
-            out[i] = static_cast<uint8_t>((b[i] * wb + a[i] * w) >> 8);
+        MaskRow(out, a, b, w, count);
         return;
     }
     for (int i = 0; i < count; ++i) {
