@@ -7,6 +7,28 @@ namespace {
 template <typename Sample>
 constexpr uint32_t kFullAlpha = sizeof(Sample) == 1 ? 255u : 32768u;
 
+// A source pixel's alpha: its first extra channel, else full.
+template <typename Sample>
+uint64_t AlphaOf(const Sample* pixel, int colourChannels, int extraChannels)
+{
+    return extraChannels > 0 ? pixel[colourChannels] : kFullAlpha<Sample>;
+}
+
+// The alpha-weighted shares of a and b and their sum; two fully
+// transparent pixels share equally.
+struct PixelWeights {
+    uint64_t a, b, sum;
+};
+
+PixelWeights WeighPixel(uint64_t weightA, uint64_t alphaA, uint64_t alphaB)
+{
+    const uint64_t shareA = weightA * alphaA;
+    const uint64_t shareB = (65536u - weightA) * alphaB;
+    if (shareA + shareB == 0)
+        return {1, 1, 2};
+    return {shareA, shareB, shareA + shareB};
+}
+
 // Without alpha on either side s = full * 65536, and
 // (b * wb * full + a * wa * full) / (full * 65536) == (b * wb + a * wa) >> 16
 // exactly; the sums stay below 2^32 for any 16-bit sample.
@@ -40,7 +62,6 @@ template <typename Sample>
 void AlphaRow(Sample* __restrict out, const Sample* __restrict a, const Sample* __restrict b,
               const ZarvelCacheBlend::PixelRowLayout& layout, uint32_t weightA)
 {
-    const uint64_t weightB = 65536u - weightA;
     const int channels = layout.colourChannels;
     const int aStride = channels + layout.aExtraChannels;
     const int bStride = channels + layout.bExtraChannels;
@@ -49,22 +70,15 @@ void AlphaRow(Sample* __restrict out, const Sample* __restrict a, const Sample* 
         const Sample* pa = a + static_cast<int64_t>(x) * aStride;
         const Sample* pb = b + static_cast<int64_t>(x) * bStride;
         Sample* po = out + static_cast<int64_t>(x) * outStride;
-        const uint64_t alphaA = layout.aExtraChannels > 0 ? pa[channels] : kFullAlpha<Sample>;
-        const uint64_t alphaB = layout.bExtraChannels > 0 ? pb[channels] : kFullAlpha<Sample>;
-        uint64_t weightedA = weightA * alphaA;
-        uint64_t weightedB = weightB * alphaB;
-        uint64_t sum = weightedA + weightedB;
-        if (sum == 0) {
-            weightedA = weightedB = 1;
-            sum = 2;
-        }
-        const double divisor = static_cast<double>(sum);
+        const PixelWeights w = WeighPixel(weightA, AlphaOf(pa, channels, layout.aExtraChannels),
+                                          AlphaOf(pb, channels, layout.bExtraChannels));
+        const double divisor = static_cast<double>(w.sum);
         for (int c = 0; c < channels; ++c) {
-            const uint64_t numerator = pb[c] * weightedB + pa[c] * weightedA;
+            const uint64_t numerator = pb[c] * w.b + pa[c] * w.a;
             po[c] = static_cast<Sample>(static_cast<uint64_t>(static_cast<double>(numerator) / divisor));
         }
         if (layout.outExtraChannels > 0)
-            po[channels] = static_cast<Sample>(sum >> 16);
+            po[channels] = static_cast<Sample>(w.sum >> 16);
     }
 }
 
@@ -94,26 +108,17 @@ template <typename Sample>
 void ReferenceRow(Sample* out, const Sample* a, const Sample* b, const ZarvelCacheBlend::PixelRowLayout& layout,
                   uint32_t weightA)
 {
-    const int64_t wa = weightA;
-    const int64_t wb = 65536 - wa;
     const int channels = layout.colourChannels;
     for (int x = 0; x < layout.width; ++x) {
         const Sample* pa = a + static_cast<int64_t>(x) * (channels + layout.aExtraChannels);
         const Sample* pb = b + static_cast<int64_t>(x) * (channels + layout.bExtraChannels);
         Sample* po = out + static_cast<int64_t>(x) * (channels + layout.outExtraChannels);
-        int64_t alphaA = layout.aExtraChannels > 0 ? pa[channels] : kFullAlpha<Sample>;
-        int64_t alphaB = layout.bExtraChannels > 0 ? pb[channels] : kFullAlpha<Sample>;
-        int64_t weightedA = wa * alphaA;
-        int64_t weightedB = wb * alphaB;
-        int64_t sum = weightedA + weightedB;
-        if (sum == 0) {
-            weightedA = weightedB = 1;
-            sum = 2;
-        }
+        const PixelWeights w = WeighPixel(weightA, AlphaOf(pa, channels, layout.aExtraChannels),
+                                          AlphaOf(pb, channels, layout.bExtraChannels));
         for (int c = 0; c < channels; ++c)
-            po[c] = static_cast<Sample>((pb[c] * weightedB + pa[c] * weightedA) / sum);
+            po[c] = static_cast<Sample>((pb[c] * w.b + pa[c] * w.a) / w.sum);
         if (layout.outExtraChannels > 0)
-            po[channels] = static_cast<Sample>(sum >> 16);
+            po[channels] = static_cast<Sample>(w.sum >> 16);
     }
 }
 

@@ -1,11 +1,10 @@
 // ZarvelPSImageCache: raw rows from and to files.
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "ZarvelErrors.h"
@@ -34,51 +33,25 @@ int ModeForChannels(int channels, int bytesPerChannel)
     }
 }
 
-// Reads exactly size bytes; false on a short read or an error.
-bool ReadFully(int fd, unsigned char* into, size_t size)
-{
-    while (size > 0) {
-        const ssize_t got = read(fd, into, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        into += got;
-        size -= static_cast<size_t>(got);
-    }
-    return true;
-}
-
-class ScopedFd {
-public:
-    explicit ScopedFd(int fd) : m_fd(fd) {}
-    ~ScopedFd()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    ScopedFd(const ScopedFd&) = delete;
-    ScopedFd& operator=(const ScopedFd&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
+struct CloseFile {
+    void operator()(FILE* file) const { fclose(file); }
 };
+using File = std::unique_ptr<FILE, CloseFile>;
 
 } // namespace
 
 int ZarvelPSImageCache::LoadFromFile(const std::string& path, int width, int height, int channels,
                                      int bytesPerChannel)
 {
-    const ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    const File file(fopen(path.c_str(), "rbe"));
+    if (!file) {
         ZARVEL_LOG_EVENT(kZarvelMissingFile);
         return kZarvelMissingFile;
     }
     // A regular file too short for the rows asked for is refused before
     // any memory is taken for them.
     struct stat info;
-    if (fstat(file.get(), &info) == 0 && S_ISREG(info.st_mode) && width > 0 && height > 0 && channels > 0 &&
+    if (fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode) && width > 0 && height > 0 && channels > 0 &&
         bytesPerChannel > 0) {
         uint64_t wanted = 0;
         const bool overflows =
@@ -97,7 +70,8 @@ int ZarvelPSImageCache::LoadFromFile(const std::string& path, int width, int hei
         return created;
     }
     for (int row = 0; row < m_height; ++row) {
-        if (!ReadFully(file.get(), GetData(row), static_cast<size_t>(m_rowBytes))) {
+        const auto rowBytes = static_cast<size_t>(m_rowBytes);
+        if (fread(GetData(row), 1, rowBytes, file.get()) != rowBytes) {
             ZARVEL_LOG_EVENT(kZarvelMissingObject);
             return kZarvelMissingObject;
         }
@@ -134,15 +108,14 @@ void ZarvelPSImageCache::DumpToDirectory(unsigned char* data, int, int, int heig
     // Rows from this cache must lie inside its pixel plane.
     if (data == kDumpFromCache && (height > m_height || rowBytes > m_rowBytes))
         return;
-    FILE* file = fopen(DumpPath(folder, name, width, height, bytesPerChannel, channels).c_str(), "wbe");
-    if (file == nullptr)
+    const File file(fopen(DumpPath(folder, name, width, height, bytesPerChannel, channels).c_str(), "wbe"));
+    if (!file)
         return;
     for (int row = 0; row < height; ++row) {
         const unsigned char* source = data == kDumpFromCache ? GetData(row) : data + row * rowBytes;
-        if (source == nullptr || fwrite(source, 1, static_cast<size_t>(rowBytes), file) != static_cast<size_t>(rowBytes))
+        if (source == nullptr || fwrite(source, 1, static_cast<size_t>(rowBytes), file.get()) != static_cast<size_t>(rowBytes))
             break;
     }
-    fclose(file);
 }
 
 void ZarvelPSImageCache::DumpToDirectory(const char* folder, const char* name) const

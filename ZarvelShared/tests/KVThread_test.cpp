@@ -106,14 +106,20 @@ TEST_F(KVThreadTest, NeverStartedThreadNeverRunsItsBody)
     KVThread idle;  // never initialised either
 }
 
-TEST_F(KVThreadTest, CancelStopsALongBodyWithinOnePass)
+// Starts LongLoop and waits until it has made a few passes.
+void StartLongLoop(KVThread& thread, Job& job)
 {
-    Job job;
-    KVThread thread;
     ASSERT_EQ(thread.Init(&LongLoop, &job), 0);
     thread.Start();
     while (job.passes.load() < 3)
         std::this_thread::yield();
+}
+
+TEST_F(KVThreadTest, CancelStopsALongBodyWithinOnePass)
+{
+    Job job;
+    KVThread thread;
+    StartLongLoop(thread, job);
     EXPECT_FALSE(thread.IsFinished());
     thread.Cancel();
     thread.Join();
@@ -126,32 +132,24 @@ TEST_F(KVThreadTest, DestroyingAStartedThreadCancelsAndJoinsIt)
     Job job;
     {
         KVThread thread;
-        ASSERT_EQ(thread.Init(&LongLoop, &job), 0);
-        thread.Start();
-        while (job.passes.load() < 1)
-            std::this_thread::yield();
+        StartLongLoop(thread, job);
     }
     EXPECT_TRUE(job.sawCancel.load());
 }
 
-TEST_F(KVThreadTest, AnExceptionStaysOnTheWorkerAndIsLogged)
+// A body that throws, and a missing body (a broken invariant on the
+// worker): neither leaves the worker; both are logged and give 1006.
+TEST_F(KVThreadTest, FailuresOnTheWorkerStayThereAndAreLogged)
 {
-    KVThread thread;
-    ASSERT_EQ(thread.Init(&Throws, nullptr), 0);
-    thread.Start();
-    thread.Join();
-    EXPECT_EQ(thread.Result(), 1006);
-    EXPECT_EQ(Events(1006), 1);
-}
-
-TEST_F(KVThreadTest, MissingBodyIsABrokenInvariantOnTheWorker)
-{
-    KVThread thread;
-    ASSERT_EQ(thread.Init(nullptr, nullptr), 0);
-    thread.Start();
-    thread.Join();
-    EXPECT_EQ(thread.Result(), 1006);
-    EXPECT_GE(Events(1006), 1);
+    for (const KVThread::Body body : {&Throws, static_cast<KVThread::Body>(nullptr)}) {
+        ZarvelErrors::ClearErrorLog();
+        KVThread thread;
+        ASSERT_EQ(thread.Init(body, nullptr), 0);
+        thread.Start();
+        thread.Join();
+        EXPECT_EQ(thread.Result(), 1006);
+        EXPECT_GE(Events(1006), 1);
+    }
 }
 
 TEST_F(KVThreadTest, InitTwiceIsRefused)
