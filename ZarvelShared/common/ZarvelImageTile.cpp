@@ -126,39 +126,56 @@ unsigned char* ZarvelImageTile::memoryObjectBase() const
     return m_memObjData;
 }
 
+unsigned char* ZarvelImageTile::memoryObjectRow(int row) const
+{
+    unsigned char* base = memoryObjectBase();
+    return base != nullptr && row < rows() ? base + static_cast<size_t>(row) * static_cast<size_t>(m_rowBytes) : nullptr;
+}
+
+unsigned char* ZarvelImageTile::sharedBandRow(int row) const
+{
+    return bandRow(m_externalBufPtr, m_externalBufPtrSize, m_externalRows, m_rowBytes, row);
+}
+
+unsigned char* ZarvelImageTile::ownBandRow(int row) const
+{
+    return bandRow(m_internalBufPtr.data(), static_cast<int>(m_internalBufPtr.size()), m_internalRows, m_rowBytes,
+                   row);
+}
+
+unsigned char* ZarvelImageTile::cacheRow(int row) const
+{
+    return row < m_externalCache->m_height ? m_externalCache->GetData(row) : nullptr;
+}
+
 unsigned char* ZarvelImageTile::bits(int row) const
 {
     if (row < 0)
         return nullptr;
-    if (unsigned char* base = memoryObjectBase())
-        return row < rows() ? base + static_cast<size_t>(row) * static_cast<size_t>(m_rowBytes) : nullptr;
+    if (memoryObjectBase() != nullptr)
+        return memoryObjectRow(row);
     if (m_externalBufPtr != nullptr)
-        return bandRow(m_externalBufPtr, m_externalBufPtrSize, m_externalRows, m_rowBytes, row);
+        return sharedBandRow(row);
     if (!m_internalBufPtr.empty())
-        return bandRow(m_internalBufPtr.data(), static_cast<int>(m_internalBufPtr.size()), m_internalRows,
-                       m_rowBytes, row);
+        return ownBandRow(row);
     if (m_externalTile != nullptr)
         return m_externalTile->bits(row);
-    if (m_externalCache != nullptr)
-        return row < m_externalCache->m_height ? m_externalCache->GetData(row) : nullptr;
-    return nullptr;
+    return m_externalCache != nullptr ? cacheRow(row) : nullptr;
 }
 
 const unsigned char* ZarvelImageTile::cloneSourceRow(int row) const
 {
+    if (row < 0)
+        return nullptr;
     if (!m_internalBufPtr.empty())
-        return bandRow(m_internalBufPtr.data(), static_cast<int>(m_internalBufPtr.size()), m_internalRows,
-                       m_rowBytes, row);
+        return ownBandRow(row);
     if (m_externalBufPtr != nullptr)
-        return bandRow(m_externalBufPtr, m_externalBufPtrSize, m_externalRows, m_rowBytes, row);
-    if (unsigned char* base = memoryObjectBase())
-        return row >= 0 && row < rows() ? base + static_cast<size_t>(row) * static_cast<size_t>(m_rowBytes)
-                                        : nullptr;
+        return sharedBandRow(row);
+    if (memoryObjectBase() != nullptr)
+        return memoryObjectRow(row);
     if (m_externalTile != nullptr)
         return m_externalTile->bits(row);
-    if (m_externalCache != nullptr)
-        return row >= 0 && row < m_externalCache->m_height ? m_externalCache->GetData(row) : nullptr;
-    return nullptr;
+    return m_externalCache != nullptr ? cacheRow(row) : nullptr;
 }
 
 bool ZarvelImageTile::hasStorage() const

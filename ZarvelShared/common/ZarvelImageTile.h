@@ -134,6 +134,11 @@ private:
     // object, parent tile, cache.
     const unsigned char* cloneSourceRow(int row) const;
     unsigned char* memoryObjectBase() const;
+    // Row r of each storage, null outside it.
+    unsigned char* memoryObjectRow(int row) const;
+    unsigned char* sharedBandRow(int row) const;
+    unsigned char* ownBandRow(int row) const;
+    unsigned char* cacheRow(int row) const;
     void releaseMemoryObject();
     void freeOwnBands();
 };

@@ -23,48 +23,29 @@ void ZarvelStretchKernels::stepAxis(double step, double start, int count, int la
 
 namespace {
 
+// PixelBytes and Planes are compile-time sizes for the common formats;
+// 0 takes the run-time value.
 template <int PixelBytes>
-void copyNearest(uint8_t* __restrict dst, const uint8_t* __restrict src, const int32_t* position, int count)
-{
-    for (int i = 0; i < count; ++i)
-        std::memcpy(dst + static_cast<ptrdiff_t>(i) * PixelBytes,
-                    src + static_cast<ptrdiff_t>(position[i]) * PixelBytes, PixelBytes);
-}
-
 void copyNearest(uint8_t* __restrict dst, const uint8_t* __restrict src, const int32_t* position, int count,
-                 int pixelBytes)
+                 int runtimePixelBytes)
 {
+    const ptrdiff_t bytes = PixelBytes > 0 ? PixelBytes : runtimePixelBytes;
     for (int i = 0; i < count; ++i)
-        std::memcpy(dst + static_cast<ptrdiff_t>(i) * pixelBytes,
-                    src + static_cast<ptrdiff_t>(position[i]) * pixelBytes, static_cast<size_t>(pixelBytes));
+        std::memcpy(dst + i * bytes, src + position[i] * bytes, static_cast<size_t>(bytes));
 }
 
 template <class Sample, int Planes>
 void bilinear(Sample* __restrict dst, const Sample* row0, const Sample* row1, const int32_t* left,
-              const int32_t* right, const double* fx, int count, double fy)
+              const int32_t* right, const double* fx, int count, int runtimePlanes, double fy)
 {
+    const ptrdiff_t planes = Planes > 0 ? Planes : runtimePlanes;
     for (int i = 0; i < count; ++i) {
-        const Sample* a = row0 + static_cast<ptrdiff_t>(left[i]) * Planes;
-        const Sample* b = row0 + static_cast<ptrdiff_t>(right[i]) * Planes;
-        const Sample* c = row1 + static_cast<ptrdiff_t>(left[i]) * Planes;
-        const Sample* d = row1 + static_cast<ptrdiff_t>(right[i]) * Planes;
-        Sample* out = dst + static_cast<ptrdiff_t>(i) * Planes;
-        for (int k = 0; k < Planes; ++k)
-            out[k] = ZarvelStretchKernels::bilinearSample<Sample>(a[k], b[k], c[k], d[k], fx[i], fy);
-    }
-}
-
-template <class Sample>
-void bilinear(Sample* __restrict dst, const Sample* row0, const Sample* row1, const int32_t* left,
-              const int32_t* right, const double* fx, int count, int planes, double fy)
-{
-    for (int i = 0; i < count; ++i) {
-        const Sample* a = row0 + static_cast<ptrdiff_t>(left[i]) * planes;
-        const Sample* b = row0 + static_cast<ptrdiff_t>(right[i]) * planes;
-        const Sample* c = row1 + static_cast<ptrdiff_t>(left[i]) * planes;
-        const Sample* d = row1 + static_cast<ptrdiff_t>(right[i]) * planes;
-        Sample* out = dst + static_cast<ptrdiff_t>(i) * planes;
-        for (int k = 0; k < planes; ++k)
+        const Sample* a = row0 + left[i] * planes;
+        const Sample* b = row0 + right[i] * planes;
+        const Sample* c = row1 + left[i] * planes;
+        const Sample* d = row1 + right[i] * planes;
+        Sample* out = dst + i * planes;
+        for (ptrdiff_t k = 0; k < planes; ++k)
             out[k] = ZarvelStretchKernels::bilinearSample<Sample>(a[k], b[k], c[k], d[k], fx[i], fy);
     }
 }
@@ -75,13 +56,13 @@ void ZarvelStretchKernels::nearestRow(uint8_t* __restrict dst, const uint8_t* __
                                       const int32_t* position, int count, int pixelBytes)
 {
     switch (pixelBytes) {
-    case 1: return copyNearest<1>(dst, src, position, count);
-    case 2: return copyNearest<2>(dst, src, position, count);
-    case 3: return copyNearest<3>(dst, src, position, count);
-    case 4: return copyNearest<4>(dst, src, position, count);
-    case 6: return copyNearest<6>(dst, src, position, count);
-    case 8: return copyNearest<8>(dst, src, position, count);
-    default: return copyNearest(dst, src, position, count, pixelBytes);
+    case 1: return copyNearest<1>(dst, src, position, count, pixelBytes);
+    case 2: return copyNearest<2>(dst, src, position, count, pixelBytes);
+    case 3: return copyNearest<3>(dst, src, position, count, pixelBytes);
+    case 4: return copyNearest<4>(dst, src, position, count, pixelBytes);
+    case 6: return copyNearest<6>(dst, src, position, count, pixelBytes);
+    case 8: return copyNearest<8>(dst, src, position, count, pixelBytes);
+    default: return copyNearest<0>(dst, src, position, count, pixelBytes);
     }
 }
 
@@ -91,10 +72,10 @@ void ZarvelStretchKernels::bilinearRow(Sample* __restrict dst, const Sample* row
                                        int planes, double fy)
 {
     switch (planes) {
-    case 1: return bilinear<Sample, 1>(dst, row0, row1, left, right, fx, count, fy);
-    case 3: return bilinear<Sample, 3>(dst, row0, row1, left, right, fx, count, fy);
-    case 4: return bilinear<Sample, 4>(dst, row0, row1, left, right, fx, count, fy);
-    default: return bilinear<Sample>(dst, row0, row1, left, right, fx, count, planes, fy);
+    case 1: return bilinear<Sample, 1>(dst, row0, row1, left, right, fx, count, planes, fy);
+    case 3: return bilinear<Sample, 3>(dst, row0, row1, left, right, fx, count, planes, fy);
+    case 4: return bilinear<Sample, 4>(dst, row0, row1, left, right, fx, count, planes, fy);
+    default: return bilinear<Sample, 0>(dst, row0, row1, left, right, fx, count, planes, fy);
     }
 }
 

@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 peer=$work/opencv_peer
 # shellcheck disable=SC2046 # pkg-config prints several words on purpose
-g++ -std=c++20 -O2 -o "$peer" "$here/opencv_peer.cpp" $(pkg-config --cflags --libs opencv4)
+g++ -std=c++17 -O2 -o "$peer" "$here/opencv_peer.cpp" $(pkg-config --cflags --libs opencv4)
 
 echo "timing ours..." >&2
 "$build/bench/ZarvelShared/ZarvelShared_bench" --benchmark_filter='^(blit_|box_blur_|to_)' \
