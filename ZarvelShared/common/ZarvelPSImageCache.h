@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "ZarvelExport.h"
@@ -175,3 +176,9 @@ static_assert(offsetof(ZarvelPSImageCache, m_iccProfile) == 3136);
 static_assert(offsetof(ZarvelPSImageCache, m_displayLUT) == 3144);
 static_assert(offsetof(ZarvelPSImageCache, m_iccProfileSize) == 3152);
 static_assert(sizeof(ZarvelPSImageCache) == 3176);
+static_assert(sizeof(ZarvelPSImageCache::m_imageBands) == 128 * sizeof(void*));
+static_assert(sizeof(ZarvelPSImageCache::m_readResult) == 4 && sizeof(ZarvelPSImageCache::m_imageMode) == 4);
+static_assert(sizeof(ZarvelPSImageCache::m_pixelBytes) == 8 && sizeof(ZarvelPSImageCache::m_rowBytes) == 8);
+static_assert(sizeof(ZarvelPSImageCache::m_readLayerMask) == 1);
+static_assert(sizeof(ZarvelPSImageCache::m_iccProfile) == 8 && sizeof(ZarvelPSImageCache::m_displayLUT) == 8);
+static_assert(std::is_standard_layout_v<ZarvelPSImageCache>);
