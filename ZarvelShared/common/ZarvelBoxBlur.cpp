@@ -75,15 +75,14 @@ void verticalStrip(const ZarvelRowImage& image, const Geometry& g, int top, int 
     for (int y = 0; y < g.rows; ++y) {
         const int entering = clampRow(static_cast<long>(y) + bottom);
         load(entering);
-        ZarvelBoxBlurKernels::addRow(sums.data(), slot(entering), width);
         Sample* out = rowOf<Sample>(image, y) + first;
-        ZarvelBoxBlurKernels::averageRow(out, sums.data(), width, scale);
+        ZarvelBoxBlurKernels::slideRow(out, sums.data(), slot(entering), slot(clampRow(static_cast<long>(y) + top)),
+                                       width, scale);
         if (keepTransparency) {
             const Sample* original = slot(y);
             for (size_t j = static_cast<size_t>(g.planes - 1); j < width; j += static_cast<size_t>(g.planes))
                 out[j] = original[j];
         }
-        ZarvelBoxBlurKernels::subtractRow(sums.data(), slot(clampRow(static_cast<long>(y) + top)), width);
     }
 }
 

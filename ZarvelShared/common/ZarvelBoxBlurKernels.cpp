@@ -45,18 +45,39 @@ void ZarvelBoxBlurKernels::addRow(Sum* __restrict sums, const Sample* __restrict
         sums[j] += static_cast<Sum>(row[j]);
 }
 
-template <class Sample, class Sum>
-void ZarvelBoxBlurKernels::subtractRow(Sum* __restrict sums, const Sample* __restrict row, size_t n)
-{
-    for (size_t j = 0; j < n; ++j)
-        sums[j] -= static_cast<Sum>(row[j]);
-}
+namespace {
 
 template <class Sample, class Sum>
-void ZarvelBoxBlurKernels::averageRow(Sample* __restrict out, const Sum* __restrict sums, size_t n, double scale)
+inline void slide(Sample* __restrict out, Sum* __restrict sums, const Sample* __restrict entering,
+                  const Sample* __restrict leaving, size_t n, double scale)
 {
-    for (size_t j = 0; j < n; ++j)
-        out[j] = static_cast<Sample>(average(sums[j], scale));
+    for (size_t j = 0; j < n; ++j) {
+        const Sum sum = sums[j] + static_cast<Sum>(entering[j]);
+        out[j] = static_cast<Sample>(ZarvelBoxBlurKernels::average(sum, scale));
+        sums[j] = sum - static_cast<Sum>(leaving[j]);
+    }
+}
+
+} // namespace
+
+// Built for AVX2 as well as the baseline, chosen at load time; integer
+// sums and one rounding, so both give the same bits.
+__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+    uint8_t* out, int32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t n, double scale)
+{
+    slide(out, sums, entering, leaving, n, scale);
+}
+
+__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+    uint16_t* out, int32_t* sums, const uint16_t* entering, const uint16_t* leaving, size_t n, double scale)
+{
+    slide(out, sums, entering, leaving, n, scale);
+}
+
+void ZarvelBoxBlurKernels::slideRow(uint16_t* out, int64_t* sums, const uint16_t* entering, const uint16_t* leaving,
+                                    size_t n, double scale)
+{
+    slide(out, sums, entering, leaving, n, scale);
 }
 
 template ZARVEL_EXPORT void ZarvelBoxBlurKernels::blurLine(int, int, int, int, int, const uint8_t*, uint8_t*);
@@ -65,9 +86,3 @@ template ZARVEL_EXPORT void ZarvelBoxBlurKernels::blurLine(int, int, int, int, i
 template ZARVEL_EXPORT void ZarvelBoxBlurKernels::addRow(int32_t*, const uint8_t*, size_t);
 template ZARVEL_EXPORT void ZarvelBoxBlurKernels::addRow(int32_t*, const uint16_t*, size_t);
 template ZARVEL_EXPORT void ZarvelBoxBlurKernels::addRow(int64_t*, const uint16_t*, size_t);
-template ZARVEL_EXPORT void ZarvelBoxBlurKernels::subtractRow(int32_t*, const uint8_t*, size_t);
-template ZARVEL_EXPORT void ZarvelBoxBlurKernels::subtractRow(int32_t*, const uint16_t*, size_t);
-template ZARVEL_EXPORT void ZarvelBoxBlurKernels::subtractRow(int64_t*, const uint16_t*, size_t);
-template ZARVEL_EXPORT void ZarvelBoxBlurKernels::averageRow(uint8_t*, const int32_t*, size_t, double);
-template ZARVEL_EXPORT void ZarvelBoxBlurKernels::averageRow(uint16_t*, const int32_t*, size_t, double);
-template ZARVEL_EXPORT void ZarvelBoxBlurKernels::averageRow(uint16_t*, const int64_t*, size_t, double);

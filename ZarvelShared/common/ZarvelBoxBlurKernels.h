@@ -29,13 +29,17 @@ public:
     static void blurLine(int lo, int hi, int n, int srcStride, int dstStride, const Sample* __restrict src,
                          Sample* __restrict dst);
 
-    // Vertical pass over a strip of contiguous samples. The column sums
-    // take each row of the window once; Sum is int32_t while
-    // rows x largest sample stays below 2^31, else int64_t.
+    // Vertical pass over a strip of contiguous samples: column sums of the
+    // rows in the window. Sum is int32_t while rows x largest sample stays
+    // below 2^31, else int64_t.
     template <class Sample, class Sum>
     static void addRow(Sum* __restrict sums, const Sample* __restrict row, size_t n);
-    template <class Sample, class Sum>
-    static void subtractRow(Sum* __restrict sums, const Sample* __restrict row, size_t n);
-    template <class Sample, class Sum>
-    static void averageRow(Sample* __restrict out, const Sum* __restrict sums, size_t n, double scale);
+    // One output row: the entering row joins the sums, the averages are
+    // written to out, the leaving row drops out of the sums.
+    static void slideRow(uint8_t* out, int32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t n,
+                         double scale);
+    static void slideRow(uint16_t* out, int32_t* sums, const uint16_t* entering, const uint16_t* leaving, size_t n,
+                         double scale);
+    static void slideRow(uint16_t* out, int64_t* sums, const uint16_t* entering, const uint16_t* leaving, size_t n,
+                         double scale);
 };

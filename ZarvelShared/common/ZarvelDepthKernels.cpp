@@ -3,7 +3,7 @@
 void ZarvelDepthKernels::toFull16(uint16_t* __restrict samples, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
-        samples[i] = toFull16(static_cast<uint32_t>(samples[i]));
+        samples[i] = toFull16(samples[i]);
 }
 
 void ZarvelDepthKernels::toHost16(uint16_t* __restrict samples, size_t count)

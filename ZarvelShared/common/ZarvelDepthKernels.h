@@ -21,10 +21,12 @@ public:
     // Swaps the two bytes of every sample, then shifts right (shift mod 32).
     static void swapBytesAndShift(uint16_t* __restrict samples, size_t count, int shift);
 
-    static uint16_t toFull16(uint32_t v)
+    // For 1 <= v <= 32768, v x 65535 >> 15 is exactly 2v - 1; working on
+    // that form keeps the loop in 16-bit lanes.
+    static uint16_t toFull16(uint16_t v)
     {
-        const uint32_t full = (v * 65535u) >> 15;
-        return static_cast<uint16_t>(full > 65535u ? 65535u : full);
+        const uint16_t hostRange = v > 32768 ? uint16_t{32768} : v;
+        return static_cast<uint16_t>(2 * hostRange - (hostRange != 0 ? 1 : 0));
     }
     static uint16_t toHost16(uint32_t v) { return static_cast<uint16_t>((v + 1u) >> 1); }
 };

@@ -57,7 +57,10 @@ void stretch(benchmark::State& state, BlitMode mode, int depth, int num, int den
     }
     const VRect dstRect{0, 0, height, width}, srcRect{0, 0, kHeight, kWidth};
     for (auto _ : state)
-        benchmark::DoNotOptimize(ZarvelBlitter::blit(mode, dst.get(), src.get(), dstRect, srcRect));
+        if (ZarvelBlitter::blit(mode, dst.get(), src.get(), dstRect, srcRect) != 0) {
+            state.SkipWithError("the blit failed");
+            break;
+        }
     state.SetBytesProcessed(state.iterations() * int64_t{width} * height * kPlanes * depth);
 }
 
@@ -69,7 +72,10 @@ void boxBlur(benchmark::State& state, int depth, int radius)
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ZarvelImageUtils::BoxBlur(radius, tile.get()));
+        if (ZarvelImageUtils::BoxBlur(radius, tile.get()) != 0) {
+            state.SkipWithError("the blur failed");
+            break;
+        }
     state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * kPlanes * depth);
 }
 
