@@ -136,7 +136,7 @@ TEST(ZarvelBlitter, StretchesMatchTheReferenceAt8And16Bits)
     }
 }
 
-TEST(ZarvelBlitter, SameBitsOnOneThreadAndOnAll)
+TEST(ZarvelBlitter, ConcurrentStripsGiveTheBitsOfOneThread)
 {
     Picture<uint16_t> src = randomPicture<uint16_t>(1200, 1500, 3, 5);
     for (BlitMode mode : {kBlitNearest, kBlitBilinear}) {

@@ -70,6 +70,9 @@ TEST(ZarvelBoxBlur, UnevenWindowsAndWindowsLargerThanTheImage)
     // A radius equal to the image's side, as the clarity effect asks for.
     expectMatchesReference<uint8_t>(12, 9, 3, false, square(12), 255);
     expectMatchesReference<uint16_t>(5, 300, 3, false, square(80), 32768);
+    // A window of more than 32,768 rows of 16-bit samples needs 64-bit sums.
+    expectMatchesReference<uint16_t>(3, 4, 1, false, Rect{-16400, 0, 16400, 0}, 65535);
+    expectMatchesReference<uint8_t>(3, 4, 1, false, Rect{-32768, -32768, 32767, 32767}, 255);
 }
 
 TEST(ZarvelBoxBlur, KeepsTheTransparencyChannel)
@@ -78,7 +81,7 @@ TEST(ZarvelBoxBlur, KeepsTheTransparencyChannel)
     expectMatchesReference<uint16_t>(33, 45, 2, true, square(3), 32768);
 }
 
-TEST(ZarvelBoxBlur, SameBitsOnOneThreadAndOnAll)
+TEST(ZarvelBoxBlur, ConcurrentStripsGiveTheBitsOfOneThread)
 {
     Image<uint16_t> many = randomImage<uint16_t>(700, 2500, 3, 99, 32768);
     Image<uint16_t> one = many;
