@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "PIBufferSuite.h"
+#include "ZarvelPluginSuites.h"
 #include "ZarvelExport.h"
 #include "ZarvelMemoryBlock.h"
 

@@ -39,12 +39,13 @@ void* ZarvelMemoryBlock::AllocFromPS(size_t size, const PSBufferSuite1* suite)
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return nullptr;
     }
-    // The suite speaks in signed 32-bit sizes; a bigger request would wrap.
+    // The suite speaks in 32-bit sizes; keep to the signed range, which
+    // every host's pool accepts, rather than let a bigger request wrap.
     if (size > static_cast<size_t>(INT32_MAX)) {
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return nullptr;
     }
-    char* buffer = suite->New(nullptr, static_cast<int32_t>(size));
+    void* buffer = suite->New(nullptr, static_cast<uint32_t>(size));
     if (buffer == nullptr) {
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return nullptr;
@@ -90,7 +91,7 @@ int ZarvelMemoryBlock::FreeFromPS()
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
-    char* buffer = static_cast<char*>(m_address);
+    void* buffer = m_address;
     m_suite->Dispose(&buffer);
     m_address = nullptr;
     return kZarvelNoError;

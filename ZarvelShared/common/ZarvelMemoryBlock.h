@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "PIBufferSuite.h"
+#include "ZarvelPluginSuites.h"
 #include "ZarvelExport.h"
 
 // One block of image memory handed out by ZarvelMemoryAllocator, with the

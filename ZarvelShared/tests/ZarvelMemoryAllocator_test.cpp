@@ -20,25 +20,25 @@ namespace {
 struct FakeHostSuite {
     static inline int newCalls = 0;
     static inline int disposeCalls = 0;
-    static inline int32_t lastMinimum = 0;
+    static inline uint32_t lastMinimum = 0;
     static inline bool lastHadHint = false;
     static inline bool refuse = false;
 
-    static char* New(int32_t* requested, int32_t minimum)
+    static void* New(uint32_t* requested, uint32_t minimum)
     {
         ++newCalls;
         lastMinimum = minimum;
         lastHadHint = requested != nullptr;
-        return refuse ? nullptr : static_cast<char*>(malloc(static_cast<size_t>(minimum)));
+        return refuse ? nullptr : malloc(static_cast<size_t>(minimum));
     }
-    static void Dispose(char** buffer)
+    static void Dispose(void** buffer)
     {
         ++disposeCalls;
         free(*buffer);
         *buffer = nullptr;
     }
-    static int32_t GetSize(char*) { return 0; }
-    static int32_t GetSpace() { return INT32_MAX; }
+    static uint32_t GetSize(void*) { return 0; }
+    static uint32_t GetSpace() { return INT32_MAX; }
 
     static const PSBufferSuite1* Suite()
     {
@@ -227,7 +227,8 @@ TEST_F(MemoryAllocator, ResetForgetsBlocksAndSuiteWithoutFreeing)
     EXPECT_EQ(ZarvelMemoryAllocator::Free(block), 1005);
     EXPECT_EQ(ZarvelMemoryAllocator::Alloc(48, ZarvelMemoryAllocator::kHostSuite), nullptr);  // suite forgotten
     memset(block, 1, 48);  // still ours
-    FakeHostSuite::Dispose(&block);
+    void* raw = block;
+    FakeHostSuite::Dispose(&raw);
 }
 
 TEST_F(MemoryAllocator, ReleaseReportsAndFreesEveryBlockInAddressOrder)
