@@ -5,6 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "ZarvelImageTile.h"
+#include "ZarvelImageUtils.h"
+#include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
+
 namespace {
 
 template <typename Sample>
@@ -201,4 +206,75 @@ void toneLine(uint8_t* row, uint32_t mode, uint32_t count, const uint8_t* lutR, 
             samples[2] = Interpolate(lutB, samples[2]);
         }
     }
+}
+
+namespace {
+
+constexpr int kLeastCastExtent = 16;
+constexpr int32_t kImageModeRGB = 3;
+constexpr int32_t kImageModeRGB48 = 11;
+
+uint32_t CastModeOfDepth(int bytesPerSample)
+{
+    return bytesPerSample == 1 ? kCastModeRGB8 : (bytesPerSample == 2 ? kCastModeRGB16 : 0);
+}
+
+// Gathers the near-grey histograms of rows 0..rows-1 and analyses them.
+template <typename RowOf>
+CastValues AnalyseRows(int rows, uint32_t width, uint32_t mode, bool hasAlpha, RowOf rowOf)
+{
+    uint32_t histR[256] = {}, histG[256] = {}, histB[256] = {};
+    uint32_t counter = 0;
+    for (int y = 0; y < rows; ++y) {
+        const uint8_t* row = rowOf(y);
+        if (row != nullptr)
+            gatherCastHistogramLine(row, mode, width, histR, histG, histB, kCastGreyThreshold, &counter, hasAlpha);
+    }
+    return AnalyseCastHistograms(histR, histG, histB, counter);
+}
+
+} // namespace
+
+void findCastValues(ZarvelImageTile* tile, CastValues& out)
+{
+    if (tile == nullptr || tile->columns() < kLeastCastExtent || tile->rows() < kLeastCastExtent)
+        return;
+    // Only interleaved RGB, with or without transparency, is measured.
+    const int pixelSamples = tile->m_bHasTransparency ? 4 : 3;
+    ZarvelImageUtils::ToFull16Bit(tile);
+    CastValues values = CastValues::Neutral();
+    const uint32_t mode = CastModeOfDepth(tile->m_planeBytes);
+    if (mode != 0 && tile->m_planes == pixelSamples && tile->m_rowBytes != 0)
+        values = AnalyseRows(tile->rows(), static_cast<uint32_t>(tile->columns()), mode, tile->m_bHasTransparency,
+                             [tile](int y) { return tile->bits(y); });
+    ZarvelImageUtils::ToPS16Bit(tile);
+    out = values;
+}
+
+void doCastRemoval(ZarvelPSImageCache* cache)
+{
+    if (cache == nullptr || cache->m_width < kLeastCastExtent || cache->m_height < kLeastCastExtent)
+        return;
+    const bool hasAlpha = cache->m_extraChannels > 0;
+    const uint32_t mode = CastModeOfDepth(cache->m_bytesPerChannel);
+    const bool rgb = (cache->m_imageMode == kImageModeRGB || cache->m_imageMode == kImageModeRGB48) &&
+                     cache->m_channels == 3 && cache->m_extraChannels <= 1;
+    if (mode == 0 || !rgb || cache->m_rowBytes == 0)
+        return;
+    ZarvelImageUtils::ToFull16Bit(cache);
+    const CastValues values = AnalyseRows(cache->m_height, static_cast<uint32_t>(cache->m_width), mode, hasAlpha,
+                                          [cache](int y) { return cache->GetData(y); });
+    if (!values.IsNeutral()) {
+        uint8_t lutR[256], lutG[256], lutB[256];
+        make3PointLUT(values.BP1, values.WP1, values.Gamma1, lutR);
+        make3PointLUT(values.BP2, values.WP2, values.Gamma2, lutG);
+        make3PointLUT(values.BP3, values.WP3, values.Gamma3, lutB);
+        const uint32_t width = static_cast<uint32_t>(cache->m_width);
+        (void)ZarvelParallel::ForRows(cache->m_height, 64, [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y)
+                if (uint8_t* row = cache->GetData(y))
+                    toneLine(row, mode, width, lutR, lutG, lutB, nullptr, hasAlpha);
+        });
+    }
+    ZarvelImageUtils::ToPS16Bit(cache);
 }

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+class ZarvelImageTile;
+class ZarvelPSImageCache;
+
 // Automatic colour-cast removal: from the near-grey pixels of an image find
 // a black point, a white point and a midtone gamma per channel, and turn
 // them into three 256-entry tables.
@@ -50,3 +53,13 @@ void make3PointLUT(int black, uint32_t white, uint32_t gamma, uint8_t* lut);
 // them, so identity tables keep every 16-bit value.
 void toneLine(uint8_t* row, uint32_t mode, uint32_t count, const uint8_t* lutR, const uint8_t* lutG,
               const uint8_t* lutB, const uint8_t* lut4, uint8_t hasAlpha);
+
+// The cast of a preview tile (out is left as it was for tiles under 16
+// pixels either way). 16-bit samples are analysed in the full range and
+// put back in the host's range.
+void findCastValues(ZarvelImageTile* tile, CastValues& out);
+
+// Measures and removes the cast of a whole RGB image in place. Images under
+// 16 pixels either way, other modes and neutral results are left as they
+// are (16-bit samples survive the range round trip exactly).
+void doCastRemoval(ZarvelPSImageCache* cache);

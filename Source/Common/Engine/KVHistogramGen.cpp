@@ -1,5 +1,10 @@
 #include "KVHistogramGen.h"
 
+#include <algorithm>
+
+#include "ZarvelErrors.h"
+#include "ZarvelImageTile.h"
+
 namespace {
 
 uint8_t FirstBin(const uint32_t* hist)
@@ -23,7 +28,49 @@ int64_t ClipCount(uint64_t pixels, int clip)
     return clip == -1 ? -1 : static_cast<int64_t>(static_cast<double>(pixels) * clip / 100000.0);
 }
 
+template <typename Sample>
+void CountPixels(const ZarvelImageTile& tile, tagHistogramData& d)
+{
+    constexpr bool kWide = sizeof(Sample) == 2;
+    d.minNonZero = kWide ? 32768 : 255;
+    const int rows = tile.rows();
+    const int columns = tile.columns();
+    const int step = tile.m_planes;
+    for (int y = 0; y < rows; ++y) {
+        const auto* pixel = reinterpret_cast<const Sample*>(tile.bits(y));
+        for (int x = 0; x < columns; ++x, pixel += step) {
+            int level[3];
+            for (int c = 0; c < 3; ++c) {
+                const int v = pixel[c];
+                if (v != 0 && v < d.minNonZero)
+                    d.minNonZero = static_cast<uint16_t>(v);
+                level[c] = kWide ? std::min(v >> 7, 255) : v;
+            }
+            ++d.red[level[0]];
+            ++d.green[level[1]];
+            ++d.blue[level[2]];
+            ++d.combined[(level[0] + level[1] + level[2] + 1) / 3];
+        }
+        d.numPixels += static_cast<uint64_t>(columns);
+    }
+}
+
 } // namespace
+
+int KVHistogramGen::CalculateHistograms(const ZarvelImageTile* tile, tagHistogramData& out)
+{
+    if (tile == nullptr || tile->bits(0) == nullptr || tile->m_planes < 3) {
+        ZARVEL_LOG_EVENT(kZarvelBadArgument);
+        return kZarvelBadArgument;
+    }
+    out = tagHistogramData{};
+    if (tile->m_planeBytes == 1)
+        CountPixels<uint8_t>(*tile, out);
+    else if (tile->m_planeBytes == 2)
+        CountPixels<uint16_t>(*tile, out);
+    FindExtremes(out);
+    return 0;
+}
 
 void KVHistogramGen::FindExtremes(tagHistogramData& d)
 {

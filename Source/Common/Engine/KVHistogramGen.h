@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class ZarvelImageTile;
+
 // Histograms of an image, and the linear stretch between clip levels that
 // they give.
 struct tagHistogramData {
@@ -33,6 +35,11 @@ public:
     // kExtremeClip per 100,000.
     static constexpr int kExtremeChannels = 20;
     static constexpr int kExtremeClip = 25;
+
+    // Histograms of a tile's first three samples: 16-bit samples are binned
+    // by min(v >> 7, 255); combined is the bin of the pixel's mean level. 0,
+    // or 1005 (logged) for a missing tile or rows, with out untouched.
+    [[nodiscard]] static int CalculateHistograms(const ZarvelImageTile* tile, tagHistogramData& out);
 
     // First and last non-empty bins, and the extreme channels, of histograms
     // already counted into data.

@@ -182,3 +182,116 @@ TEST(ToneLine, EightBitWithAlphaLeavesTransparentPixels)
 }
 
 } // namespace
+
+#include <memory>
+
+#include "ScopedTestHome.h"
+#include "ZarvelImageTile.h"
+#include "ZarvelPSImageCache.h"
+
+namespace {
+
+// An RGB cache of near-grey pixels with a blue cast, or strongly coloured
+// ones, at 8 or 16 bits.
+ZarvelPSImageCache* CastCache(int rows, int columns, int depth, bool grey)
+{
+    auto* cache = new ZarvelPSImageCache(-1, false);
+    EXPECT_EQ(cache->Create(depth == 2 ? 11 : 3, columns, rows, depth, 3, 0, 0, 0), 0);
+    std::mt19937 random(5);
+    for (int y = 0; y < rows; ++y) {
+        unsigned char* row = cache->GetData(y);
+        for (int x = 0; x < columns; ++x) {
+            const int level = 70 + static_cast<int>(random() % 110);
+            const int rgb[3] = {grey ? level : 230, grey ? level : 10, grey ? level + 15 : level};
+            for (int c = 0; c < 3; ++c) {
+                if (depth == 2)
+                    reinterpret_cast<uint16_t*>(row)[x * 3 + c] = static_cast<uint16_t>(rgb[c] * 128 + (x % 128));
+                else
+                    row[x * 3 + c] = static_cast<unsigned char>(rgb[c]);
+            }
+        }
+    }
+    return cache;
+}
+
+std::vector<uint8_t> Bytes(const ZarvelPSImageCache& cache)
+{
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < cache.m_height; ++y)
+        bytes.insert(bytes.end(), cache.GetData(y), cache.GetData(y) + cache.m_rowBytes);
+    return bytes;
+}
+
+double BlueMinusRed(const ZarvelPSImageCache& cache)
+{
+    double sum = 0;
+    for (int y = 0; y < cache.m_height; ++y)
+        for (int x = 0; x < cache.m_width; ++x) {
+            const unsigned char* p = cache.GetData(y) + x * 3;
+            sum += p[2] - p[0];
+        }
+    return sum / (cache.m_width * cache.m_height);
+}
+
+TEST(CastRemovalImages, RemovesTheCastOfAWholeImage)
+{
+    ScopedTestHome home;
+    ZarvelPSImageCache* cache = CastCache(40, 50, 1, true);
+    const double before = BlueMinusRed(*cache);
+    doCastRemoval(cache);
+    EXPECT_LT(std::abs(BlueMinusRed(*cache)), std::abs(before) / 2);
+    ZarvelPSImageCache::Release(cache);
+}
+
+TEST(CastRemovalImages, ColouredSixteenBitImagesSurviveExactly)
+{
+    ScopedTestHome home;
+    ZarvelPSImageCache* cache = CastCache(40, 50, 2, false);
+    const std::vector<uint8_t> before = Bytes(*cache);
+    doCastRemoval(cache);
+    EXPECT_EQ(Bytes(*cache), before);
+    ZarvelPSImageCache::Release(cache);
+}
+
+TEST(CastRemovalImages, SmallImagesAndTilesAreLeftAlone)
+{
+    ScopedTestHome home;
+    ZarvelPSImageCache* narrow = CastCache(200, 15, 1, true);
+    const std::vector<uint8_t> before = Bytes(*narrow);
+    doCastRemoval(narrow);
+    EXPECT_EQ(Bytes(*narrow), before);
+    ZarvelPSImageCache::Release(narrow);
+
+    ZarvelImageTile tile;
+    tile.m_rScene = ZarvelScene(1, 1, 0, 0, 15, 200);
+    ASSERT_EQ(tile.alloc(1, 3), 0);
+    CastValues values{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const CastValues original = values;
+    findCastValues(&tile, values);
+    EXPECT_EQ(values, original);
+}
+
+TEST(CastRemovalImages, TileCastOfAGreyCastImage)
+{
+    ScopedTestHome home;
+    ZarvelImageTile tile;
+    tile.m_rScene = ZarvelScene(1, 1, 0, 0, 64, 64);
+    ASSERT_EQ(tile.alloc(2, 3), 0);
+    for (int y = 0; y < 64; ++y) {
+        auto* row = reinterpret_cast<uint16_t*>(tile.bits(y));
+        for (int x = 0; x < 64; ++x) {
+            const int level = 80 + (x + y) % 90;
+            row[x * 3] = row[x * 3 + 1] = static_cast<uint16_t>(level * 128);
+            row[x * 3 + 2] = static_cast<uint16_t>((level + 14) * 128);
+        }
+    }
+    const uint16_t corner = reinterpret_cast<uint16_t*>(tile.bits(0))[2];
+    CastValues values = CastValues::Neutral();
+    findCastValues(&tile, values);
+    EXPECT_LT(values.Gamma3, 100u);
+    EXPECT_EQ(values.Gamma1, 100u);
+    // The tile is back in the host's range.
+    EXPECT_EQ(reinterpret_cast<uint16_t*>(tile.bits(0))[2], corner);
+}
+
+} // namespace

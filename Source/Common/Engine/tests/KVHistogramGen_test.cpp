@@ -80,3 +80,76 @@ TEST(KVHistogramGen, ExtremeChannels)
 }
 
 } // namespace
+
+#include <memory>
+
+#include "ScopedTestHome.h"
+#include "ZarvelImageTile.h"
+
+namespace {
+
+std::unique_ptr<ZarvelImageTile> RGBTile(int rows, int columns, int planeBytes)
+{
+    auto tile = std::make_unique<ZarvelImageTile>();
+    tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
+    EXPECT_EQ(tile->alloc(planeBytes, 3), 0);
+    return tile;
+}
+
+TEST(KVHistogramTiles, CountsPixelsPerChannel)
+{
+    ScopedTestHome home;
+    auto tile = RGBTile(4, 5, 1);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+            unsigned char* p = tile->bits(y) + x * 3;
+            p[0] = static_cast<unsigned char>(10 * x);
+            p[1] = 100;
+            p[2] = static_cast<unsigned char>(200 + y);
+        }
+    tagHistogramData d;
+    ASSERT_EQ(KVHistogramGen::CalculateHistograms(tile.get(), d), 0);
+    EXPECT_EQ(d.numPixels, 20u);
+    EXPECT_EQ(d.red[0], 4u);
+    EXPECT_EQ(d.red[40], 4u);
+    EXPECT_EQ(d.green[100], 20u);
+    EXPECT_EQ(d.blue[203], 5u);
+    EXPECT_EQ(d.redMin, 0);
+    EXPECT_EQ(d.redMax, 40);
+    EXPECT_EQ(d.minNonZero, 10);
+    EXPECT_EQ(d.minMap, d.red);
+    EXPECT_EQ(d.maxMap, d.red);
+    uint64_t combined = 0;
+    for (uint32_t bin : d.combined)
+        combined += bin;
+    EXPECT_EQ(combined, 20u);
+}
+
+TEST(KVHistogramTiles, SixteenBitWhiteFallsIntoTheLastBin)
+{
+    ScopedTestHome home;
+    auto tile = RGBTile(1, 2, 2);
+    auto* p = reinterpret_cast<uint16_t*>(tile->bits(0));
+    const uint16_t samples[] = {32768, 32767, 128, 0, 127, 1};
+    std::copy(samples, samples + 6, p);
+    tagHistogramData d;
+    ASSERT_EQ(KVHistogramGen::CalculateHistograms(tile.get(), d), 0);
+    EXPECT_EQ(d.red[255], 1u);
+    EXPECT_EQ(d.green[255], 1u);
+    EXPECT_EQ(d.blue[1], 1u);
+    EXPECT_EQ(d.red[0], 1u);
+    EXPECT_EQ(d.minNonZero, 1);
+}
+
+TEST(KVHistogramTiles, MissingTileIs1005)
+{
+    ScopedTestHome home;
+    tagHistogramData d;
+    d.numPixels = 77;
+    EXPECT_EQ(KVHistogramGen::CalculateHistograms(nullptr, d), 1005);
+    ZarvelImageTile empty;
+    EXPECT_EQ(KVHistogramGen::CalculateHistograms(&empty, d), 1005);
+    EXPECT_EQ(d.numPixels, 77u);
+}
+
+} // namespace
