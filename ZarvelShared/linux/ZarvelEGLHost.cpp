@@ -2,30 +2,13 @@
 
 #include <EGL/eglext.h>
 
-#include <cstring>
 #include <mutex>
-#include <string_view>
 
 #include "ZarvelErrors.h"
+#include "ZarvelExtensionList.h"
 #include "ZarvelGLErrors.h"
 
 namespace {
-
-bool HasToken(const char* list, std::string_view token)
-{
-    if (list == nullptr)
-        return false;
-    std::string_view rest(list);
-    while (!rest.empty()) {
-        const size_t end = rest.find(' ');
-        if (rest.substr(0, end) == token)
-            return true;
-        if (end == std::string_view::npos)
-            break;
-        rest.remove_prefix(end + 1);
-    }
-    return false;
-}
 
 void LogEGLFailure(const char* step)
 {
@@ -60,8 +43,8 @@ private:
     static bool Initialise()
     {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-        if (!HasToken(clientExtensions, "EGL_EXT_platform_base") ||
-            !HasToken(clientExtensions, "EGL_MESA_platform_surfaceless")) {
+        if (!ZarvelExtensionListHas(clientExtensions, "EGL_EXT_platform_base") ||
+            !ZarvelExtensionListHas(clientExtensions, "EGL_MESA_platform_surfaceless")) {
             ZarvelErrors::LogEntry("ZarvelEGLHost> the EGL library offers no surfaceless platform\n");
             ZARVEL_LOG_EVENT(kZarvelOffscreenFailed);
             return false;
@@ -94,7 +77,7 @@ private:
 EGLContext CreateCompatibilityContext(EGLDisplay display)
 {
     const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-    if (!HasToken(extensions, "EGL_KHR_surfaceless_context") || !HasToken(extensions, "EGL_KHR_create_context")) {
+    if (!ZarvelExtensionListHas(extensions, "EGL_KHR_surfaceless_context") || !ZarvelExtensionListHas(extensions, "EGL_KHR_create_context")) {
         ZarvelErrors::LogEntry("ZarvelEGLHost> the EGL display cannot make a context current without a surface\n");
         ZARVEL_LOG_EVENT(kZarvelOffscreenFailed);
         return EGL_NO_CONTEXT;
@@ -105,7 +88,7 @@ EGLContext CreateCompatibilityContext(EGLDisplay display)
     }
 
     EGLConfig config = EGL_NO_CONFIG_KHR;
-    if (!HasToken(extensions, "EGL_KHR_no_config_context")) {
+    if (!ZarvelExtensionListHas(extensions, "EGL_KHR_no_config_context")) {
         const EGLint wanted[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
         EGLint found = 0;
         if (eglChooseConfig(display, wanted, &config, 1, &found) != EGL_TRUE || found < 1) {
