@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "ZarvelEventCodes.h"
 #include "support/GLTestHost.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "ScopedTestHome.h"
 #include "ZarvelEGLHost.h"
+#include "ZarvelEventCodes.h"
 
 // RGBA bytes of one pixel as read back.
 using Rgba8 = std::array<uint8_t, 4>;
