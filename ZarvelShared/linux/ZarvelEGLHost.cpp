@@ -16,61 +16,50 @@ void LogEGLFailure(const char* step)
     ZARVEL_LOG_EVENT(kZarvelOffscreenFailed);
 }
 
-// One surfaceless display for the process, initialised while any host
-// lives. EGL hands out the same display for the same platform, so its
-// initialisation is counted here rather than per host.
+// One surfaceless display for the process, initialised on first use and
+// kept: EGL hands out the same display for the same platform to every
+// host, and terminating it would unload the driver under other users
+// (including memory that the driver still holds).
 class SurfacelessDisplay {
 public:
-    static EGLDisplay Acquire()
+    static EGLDisplay Get()
     {
         std::lock_guard<std::mutex> lock(s_lock);
-        if (s_users == 0 && !Initialise())
-            return EGL_NO_DISPLAY;
-        ++s_users;
+        if (s_display == EGL_NO_DISPLAY)
+            Initialise();
         return s_display;
     }
 
-    static void Release()
-    {
-        std::lock_guard<std::mutex> lock(s_lock);
-        if (s_users > 0 && --s_users == 0) {
-            eglTerminate(s_display);
-            s_display = EGL_NO_DISPLAY;
-        }
-    }
-
 private:
-    static bool Initialise()
+    static void Initialise()
     {
         const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
         if (!ZarvelExtensionListHas(clientExtensions, "EGL_EXT_platform_base") ||
             !ZarvelExtensionListHas(clientExtensions, "EGL_MESA_platform_surfaceless")) {
             ZarvelErrors::LogEntry("ZarvelEGLHost> the EGL library offers no surfaceless platform\n");
             ZARVEL_LOG_EVENT(kZarvelOffscreenFailed);
-            return false;
+            return;
         }
         const auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
         if (getPlatformDisplay == nullptr) {
             LogEGLFailure("eglGetProcAddress(eglGetPlatformDisplayEXT)");
-            return false;
+            return;
         }
         const EGLDisplay display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display == EGL_NO_DISPLAY) {
             LogEGLFailure("eglGetPlatformDisplayEXT");
-            return false;
+            return;
         }
         EGLint major = 0, minor = 0;
         if (eglInitialize(display, &major, &minor) != EGL_TRUE) {
             LogEGLFailure("eglInitialize");
-            return false;
+            return;
         }
         s_display = display;
-        return true;
     }
 
     static inline std::mutex s_lock;
-    static inline int s_users = 0;
     static inline EGLDisplay s_display = EGL_NO_DISPLAY;
 };
 
@@ -116,15 +105,13 @@ EGLContext CreateCompatibilityContext(EGLDisplay display)
 
 std::unique_ptr<ZarvelEGLHost> ZarvelEGLHost::Create(int width, int height, ColourDepth depth)
 {
-    const EGLDisplay display = SurfacelessDisplay::Acquire();
+    const EGLDisplay display = SurfacelessDisplay::Get();
     if (display == EGL_NO_DISPLAY)
         return nullptr;
     const EGLContext context = CreateCompatibilityContext(display);
-    if (context == EGL_NO_CONTEXT) {
-        SurfacelessDisplay::Release();
+    if (context == EGL_NO_CONTEXT)
         return nullptr;
-    }
-    // From here the host owns the context and the display reference.
+    // From here the host owns the context.
     std::unique_ptr<ZarvelEGLHost> host(new ZarvelEGLHost(display, context, depth));
     if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE) {
         LogEGLFailure("eglMakeCurrent");
@@ -148,7 +135,6 @@ ZarvelEGLHost::~ZarvelEGLHost()
     // nothing; a current context is only destroyed once released.
     DoneCurrent();
     eglDestroyContext(m_display, m_context);
-    SurfacelessDisplay::Release();
 }
 
 bool ZarvelEGLHost::MakeCurrent()
