@@ -1,5 +1,8 @@
 #include "ZarvelFragmentShaders.h"
 
+#include <cstddef>
+#include <string_view>
+
 // The checkerboard source comes first in every main program's list, so it
 // carries the language version (1.30 for textureSize; the compatibility
 // profile keeps the fixed-function inputs and gl_FragColor).
@@ -59,26 +62,47 @@ vec4 ICCTransformOneTexel(vec4 inputColor, sampler3D lut)
 }
 )glsl";
 
-const char* const ZarvelDefaultMainFragShader = R"glsl(
+namespace {
+
+// Joins source pieces at compile time, so the programs are constants
+// like the other sources (no start-up order to mind).
+template <std::size_t... Lengths>
+constexpr auto Join(const char (&... pieces)[Lengths])
+{
+    std::array<char, (Lengths + ...) - sizeof...(Lengths) + 1> joined{};
+    std::size_t at = 0;
+    for (std::string_view piece : {std::string_view(pieces, Lengths - 1)...})
+        for (char c : piece)
+            joined[at++] = c;
+    return joined;
+}
+
+// The uniforms every main program shares, set by the renderer.
+constexpr char kMainUniforms[] = R"glsl(
 uniform sampler2D u_inputSampler;
 uniform sampler3D u_iccLUTSampler;
 uniform bool u_bEnableICCSupport;
 uniform bool u_bEnableCheckerboard;
+)glsl";
 
-void main()
+// The default program's fragment, which the full-control program extends.
+constexpr char kDefaultFragment[] = R"glsl(
+vec4 DefaultFragment()
 {
     vec4 inputTexel = texture2D(u_inputSampler, gl_TexCoord[0].st);
     vec3 color = DisplayColor(inputTexel.rgb, u_bEnableICCSupport, u_iccLUTSampler);
-    gl_FragColor = ShowOverCheckerboard(color, inputTexel.a, u_bEnableCheckerboard);
+    return ShowOverCheckerboard(color, inputTexel.a, u_bEnableCheckerboard);
 }
 )glsl";
 
-const char* const KVWizardSharpenMainFragShader = R"glsl(
-uniform sampler2D u_inputSampler;
-uniform sampler3D u_iccLUTSampler;
-uniform bool u_bEnableICCSupport;
-uniform bool u_bEnableCheckerboard;
+constexpr auto kDefaultMain = Join(kMainUniforms, kDefaultFragment, R"glsl(
+void main()
+{
+    gl_FragColor = DefaultFragment();
+}
+)glsl");
 
+constexpr auto kSharpenMain = Join(kMainUniforms, R"glsl(
 const int c_sharpenRadius = 2;
 const int c_kernelSize = (2 * c_sharpenRadius + 1) * (2 * c_sharpenRadius + 1);
 uniform vec2 u_sharpenOffset[c_kernelSize];
@@ -100,21 +124,21 @@ void main()
     vec3 color = DisplayColor(sharpened, u_bEnableICCSupport, u_iccLUTSampler);
     gl_FragColor = ShowOverCheckerboard(color, inputTexel.a, u_bEnableCheckerboard);
 }
-)glsl";
+)glsl");
 
-const char* const KalvaneProDefaultMainFragShader = R"glsl(
-uniform sampler2D u_inputSampler;
-uniform sampler3D u_iccLUTSampler;
-uniform bool u_bEnableICCSupport;
-uniform bool u_bEnableCheckerboard;
+constexpr auto kFullControlMain = Join(kMainUniforms, kDefaultFragment, R"glsl(
 uniform bool u_bEnableGrayScale;
 
 void main()
 {
-    vec4 inputTexel = texture2D(u_inputSampler, gl_TexCoord[0].st);
-    vec3 color = DisplayColor(inputTexel.rgb, u_bEnableICCSupport, u_iccLUTSampler);
-    gl_FragColor = ShowOverCheckerboard(color, inputTexel.a, u_bEnableCheckerboard);
+    gl_FragColor = DefaultFragment();
     if (u_bEnableGrayScale)
         gl_FragColor.rgb = vec3(dot(gl_FragColor.rgb, vec3(0.299, 0.587, 0.114)));
 }
-)glsl";
+)glsl");
+
+} // namespace
+
+const char* const ZarvelDefaultMainFragShader = kDefaultMain.data();
+const char* const KVWizardSharpenMainFragShader = kSharpenMain.data();
+const char* const KalvaneProDefaultMainFragShader = kFullControlMain.data();

@@ -26,6 +26,33 @@ void LogInfoLog(const char* place, const char* infoLog)
     }
 }
 
+// A compiled shader or a linked program, and how to ask it how it went.
+struct BuildStep {
+    GLuint object;
+    GLenum statusName;
+    decltype(&glGetShaderiv) getStatus;
+    decltype(&glGetShaderInfoLog) getInfoLog;
+    const char* place;
+    const char* failure;
+};
+
+// The GL error of the step, or 1012 with the info log when it failed.
+int BuildStatus(const BuildStep& step)
+{
+    if (const int error = ZARVEL_GL_CHECK(); error != 0)
+        return error;
+    GLint succeeded = GL_FALSE;
+    step.getStatus(step.object, step.statusName, &succeeded);
+    if (succeeded == GL_TRUE)
+        return ZARVEL_GL_CHECK();
+    std::vector<char> infoLog(ZarvelGLShaderManager::kInfoLogLength + 1, '\0');
+    step.getInfoLog(step.object, ZarvelGLShaderManager::kInfoLogLength, nullptr, infoLog.data());
+    ZarvelErrors::LogEntry("%s> %s\n", step.place, step.failure);
+    LogInfoLog(step.place, infoLog.data());
+    ZARVEL_LOG_EVENT(kZarvelShaderBuildFailed);
+    return kZarvelShaderBuildFailed;
+}
+
 int CountSources(const char* const* sources)
 {
     int count = 0;
@@ -96,35 +123,15 @@ GLuint ZarvelGLShaderManager::CreateShader(GLenum type, const char* const* sourc
 int ZarvelGLShaderManager::CompileShader(GLuint shader)
 {
     glCompileShader(shader);
-    if (const int error = ZARVEL_GL_CHECK(); error != 0)
-        return error;
-    GLint compiled = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled == GL_TRUE)
-        return ZARVEL_GL_CHECK();
-    std::vector<char> infoLog(kInfoLogLength + 1, '\0');
-    glGetShaderInfoLog(shader, kInfoLogLength, nullptr, infoLog.data());
-    ZarvelErrors::LogEntry("ZarvelGLShaderManager::CompileShader> Error in shader compilation!\n");
-    LogInfoLog("ZarvelGLShaderManager::CompileShader", infoLog.data());
-    ZARVEL_LOG_EVENT(kZarvelShaderBuildFailed);
-    return kZarvelShaderBuildFailed;
+    return BuildStatus({shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                        "ZarvelGLShaderManager::CompileShader", "Error in shader compilation!"});
 }
 
 int ZarvelGLShaderManager::LinkProgram(GLuint program)
 {
     glLinkProgram(program);
-    if (const int error = ZARVEL_GL_CHECK(); error != 0)
-        return error;
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE)
-        return ZARVEL_GL_CHECK();
-    std::vector<char> infoLog(kInfoLogLength + 1, '\0');
-    glGetProgramInfoLog(program, kInfoLogLength, nullptr, infoLog.data());
-    ZarvelErrors::LogEntry("ZarvelGLShaderManager::LinkProgram> Error in program linkage!\n");
-    LogInfoLog("ZarvelGLShaderManager::LinkProgram", infoLog.data());
-    ZARVEL_LOG_EVENT(kZarvelShaderBuildFailed);
-    return kZarvelShaderBuildFailed;
+    return BuildStatus({program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                        "ZarvelGLShaderManager::LinkProgram", "Error in program linkage!"});
 }
 
 bool ZarvelGLShaderManager::IsShaderAttached(GLuint program, GLuint shader)
