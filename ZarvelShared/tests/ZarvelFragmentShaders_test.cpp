@@ -128,6 +128,27 @@ TEST_F(GLFragmentPrograms, LookupEndsHitTheFirstAndLastGridPoints)
     EXPECT_EQ(Render(Fill({255, 0, 255, 255})).at(9, 9), (Rgba8{0, 255, 0, 255}));
 }
 
+TEST_F(GLFragmentPrograms, OneTexelTransformLooksUpAndMultipliesTheAlphas)
+{
+    const char* main = R"glsl(
+uniform sampler2D u_inputSampler;
+uniform sampler3D u_iccLUTSampler;
+void main()
+{
+    gl_FragColor = ICCTransformOneTexel(texture2D(u_inputSampler, gl_TexCoord[0].st), u_iccLUTSampler);
+}
+)glsl";
+    const auto sources = MainProgramSources(main);
+    ASSERT_EQ(manager.UseShaderProgram(manager.CreateShaderProgram(nullptr, sources.data())), 0) << EventLog();
+    ASSERT_EQ(manager.SetUniformVariable("u_inputSampler", 0), 0);
+    ASSERT_EQ(manager.SetUniformVariable("u_iccLUTSampler", 1), 0);
+    ASSERT_EQ(lookup.Upload(LookupTable(8, 4, true).data(), GL_RGBA, 8), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_3D, lookup.Name());
+    glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(Render(Fill({0, 255, 0, 204}), 0.5f).at(1, 1), (Rgba8{255, 0, 255, 102}));
+}
+
 TEST_F(GLFragmentPrograms, TransparencyShowsEightPixelChecksAtTheLayerOpacity)
 {
     Use(ZarvelDefaultMainFragShader);
