@@ -41,7 +41,11 @@ function(kv_library name)
   add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # A fuzz build instruments shared objects whose sanitizer runtime only
+  # the programs carry.
+  if(NOT KV_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # kv_tests(NAME LIBS...)
@@ -68,4 +72,20 @@ function(kv_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+endfunction()
+
+# kv_fuzzer(NAME SOURCES ... LIBS ...)
+# A libFuzzer program over a parser of outside bytes. Built only with
+# -DKV_FUZZ=ON and clang (fuzz/run-briefly.sh does both); every program
+# links static code only, so no shared library needs the fuzzer runtime.
+function(kv_fuzzer name)
+  if(NOT KV_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_property(GLOBAL APPEND PROPERTY KV_FUZZ_TARGETS ${name})
 endfunction()

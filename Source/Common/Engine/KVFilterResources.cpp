@@ -1,7 +1,10 @@
 #include "KVFilterResources.h"
 
+#include "KVIdentifiers.h"
+#include "ZarvelBundle.h"
+
 std::string KVFilterResourcesFolder()
 {
-    // Found through the bundle locator once the filter bundle exists.
-    return {};
+    const std::optional<ZarvelBundle> bundle = ZarvelBundle::WithIdentifier(KVIdentifiers::kFilterBundle);
+    return bundle ? bundle->ResourcesPath() : std::string();
 }

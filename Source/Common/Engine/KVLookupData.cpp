@@ -1,13 +1,13 @@
 #include "KVLookupData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <memory>
 
 #include "KVFilterResources.h"
 #include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
 
 const uint8_t* gColorTable[2] = {nullptr, nullptr};
 const uint8_t* gContrastTable[2] = {nullptr, nullptr};
@@ -54,18 +54,19 @@ const std::array<TableSlot, KVLookupData::kTableCount> kSlots = {{
 // or its size is not exactly the table's.
 bool ReadTable(const std::string& path, const TableSlot& slot)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        ZarvelErrors::LogEntry("KVLookupData::LoadLookupTables> cannot open %s\n", path.c_str());
+    char* raw = nullptr;
+    size_t size = 0;
+    if (!LoadFromFile(path, raw, size)) {
+        ZarvelErrors::LogEntry("KVLookupData::LoadLookupTables> cannot read %s\n", path.c_str());
         return false;
     }
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (bytes.size() != slot.bytes) {
-        ZarvelErrors::LogEntry("KVLookupData::LoadLookupTables> %s holds %zu bytes, not %zu\n", path.c_str(),
-                               bytes.size(), slot.bytes);
+    const std::unique_ptr<char[]> bytes(raw);
+    if (size != slot.bytes) {
+        ZarvelErrors::LogEntry("KVLookupData::LoadLookupTables> %s holds %zu bytes, not %zu\n", path.c_str(), size,
+                               slot.bytes);
         return false;
     }
-    std::copy(bytes.begin(), bytes.end(), slot.storage);
+    std::copy_n(bytes.get(), slot.bytes, slot.storage);
     return true;
 }
 

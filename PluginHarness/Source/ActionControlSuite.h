@@ -1,0 +1,17 @@
+#pragma once
+
+#include "ZarvelPluginInterface.h"
+
+// The action control suite of the host: plays events and answers queries
+// through the current HostEventTarget, and turns string ids into event ids.
+class ActionControlSuite {
+public:
+    static const PSActionControlProcs& Procs();
+
+    // The type id of a string id: first the event strings of the loaded
+    // entries, then the host's own ids; 0 when neither knows it.
+    static DescriptorTypeID TypeIDOfStringID(const char* stringID);
+
+    // Whether the host answers a query with this reference.
+    [[nodiscard]] static bool IsHostQuery(const struct ActionReferenceRecord& reference);
+};

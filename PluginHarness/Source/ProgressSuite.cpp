@@ -1,0 +1,50 @@
+#include "ProgressSuite.h"
+
+namespace {
+
+SPErr RunTask(PIProgressTaskProc task, void* data)
+{
+    return task ? task(data) : kSPBadParameterError;
+}
+
+SPErr DoProgress(const ASZString, PIProgressTaskProc task, void* data)
+{
+    return RunTask(task, data);
+}
+
+SPErr DoTask(double, PIProgressTaskProc task, void* data)
+{
+    return RunTask(task, data);
+}
+
+SPErr DoSegmentTask(int32_t, int32_t, int32_t, PIProgressTaskProc task, void* data)
+{
+    return RunTask(task, data);
+}
+
+void ChangeProgressText(const ASZString) {}
+
+SPErr DoPreviewTask(const char*, PIProgressTaskProc, void*)
+{
+    return kSPUnimplementedError;
+}
+
+void ContinueWatchCursor() {}
+
+Boolean TestAbort()
+{
+    return false;
+}
+
+void UpdateProgress(int32_t, int32_t) {}
+
+}  // namespace
+
+const PSProgressSuite& ProgressSuite::Procs()
+{
+    static const PSProgressSuite procs = {
+        DoProgress, DoTask,              DoSegmentTask, ChangeProgressText, DoPreviewTask,
+        RunTask,    RunTask,             ContinueWatchCursor, TestAbort,    UpdateProgress,
+    };
+    return procs;
+}

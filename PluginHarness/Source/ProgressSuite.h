@@ -1,0 +1,10 @@
+#pragma once
+
+#include "ZarvelPluginInterface.h"
+
+// The progress suite: tasks run at once; the visible progress belongs to
+// the filter record's progress procedure.
+class ProgressSuite {
+public:
+    static const PSProgressSuite& Procs();
+};

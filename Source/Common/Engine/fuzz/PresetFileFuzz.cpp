@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the preset reader: presets come from users and
+// from the network.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "KVPresetFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    ProStateData state;
+    if (KVPresetFile::Load(bytes, state) == 0) {
+        // Whatever loads must be within the settings' ranges and save again.
+        if (!ProToneData::kBrightness.contains(state.mToneData.mBrightness) ||
+            !ProDetailData::kSharpening.contains(state.mDetailData.mSharpeningAmount))
+            __builtin_trap();
+        std::string xml;
+        if (KVPresetFile::Save(state, nullptr, nullptr, xml) != 0)
+            __builtin_trap();
+        ProStateData again;
+        if (KVPresetFile::Load(xml, again) != 0 || !(again == state))
+            __builtin_trap();
+    }
+    std::string author, description;
+    (void)KVPresetFile::GetMetadata(bytes, author, description);
+    return 0;
+}

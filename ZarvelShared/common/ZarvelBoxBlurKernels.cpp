@@ -1,0 +1,88 @@
+#include "ZarvelBoxBlurKernels.h"
+
+#include <algorithm>
+
+template <class Sample>
+void ZarvelBoxBlurKernels::blurLine(int lo, int hi, int n, int srcStride, int dstStride,
+                                    const Sample* __restrict src, Sample* __restrict dst)
+{
+    if (n <= 0 || hi < lo)
+        return;
+    const auto at = [&](long p) -> uint32_t { return src[std::clamp<long>(p, 0, n - 1) * srcStride]; };
+    // Every window fits 32 bits: at most 65,536 positions of 65,535.
+    uint32_t sum = 0;
+    for (long p = lo; p <= hi; ++p)
+        sum += at(p);
+    const double scale = 1.0 / (static_cast<double>(hi) - lo + 1);
+
+    // Edges where the window leaves the line, then the middle where both
+    // the leaving and the entering sample lie inside it.
+    const long middleBegin = std::min<long>(std::max<long>(-lo, 0), n);
+    const long middleEnd = std::max<long>(std::min<long>(static_cast<long>(n) - 1 - hi, n), middleBegin);
+    long i = 0;
+    for (; i < middleBegin; ++i) {
+        dst[i * dstStride] = static_cast<Sample>(average(sum, scale));
+        sum += at(i + hi + 1) - at(i + lo);
+    }
+    const Sample* leaving = src + (i + lo) * srcStride;
+    const Sample* entering = src + (i + hi + 1) * srcStride;
+    for (; i < middleEnd; ++i) {
+        dst[i * dstStride] = static_cast<Sample>(average(sum, scale));
+        sum += static_cast<uint32_t>(*entering) - static_cast<uint32_t>(*leaving);
+        leaving += srcStride;
+        entering += srcStride;
+    }
+    for (; i < n; ++i) {
+        dst[i * dstStride] = static_cast<Sample>(average(sum, scale));
+        sum += at(i + hi + 1) - at(i + lo);
+    }
+}
+
+template <class Sample, class Sum>
+void ZarvelBoxBlurKernels::addRow(Sum* __restrict sums, const Sample* __restrict row, size_t n)
+{
+    for (size_t j = 0; j < n; ++j)
+        sums[j] += static_cast<Sum>(row[j]);
+}
+
+namespace {
+
+template <class Sample, class Sum>
+inline void slide(Sample* __restrict out, Sum* __restrict sums, const Sample* __restrict entering,
+                  const Sample* __restrict leaving, size_t n, double scale)
+{
+    for (size_t j = 0; j < n; ++j) {
+        const Sum sum = sums[j] + static_cast<Sum>(entering[j]);
+        out[j] = static_cast<Sample>(ZarvelBoxBlurKernels::average(sum, scale));
+        sums[j] = sum - static_cast<Sum>(leaving[j]);
+    }
+}
+
+} // namespace
+
+// Built for AVX2 as well as the baseline, chosen at load time; integer
+// sums and one rounding, so both give the same bits.
+__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+    uint8_t* out, int32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t n, double scale)
+{
+    slide(out, sums, entering, leaving, n, scale);
+}
+
+__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+    uint16_t* out, int32_t* sums, const uint16_t* entering, const uint16_t* leaving, size_t n, double scale)
+{
+    slide(out, sums, entering, leaving, n, scale);
+}
+
+void ZarvelBoxBlurKernels::slideRow(uint16_t* out, int64_t* sums, const uint16_t* entering, const uint16_t* leaving,
+                                    size_t n, double scale)
+{
+    slide(out, sums, entering, leaving, n, scale);
+}
+
+template ZARVEL_EXPORT void ZarvelBoxBlurKernels::blurLine(int, int, int, int, int, const uint8_t*, uint8_t*);
+template ZARVEL_EXPORT void ZarvelBoxBlurKernels::blurLine(int, int, int, int, int, const uint16_t*, uint16_t*);
+
+template ZARVEL_EXPORT void ZarvelBoxBlurKernels::addRow(int32_t*, const uint8_t*, size_t);
+template ZARVEL_EXPORT void ZarvelBoxBlurKernels::addRow(int32_t*, const uint16_t*, size_t);
+template ZARVEL_EXPORT void ZarvelBoxBlurKernels::addRow(int64_t*, const uint16_t*, size_t);

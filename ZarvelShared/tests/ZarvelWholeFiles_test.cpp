@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ScopedTestHome.h"
+#include "ZarvelFileUtils.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFile : public ::testing::Test {
+protected:
+    ScopedTestHome home;
+    std::string folder = home.path() + "/files";
+    std::string path = folder + "/data.kvpe";
+
+    void SetUp() override { fs::create_directories(folder); }
+
+    std::vector<std::string> FolderEntries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    // Saves in a child whose file-size limit stops the write after
+    // limitBytes, as a full disk would; answers SaveToFile's result.
+    bool SaveWithSizeLimit(const std::string& bytes, rlim_t limitBytes)
+    {
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const struct rlimit limit = {limitBytes, limitBytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            _exit(SaveToFile(path, bytes.data(), bytes.size()) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        return WEXITSTATUS(status) == 0;
+    }
+};
+
+TEST_F(WholeFile, SaveThenLoad)
+{
+    const std::string bytes("a\0b\xFF", 4);
+    ASSERT_TRUE(SaveToFile(path, bytes.data(), bytes.size()));
+    char* buffer = nullptr;
+    size_t size = 99;
+    ASSERT_TRUE(LoadFromFile(path, buffer, size));
+    const std::unique_ptr<char[]> owned(buffer);
+    EXPECT_EQ(std::string(buffer, size), bytes);
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"data.kvpe"}));
+}
+
+TEST_F(WholeFile, SaveReplacesAndKeepsPermissions)
+{
+    WriteFileText(path, "a much longer old content");
+    chmod(path.c_str(), 0600);
+    ASSERT_TRUE(SaveToFile(path, "new", 3));
+    EXPECT_EQ(ReadFileText(path), "new");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(WholeFile, NewFileFollowsTheUmask)
+{
+    const mode_t old = umask(027);
+    const bool saved = SaveToFile(path, "x", 1);
+    umask(old);
+    ASSERT_TRUE(saved);
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST_F(WholeFile, InterruptedSaveKeepsTheOldFile)
+{
+    WriteFileText(path, "old settings");
+    EXPECT_FALSE(SaveWithSizeLimit(std::string(64 * 1024, 'n'), 4096));
+    EXPECT_EQ(ReadFileText(path), "old settings");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"data.kvpe"}));
+}
+
+TEST_F(WholeFile, ShortWriteLeavesNoFileBehind)
+{
+    EXPECT_FALSE(SaveWithSizeLimit(std::string(64 * 1024, 'n'), 4096));
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(WholeFile, SaveIntoAFolderItCannotWriteFails)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    WriteFileText(path, "old");
+    chmod(folder.c_str(), 0555);
+    EXPECT_FALSE(SaveToFile(path, "new", 3));
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadFileText(path), "old");
+    EXPECT_EQ(FolderEntries(), (std::vector<std::string>{"data.kvpe"}));
+}
+
+TEST_F(WholeFile, SaveRefusesBadArguments)
+{
+    EXPECT_FALSE(SaveToFile(folder + "/none/x", "x", 1));
+    EXPECT_FALSE(SaveToFile("", "x", 1));
+    EXPECT_FALSE(SaveToFile(path, nullptr, 1));
+    EXPECT_TRUE(SaveToFile(path, nullptr, 0));
+    EXPECT_EQ(ReadFileText(path), "");
+}
+
+TEST_F(WholeFile, LoadEmptyFile)
+{
+    WriteFileText(path, "");
+    char* buffer = nullptr;
+    size_t size = 5;
+    ASSERT_TRUE(LoadFromFile(path, buffer, size));
+    delete[] buffer;
+    EXPECT_EQ(size, 0u);
+}
+
+TEST_F(WholeFile, LoadFailuresResetTheOutValues)
+{
+    for (const std::string& bad : {folder + "/none", folder}) {
+        char sentinel = 0;
+        char* buffer = &sentinel;
+        size_t size = 5;
+        EXPECT_FALSE(LoadFromFile(bad, buffer, size)) << bad;
+        EXPECT_EQ(buffer, nullptr);
+        EXPECT_EQ(size, 0u);
+    }
+}
+
+} // namespace
