@@ -56,7 +56,8 @@ TEST(DrvFrame, SixteenBitLinearLookupInterpolates)
     const float* e = frame.linear_table.entries;
     EXPECT_EQ(LinearLookup16(e, 65535), e[255] + (e[256] - e[255]) * 255.0f / 256.0f);
     EXPECT_EQ(LinearLookup16(e, 0), 0.0f);
-    EXPECT_EQ(e[256], DecodeLevel(1.0f, kTransferSRGB));
+    EXPECT_NEAR(LinearLookup16(e, 65535), 1.0f, 1e-6f);
+    EXPECT_EQ(e[128], DecodeLevel(32768.0f / 65535.0f, kTransferSRGB));
 }
 
 // Analyses one row of pixels and returns the lum samples.
