@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace dravik_test {
@@ -28,6 +29,11 @@ struct Format {
     uint32_t PixelBytes() const { return Samples() * BytesPerSample(); }
     drv_frame_properties_t Properties() const { return {layout, 1, unused_sample, 0, 2, depth, transfer}; }
 };
+
+inline void PrintTo(const Format& f, std::ostream* os)
+{
+    *os << "layout " << f.layout << " unused " << f.unused_sample << " depth " << f.depth;
+}
 
 constexpr Format kRGB8{0, 0, 0, 2};
 constexpr Format kRGBx8{2, 2, 0, 2};
