@@ -1,6 +1,7 @@
 #include "DrvStage1.h"
 
 #include "DrvParallel.h"
+#include "DrvVectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,10 +74,10 @@ float ComputeParameter(uint32_t width, uint32_t height, float scale)
     return 1.0f / static_cast<float>(std::exp(std::log(2.0) / static_cast<double>(extent)));
 }
 
-void Lin2Log(float* row, uint32_t n, float floor)
+DRAVIK_VECTOR_CLONES void Lin2Log(float* row, uint32_t n, float floor)
 {
     for (uint32_t i = 0; i < n; ++i)
-        row[i] = std::log(row[i] > floor ? row[i] : floor);
+        row[i] = LogF(row[i] > floor ? row[i] : floor);
 }
 
 float AverageRow(const float* row, uint32_t n, float divisor)
@@ -87,34 +88,52 @@ float AverageRow(const float* row, uint32_t n, float divisor)
     return static_cast<float>(sum / divisor);
 }
 
-void HorizontalFilterRows(const float* const* src, float* const* dst, uint32_t count, uint32_t n, float p, float q)
+namespace {
+
+// The filter on exactly N rows in lockstep: N independent recursions keep
+// the pipeline busy where one row alone waits on its previous sample.
+template <uint32_t N>
+void FilterRowsInLockstep(const float* const* src, float* const* dst, uint32_t n, float p, float q)
 {
-    float previous[kRowGroup];
-    for (uint32_t k = 0; k < count; ++k)
+    float previous[N];
+    for (uint32_t k = 0; k < N; ++k)
         previous[k] = dst[k][0] = src[k][0];
     for (uint32_t i = 1; i < n; ++i)
-        for (uint32_t k = 0; k < count; ++k)
+        for (uint32_t k = 0; k < N; ++k)
             previous[k] = dst[k][i] = q * src[k][i] + p * previous[k];
     for (uint32_t i = n - 1; i-- > 0;)
-        for (uint32_t k = 0; k < count; ++k)
+        for (uint32_t k = 0; k < N; ++k)
             previous[k] = dst[k][i] = p * previous[k] + q * dst[k][i];
 }
 
-void ZScoreSigmoid(const float* log_lum, float* deviation, const float* deviation_sd, uint32_t n)
+} // namespace
+
+void HorizontalFilterRows(const float* const* src, float* const* dst, uint32_t count, uint32_t n, float p, float q)
+{
+    uint32_t k = 0;
+    for (; k + 4 <= count; k += 4)
+        FilterRowsInLockstep<4>(src + k, dst + k, n, p, q);
+    for (; k < count; ++k)
+        FilterRowsInLockstep<1>(src + k, dst + k, n, p, q);
+}
+
+DRAVIK_VECTOR_CLONES void ZScoreSigmoid(const float* log_lum, float* deviation, const float* deviation_sd, uint32_t n)
 {
     for (uint32_t i = 0; i < n; ++i) {
         const float s = deviation_sd[i];
         float t = s > kC0 ? s : kC0;
         t = t < kUpperClamp ? t : kUpperClamp;
-        t = (t - kC0) * kSlope * std::exp(log_lum[i]) + kC0;
+        t = (t - kC0) * kSlope * ExpF(log_lum[i]) + kC0;
         t = t > kLowerClamp ? t : kLowerClamp;
         t = t < kC0 ? t : kC0;
-        t = std::pow(t, kExponent);
+        t = PowF(t, kExponent);
         float z = deviation[i] / (t * s);
         // A zero deviation over a zero spread (0/0) or an overflow has no score.
-        if (!std::isfinite(z))
-            z = 0.0f;
-        z = std::clamp(z, -kZLimit, kZLimit);
+        uint32_t bits;
+        std::memcpy(&bits, &z, sizeof bits);
+        z = (bits & 0x7F800000u) != 0x7F800000u ? z : 0.0f;
+        z = z < -kZLimit ? -kZLimit : z;
+        z = z > kZLimit ? kZLimit : z;
         const float sign = z > 0.0f ? 1.0f : -1.0f;
         deviation[i] = z - 0.25f * z * 0.25f * sign * z;
     }
@@ -180,10 +199,14 @@ Stage1Result Stage1(State& state)
                 float* row = A.Row(y + r);
                 Lin2Log(row, W, floor);
                 row_means[y + r] = AverageRow(row, W, static_cast<float>(W));
+                float lowest = band_min[worker];
+                float highest = band_max[worker];
                 for (uint32_t i = 0; i < W; ++i) {
-                    band_min[worker] = std::min(band_min[worker], row[i]);
-                    band_max[worker] = std::max(band_max[worker], row[i]);
+                    lowest = row[i] < lowest ? row[i] : lowest;
+                    highest = row[i] > highest ? row[i] : highest;
                 }
+                band_min[worker] = lowest;
+                band_max[worker] = highest;
                 src[r] = row;
                 dst[r] = B.Row(y + r);
             }

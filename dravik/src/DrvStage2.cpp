@@ -2,6 +2,7 @@
 
 #include "DrvParallel.h"
 #include "DrvPyramid.h"
+#include "DrvVectorMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,24 +115,24 @@ GainConstants ComputeGainConstants(int32_t snr)
     return {ln_inverse, k};
 }
 
-void FinalLoop(const float* lower, const float* upper, float* z_to_gain, const float* log_lum, uint32_t n,
+DRAVIK_VECTOR_CLONES void FinalLoop(const float* lower, const float* upper, float* z_to_gain, const float* log_lum, uint32_t n,
                const GainConstants& constants)
 {
     for (uint32_t i = 0; i < n; ++i) {
-        const float A = std::exp(lower[i]);
-        const float Y = std::exp(z_to_gain[i]);
+        const float A = ExpF(lower[i]);
+        const float Y = ExpF(z_to_gain[i]);
         const float m = Min(A, Y);
-        const float D = Min(std::pow(std::exp(8.0f * upper[i]), 0.125f), 1.0f) - A;
-        float E = std::log(Y - m) - std::log(D);
+        const float D = Min(PowF(ExpF(8.0f * upper[i]), 0.125f), 1.0f) - A;
+        float E = LogF(Y - m) - LogF(D);
         E = Min(E, 0.0f);
         E = Max(E, constants.ln_inverse_snr);
         const float F = log_lum[i];
         const float G = constants.k + F;
-        const float H = std::fabs(F);
+        const float H = F < 0.0f ? -F : F;
         float W = Min(G * Max(G * 0.142857f, 1.0f) * 1.65f, H * Max(H * 0.6060606f, 1.0f) * 1.65f);
         W = Max(W, 0.000001f);
-        const float out = F + W * std::tanh((Min(E, 0.0f) - F) / W);
-        z_to_gain[i] = std::exp(out - F);
+        const float out = F + W * TanhF((Min(E, 0.0f) - F) / W);
+        z_to_gain[i] = ExpF(out - F);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ReferenceFilters.h"
 
+#include "DrvVectorMath.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -263,7 +265,7 @@ Stage1Output Stage1(const Grid& linear, const Params& p)
     double m_acc = 0.0;
     for (uint32_t r = 0; r < H; ++r) {
         for (uint32_t i = 0; i < W; ++i)
-            A.at(i, r) = std::log(A.at(i, r) > floor ? A.at(i, r) : floor);
+            A.at(i, r) = dravik::LogF(A.at(i, r) > floor ? A.at(i, r) : floor);
         m_acc += RowMean(&A.at(0, r), W);
         TwoSided(&A.at(0, r), &B.at(0, r), W, pm, qm);
         if (r >= 1)
@@ -298,9 +300,9 @@ Stage1Output Stage1(const Grid& linear, const Params& p)
             const float S = std::sqrt(a * C.at(i, r) + c_v + b * D * D);
             C.at(i, r) = S;
             float t = std::min(std::max(0.999999f, S), 1.4f);
-            t = (t - 0.999999f) * -0.75f * std::exp(A.at(i, r)) + 0.999999f;
+            t = (t - 0.999999f) * -0.75f * dravik::ExpF(A.at(i, r)) + 0.999999f;
             t = std::min(std::max(t, 0.7f), 0.999999f);
-            t = std::pow(t, 1.24f);
+            t = dravik::PowF(t, 1.24f);
             float z = D / (t * S);
             if (!std::isfinite(z))
                 z = 0.0f;
@@ -368,19 +370,19 @@ Grid Stage2(const Grid& z_in, const Grid& F, const Params& p, float level)
     Grid gain(z.w, z.h);
     for (uint32_t y = 0; y < z.h; ++y)
         for (uint32_t x = 0; x < z.w; ++x) {
-            const float A = std::exp(lo.at(x, y));
-            const float Y = std::exp(z.at(x, y));
+            const float A = dravik::ExpF(lo.at(x, y));
+            const float Y = dravik::ExpF(z.at(x, y));
             const float m = mn(A, Y);
-            const float D = mn(std::pow(std::exp(8.0f * hi.at(x, y)), 0.125f), 1.0f) - A;
-            float E = std::log(Y - m) - std::log(D);
+            const float D = mn(dravik::PowF(dravik::ExpF(8.0f * hi.at(x, y)), 0.125f), 1.0f) - A;
+            float E = dravik::LogF(Y - m) - dravik::LogF(D);
             E = mx(mn(E, 0.0f), lnInv);
             const float f = F.at(x, y);
             const float G = K + f;
             const float H = std::fabs(f);
             float Wd = mn(G * mx(G * 0.142857f, 1.0f) * 1.65f, H * mx(H * 0.6060606f, 1.0f) * 1.65f);
             Wd = mx(Wd, 0.000001f);
-            const float out = f + Wd * std::tanh((mn(E, 0.0f) - f) / Wd);
-            gain.at(x, y) = std::exp(out - f);
+            const float out = f + Wd * dravik::TanhF((mn(E, 0.0f) - f) / Wd);
+            gain.at(x, y) = dravik::ExpF(out - f);
         }
     return gain;
 }
