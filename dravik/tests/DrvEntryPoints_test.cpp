@@ -304,3 +304,22 @@ TEST(DrvEntryPoints, FilterStripsOfAThousandByThreeHundred)
 }
 
 } // namespace
+
+namespace {
+
+// The edge-aware variant of stage 1 computes the same planes.
+TEST(DrvEntryPoints, BestQualityGivesTheSameGainMap)
+{
+    Image image = MakeScene(90, 60, kRGB8, 11);
+    Image again = image;
+    Session plain(100, 100);
+    Session best(100, 100);
+    best.parameters.bestQuality = 1;
+    ASSERT_EQ(plain.AnalyseAndProcess(image), DRV_SUCCESS);
+    ASSERT_EQ(best.AnalyseAndProcess(again), DRV_SUCCESS);
+    for (uint32_t y = 0; y < 60; ++y)
+        ASSERT_EQ(std::memcmp(plain.handle->gain.Row(y), best.handle->gain.Row(y), 90 * sizeof(float)), 0);
+    EXPECT_EQ(best.handle->params.use_edges, 1);
+}
+
+} // namespace
