@@ -33,6 +33,22 @@ constexpr int32_t kVersion = 30;
            block.rows <= height - block.y;
 }
 
+// The handle, then the instance's readiness for the call.
+[[nodiscard]] int32_t CheckInstance(const State* state, bool ready)
+{
+    if (state == nullptr)
+        return DRV_ERROR_PARAMETER;
+    return state->initialised != 0 && ready ? DRV_SUCCESS : DRV_ERROR_NOT_INITIALISED;
+}
+
+// lum no longer holds a complete analysis that processing may consume.
+void ForgetAnalysis(State& state)
+{
+    state.rows_analysed = 0;
+    state.analysis_fresh = 0;
+    std::memset(state.row_analysed, 0, sizeof(state.row_analysed));
+}
+
 void FillGain(State& state, float value)
 {
     Plane& gain = state.gain;
@@ -98,19 +114,15 @@ DRV_API int32_t DrvDRC_PreAnalyze(drv_handle_t state, drv_preanalysis_parameters
     if (!Stage2LayoutFits(*state))
         return DRV_ERROR_FRAME;
     state->framed = 1;
-    state->rows_analysed = 0;
-    state->analysis_fresh = 0;
     state->processed = 0;
-    std::memset(state->row_analysed, 0, sizeof(state->row_analysed));
+    ForgetAnalysis(*state);
     return DRV_SUCCESS;
 }
 
 DRV_API int32_t DrvDRC_AnalyzeBlock(drv_handle_t state, drv_analysis_parameters_t block)
 {
-    if (state == nullptr)
-        return DRV_ERROR_PARAMETER;
-    if (state->initialised == 0 || state->framed == 0)
-        return DRV_ERROR_NOT_INITIALISED;
+    if (const int32_t result = CheckInstance(state, state != nullptr && state->framed != 0); result != DRV_SUCCESS)
+        return result;
     if (!BlockInside(block, state->input.width, state->input.height))
         return DRV_ERROR_PARAMETER;
     Colour2LogBlock(block, state->lum, state->input, *state);
@@ -146,17 +158,13 @@ DRV_API int32_t DrvDRC_PostAnalyze(drv_handle_t state, drv_postanalysis_paramete
 
 DRV_API int32_t DrvDRC_Process(drv_handle_t state, drv_processing_parameters_t parameters)
 {
-    if (state == nullptr)
-        return DRV_ERROR_PARAMETER;
-    if (state->initialised == 0 || state->analysis_fresh == 0)
-        return DRV_ERROR_NOT_INITIALISED;
+    if (const int32_t result = CheckInstance(state, state != nullptr && state->analysis_fresh != 0); result != DRV_SUCCESS)
+        return result;
     if (ConvertDrcParamFromUser(parameters, state->params) != DRV_SUCCESS)
         return DRV_ERROR_PARAMETER;
 
     // Stage 1 turns lum into its log in place: a second run needs a new analysis.
-    state->analysis_fresh = 0;
-    state->rows_analysed = 0;
-    std::memset(state->row_analysed, 0, sizeof(state->row_analysed));
+    ForgetAnalysis(*state);
     state->processed = 1;
 
     // A figure below 2 (an all-black image, or black and full scale only)
@@ -217,10 +225,10 @@ DRV_API int32_t DrvDRC_PreRender(drv_handle_t state, drv_prerendering_parameters
 
 DRV_API int32_t DrvDRC_RenderBlock(drv_handle_t state, drv_rendering_parameters_t blocks)
 {
-    if (state == nullptr)
-        return DRV_ERROR_PARAMETER;
-    if (state->initialised == 0 || state->processed == 0 || state->render_framed == 0)
-        return DRV_ERROR_NOT_INITIALISED;
+    if (const int32_t result =
+            CheckInstance(state, state != nullptr && state->processed != 0 && state->render_framed != 0);
+        result != DRV_SUCCESS)
+        return result;
     if (blocks.input.width > state->max_width || blocks.output.width > state->max_width)
         return DRV_ERROR_BLOCK_SIZE;
     const Frame& input = state->input;
