@@ -146,6 +146,16 @@ TEST(DrvPyramid, Downsample2xIsTwoDownsamplesOfTheClippedPlane)
         EXPECT_TRUE(Same(ToGrid(state->gain), g));
         EXPECT_TRUE(Same(ToGrid(state->quarter_a), ref::Downsample(ref::Downsample(g)))) << w << " x " << h;
     }
+    // A constant plane becomes the constant min(c - q, 0).
+    ReinterpretDRCBuffersDimensions(*state, 37, 29);
+    for (float c : {-1.0f, 0.5f}) {
+        for (uint32_t y = 0; y < 29; ++y)
+            std::fill(state->gain.Row(y), state->gain.Row(y) + 37, c);
+        Downsample2x(state->gain, state->quarter_a, 0.25f, *state);
+        for (uint32_t y = 0; y < state->quarter_a.height; ++y)
+            for (uint32_t x = 0; x < state->quarter_a.width; ++x)
+                ASSERT_FLOAT_EQ(state->quarter_a.Row(y)[x], std::min(c - 0.25f, 0.0f));
+    }
     CloseState(state);
 }
 

@@ -38,6 +38,22 @@ TEST(DrvState, DisabledSetupCallsNoCallback)
     EXPECT_EQ(g_calls, 0);
 }
 
+TEST(DrvState, InitialiseWithoutTheEnableWord)
+{
+    // The instance's own set-up skips the enable test that the entry point makes.
+    TestMemory::Reset();
+    State* state = nullptr;
+    drv_setup_parameters_t setup = dravik_test::Setup(50, 50);
+    setup.enable = 0;
+    ASSERT_EQ(InitialiseState(&state, setup, 1), DRV_SUCCESS);
+    EXPECT_EQ(state->initialised, 1u);
+    EXPECT_EQ(state->low_memory, 0u);
+    EXPECT_EQ(state->tone_count, 5u);
+    EXPECT_EQ(state->tone[4], 1.0f);
+    CloseState(state);
+    EXPECT_EQ(TestMemory::Live(), 0);
+}
+
 TEST(DrvState, MissingCallbacksAreRefused)
 {
     drv_handle_t handle = nullptr;
@@ -49,6 +65,7 @@ TEST(DrvState, MissingCallbacksAreRefused)
 TEST(DrvState, VersionAndClose)
 {
     EXPECT_EQ(DrvGetVersion(), 30);
+    EXPECT_EQ(WbInitialise(), DRV_SUCCESS);
     EXPECT_EQ(DrvClose(nullptr), DRV_ERROR_PARAMETER);
     TestMemory::Reset();
     drv_handle_t handle = nullptr;
