@@ -45,7 +45,9 @@ measure() {
 }
 
 measure dravik "$build/bench/dravik/dravik_run" "$work/input.png" "$work/dravik.png"
-for op in clahe reinhard drago mantiuk durand; do
+phases=$(grep -m1 '^dravik_run:' "$work/log" || true)
+# Debian's OpenCV leaves out the patented Durand operator of xphoto.
+for op in clahe reinhard drago mantiuk; do
   measure "opencv-$op" /usr/bin/python3 "$here/opencv_tonemap.py" "$op" "$work/input.png" "$work/opencv-$op.png"
 done
 for op in fattal02 stress; do
@@ -56,9 +58,10 @@ for op in durand02 mantiuk06; do
 done
 
 echo "image: $size, $(nproc) cores; ratios are peer / dravik (above 1: the library is faster or smaller)"
-awk '
+echo "library phases without file input and output: ${phases#dravik_run: }"
+awk -v timeout_s="$timeout_s" '
   NR == 1 { base_s = $2; base_kb = $3 }
   {
-    if (NF < 3) { printf "%-18s %s\n", $1, $2; next }
+    if (NF < 3) { printf "%-18s %s (after %s s)\n", $1, $2, timeout_s; next }
     printf "%-18s %8.2f s %8.0f MB   time x%-7.2f memory x%.2f\n", $1, $2, $3 / 1024, $2 / base_s, $3 / base_kb
   }' "$results"
