@@ -62,6 +62,6 @@ echo "library phases without file input and output: ${phases#dravik_run: }"
 awk -v timeout_s="$timeout_s" '
   NR == 1 { base_s = $2; base_kb = $3 }
   {
-    if (NF < 3) { printf "%-18s %s (after %s s)\n", $1, $2, timeout_s; next }
+    if (NF < 3) { printf "%-18s %s%s\n", $1, $2, $2 == "timeout" ? " (after " timeout_s " s)" : ""; next }
     printf "%-18s %8.2f s %8.0f MB   time x%-7.2f memory x%.2f\n", $1, $2, $3 / 1024, $2 / base_s, $3 / base_kb
   }' "$results"
