@@ -92,8 +92,10 @@ void ColourBlockRender(const drv_analysis_parameters_t& in, const drv_analysis_p
     const Layout target = LayoutOf(output.format);
     const OutputLut& table = output.output_table;
     const auto width = static_cast<uint32_t>(out.width);
-    ParallelFor(state.workers, in.rows, kMinRows, [&](size_t begin, size_t end, uint32_t worker) {
-        float* linear = WorkerScratch(state, worker);
+    const WorkerPool pool = WorkersOf(state);
+    ParallelFor(pool.workers, in.rows, kMinRows, [&](size_t begin, size_t end, uint32_t worker) {
+        Arena arena = pool.ArenaOf(worker);
+        float* linear = arena.Take(3 * static_cast<uint64_t>(width));
         for (size_t r = begin; r < end; ++r) {
             const float* g = gain.Row(static_cast<uint32_t>(out.y + r)) + out.x;
             const uint8_t* source = RowOf(in, r);

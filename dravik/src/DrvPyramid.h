@@ -1,8 +1,10 @@
 #pragma once
 // Plane filters of the pyramids: 2:1 decimation (once, or twice with the
 // white clip first), 2:1 expansion, expansion merged into the level above,
-// the 3 x 3 extremum with decimation, and a plane's extreme value. Row
-// buffers come from an Arena; nothing is allocated.
+// the 3 x 3 extremum with decimation, and a plane's extreme value. Bands of
+// rows (or columns) run on the pool's workers, each output row computed
+// from its inputs alone, so any split gives the same planes; row buffers
+// come from each worker's scratch; nothing is allocated.
 
 #include "DrvPlane.h"
 #include "DrvRowKernels.h"
@@ -133,17 +135,16 @@ struct PlaneRows {
 
 // Decimates S into D (ceil of half its width and height); S keeps its rows
 // horizontally decimated.
-void Downsample(Plane& source, Plane& destination);
-// Clips every row of S at q, then decimates it twice into D (a quarter of
-// its size). Bands of D's rows run on the state's workers.
-void Downsample2x(Plane& source, Plane& destination, float q, const State& state);
+void Downsample(Plane& source, Plane& destination, const WorkerPool& pool);
+// Clips every row of S at q, then decimates it twice into D (a quarter of its size).
+void Downsample2x(Plane& source, Plane& destination, float q, const WorkerPool& pool);
 // Expands the coarse plane C into the fine plane F (2n or 2n - 1 rows).
-void Upsample(const Plane& coarse, Plane& fine, Arena& arena);
+void Upsample(const Plane& coarse, Plane& fine, const WorkerPool& pool);
 // Expands L to U's size and merges it into U: u = a X + b u (mode 0) or the
 // black-point merge (mode not 0). A one-row or one-column L merges its first sample.
-void UpsampleInterpolate(float a, float b, const Plane& lower, Plane& upper, Arena& arena, int32_t mode);
+void UpsampleInterpolate(float a, float b, const Plane& lower, Plane& upper, const WorkerPool& pool, int32_t mode);
 // Replaces S by its 3 x 3 minimum (mode 0) or maximum (1) and decimates the result into D.
-void ExtremumPadDownsample(Plane& source, Plane& destination, Arena& arena, int32_t mode);
+void ExtremumPadDownsample(Plane& source, Plane& destination, const WorkerPool& pool, int32_t mode);
 [[nodiscard]] float FindMinimum(const Plane& plane);
 [[nodiscard]] float FindMaximum(const Plane& plane);
 

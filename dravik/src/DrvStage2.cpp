@@ -85,8 +85,9 @@ void Reconstruct(State& state, const Plane& lower, const Plane& upper, const Gai
 {
     Plane& gain = state.gain;
     const Plane& lum = state.lum;
-    ParallelFor(state.workers, gain.height, 16, [&](size_t begin, size_t end, uint32_t worker) {
-        Arena arena(WorkerScratch(state, worker), state.worker_floats);
+    const WorkerPool pool = WorkersOf(state);
+    ParallelFor(pool.workers, gain.height, 16, [&](size_t begin, size_t end, uint32_t worker) {
+        Arena arena = pool.ArenaOf(worker);
         EnvelopeRows lo(lower, arena);
         EnvelopeRows hi(upper, arena);
         float* lo_row = arena.Take(gain.stride);
@@ -152,19 +153,15 @@ void BuildEnvelopeChain(EnvelopeChain& chain, const Plane& top, const Plane& sec
     chain.fits = false;
 }
 
-void Lwg(EnvelopeChain& chain, Arena& arena, int32_t mode, int32_t adapt, float a, float b)
+void Lwg(EnvelopeChain& chain, const WorkerPool& pool, int32_t mode, int32_t adapt, float a, float b)
 {
     const uint32_t bottom = chain.count - 1;
-    for (uint32_t k = 0; k < bottom; ++k) {
-        Arena level_arena = arena;
-        ExtremumPadDownsample(chain.levels[k], chain.levels[k + 1], level_arena, mode);
-    }
+    for (uint32_t k = 0; k < bottom; ++k)
+        ExtremumPadDownsample(chain.levels[k], chain.levels[k + 1], pool, mode);
     Plane& last = chain.levels[bottom];
     last.Row(0)[0] = mode == kMinimum ? FindMinimum(last) : FindMaximum(last);
-    for (uint32_t k = bottom; k-- > 0;) {
-        Arena level_arena = arena;
-        UpsampleInterpolate(a, b, chain.levels[k + 1], chain.levels[k], level_arena, adapt);
-    }
+    for (uint32_t k = bottom; k-- > 0;)
+        UpsampleInterpolate(a, b, chain.levels[k + 1], chain.levels[k], pool, adapt);
 }
 
 bool Stage2LayoutFits(const State& state)
@@ -177,33 +174,31 @@ bool Stage2LayoutFits(const State& state)
 void Stage2(State& state, float level)
 {
     const ParamTable& params = state.params;
-    Downsample2x(state.gain, state.quarter_a, level, state);
+    const WorkerPool pool = WorkersOf(state);
+    Downsample2x(state.gain, state.quarter_a, level, pool);
     Copy(state.quarter_a, state.quarter_b);
 
     Layout layout;
     BuildLayout(layout, state);
-    Arena arena(WorkerScratch(state, 0), state.worker_floats);
     for (Pyramid* pyramid : {&layout.lower, &layout.upper})
         for (uint32_t i = 0; i + 1 < pyramid->count; ++i)
-            Downsample(pyramid->levels[i], pyramid->levels[i + 1]);
+            Downsample(pyramid->levels[i], pyramid->levels[i + 1], pool);
 
     const float a_lo = params.stage2_weight_b.value;
-    Lwg(layout.lower_chain, arena, kMinimum, 0, a_lo, 1.0f - a_lo);
+    Lwg(layout.lower_chain, pool, kMinimum, 0, a_lo, 1.0f - a_lo);
 
     Plane& top = layout.upper_chain.levels[0];
     const float a_max = params.stage2_weight_a.value;
     const float a_min = params.stage2_weight_c.value;
-    Lwg(layout.upper_chain, arena, kMaximum, params.stage2_mode, a_max, 1.0f - a_max);
+    Lwg(layout.upper_chain, pool, kMaximum, params.stage2_mode, a_max, 1.0f - a_max);
     const float m1 = AverageExpLog(top);
-    Lwg(layout.upper_chain, arena, kMinimum, params.stage2_mode, a_min, 1.0f - a_min);
+    Lwg(layout.upper_chain, pool, kMinimum, params.stage2_mode, a_min, 1.0f - a_min);
     const float m2 = AverageExpLog(top);
     Add(m1 - m2, top);
 
     for (Pyramid* pyramid : {&layout.lower, &layout.upper})
-        for (uint32_t k = pyramid->count - 1; k >= 1; --k) {
-            Arena level_arena = arena;
-            Upsample(pyramid->levels[k], pyramid->levels[k - 1], level_arena);
-        }
+        for (uint32_t k = pyramid->count - 1; k >= 1; --k)
+            Upsample(pyramid->levels[k], pyramid->levels[k - 1], pool);
 
     Reconstruct(state, state.quarter_a, state.quarter_b, ComputeGainConstants(params.snr.value));
 }

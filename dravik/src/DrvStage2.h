@@ -34,7 +34,7 @@ struct EnvelopeChain {
 void BuildEnvelopeChain(EnvelopeChain& chain, const Plane& top, const Plane& second_host);
 
 // The envelope recursion (mode 0 minimum, 1 maximum) on a chain built for its top plane.
-void Lwg(EnvelopeChain& chain, Arena& arena, int32_t mode, int32_t adapt, float a, float b);
+void Lwg(EnvelopeChain& chain, const WorkerPool& pool, int32_t mode, int32_t adapt, float a, float b);
 
 // Whether every pyramid and envelope level of an image fits the memory of
 // the state's quarter planes (checked when an image is framed).

@@ -73,12 +73,6 @@ void CloseState(State* state);
 // Sizes the planes for an image of width x height (strips stay as made).
 void ReinterpretDRCBuffersDimensions(State& state, uint32_t width, uint32_t height);
 
-// The scratch area that worker w owns (worker_floats floats).
-inline float* WorkerScratch(const State& state, uint32_t worker)
-{
-    return state.scratch.data + state.shared_floats + worker * state.worker_floats;
-}
-
 // Hands out aligned pieces of a worker's scratch.
 class Arena {
 public:
@@ -90,6 +84,20 @@ private:
     uint64_t floats_;
     uint64_t used_ = 0;
 };
+
+// The workers that run the bands of a plane operation, each with its own
+// scratch area.
+struct WorkerPool {
+    uint32_t workers;
+    float* scratch;
+    uint64_t floats_each;
+    Arena ArenaOf(uint32_t worker) const { return Arena(scratch + worker * floats_each, floats_each); }
+};
+
+inline WorkerPool WorkersOf(const State& state)
+{
+    return {state.workers, state.scratch.data + state.shared_floats, state.worker_floats};
+}
 
 // Lays out the quarter planes' strips in the pool; false when it has no room.
 [[nodiscard]] bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c);

@@ -57,9 +57,10 @@ bool Same(const ref::Grid& a, const ref::Grid& b)
     return a.w == b.w && a.h == b.h && std::memcmp(a.v.data(), b.v.data(), a.v.size() * sizeof(float)) == 0;
 }
 
+// Scratch for three workers, so that the bands of every filter are split.
 struct Scratch {
-    std::vector<float> memory = std::vector<float>(1 << 20);
-    Arena arena() { return Arena(memory.data(), memory.size()); }
+    std::vector<float> memory = std::vector<float>(3 << 20);
+    WorkerPool pool(uint32_t workers = 3) { return {workers, memory.data(), memory.size() / 3}; }
 };
 
 const std::pair<uint32_t, uint32_t> kSizes[] = {{2, 2}, {3, 3}, {2, 5}, {5, 2}, {7, 4}, {16, 17}, {33, 30}, {64, 63}, {101, 77}};
@@ -71,7 +72,8 @@ TEST(DrvPyramid, DownsampleMatchesTheReference)
         TestPlane source(w, h);
         TestPlane destination((w + 1) / 2, (h + 1) / 2);
         source.Fill(g);
-        Downsample(source.plane, destination.plane);
+        Scratch scratch;
+        Downsample(source.plane, destination.plane, scratch.pool());
         EXPECT_TRUE(Same(ToGrid(destination.plane), ref::Downsample(g))) << w << " x " << h;
     }
 }
@@ -88,8 +90,7 @@ TEST(DrvPyramid, UpsampleMatchesTheReference)
                 TestPlane fine(2 * w - dw, 2 * h - dh);
                 coarse.Fill(g);
                 Scratch scratch;
-                Arena arena = scratch.arena();
-                Upsample(coarse.plane, fine.plane, arena);
+                Upsample(coarse.plane, fine.plane, scratch.pool());
                 EXPECT_TRUE(Same(ToGrid(fine.plane), ref::Upsample(g, 2 * w - dw, 2 * h - dh))) << w << " x " << h;
             }
     }
@@ -107,8 +108,7 @@ TEST(DrvPyramid, UpsampleInterpolateMatchesTheReference)
                 L.Fill(lower);
                 U.Fill(upper);
                 Scratch scratch;
-                Arena arena = scratch.arena();
-                UpsampleInterpolate(0.8f, 0.2f, L.plane, U.plane, arena, mode);
+                UpsampleInterpolate(0.8f, 0.2f, L.plane, U.plane, scratch.pool(), mode);
                 ref::UpsampleInterpolate(0.8f, 0.2f, lower, upper, mode);
                 EXPECT_TRUE(Same(ToGrid(U.plane), upper)) << w << " x " << h << " mode " << mode;
             }
@@ -123,8 +123,7 @@ TEST(DrvPyramid, ExtremumPadDownsampleMatchesTheReference)
             TestPlane destination((w + 1) / 2, (h + 1) / 2);
             source.Fill(g);
             Scratch scratch;
-            Arena arena = scratch.arena();
-            ExtremumPadDownsample(source.plane, destination.plane, arena, mode);
+            ExtremumPadDownsample(source.plane, destination.plane, scratch.pool(), mode);
             ref::Extremum3x3(g, mode);
             EXPECT_TRUE(Same(ToGrid(source.plane), g)) << w << " x " << h;
             EXPECT_TRUE(Same(ToGrid(destination.plane), ref::Downsample(g))) << w << " x " << h;
@@ -140,7 +139,7 @@ TEST(DrvPyramid, Downsample2xIsTwoDownsamplesOfTheClippedPlane)
         ref::Grid g = Random(w, h, w * h);
         for (uint32_t y = 0; y < h; ++y)
             std::memcpy(state->gain.Row(y), &g.at(0, y), w * sizeof(float));
-        Downsample2x(state->gain, state->quarter_a, -0.4f, *state);
+        Downsample2x(state->gain, state->quarter_a, -0.4f, WorkersOf(*state));
         for (float& v : g.v)
             v = v - -0.4f < 0.0f ? v - -0.4f : 0.0f;
         EXPECT_TRUE(Same(ToGrid(state->gain), g));
@@ -151,7 +150,7 @@ TEST(DrvPyramid, Downsample2xIsTwoDownsamplesOfTheClippedPlane)
     for (float c : {-1.0f, 0.5f}) {
         for (uint32_t y = 0; y < 29; ++y)
             std::fill(state->gain.Row(y), state->gain.Row(y) + 37, c);
-        Downsample2x(state->gain, state->quarter_a, 0.25f, *state);
+        Downsample2x(state->gain, state->quarter_a, 0.25f, WorkersOf(*state));
         for (uint32_t y = 0; y < state->quarter_a.height; ++y)
             for (uint32_t x = 0; x < state->quarter_a.width; ++x)
                 ASSERT_FLOAT_EQ(state->quarter_a.Row(y)[x], std::min(c - 0.25f, 0.0f));
@@ -185,7 +184,8 @@ TEST(DrvPyramid, PlaneEdges)
     TestPlane source(2, 3);
     TestPlane destination(1, 2);
     source.Fill(g);
-    Downsample(source.plane, destination.plane);
+    Scratch small;
+    Downsample(source.plane, destination.plane, small.pool());
     EXPECT_FLOAT_EQ(destination.plane.Row(1)[0], 0.25f * 4 + 0.75f * 10);
 
     // A constant plane stays constant under every filter.
@@ -195,16 +195,14 @@ TEST(DrvPyramid, PlaneEdges)
         TestPlane b(7, 6);
         TestPlane e(13, 11);
         a.Fill(k);
-        Downsample(a.plane, b.plane);
         Scratch scratch;
-        Arena arena = scratch.arena();
-        Upsample(b.plane, e.plane, arena);
+        Downsample(a.plane, b.plane, scratch.pool());
+        Upsample(b.plane, e.plane, scratch.pool());
         for (uint32_t y = 0; y < 11; ++y)
             for (uint32_t x = 0; x < 13; ++x)
                 ASSERT_FLOAT_EQ(e.plane.Row(y)[x], c);
         a.Fill(k);
-        Arena arena2 = scratch.arena();
-        ExtremumPadDownsample(a.plane, b.plane, arena2, kMaximum);
+        ExtremumPadDownsample(a.plane, b.plane, scratch.pool(), kMaximum);
         EXPECT_FLOAT_EQ(b.plane.Row(5)[6], c);
     }
 
@@ -215,10 +213,9 @@ TEST(DrvPyramid, PlaneEdges)
     TestPlane d2(5, 5);
     s.Fill(spike);
     Scratch scratch;
-    Arena arena = scratch.arena();
-    ExtremumPadDownsample(s.plane, d2.plane, arena, kMaximum);
+    ExtremumPadDownsample(s.plane, d2.plane, scratch.pool(), kMaximum);
     EXPECT_EQ(s.plane.Row(2)[2], 0.0f);
-    ExtremumPadDownsample(s.plane, d2.plane, arena, kMaximum);
+    ExtremumPadDownsample(s.plane, d2.plane, scratch.pool(), kMaximum);
     EXPECT_EQ(s.plane.Row(2)[2], 1.0f);
     EXPECT_EQ(s.plane.Row(1)[1], 0.0f);
 
@@ -240,8 +237,7 @@ TEST(DrvPyramid, ExpansionMergeEdges)
     L.Fill(lower);
     U.Fill(ref::Grid(4, 4, 100.0f));
     Scratch scratch;
-    Arena arena = scratch.arena();
-    UpsampleInterpolate(1.0f, 0.0f, L.plane, U.plane, arena, 0);
+    UpsampleInterpolate(1.0f, 0.0f, L.plane, U.plane, scratch.pool(), 0);
     const std::vector<float> E1 = ref::HExpand({3, 4});
     for (uint32_t x = 0; x < 4; ++x)
         EXPECT_FLOAT_EQ(U.plane.Row(3)[x], E1[x]);
@@ -252,7 +248,7 @@ TEST(DrvPyramid, ExpansionMergeEdges)
     TestPlane V(9, 2);
     R.Fill(one_row);
     V.Fill(ref::Grid(9, 2, 2.0f));
-    UpsampleInterpolate(0.5f, 0.5f, R.plane, V.plane, arena, 0);
+    UpsampleInterpolate(0.5f, 0.5f, R.plane, V.plane, scratch.pool(), 0);
     EXPECT_FLOAT_EQ(V.plane.Row(1)[8], 0.5f);
 
     // Black-point merge with a = 0: u >= 0 keeps u, very negative u moves to about 0.9526 X.
@@ -261,7 +257,7 @@ TEST(DrvPyramid, ExpansionMergeEdges)
     R2.plane.Row(0)[0] = 1.0f;
     V2.plane.Row(0)[0] = 0.5f;
     V2.plane.Row(0)[1] = -20.0f;
-    UpsampleInterpolate(0.0f, 1.0f, R2.plane, V2.plane, arena, 1);
+    UpsampleInterpolate(0.0f, 1.0f, R2.plane, V2.plane, scratch.pool(), 1);
     EXPECT_NEAR(V2.plane.Row(0)[0], 0.5f, 1e-6f);
     EXPECT_NEAR(V2.plane.Row(0)[1], 0.9526f * 1.0f + 0.0474f * -20.0f, 2e-3f);
 }
