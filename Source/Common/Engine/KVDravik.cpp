@@ -332,25 +332,23 @@ int KVDravik::Init(ZarvelImageTile* image) { return Init(DescribeTile(image)); }
 int KVDravik::ProcessImage(ZarvelPSImageCache* image) { return ProcessImage(DescribeCache(image)); }
 int KVDravik::ProcessImage(ZarvelImageTile* image) { return ProcessImage(DescribeTile(image)); }
 
-int KVDravik::ApplyDravikToImage(ZarvelPSImageCache* image, int strength)
+namespace {
+
+template <typename Picture>
+int ApplyOnce(Picture* image, int strength)
 {
     KVDravik binding;
     binding.SetStrength(strength);
     const int status = binding.ProcessImage(image);
     if (status != 0)
         ZarvelErrors::LogEntry("KVDravik::ApplyDravikToImage> failed with %d\n", status);
-    return status;
+    return status;  // the binding closes the instance and unloads the library
 }
 
-int KVDravik::ApplyDravikToImage(ZarvelImageTile* image, int strength)
-{
-    KVDravik binding;
-    binding.SetStrength(strength);
-    const int status = binding.ProcessImage(image);
-    if (status != 0)
-        ZarvelErrors::LogEntry("KVDravik::ApplyDravikToImage> failed with %d\n", status);
-    return status;
-}
+} // namespace
+
+int KVDravik::ApplyDravikToImage(ZarvelPSImageCache* image, int strength) { return ApplyOnce(image, strength); }
+int KVDravik::ApplyDravikToImage(ZarvelImageTile* image, int strength) { return ApplyOnce(image, strength); }
 
 // --- Forwarding ---
 

@@ -8,6 +8,7 @@
 
 #include "FakeDravikLog.h"
 #include "ScopedTestHome.h"
+#include "support/CacheBytes.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
@@ -27,14 +28,6 @@ ZarvelPSImageCache* Cache(int width, int height, int depth, int extra, int value
         }
     }
     return cache;
-}
-
-std::vector<uint8_t> Bytes(const ZarvelPSImageCache& cache)
-{
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < cache.m_height; ++y)
-        bytes.insert(bytes.end(), cache.GetData(y), cache.GetData(y) + cache.m_rowBytes);
-    return bytes;
 }
 
 class Binding : public ::testing::Test {
@@ -110,13 +103,13 @@ TEST_F(Binding, SixteenBitImagesAreFullRangeInsideAndHostRangeAfter)
 {
     for (bool fail : {false, true}) {
         ZarvelPSImageCache* cache = Cache(40, 30, 2, 0, 32768);
-        const std::vector<uint8_t> before = Bytes(*cache);
+        const std::vector<uint8_t> before = CacheBytes(*cache);
         log->largestSample = 0;
         log->failPostAnalyze = fail;
         KVDravik binding(KV_FAKE_DRAVIK);
         EXPECT_EQ(binding.ProcessImage(cache), fail ? DRV_ERROR_PARAMETER : 0);
         EXPECT_EQ(log->largestSample, 65535u);
-        EXPECT_EQ(Bytes(*cache), before);
+        EXPECT_EQ(CacheBytes(*cache), before);
         EXPECT_EQ(binding.IsAnalysed(), !fail);
         ZarvelPSImageCache::Release(cache);
     }
@@ -136,10 +129,10 @@ TEST_F(Binding, AMissingEntryPointIsNamed)
 TEST_F(Binding, AMissingLibraryLeavesThePixels)
 {
     ZarvelPSImageCache* cache = Cache(16, 16, 1, 0, 50);
-    const std::vector<uint8_t> before = Bytes(*cache);
+    const std::vector<uint8_t> before = CacheBytes(*cache);
     KVDravik binding(home.path() + "/libdravik.so");
     EXPECT_EQ(binding.ProcessImage(cache), 1016);
-    EXPECT_EQ(Bytes(*cache), before);
+    EXPECT_EQ(CacheBytes(*cache), before);
     KVDravik relative("libdravik.so");  // never a bare name
     EXPECT_EQ(relative.LoadLibrary(), 1016);
     // Without the filter bundle the binding reports the library unavailable.
