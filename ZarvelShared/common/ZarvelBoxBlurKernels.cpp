@@ -1,4 +1,5 @@
 #include "ZarvelBoxBlurKernels.h"
+#include "ZarvelVectorClones.h"
 
 #include <algorithm>
 
@@ -62,13 +63,13 @@ inline void slide(Sample* __restrict out, Sum* __restrict sums, const Sample* __
 
 // Built for AVX2 as well as the baseline, chosen at load time; integer
 // sums and one rounding, so both give the same bits.
-__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+ZARVEL_VECTOR_CLONES void ZarvelBoxBlurKernels::slideRow(
     uint8_t* out, int32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t n, double scale)
 {
     slide(out, sums, entering, leaving, n, scale);
 }
 
-__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+ZARVEL_VECTOR_CLONES void ZarvelBoxBlurKernels::slideRow(
     uint16_t* out, int32_t* sums, const uint16_t* entering, const uint16_t* leaving, size_t n, double scale)
 {
     slide(out, sums, entering, leaving, n, scale);
