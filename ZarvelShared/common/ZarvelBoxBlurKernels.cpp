@@ -1,5 +1,7 @@
 #include "ZarvelBoxBlurKernels.h"
 
+#include "ZarvelKernelTargets.h"
+
 #include <algorithm>
 
 template <class Sample>
@@ -62,13 +64,13 @@ inline void slide(Sample* __restrict out, Sum* __restrict sums, const Sample* __
 
 // Built for AVX2 as well as the baseline, chosen at load time; integer
 // sums and one rounding, so both give the same bits.
-__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+ZARVEL_KERNEL_TARGETS void ZarvelBoxBlurKernels::slideRow(
     uint8_t* out, int32_t* sums, const uint8_t* entering, const uint8_t* leaving, size_t n, double scale)
 {
     slide(out, sums, entering, leaving, n, scale);
 }
 
-__attribute__((target_clones("avx2", "default"))) void ZarvelBoxBlurKernels::slideRow(
+ZARVEL_KERNEL_TARGETS void ZarvelBoxBlurKernels::slideRow(
     uint16_t* out, int32_t* sums, const uint16_t* entering, const uint16_t* leaving, size_t n, double scale)
 {
     slide(out, sums, entering, leaving, n, scale);
