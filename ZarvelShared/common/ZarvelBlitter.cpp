@@ -13,8 +13,7 @@
 
 namespace {
 
-// Rows per strip below which handing rows to another thread costs more
-// than it saves (6000-pixel rows, eight cores).
+// Rows per strip: enough work per hand-over even for narrow destinations.
 constexpr int kMinRowsPerStrip = 8;
 
 // How each image type is seen. Rows outside a raw buffer's rectangle are

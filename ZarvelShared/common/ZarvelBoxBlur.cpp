@@ -13,9 +13,10 @@
 
 namespace {
 
-// Schedule constants, measured on 6000 x 4000 RGB at 8 and 16 bits on
-// eight cores: strips below these sizes lose more to hand-over than the
-// extra threads win.
+// Schedule: strips of rows for the horizontal pass, strips of columns for
+// the vertical one. A column strip's ring (window rows x strip samples)
+// stays within a core's cache up to radius 80 at 16 bits (161 x 1536 x 2
+// bytes); smaller strips would cost more in hand-over than they win.
 constexpr int kMinRowsPerStrip = 16;
 constexpr int kSamplesPerColumnStrip = 1536;
 
