@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ScopedTestHome.h"
+#include "support/ImageFixtures.h"
 #include "support/PixelReference.h"
 
 namespace {
@@ -23,14 +24,8 @@ protected:
 
     static std::unique_ptr<ZarvelImageTile> randomTile(int rows, int columns, uint32_t seed)
     {
-        auto tile = std::make_unique<ZarvelImageTile>();
-        tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
-        EXPECT_EQ(tile->alloc(1, 3), 0);
-        const auto samples = PixelReference::randomSamples<uint8_t>(static_cast<size_t>(rows) * tile->m_rowBytes, seed, 255);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(tile->bits(y), samples.data() + static_cast<size_t>(y) * tile->m_rowBytes,
-                        static_cast<size_t>(tile->m_rowBytes));
-        return tile;
+        return ImageFixtures::tileOf(rows, columns, 3,
+                                     PixelReference::randomSamples<uint8_t>(static_cast<size_t>(rows) * columns * 3, seed, 255));
     }
 
     // Level 0 stretched straight to the level's size.
@@ -131,15 +126,9 @@ TEST_F(MipMap, ReplacedLevelZeroOfAnotherSizeRemakesTheLevels)
 
 TEST_F(MipMap, InitSharesBorrowedStorageAndCopiesOwnBands)
 {
-    auto* cache = new ZarvelPSImageCache(-1, false);
-    ASSERT_EQ(cache->Create(3, 16, 16, 1, 3, 0, 0, 0), 0);
+    ZarvelPSImageCache* cache = ImageFixtures::cacheOf(3, 16, 16, 3, 0, std::vector<uint8_t>(16 * 48, 9));
     ZarvelImageTile cached;
-    cached.m_rScene = ZarvelScene(1, 1, 0, 0, 16, 16);
-    cached.m_planes = 3;
-    cached.m_planeBytes = 1;
-    cached.m_colBytes = 3;
-    cached.m_rowBytes = 48;
-    cached.attachImageCache(cache);
+    ImageFixtures::showCache(cached, cache);
     {
         ZarvelImageMipMap mip;
         ASSERT_EQ(mip.Init(&cached), 0);
