@@ -73,12 +73,15 @@ int ZarvelImageMipMap::ReplaceTopLevelImage(ZarvelImageTile* tile)
 {
     if (m_mipMapList[0] == nullptr)
         return Init(tile);
-    int status = 0;
-    std::unique_ptr<ZarvelImageTile> top = cloneOf(tile, status);
-    if (!top)
+    if (tile == nullptr) {
+        ZARVEL_LOG_EVENT(kZarvelBadArgument);
+        return kZarvelBadArgument;
+    }
+    // Re-cloned in place: a level-0 tile handed out before stays valid.
+    if (const int status = m_mipMapList[0]->clone(tile, cloneModeFor(*tile)); status != 0) {
+        ZARVEL_LOG_EVENT(status);
         return status;
-    delete m_mipMapList[0];
-    m_mipMapList[0] = top.release();
+    }
     m_mipInUse[0] = true;
     for (int level = 1; level < kLevels; ++level)
         m_mipInUse[level] = false;

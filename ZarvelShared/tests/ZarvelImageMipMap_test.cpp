@@ -95,8 +95,10 @@ TEST_F(MipMap, ReplacedLevelZeroRefillsRequestedLevelsInPlace)
     ZarvelImageMipMap mip;
     ASSERT_EQ(mip.Init(first.get()), 0);
     ZarvelImageTile* level2 = mip.GetImageAtLevel(2);
+    ZarvelImageTile* level0 = mip.GetImageAtLevel(0);
     ASSERT_NE(level2, nullptr);
     ASSERT_EQ(mip.ReplaceTopLevelImage(second.get()), 0);
+    EXPECT_EQ(mip.GetImageAtLevel(0), level0);
     EXPECT_FALSE(mip.m_mipInUse[2]);
     EXPECT_EQ(mip.m_mipMapList[3], nullptr);
     EXPECT_EQ(mip.GetImageAtLevel(2), level2);
