@@ -115,11 +115,12 @@ TEST_F(MipMap, ReplacedLevelZeroOfAnotherSizeRemakesTheLevels)
     auto large = randomTile(300, 260, 6);
     ZarvelImageMipMap mip;
     ASSERT_EQ(mip.Init(small.get()), 0);
-    ASSERT_NE(mip.GetImageAtLevel(1), nullptr);
+    ZarvelImageTile* before = mip.GetImageAtLevel(1);
+    ASSERT_NE(before, nullptr);
     ASSERT_NE(mip.GetImageAtLevel(3), nullptr);
     ASSERT_EQ(mip.ReplaceTopLevelImage(large.get()), 0);
     ZarvelImageTile* level1 = mip.GetImageAtLevel(1);
-    ASSERT_NE(level1, nullptr);
+    ASSERT_EQ(level1, before); // remade in the same tile
     EXPECT_EQ(level1->rows(), 150);
     EXPECT_EQ(level1->columns(), 130);
     expectDirectReduction(*level1, *large);
@@ -136,10 +137,16 @@ TEST_F(MipMap, InitSharesBorrowedStorageAndCopiesOwnBands)
         ASSERT_EQ(mip.Init(&cached), 0);
         EXPECT_EQ(mip.m_mipMapList[0]->m_externalCache, cache);
         EXPECT_EQ(cache->m_refCount, 3);
+        // A stale level 0 is refilled from itself and keeps sharing.
+        EXPECT_EQ(mip.ReleaseImageAtLevel(0), 0);
+        ASSERT_NE(mip.GetImageAtLevel(0), nullptr);
+        EXPECT_EQ(mip.m_mipMapList[0]->m_externalCache, cache);
 
         auto owned = randomTile(16, 16, 7);
-        // A second Init replaces everything without leaking.
+        // A second Init replaces level 0 without leaking the first.
+        ZarvelImageTile* top = mip.GetImageAtLevel(0);
         ASSERT_EQ(mip.Init(owned.get()), 0);
+        EXPECT_EQ(mip.GetImageAtLevel(0), top);
         EXPECT_EQ(cache->m_refCount, 2);
         EXPECT_EQ(mip.m_mipMapList[0]->m_internalBufPtr.size(), 1u);
         EXPECT_NE(mip.m_mipMapList[0]->bits(0), owned->bits(0));
