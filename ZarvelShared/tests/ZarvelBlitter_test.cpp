@@ -75,7 +75,7 @@ TEST(ZarvelBlitter, ModeMattersOnlyWhenSizesDiffer)
     EXPECT_EQ(rawBlit(static_cast<BlitMode>(7), untouched, src, VRect{0, 0, 3, 4}, VRect{0, 0, 2, 3}), kZarvelErrPARM);
     EXPECT_EQ(untouched.samples, std::vector<uint8_t>(12, 7));
     EXPECT_EQ(ZarvelBlitter::blitRows(ZarvelBlitter::Kind::Fixed, ZarvelRowImage{}, ZarvelRowImage{}, VRect{0, 0, 1, 1},
-                                      VRect{0, 0, 1, 2}, false),
+                                      VRect{0, 0, 1, 2}),
               kZarvelErrPARM);
 }
 
@@ -200,14 +200,24 @@ TEST(ZarvelBlitterPairs, EveryPairGivesTheSamePixels)
     ZarvelPSImageCache::Release(srcCache);
 }
 
-TEST(ZarvelBlitterPairs, CopyWithinOneTile)
+TEST(ZarvelBlitterPairs, CopyWithinOneImage)
 {
-    const Picture<uint8_t> src = randomPicture<uint8_t>(40, 10, 3, 3);
+    const Picture<uint8_t> src = randomPicture<uint8_t>(300, 10, 3, 3);
     auto tile = tileOf(src);
     // Overlapping rows copied downwards, as a top-to-bottom copy does.
-    ASSERT_EQ(ZarvelBlitter::fixedBlit(tile.get(), tile.get(), VRect{0, 0, 30, 10}, VRect{10, 0, 40, 10}), 0);
-    for (int y = 0; y < 30; ++y)
-        EXPECT_EQ(std::memcmp(tile->bits(y), src.at(y + 10, 0), 30), 0) << y;
+    ASSERT_EQ(ZarvelBlitter::fixedBlit(tile.get(), tile.get(), VRect{0, 0, 290, 10}, VRect{10, 0, 300, 10}), 0);
+    for (int y = 0; y < 290; ++y)
+        ASSERT_EQ(std::memcmp(tile->bits(y), src.at(y + 10, 0), 30), 0) << y;
+
+    // The same through a tile that shows a cache, blitting from the cache.
+    ZarvelPSImageCache* cache = cacheOf(src);
+    ZarvelImageTile shown;
+    ImageFixtures::showCache(shown, cache);
+    ASSERT_EQ(ZarvelBlitter::fixedBlit(&shown, cache, VRect{0, 0, 290, 10}, VRect{10, 0, 300, 10}), 0);
+    for (int y = 0; y < 290; ++y)
+        ASSERT_EQ(std::memcmp(cache->GetData(y), src.at(y + 10, 0), 30), 0) << y;
+    shown.dealloc();
+    ZarvelPSImageCache::Release(cache);
 }
 
 } // namespace
