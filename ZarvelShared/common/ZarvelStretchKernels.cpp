@@ -1,5 +1,6 @@
 #include "ZarvelStretchKernels.h"
-#include "ZarvelVectorClones.h"
+
+#include "ZarvelKernelTargets.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -55,14 +56,14 @@ inline void weighPairs(Sample* __restrict out, const int32_t* __restrict top, co
     }
 }
 
-ZARVEL_VECTOR_CLONES void weigh(uint8_t* out, const int32_t* top, const int32_t* bottom,
+ZARVEL_KERNEL_TARGETS void weigh(uint8_t* out, const int32_t* top, const int32_t* bottom,
                                                              const int32_t* leftPair, const int32_t* rightPair,
                                                              const double* fx, ptrdiff_t n, double fy)
 {
     weighPairs(out, top, bottom, leftPair, rightPair, fx, n, fy);
 }
 
-ZARVEL_VECTOR_CLONES void weigh(uint16_t* out, const int32_t* top, const int32_t* bottom,
+ZARVEL_KERNEL_TARGETS void weigh(uint16_t* out, const int32_t* top, const int32_t* bottom,
                                                              const int32_t* leftPair, const int32_t* rightPair,
                                                              const double* fx, ptrdiff_t n, double fy)
 {
