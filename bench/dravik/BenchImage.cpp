@@ -21,33 +21,45 @@ using File = std::unique_ptr<FILE, FileCloser>;
 
 bool ReadPng(const std::string& path, RgbImage& image)
 {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), png.message);
+    File file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        std::fprintf(stderr, "%s: cannot open\n", path.c_str());
         return false;
     }
-    const bool wide = (png.format & PNG_FORMAT_FLAG_LINEAR) != 0 || PNG_IMAGE_SAMPLE_COMPONENT_SIZE(png.format) == 2;
-    png.format = wide ? PNG_FORMAT_LINEAR_RGB : PNG_FORMAT_RGB;
-    image.width = png.width;
-    image.height = png.height;
-    image.bits = wide ? 16 : 8;
-    image.bytes.resize(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, image.bytes.data(), 0, nullptr) == 0) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), png.message);
-        png_image_free(&png);
+    png_structp read = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(read);
+    std::vector<png_bytep> rows; // before the jump target, so that a failed read frees it
+    if (setjmp(png_jmpbuf(read))) {
+        std::fprintf(stderr, "%s: not a readable PNG file\n", path.c_str());
+        png_destroy_read_struct(&read, &info, nullptr);
         return false;
     }
-    if (wide) {
-        // libpng's simplified API linearises 16-bit data; re-encode to sRGB levels.
-        auto* samples = reinterpret_cast<uint16_t*>(image.bytes.data());
-        const size_t count = image.bytes.size() / 2;
-        for (size_t i = 0; i < count; ++i) {
-            const double x = samples[i] / 65535.0;
-            const double e = x < 0.0031308 ? 12.92 * x : 1.055 * std::pow(x, 1.0 / 2.4) - 0.055;
-            samples[i] = static_cast<uint16_t>(std::clamp(e, 0.0, 1.0) * 65535.0 + 0.5);
-        }
-    }
+    png_init_io(read, file.get());
+    png_read_info(read, info);
+    const int colour = png_get_color_type(read, info);
+    const int depth = png_get_bit_depth(read, info);
+    // Samples as stored (no gamma handling): RGB of 8 or 16 bits.
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(read);
+    if ((colour & PNG_COLOR_MASK_COLOR) == 0)
+        png_set_gray_to_rgb(read);
+    if (depth < 8)
+        png_set_expand(read);
+    if ((colour & PNG_COLOR_MASK_ALPHA) != 0)
+        png_set_strip_alpha(read);
+    if (depth == 16)
+        png_set_swap(read);
+    png_read_update_info(read, info);
+    image.width = png_get_image_width(read, info);
+    image.height = png_get_image_height(read, info);
+    image.bits = depth == 16 ? 16 : 8;
+    image.bytes.resize(image.RowBytes() * image.height);
+    rows.resize(image.height);
+    for (uint32_t y = 0; y < image.height; ++y)
+        rows[y] = image.bytes.data() + y * image.RowBytes();
+    png_read_image(read, rows.data());
+    png_read_end(read, nullptr);
+    png_destroy_read_struct(&read, &info, nullptr);
     return true;
 }
 

@@ -133,7 +133,11 @@ typedef struct drv_postrendering_parameters_t {
 /* Calling order for one image: DrvInitialise, DrvDRC_DefaultParameters,
  * DrvDRC_PreAnalyze, DrvDRC_AnalyzeBlock for every strip, DrvDRC_PostAnalyze,
  * DrvDRC_Process, then any number of (DrvDRC_PreRender, DrvDRC_RenderBlock
- * for every strip, DrvDRC_PostRender), and DrvClose at the end. */
+ * for every strip, DrvDRC_PostRender), and DrvClose at the end.
+ * A step out of order answers DRV_ERROR_NOT_INITIALISED: processing needs
+ * every row analysed (in blocks of whole rows) since the image was framed,
+ * and consumes that analysis; rendering needs a processed image. Blocks in
+ * any partition and order give the same result, on any number of threads. */
 DRV_API int32_t DrvGetVersion(void);
 DRV_API int32_t DrvInitialise(drv_handle_t* handle, drv_setup_parameters_t setup);
 DRV_API int32_t DrvClose(drv_handle_t handle);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <type_traits>
 
 namespace dravik {
 
@@ -12,85 +13,129 @@ namespace {
 
 constexpr size_t kMinRows = 8;
 
+// Where a format keeps its samples.
+template <PixelFormat F>
 struct Layout {
-    uint32_t bytes_per_sample; // 1 or 2
-    uint32_t samples;          // per pixel
-    uint32_t first;            // first colour sample
-    bool ycc;
+    static constexpr bool kWide = F == kFormatRGB16 || F == kFormatRGBx16 || F == kFormatxRGB16;
+    static constexpr bool kYcc = F == kFormatxYCC8;
+    static constexpr uint32_t kSamples = F == kFormatRGB8 || F == kFormatRGB16 ? 3 : 4;
+    static constexpr uint32_t kFirst = F == kFormatxRGB8 || F == kFormatxRGB16 || F == kFormatxYCC8 ? 1 : 0;
+    using Sample = std::conditional_t<kWide, uint16_t, uint8_t>;
 };
 
-Layout LayoutOf(PixelFormat format)
+// R, G, B of pixel i of a row, as integer levels.
+template <PixelFormat F>
+inline Rgb8 ReadPixel(const uint8_t* row, uint32_t i)
 {
-    switch (format) {
-    case kFormatRGB8: return {1, 3, 0, false};
-    case kFormatRGBx8: return {1, 4, 0, false};
-    case kFormatxRGB8: return {1, 4, 1, false};
-    case kFormatRGB16: return {2, 3, 0, false};
-    case kFormatRGBx16: return {2, 4, 0, false};
-    case kFormatxRGB16: return {2, 4, 1, false};
-    case kFormatxYCC8: return {1, 4, 1, true};
-    default: return {1, 3, 0, false};
+    using L = Layout<F>;
+    const auto* p = reinterpret_cast<const typename L::Sample*>(row) + static_cast<size_t>(i) * L::kSamples + L::kFirst;
+    if constexpr (L::kYcc)
+        return YccToRgb(p[0], p[1], p[2]);
+    else
+        return {p[0], p[1], p[2]};
+}
+
+template <PixelFormat F>
+inline float Linear(const float* table, int32_t level)
+{
+    if constexpr (Layout<F>::kWide)
+        return LinearLookup16(table, static_cast<uint32_t>(level));
+    else
+        return table[level];
+}
+
+template <PixelFormat F>
+void AnalyseRow(const uint8_t* row, const float* table, float* out, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        const Rgb8 p = ReadPixel<F>(row, i);
+        out[i] = Linear<F>(table, std::max(p.r, std::max(p.g, p.b)));
     }
 }
+
+// Linear R, G, B of a row, each pixel scaled by (gain - 1) x strength + 1.
+template <PixelFormat F>
+void ScaledLinearRow(const uint8_t* row, const float* table, const float* gain, float strength, float* linear, uint32_t n)
+{
+    for (uint32_t i = 0; i < n; ++i) {
+        const float f = (gain[i] - 1.0f) * strength + 1.0f;
+        const Rgb8 p = ReadPixel<F>(row, i);
+        linear[3 * i] = Linear<F>(table, p.r) * f;
+        linear[3 * i + 1] = Linear<F>(table, p.g) * f;
+        linear[3 * i + 2] = Linear<F>(table, p.b) * f;
+    }
+}
+
+// Encodes linear R, G, B into a row; the unused sample stays as it is.
+template <PixelFormat F>
+void WriteRow(const float* linear, const OutputLut& table, uint8_t* row, uint32_t n)
+{
+    using L = Layout<F>;
+    for (uint32_t i = 0; i < n; ++i) {
+        const int32_t red = EncodeLinear(table, linear[3 * i]);
+        const int32_t green = EncodeLinear(table, linear[3 * i + 1]);
+        const int32_t blue = EncodeLinear(table, linear[3 * i + 2]);
+        auto* p = reinterpret_cast<typename L::Sample*>(row) + static_cast<size_t>(i) * L::kSamples + L::kFirst;
+        if constexpr (L::kYcc) {
+            RgbToYcc(red, green, blue, p);
+        } else {
+            p[0] = static_cast<typename L::Sample>(red);
+            p[1] = static_cast<typename L::Sample>(green);
+            p[2] = static_cast<typename L::Sample>(blue);
+        }
+    }
+}
+
+// The instantiation of a row function for a format code.
+template <template <PixelFormat> class Kernel>
+auto ForFormat(PixelFormat format)
+{
+    switch (format) {
+    case kFormatRGBx8: return Kernel<kFormatRGBx8>::kFunction;
+    case kFormatxRGB8: return Kernel<kFormatxRGB8>::kFunction;
+    case kFormatRGB16: return Kernel<kFormatRGB16>::kFunction;
+    case kFormatRGBx16: return Kernel<kFormatRGBx16>::kFunction;
+    case kFormatxRGB16: return Kernel<kFormatxRGB16>::kFunction;
+    case kFormatxYCC8: return Kernel<kFormatxYCC8>::kFunction;
+    default: return Kernel<kFormatRGB8>::kFunction;
+    }
+}
+
+template <PixelFormat F>
+struct AnalyseKernel {
+    static constexpr auto kFunction = &AnalyseRow<F>;
+};
+template <PixelFormat F>
+struct ReadKernel {
+    static constexpr auto kFunction = &ScaledLinearRow<F>;
+};
+template <PixelFormat F>
+struct WriteKernel {
+    static constexpr auto kFunction = &WriteRow<F>;
+};
 
 const uint8_t* RowOf(const drv_analysis_parameters_t& block, uint64_t r)
 {
     return static_cast<const uint8_t*>(block.pixels) + r * block.row_bytes;
 }
 
-// Linear R, G, B of pixel i of a row.
-struct PixelReader {
-    Layout layout;
-    const float* table;
-    uint32_t transfer;
-
-    template <typename Fn>
-    void Read(const uint8_t* row, uint32_t i, Fn&& fn) const
-    {
-        if (layout.bytes_per_sample == 2) {
-            const auto* p = reinterpret_cast<const uint16_t*>(row) + static_cast<size_t>(i) * layout.samples + layout.first;
-            fn(p[0], p[1], p[2]);
-            return;
-        }
-        const uint8_t* p = row + static_cast<size_t>(i) * layout.samples + layout.first;
-        if (layout.ycc) {
-            const Rgb8 rgb = YccToRgb(p[0], p[1], p[2]);
-            fn(rgb.r, rgb.g, rgb.b);
-            return;
-        }
-        fn(p[0], p[1], p[2]);
-    }
-
-    float Linear(int32_t sample) const
-    {
-        return layout.bytes_per_sample == 2 ? LinearLookup16(table, static_cast<uint32_t>(sample)) : table[sample];
-    }
-};
-
 } // namespace
 
 void Colour2LogBlock(const drv_analysis_parameters_t& block, Plane& lum, const Frame& input, const State& state)
 {
-    const PixelReader reader{LayoutOf(input.format), input.linear_table.entries, input.properties.transfer};
+    const auto analyse = ForFormat<AnalyseKernel>(input.format);
     const auto width = static_cast<uint32_t>(block.width);
     ParallelFor(state.workers, block.rows, kMinRows, [&](size_t begin, size_t end, uint32_t) {
-        for (size_t r = begin; r < end; ++r) {
-            const uint8_t* pixels = RowOf(block, r);
-            float* out = lum.Row(static_cast<uint32_t>(block.y + r)) + block.x;
-            for (uint32_t i = 0; i < width; ++i)
-                reader.Read(pixels, i, [&](int32_t red, int32_t green, int32_t blue) {
-                    out[i] = reader.Linear(std::max(red, std::max(green, blue)));
-                });
-        }
+        for (size_t r = begin; r < end; ++r)
+            analyse(RowOf(block, r), input.linear_table.entries, lum.Row(static_cast<uint32_t>(block.y + r)) + block.x, width);
     });
 }
 
 void ColourBlockRender(const drv_analysis_parameters_t& in, const drv_analysis_parameters_t& out, const Plane& gain,
                        const Frame& input, const Frame& output, float strength, const State& state)
 {
-    const PixelReader reader{LayoutOf(input.format), input.linear_table.entries, input.properties.transfer};
-    const Layout target = LayoutOf(output.format);
-    const OutputLut& table = output.output_table;
+    const auto read = ForFormat<ReadKernel>(input.format);
+    const auto write = ForFormat<WriteKernel>(output.format);
     const auto width = static_cast<uint32_t>(out.width);
     const WorkerPool pool = WorkersOf(state);
     ParallelFor(pool.workers, in.rows, kMinRows, [&](size_t begin, size_t end, uint32_t worker) {
@@ -98,34 +143,8 @@ void ColourBlockRender(const drv_analysis_parameters_t& in, const drv_analysis_p
         float* linear = arena.Take(3 * static_cast<uint64_t>(width));
         for (size_t r = begin; r < end; ++r) {
             const float* g = gain.Row(static_cast<uint32_t>(out.y + r)) + out.x;
-            const uint8_t* source = RowOf(in, r);
-            for (uint32_t i = 0; i < width; ++i) {
-                const float f = (g[i] - 1.0f) * strength + 1.0f;
-                reader.Read(source, i, [&](int32_t red, int32_t green, int32_t blue) {
-                    linear[3 * i] = reader.Linear(red) * f;
-                    linear[3 * i + 1] = reader.Linear(green) * f;
-                    linear[3 * i + 2] = reader.Linear(blue) * f;
-                });
-            }
-            auto* target_row = const_cast<uint8_t*>(RowOf(out, r));
-            for (uint32_t i = 0; i < width; ++i) {
-                const int32_t red = EncodeLinear(table, linear[3 * i]);
-                const int32_t green = EncodeLinear(table, linear[3 * i + 1]);
-                const int32_t blue = EncodeLinear(table, linear[3 * i + 2]);
-                if (target.bytes_per_sample == 2) {
-                    auto* p = reinterpret_cast<uint16_t*>(target_row) + static_cast<size_t>(i) * target.samples + target.first;
-                    p[0] = static_cast<uint16_t>(red);
-                    p[1] = static_cast<uint16_t>(green);
-                    p[2] = static_cast<uint16_t>(blue);
-                } else if (target.ycc) {
-                    RgbToYcc(red, green, blue, target_row + static_cast<size_t>(i) * target.samples + target.first);
-                } else {
-                    uint8_t* p = target_row + static_cast<size_t>(i) * target.samples + target.first;
-                    p[0] = static_cast<uint8_t>(red);
-                    p[1] = static_cast<uint8_t>(green);
-                    p[2] = static_cast<uint8_t>(blue);
-                }
-            }
+            read(RowOf(in, r), input.linear_table.entries, g, strength, linear, width);
+            write(linear, output.output_table, const_cast<uint8_t*>(RowOf(out, r)), width);
         }
     });
 }

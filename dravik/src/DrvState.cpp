@@ -15,11 +15,6 @@ constexpr size_t kSpareBytes = 10;
 // pixel, and the reconstruction's expanded rows of two envelopes.
 constexpr uint64_t kWorkerRows = 32;
 
-void* AllocateBytes(const State& state, uint64_t bytes)
-{
-    return state.allocate(bytes);
-}
-
 // Strips for a plane: count - 1 full strips and a last one of the remaining rows.
 [[nodiscard]] bool AllocateStrips(State& state, Plane& plane)
 {
@@ -27,7 +22,7 @@ void* AllocateBytes(const State& state, uint64_t bytes)
     for (uint32_t k = 0; k < plane.strip_count; ++k) {
         const bool last = k + 1 == plane.strip_count;
         const uint64_t bytes = last ? static_cast<uint64_t>(plane.last_strip_rows) * plane.stride * sizeof(float) : full;
-        plane.strips[k] = static_cast<float*>(AllocateBytes(state, bytes + kSpareBytes));
+        plane.strips[k] = static_cast<float*>(state.allocate(bytes + kSpareBytes));
         if (plane.strips[k] == nullptr)
             return false;
     }
@@ -164,13 +159,13 @@ void ReleaseAll(State* state)
     state.scratch.stride = 0;
     state.scratch.strip_rows = 1;
     state.scratch.strip_count = 0;
-    state.scratch.data = static_cast<float*>(AllocateBytes(state, scratch_floats * sizeof(float) + kSpareBytes));
+    state.scratch.data = static_cast<float*>(state.allocate(scratch_floats * sizeof(float) + kSpareBytes));
     if (state.scratch.data == nullptr)
         return DRV_ERROR_ALLOCATION;
     state.scratch.strips[0] = state.scratch.data;
 
     InitParamTable(state.params);
-    state.tone = static_cast<float*>(AllocateBytes(state, 5 * sizeof(float)));
+    state.tone = static_cast<float*>(state.allocate(5 * sizeof(float)));
     if (state.tone == nullptr)
         return DRV_ERROR_ALLOCATION;
     state.tone_count = 5;
