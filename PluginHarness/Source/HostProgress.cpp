@@ -15,6 +15,7 @@ struct Bar {
     bool open = false;
     int64_t value = 0;
     int64_t maximum = 0;
+    int64_t drawnPercent = -1;  // the bar is redrawn only when this changes
     std::FILE* output = stderr;
 };
 
@@ -49,10 +50,13 @@ void HostProgress::Update(int32_t done, int32_t total)
     if (!bar.open) {
         bar.open = true;
         bar.maximum = int64_t{total} * 100;
+        bar.drawnPercent = -1;
     }
     const int64_t percent = total > 0 ? int64_t{done} * 100 / total : 0;
     bar.value = int64_t{done} * 100 + percent;
-    Draw(bar, percent);
+    if (percent != bar.drawnPercent)
+        Draw(bar, percent);
+    bar.drawnPercent = percent;
     if (percent >= 100) {
         bar.open = false;
         if (bar.output)
