@@ -17,6 +17,22 @@ bool ValidPortAndMemory(const ChannelPortRecord* port, const PixelMemoryDesc& me
            memory.depth == image->planeBytes * 8;
 }
 
+// The port of a call: none with 0 when an argument is missing (nothing to
+// do), none with -50 when the port or the memory description is bad.
+const ChannelPortRecord* CheckedPort(PIChannelPort portRef, const VRect* rect, const PixelMemoryDesc* memory,
+                                     OSErr& status)
+{
+    const auto* port = reinterpret_cast<const ChannelPortRecord*>(portRef);
+    status = 0;
+    if (!port || !rect || !memory)
+        return nullptr;
+    if (!ValidPortAndMemory(port, *memory)) {
+        status = kParamErr;
+        return nullptr;
+    }
+    return port;
+}
+
 uint8_t* SampleAt(const PSImageRec& image, int32_t plane, int32_t y, int32_t x)
 {
     return image.Row(y) + (int64_t{x - image.bounds.left} * image.ColumnBytes()) + int64_t{plane} * image.planeBytes;
@@ -54,11 +70,10 @@ int32_t ToDestination(int32_t value, const AxisMap& map)
 OSErr PSChannelPorts::ReadPixels(PIChannelPort portRef, const PSScaling* scaling, const VRect* writeRect,
                                  const PixelMemoryDesc* destination, VRect* wroteRect)
 {
-    const auto* port = reinterpret_cast<const ChannelPortRecord*>(portRef);
-    if (!port || !writeRect || !destination)
-        return 0;
-    if (!ValidPortAndMemory(port, *destination))
-        return kParamErr;
+    OSErr status = 0;
+    const ChannelPortRecord* port = CheckedPort(portRef, writeRect, destination, status);
+    if (!port)
+        return status;
     const PSImageRec& image = *port->image;
     AxisMap ys, xs;
     if (scaling &&
@@ -90,11 +105,10 @@ OSErr PSChannelPorts::ReadPixels(PIChannelPort portRef, const PSScaling* scaling
 
 OSErr PSChannelPorts::WriteBasePixels(PIChannelPort portRef, const VRect* writeRect, const PixelMemoryDesc* source)
 {
-    const auto* port = reinterpret_cast<const ChannelPortRecord*>(portRef);
-    if (!port || !writeRect || !source)
-        return 0;
-    if (!ValidPortAndMemory(port, *source))
-        return kParamErr;
+    OSErr status = 0;
+    const ChannelPortRecord* port = CheckedPort(portRef, writeRect, source, status);
+    if (!port)
+        return status;
     const PSImageRec& image = *port->image;
     VRect area;
     HostUtilities::SectRect(*writeRect, image.bounds, area);

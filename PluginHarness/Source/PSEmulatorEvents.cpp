@@ -10,17 +10,13 @@
 #include "ActionDescriptorSuite.h"
 #include "HostUtilities.h"
 #include "PSEmulator.h"
+#include "PSEventKeys.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
 
-constexpr DescriptorKeyID keyTop = ZarvelFourCC("Top ");
-constexpr DescriptorKeyID keyLeft = ZarvelFourCC("Left");
-constexpr DescriptorKeyID keyBottom = ZarvelFourCC("Btom");
-constexpr DescriptorKeyID keyRight = ZarvelFourCC("Rght");
-constexpr DescriptorKeyID keyResolution = ZarvelFourCC("Rslt");
-constexpr DescriptorKeyID keyWidth = ZarvelFourCC("Wdth");
-constexpr DescriptorKeyID keyHeight = ZarvelFourCC("Hght");
+using namespace PSEventKeys;
+
 constexpr int32_t kMaxImageSide = 30000;
 
 const PSActionDescriptorProcs& D()

@@ -2,32 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "PSChannelPorts.h"
 #include "PSColorServices.h"
 #include "PSDisplayPixels.h"
 #include "PSEmulator.h"
+#include "support/HostTestImages.h"
 
 namespace {
-
-// 8-bit RGB document: red = column, green = row, blue = 7.
-HostImage Rgb8(int32_t width, int32_t height)
-{
-    HostImage image;
-    image.mode = kImageModeRGB;
-    image.width = width;
-    image.height = height;
-    image.pixels8.resize(size_t(width) * height * 3);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = &image.pixels8[(size_t(y) * width + x) * 3];
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = 7;
-        }
-    return image;
-}
 
 class ChannelPorts : public ::testing::Test {
 protected:

@@ -4,36 +4,13 @@
 
 #include "ActionControlSuite.h"
 #include "PSEmulator.h"
+#include "PSEventKeys.h"
+#include "support/HostTestImages.h"
 #include "support/SuiteFixtures.h"
 
 namespace {
 
-constexpr DescriptorKeyID keyTop = ZarvelFourCC("Top ");
-constexpr DescriptorKeyID keyLeft = ZarvelFourCC("Left");
-constexpr DescriptorKeyID keyBottom = ZarvelFourCC("Btom");
-constexpr DescriptorKeyID keyRight = ZarvelFourCC("Rght");
-constexpr DescriptorKeyID keyWidth = ZarvelFourCC("Wdth");
-constexpr DescriptorKeyID keyHeight = ZarvelFourCC("Hght");
-constexpr DescriptorKeyID keyResolution = ZarvelFourCC("Rslt");
-
-// An 8-bit RGB document whose red is the column, green the row.
-HostImage Rgb8(int32_t width, int32_t height, double resolution = 72)
-{
-    HostImage image;
-    image.mode = kImageModeRGB;
-    image.width = width;
-    image.height = height;
-    image.hResolution = image.vResolution = resolution;
-    image.pixels8.resize(size_t(width) * height * 3);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = &image.pixels8[(size_t(y) * width + x) * 3];
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = 9;
-        }
-    return image;
-}
+using namespace PSEventKeys;
 
 struct Edge {
     DescriptorKeyID key;
@@ -125,7 +102,7 @@ TEST(PSEmulatorImageSize, ResamplesToTheNewSize)
 TEST(PSEmulatorImageSize, HalvingAveragesNeighbours)
 {
     PSEmulator host;
-    ASSERT_EQ(host.LoadImage(Rgb8(100, 80)), 0);
+    ASSERT_EQ(host.LoadImage(Rgb8(100, 80, 72, 9)), 0);
     ASSERT_EQ(PlayImageSize(host, {{keyWidth, unitPixels, 50}, {keyHeight, unitPixels, 40}}), kSPNoError);
     HostImage result;
     ASSERT_EQ(host.TakeResult(result), 0);

@@ -10,6 +10,7 @@
 #include "InterPluginRegistry.h"
 #include "PSEmulator.h"
 #include "PSPlugin.h"
+#include "support/HostTestImages.h"
 #include "support/SuiteFixtures.h"
 
 namespace {
@@ -19,22 +20,6 @@ const std::string kPlugins = KV_TEST_PLUGINS_DIR;
 std::string BundlePath(const char* name)
 {
     return kPlugins + "/" + name + ".plugin";
-}
-
-// A 16-bit RGB ramp in the file's range, with the extremes present.
-HostImage Ramp16(int32_t width, int32_t height)
-{
-    HostImage image;
-    image.mode = kImageModeRGB48;
-    image.width = width;
-    image.height = height;
-    image.pixels16.resize(size_t(width) * height * 3);
-    for (size_t i = 0; i < image.pixels16.size(); ++i)
-        image.pixels16[i] = static_cast<uint16_t>((i * 2654435761u) >> 16);
-    image.pixels16[0] = 0;
-    image.pixels16[1] = 65535;
-    image.pixels16[2] = 32768;
-    return image;
 }
 
 // What inverting in the host's range gives back in the file's range.

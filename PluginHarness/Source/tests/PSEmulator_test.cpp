@@ -4,21 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "PSEmulator.h"
+#include "support/HostTestImages.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
-
-HostImage Grey8(int32_t width, int32_t height)
-{
-    HostImage image;
-    image.mode = kImageModeGrayScale;
-    image.width = width;
-    image.height = height;
-    image.pixels8.resize(size_t(width) * height);
-    for (size_t i = 0; i < image.pixels8.size(); ++i)
-        image.pixels8[i] = static_cast<uint8_t>(i);
-    return image;
-}
 
 TEST(PSEmulatorLoad, RefusesWhatTheHostCannotHoldWithAReason)
 {
