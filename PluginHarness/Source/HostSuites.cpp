@@ -24,18 +24,18 @@ BufferBlocks& Blocks()
     return blocks;
 }
 
+// Without a requested size the minimum is what is wanted.
 void* NewBuffer(uint32_t* requestedSize, uint32_t minimumSize)
 {
-    if (!requestedSize)
-        return nullptr;
     // Ask for the size wanted, then the minimum, within the host's space.
-    for (uint32_t size : {*requestedSize, minimumSize}) {
+    for (uint32_t size : {requestedSize ? *requestedSize : minimumSize, minimumSize}) {
         if (size == 0 || !HostMemoryLimit::Allows(size))
             continue;
         if (void* block = std::malloc(size)) {
             std::lock_guard guard(Blocks().lock);
             Blocks().sizes[block] = size;
-            *requestedSize = size;
+            if (requestedSize)
+                *requestedSize = size;
             return block;
         }
     }
