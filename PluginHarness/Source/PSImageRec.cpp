@@ -80,6 +80,36 @@ uint8_t* PSImageRec::Data() const
     return IsEmpty() ? nullptr : Row(bounds.top);
 }
 
+namespace {
+
+// One row of pixels, `count` of them, each `bytes` long, from a source
+// stride to a target stride. A fixed size lets the compiler move each pixel
+// in registers instead of calling memcpy.
+template <size_t Bytes>
+void CopyPixels(const uint8_t* from, uint8_t* to, int32_t count, int64_t fromStride, int64_t toStride)
+{
+    for (int32_t i = 0; i < count; ++i, from += fromStride, to += toStride)
+        std::memcpy(to, from, Bytes);
+}
+
+void CopyPixels(const uint8_t* from, uint8_t* to, int32_t count, int64_t bytes, int64_t fromStride,
+                int64_t toStride)
+{
+    switch (bytes) {
+    case 1: return CopyPixels<1>(from, to, count, fromStride, toStride);
+    case 2: return CopyPixels<2>(from, to, count, fromStride, toStride);
+    case 3: return CopyPixels<3>(from, to, count, fromStride, toStride);
+    case 4: return CopyPixels<4>(from, to, count, fromStride, toStride);
+    case 6: return CopyPixels<6>(from, to, count, fromStride, toStride);
+    case 8: return CopyPixels<8>(from, to, count, fromStride, toStride);
+    default:
+        for (int32_t i = 0; i < count; ++i, from += fromStride, to += toStride)
+            std::memcpy(to, from, static_cast<size_t>(bytes));
+    }
+}
+
+}  // namespace
+
 OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target)
 {
     const int32_t step = std::max<int32_t>(1, (target.samplingRate + 32767) >> 16);
@@ -117,11 +147,7 @@ OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target)
             std::memcpy(to, from, static_cast<size_t>(copyBytes * (area.right - area.left)));
             continue;
         }
-        for (int32_t x = area.left; x < area.right; ++x) {
-            std::memcpy(to, from, static_cast<size_t>(copyBytes));
-            from += sourceColumn * step;
-            to += targetColumn;
-        }
+        CopyPixels(from, to, area.right - area.left, copyBytes, sourceColumn * step, targetColumn);
     }
     return 0;
 }

@@ -100,6 +100,39 @@ TEST(CopyImageBlock, CopiesOnlyThePlanesBothHold)
     EXPECT_EQ(out.Row(1)[3], doc.At(1, 3, 1, 3));
 }
 
+TEST(CopyImageBlock, MatchesAPlainPerSampleCopyForEveryPlaneRangeAndStep)
+{
+    // 16-bit document, 4 planes: every plane range at steps 1 to 3.
+    auto* cache = new ZarvelPSImageCache(0, false);
+    ASSERT_EQ(cache->Create(13, 23, 17, 2, 4, 0, 0, 0), 0);
+    for (int32_t y = 0; y < 17; ++y)
+        for (int32_t i = 0; i < 23 * 4; ++i)
+            reinterpret_cast<uint16_t*>(cache->GetData(y))[i] = static_cast<uint16_t>(y * 1000 + i * 7);
+    PSImageRec doc;
+    doc.AttachCache(cache, false);
+    for (int32_t step = 1; step <= 3; ++step)
+        for (int32_t lo = 0; lo < 4; ++lo)
+            for (int32_t hi = lo; hi < 4; ++hi) {
+                SCOPED_TRACE(testing::Message() << step << " " << lo << ".." << hi);
+                PSImageRec target;
+                const VRect area{1, 2, 17 / step, 23 / step};
+                ASSERT_EQ(target.AssignBuffer(area, lo, hi, 2), 0);
+                target.samplingRate = step << 16;
+                ASSERT_EQ(CopyImageBlock(doc, target), 0);
+                for (int32_t y = area.top; y < area.bottom; ++y)
+                    for (int32_t x = area.left; x < area.right; ++x)
+                        for (int32_t p = lo; p <= hi; ++p) {
+                            const uint16_t expected =
+                                reinterpret_cast<const uint16_t*>(cache->GetData(y * step))[x * step * 4 + p];
+                            const uint16_t got = reinterpret_cast<const uint16_t*>(
+                                target.Row(y))[(x - area.left) * (hi - lo + 1) + (p - lo)];
+                            ASSERT_EQ(got, expected) << y << "," << x << "," << p;
+                        }
+            }
+    doc.AttachCache(nullptr, false);
+    ZarvelPSImageCache::Release(cache);
+}
+
 TEST(CopyImageBlock, EmptyTargetNeedsNoPadding)
 {
     Document doc(4, 4, 1);
