@@ -134,6 +134,28 @@ TEST(PSEmulatorAdvance, OutputWrittenIsKeptAndSeenAgain)
     EXPECT_EQ(result.pixels8[2 * 8 + 3], 2 * 8 + 3);
 }
 
+TEST(PSEmulatorAdvance, SixteenBitValuesAbove32768LeaveAs65535)
+{
+    PSEmulator host;
+    HostImage image;
+    image.mode = kImageModeGray16;
+    image.width = 3;
+    image.height = 1;
+    image.pixels16 = {65535, 1000, 0};
+    ASSERT_EQ(host.LoadImage(image), 0);
+    FilterRecord& r = host.Record();
+    r.outRect = VRect{0, 0, 1, 3};
+    ASSERT_EQ(r.advanceState(), 0);
+    auto* out = static_cast<uint16_t*>(r.outData);
+    EXPECT_EQ(out[0], 32768);  // the plug-in sees the host's range
+    out[1] = 40000;            // past the host's range
+    out[2] = 65535;
+    r.outRect = VRect{};
+    HostImage result;
+    ASSERT_EQ(host.TakeResult(result), 0);
+    EXPECT_EQ(result.pixels16, (std::vector<uint16_t>{65535, 65535, 65535}));
+}
+
 TEST(PSEmulatorAdvance, SelectionMaskReachesThePlugin)
 {
     PSEmulator host;
