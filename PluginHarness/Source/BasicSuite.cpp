@@ -22,9 +22,9 @@ struct SuiteRow {
 };
 
 // In the order the names are tested.
-std::array<SuiteRow, 12>& Rows()
+std::array<SuiteRow, 14>& Rows()
 {
-    static std::array<SuiteRow, 12> rows = {{
+    static std::array<SuiteRow, 14> rows = {{
         {kSPPluginsSuiteName, 4, nullptr},
         {kSPAccessSuiteName, 3, nullptr},
         {kPSUIHooksSuiteName, 1, &UIHooksSuite::Procs()},
@@ -37,6 +37,8 @@ std::array<SuiteRow, 12>& Rows()
         {kPSProgressSuiteName, 1, &ProgressSuite::Procs()},
         {kASZStringSuiteName, 1, &ZStringSuite::Procs()},
         {kZarvelICCSuiteName, 1, &InterPluginRegistry::Procs()},
+        {kPSBufferSuiteName, 1, nullptr},
+        {kPSColorSpaceSuiteName, 1, nullptr},
     }};
     return rows;
 }

@@ -42,12 +42,12 @@ TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
         {kASZStringSuiteName, 0, kSPNoError, &ZStringSuite::Procs()},
         {kZarvelICCSuiteName, 1, kSPNoError, &InterPluginRegistry::Procs()},
         {kZarvelICCSuiteName, 2, kSPSuiteNotFoundError, nullptr},
-        // Offered by the host once the bundle loader provides them.
+        // Offered once the emulated host provides them.
         {kSPPluginsSuiteName, 4, kSPSuiteNotFoundError, nullptr},
         {kSPAccessSuiteName, 3, kSPSuiteNotFoundError, nullptr},
-        // Not offered by this host.
         {kPSBufferSuiteName, 1, kSPSuiteNotFoundError, nullptr},
         {kPSColorSpaceSuiteName, 1, kSPSuiteNotFoundError, nullptr},
+        // Not offered by this host.
         {"Zarvel ICC Suite", 1, kSPSuiteNotFoundError, nullptr},
         {"as zstring suite", 1, kSPSuiteNotFoundError, nullptr},
         {"", 0, kSPSuiteNotFoundError, nullptr},

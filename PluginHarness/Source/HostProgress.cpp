@@ -1,0 +1,107 @@
+#include "HostProgress.h"
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <string>
+
+namespace {
+
+// Lock-free, so the interrupt handler may set it.
+std::atomic<bool> sCancelled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+struct Bar {
+    bool open = false;
+    int64_t value = 0;
+    int64_t maximum = 0;
+    int64_t drawnPercent = -1;  // the bar is redrawn only when this changes
+    std::FILE* output = stderr;
+};
+
+Bar& TheBar()
+{
+    static Bar bar;
+    return bar;
+}
+
+void OnInterrupt(int)
+{
+    sCancelled.store(true, std::memory_order_relaxed);
+}
+
+void Draw(const Bar& bar, int64_t percent)
+{
+    if (!bar.output)
+        return;
+    constexpr int kWidth = 40;
+    const int filled = static_cast<int>(std::min<int64_t>(std::max<int64_t>(percent, 0), 100) * kWidth / 100);
+    const std::string line = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, ' ') + "] " +
+                             std::to_string(std::min<int64_t>(std::max<int64_t>(percent, 0), 100)) + "%";
+    std::fputs(line.c_str(), bar.output);
+    std::fflush(bar.output);
+}
+
+}  // namespace
+
+void HostProgress::Update(int32_t done, int32_t total)
+{
+    Bar& bar = TheBar();
+    if (!bar.open) {
+        bar.open = true;
+        bar.maximum = int64_t{total} * 100;
+        bar.drawnPercent = -1;
+    }
+    const int64_t percent = total > 0 ? int64_t{done} * 100 / total : 0;
+    bar.value = int64_t{done} * 100 + percent;
+    if (percent != bar.drawnPercent)
+        Draw(bar, percent);
+    bar.drawnPercent = percent;
+    if (percent >= 100) {
+        bar.open = false;
+        if (bar.output)
+            std::fputc('\n', bar.output);
+    }
+}
+
+bool HostProgress::Cancelled()
+{
+    return sCancelled.load(std::memory_order_relaxed);
+}
+
+void HostProgress::InstallInterruptHandler()
+{
+    static const bool installed = [] {
+        struct sigaction action{};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        return sigaction(SIGINT, &action, nullptr) == 0;
+    }();
+    static_cast<void>(installed);
+    ResetCancel();
+}
+
+void HostProgress::ResetCancel()
+{
+    sCancelled.store(false, std::memory_order_relaxed);
+}
+
+bool HostProgress::IsOpen()
+{
+    return TheBar().open;
+}
+
+int64_t HostProgress::BarValue()
+{
+    return TheBar().value;
+}
+
+int64_t HostProgress::BarMaximum()
+{
+    return TheBar().maximum;
+}
+
+void HostProgress::SetOutput(std::FILE* stream)
+{
+    TheBar().output = stream;
+}

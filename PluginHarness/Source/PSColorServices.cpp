@@ -1,0 +1,149 @@
+#include "PSColorServices.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "PSEmulator.h"
+
+namespace {
+
+// RGB (c0..c2) to grey in c0, with the host's integer weights.
+int16_t GreyOf(int32_t r, int32_t g, int32_t b)
+{
+    return static_cast<int16_t>((38 * r + 76 * g + 14 * b + 64) >> 7);
+}
+
+OSErr Convert(int32_t source, int32_t result, int32_t c[4])
+{
+    if (source == result)
+        return 0;
+    if (source == kColorSpaceRGB && result == kColorSpaceGray) {
+        c[0] = GreyOf(c[0], c[1], c[2]);
+        c[1] = c[2] = c[3] = 0;
+        return 0;
+    }
+    if (source == kColorSpaceGray && result == kColorSpaceRGB) {
+        c[1] = c[2] = c[0];
+        c[3] = 0;
+        return 0;
+    }
+    return kFilterBadParameters;
+}
+
+SPErr Convert8(int32_t sourceSpace, int32_t resultSpace, Color8* colors, int16_t count)
+{
+    if (!colors || count < 0)
+        return kSPBadParameterError;
+    for (int16_t i = 0; i < count; ++i) {
+        int32_t c[4] = {colors[i][1], colors[i][2], colors[i][3], 0};
+        if (Convert(sourceSpace, resultSpace, c) != 0)
+            return kFilterBadParameters;
+        for (int k = 0; k < 3; ++k)
+            colors[i][k + 1] = static_cast<uint8_t>(std::clamp(c[k], 0, 255));
+    }
+    return kSPNoError;
+}
+
+SPErr Convert16(int32_t sourceSpace, int32_t resultSpace, uint16_t (*colors)[4], int16_t count)
+{
+    if (!colors || count < 0)
+        return kSPBadParameterError;
+    for (int16_t i = 0; i < count; ++i) {
+        int32_t c[4] = {colors[i][0], colors[i][1], colors[i][2], colors[i][3]};
+        if (Convert(sourceSpace, resultSpace, c) != 0)
+            return kFilterBadParameters;
+        for (int k = 0; k < 4; ++k)
+            colors[i][k] = static_cast<uint16_t>(std::clamp(c[k], 0, 65535));
+    }
+    return kSPNoError;
+}
+
+struct ProfileCloser {
+    void operator()(void* p) const { cmsCloseProfile(p); }
+};
+struct TransformDeleter {
+    void operator()(void* t) const { cmsDeleteTransform(t); }
+};
+
+SPErr ConvertToMonitorRGB(int32_t sourceSpace, Color8* colors, Color8* monitorColors, int16_t count)
+{
+    if (!colors || !monitorColors || count < 0)
+        return kSPBadParameterError;
+    if (sourceSpace != kColorSpaceRGB)
+        return kFilterBadParameters;
+    std::memcpy(monitorColors, colors, sizeof(Color8) * static_cast<size_t>(count));
+    const PSEmulator* emulator = PSEmulator::Current();
+    if (!emulator || emulator->ICCProfile().empty())
+        return kSPNoError;
+    const std::vector<uint8_t>& icc = emulator->ICCProfile();
+    std::unique_ptr<void, ProfileCloser> from(
+        cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
+    std::unique_ptr<void, ProfileCloser> to(cmsCreate_sRGBProfile());
+    if (!from || !to || cmsGetColorSpace(from.get()) != cmsSigRgbData)
+        return kSPNoError;
+    std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransform(
+        from.get(), TYPE_ARGB_8, to.get(), TYPE_ARGB_8, INTENT_PERCEPTUAL, 0));
+    if (!transform)
+        return kSPNoError;
+    cmsDoTransform(transform.get(), colors, monitorColors, static_cast<cmsUInt32Number>(count));
+    return kSPNoError;
+}
+
+SPErr Convert16to8(const uint16_t* input, uint8_t* output, int16_t count)
+{
+    if (!input || !output || count < 0)
+        return kSPBadParameterError;
+    std::transform(input, input + count, output, PSColorServices::Sample16To8);
+    return kSPNoError;
+}
+
+SPErr Convert8to16(const uint8_t* input, uint16_t* output, int16_t count)
+{
+    if (!input || !output || count < 0)
+        return kSPBadParameterError;
+    std::transform(input, input + count, output, PSColorServices::Sample8To16);
+    return kSPNoError;
+}
+
+}  // namespace
+
+uint8_t PSColorServices::Sample16To8(uint16_t v)
+{
+    const uint32_t clamped = std::min<uint32_t>(v, 32768);
+    return static_cast<uint8_t>((clamped * 255 + 16384) >> 15);
+}
+
+uint16_t PSColorServices::Sample8To16(uint8_t v)
+{
+    return static_cast<uint16_t>((uint32_t{v} * 32897) >> 8);
+}
+
+OSErr PSColorServices::ConvertColorSpace(ColorServicesInfo& info)
+{
+    int32_t c[4] = {info.colorComponents[0], info.colorComponents[1], info.colorComponents[2],
+                    info.colorComponents[3]};
+    if (const OSErr e = Convert(info.sourceSpace, info.resultSpace, c))
+        return e;
+    for (int i = 0; i < 4; ++i)
+        info.colorComponents[i] = static_cast<int16_t>(c[i]);
+    return 0;
+}
+
+OSErr PSColorServices::ColorServices(ColorServicesInfo* info)
+{
+    if (!info)
+        return kParamErr;
+    if (info->selector != kColorServicesConvertColor)
+        return kFilterBadParameters;
+    return ConvertColorSpace(*info);
+}
+
+const PSColorSpaceSuite1& PSColorServices::Suite()
+{
+    static const PSColorSpaceSuite1 suite = {Convert8, Convert16, ConvertToMonitorRGB, Convert16to8, Convert8to16};
+    return suite;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ZarvelPluginInterface.h"
+
+// The colour services of the emulated host and the colour-space suite the
+// filter acquires. Conversions offered: RGB <-> grey (8-bit components);
+// the choose selector and every other pair answer -30900 (there is no
+// colour picker and no CMYK, HSB, HSL or Lab conversion). Monitor RGB comes
+// from the document's ICC profile through LittleCMS onto sRGB, the display
+// of a headless host; without a profile the colours pass unchanged.
+class PSColorServices {
+public:
+    static OSErr ColorServices(ColorServicesInfo* info);
+    [[nodiscard]] static OSErr ConvertColorSpace(ColorServicesInfo& info);
+
+    static const PSColorSpaceSuite1& Suite();
+
+    // Host-range 16-bit samples (0..32768) to 8 bits and back.
+    static uint8_t Sample16To8(uint16_t v);
+    static uint16_t Sample8To16(uint8_t v);
+};

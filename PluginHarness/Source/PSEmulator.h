@@ -1,0 +1,148 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostEventTarget.h"
+#include "HostImage.h"
+#include "PSEntryPoint.h"
+#include "PSImageRec.h"
+#include "ZarvelPluginInterface.h"
+
+class PSPlugin;
+class ZarvelPSImageCache;
+
+// A channel port: one plane of a document image.
+struct ChannelPortRecord {
+    PSImageRec* image = nullptr;
+    int32_t plane = 0;
+};
+
+// The emulated host: one open document, the filter record built for it
+// and the calls that run a filter or an automation entry against it.
+// Events the automation plug-in plays reach the filter through the same
+// emulator. The callbacks of the filter record that get no context act on
+// the current emulator, the one constructed last; one lives at a time.
+//
+// Failures inside are 16-bit statuses (HostStatus) caught where the host
+// answers the plug-in or the caller.
+class PSEmulator final : public HostEventTarget {
+public:
+    // Load statuses.
+    static constexpr OSErr kLoadUnsupportedMode = 17404;
+    static constexpr OSErr kLoadOutOfMemory = 130;
+    static constexpr OSErr kLoadFailed = 17401;
+
+    explicit PSEmulator(void* platformData = nullptr);
+    ~PSEmulator();
+    PSEmulator(const PSEmulator&) = delete;
+    PSEmulator& operator=(const PSEmulator&) = delete;
+
+    static PSEmulator* Current();
+
+    // Opens an in-memory image as the document. 0, 17404 for a mode or
+    // layout the host does not take, 130 when it cannot be held (too large
+    // for the host or out of memory), 17401 for anything else. The reason
+    // is in ErrorMessage().
+    [[nodiscard]] OSErr LoadImage(const HostImage& image);
+    // The document as it stands, samples back in the file's range: what
+    // the plug-ins wrote, at the document's current size.
+    [[nodiscard]] OSErr TakeResult(HostImage& image);
+    const std::string& ErrorMessage() const { return m_errorMessage; }
+
+    // Runs the selectors of a filter entry. Answers 0 or 0x7F00 for any
+    // failing selector; *pluginResult, when given, receives the plug-in's
+    // own result of the failing selector (0 when none failed), so a caller
+    // can tell a cancel from a failure.
+    [[nodiscard]] OSErr CallFilterPlugin(const PSEntryPoint& entry, PIActionDescriptor* result,
+                                         PIActionDescriptor descriptor, int32_t playOption,
+                                         int16_t* pluginResult = nullptr);
+    // "Reload", "Do It", "Unload"; 1 when "Reload" is refused, else the
+    // "Do It" answer.
+    [[nodiscard]] SPErr CallAutomationPlugin(const PSEntryPoint& entry, PIActionDescriptor* result,
+                                             PIActionDescriptor descriptor, int32_t playOption);
+    [[nodiscard]] SPErr CallEntryPoint(const PSEntryPoint& entry, PIActionDescriptor* result,
+                                       PIActionDescriptor descriptor, int32_t playOption);
+    [[nodiscard]] SPErr RunFilterPlugin(const PSPlugin& plugin);
+    [[nodiscard]] SPErr RunAutomationPlugin(const PSPlugin& plugin);
+
+    // The filter record's procedures.
+    static OSErr AdvanceState();
+    static Boolean TestAbort();
+    static void UpdateProgress(int32_t done, int32_t total);
+    static OSErr DisplayPixels(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol,
+                               void* platformContext);
+    static OSErr ColorServices(ColorServicesInfo* info);
+
+    static OSErr ReportError(OSErr error) { return error ? kFilterCallFailed : OSErr{0}; }
+    bool StillToGo() const;
+
+    // HostEventTarget.
+    [[nodiscard]] SPErr PlayEvent(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
+                                  int32_t playInfo) override;
+    [[nodiscard]] SPErr Get(PIActionDescriptor* result, const ActionReferenceRecord& reference) override;
+
+    [[nodiscard]] SPErr PlayEventCrop(PIActionDescriptor descriptor);
+    [[nodiscard]] SPErr PlayEventImageSize(PIActionDescriptor descriptor);
+    PIActionDescriptor NewApplicationDescriptor() const;
+    PIActionDescriptor NewDocumentDescriptor() const;
+    PIActionDescriptor NewBackgroundLayerDescriptor() const;
+    PIActionDescriptor NewTargetLayerDescriptor() const { return NewBackgroundLayerDescriptor(); }
+    PIActionDescriptor NewTargetChannelDescriptor() const;
+
+    FilterRecord& Record() { return m_record; }
+    // The selectors sent to filter entries, in order, since construction.
+    const std::vector<int16_t>& SelectorLog() const { return m_selectorLog; }
+    void SetDocumentName(std::string name) { m_documentName = std::move(name); }
+
+    // For the colour services: the document's profile, or none.
+    const std::vector<uint8_t>& ICCProfile() const { return m_iccProfile; }
+
+private:
+    struct DocumentInfo {
+        int32_t mode = 0;
+        int32_t planes = 0;
+        int32_t planeBytes = 1;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t resolutionUnit = 1;
+        double hResolution = 72.0;
+        double vResolution = 72.0;
+    };
+
+    void BuildFilterRecord();
+    void Clear();
+    [[nodiscard]] OSErr Advance();
+    [[nodiscard]] OSErr RunSelector(int16_t selector, int16_t& pluginResult);
+    [[nodiscard]] OSErr ResizeDocument(int32_t width, int32_t height, bool resample, int32_t top, int32_t left);
+    void AttachDocument();
+    Fixed ResolutionFixed(double resolution) const;
+    double ResolutionPerInch() const;
+
+    DocumentInfo m_info;
+    std::string m_documentName;
+    std::string m_errorMessage;
+    std::vector<uint8_t> m_iccProfile;
+    Handle m_iccHandle = nullptr;
+    intptr_t m_data = 0;
+    FilterRecord m_record{};
+    const PSEntryPoint* m_entry = nullptr;
+    PIDescriptorParameters m_descriptorParameters{};
+    ReadImageDocumentDesc m_documentDesc{};
+    BigDocumentStruct m_bigDocument{};
+    ZarvelPSImageCache* m_sourceCache = nullptr;
+    ZarvelPSImageCache* m_outputCache = nullptr;
+    bool m_hasSelection = false;
+    PSImageRec m_source;
+    PSImageRec m_output;
+    PSImageRec m_selection;
+    PSImageRec m_inBuffer;
+    PSImageRec m_outBuffer;
+    PSImageRec m_maskBuffer;
+    std::array<ReadChannelDesc, 4> m_channels{};
+    std::array<ChannelPortRecord, 4> m_readPorts{};
+    std::array<ChannelPortRecord, 4> m_writePorts{};
+    std::vector<int16_t> m_selectorLog;
+};

@@ -1,0 +1,165 @@
+#include "PSImageRec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "HostHandles.h"
+#include "HostUtilities.h"
+#include "ZarvelPSImageCache.h"
+
+PSImageRec::~PSImageRec()
+{
+    DisposeBuffer();
+}
+
+void PSImageRec::AttachCache(const ZarvelPSImageCache* cache, bool maskPlane)
+{
+    DisposeBuffer();
+    m_cache = cache;
+    m_maskPlane = maskPlane;
+    bounds = cache ? VRect{0, 0, cache->m_height, cache->m_width} : VRect{};
+    loPlane = 0;
+    hiPlane = !cache ? -1 : maskPlane ? 0 : cache->m_channels + cache->m_extraChannels - 1;
+    planeBytes = !cache || maskPlane ? 1 : cache->m_bytesPerChannel;
+}
+
+int64_t PSImageRec::RowBytes() const
+{
+    return IsEmpty() ? 0 : ColumnBytes() * (bounds.right - bounds.left);
+}
+
+int64_t PSImageRec::BufferSize() const
+{
+    return IsEmpty() ? 0 : RowBytes() * (bounds.bottom - bounds.top);
+}
+
+bool PSImageRec::IsEmpty() const
+{
+    return HostUtilities::IsEmptyRect(bounds) || hiPlane < loPlane;
+}
+
+void PSImageRec::DisposeBuffer()
+{
+    if (m_buffer) {
+        HostHandles::Unlock(m_buffer);
+        HostHandles::Dispose(m_buffer);
+    }
+    m_buffer = nullptr;
+    m_locked = nullptr;
+}
+
+OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_t bytes)
+{
+    DisposeBuffer();
+    m_cache = nullptr;
+    bounds = area;
+    loPlane = lo;
+    hiPlane = hi;
+    planeBytes = bytes;
+    const int64_t size = BufferSize();
+    if (size == 0)
+        return 0;
+    if (size > INT32_MAX)
+        return kMemFullErr;
+    m_buffer = HostHandles::New(static_cast<int32_t>(size));
+    if (!m_buffer)
+        return kMemFullErr;
+    m_locked = static_cast<uint8_t*>(HostHandles::Lock(m_buffer, false));
+    return 0;
+}
+
+uint8_t* PSImageRec::Row(int32_t y) const
+{
+    if (m_cache)
+        return m_maskPlane ? m_cache->GetMask(y) : m_cache->GetData(y);
+    return m_locked ? m_locked + (y - bounds.top) * RowBytes() : nullptr;
+}
+
+uint8_t* PSImageRec::Data() const
+{
+    return IsEmpty() ? nullptr : Row(bounds.top);
+}
+
+namespace {
+
+// One row of pixels, `count` of them, each `bytes` long, from a source
+// stride to a target stride. A fixed size lets the compiler move each pixel
+// in registers instead of calling memcpy.
+template <size_t Bytes>
+void CopyPixels(const uint8_t* from, uint8_t* to, int32_t count, int64_t fromStride, int64_t toStride)
+{
+    for (int32_t i = 0; i < count; ++i, from += fromStride, to += toStride)
+        std::memcpy(to, from, Bytes);
+}
+
+void CopyPixels(const uint8_t* from, uint8_t* to, int32_t count, int64_t bytes, int64_t fromStride,
+                int64_t toStride)
+{
+    switch (bytes) {
+    case 1: return CopyPixels<1>(from, to, count, fromStride, toStride);
+    case 2: return CopyPixels<2>(from, to, count, fromStride, toStride);
+    case 3: return CopyPixels<3>(from, to, count, fromStride, toStride);
+    case 4: return CopyPixels<4>(from, to, count, fromStride, toStride);
+    case 6: return CopyPixels<6>(from, to, count, fromStride, toStride);
+    case 8: return CopyPixels<8>(from, to, count, fromStride, toStride);
+    default:
+        for (int32_t i = 0; i < count; ++i, from += fromStride, to += toStride)
+            std::memcpy(to, from, static_cast<size_t>(bytes));
+    }
+}
+
+}  // namespace
+
+OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target)
+{
+    const int32_t step = std::max<int32_t>(1, (target.samplingRate + 32767) >> 16);
+    const VRect scaled = HostUtilities::RaiseRect(source.bounds, step);
+    VRect area;
+    const bool overlaps = HostUtilities::SectRect(scaled, target.bounds, area);
+    const int32_t lo = std::max(source.loPlane, target.loPlane);
+    const int32_t hi = std::min(source.hiPlane, target.hiPlane);
+
+    if (!target.IsEmpty() && !(overlaps && HostUtilities::RectInRect(target.bounds, area))) {
+        if (target.padding == kPaddingError)
+            return kPaddingError;
+        if (target.padding == kPaddingRefuse)
+            return kFilterBadParameters;
+        if (target.padding >= 0 && target.Data())
+            std::memset(target.Data(), target.padding & 0xFF, static_cast<size_t>(target.BufferSize()));
+    }
+    if (!overlaps || hi < lo || source.planeBytes != target.planeBytes)
+        return 0;
+
+    const int64_t sampleBytes = target.planeBytes;
+    const int64_t copyBytes = int64_t{hi - lo + 1} * sampleBytes;
+    const int64_t sourceColumn = source.ColumnBytes();
+    const int64_t targetColumn = target.ColumnBytes();
+    const int64_t sourceOffset = int64_t{lo - source.loPlane} * sampleBytes;
+    const int64_t targetOffset = int64_t{lo - target.loPlane} * sampleBytes;
+    for (int32_t y = area.top; y < area.bottom; ++y) {
+        const uint8_t* from = source.Row(y * step);
+        uint8_t* to = target.Row(y);
+        if (!from || !to)
+            return kMemFullErr;
+        from += int64_t{area.left * step - source.bounds.left} * sourceColumn + sourceOffset;
+        to += int64_t{area.left - target.bounds.left} * targetColumn + targetOffset;
+        if (step == 1 && copyBytes == sourceColumn && copyBytes == targetColumn) {
+            std::memcpy(to, from, static_cast<size_t>(copyBytes * (area.right - area.left)));
+            continue;
+        }
+        CopyPixels(from, to, area.right - area.left, copyBytes, sourceColumn * step, targetColumn);
+    }
+    return 0;
+}
+
+void ConvertFFFFto8000(std::span<uint16_t> samples)
+{
+    for (uint16_t& s : samples)
+        s = HostSampleFromFile(s);
+}
+
+void Convert8000toFFFF(std::span<uint16_t> samples)
+{
+    for (uint16_t& s : samples)
+        s = FileSampleFromHost(s);
+}
