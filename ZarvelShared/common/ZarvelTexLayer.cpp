@@ -43,13 +43,32 @@ private:
 
 } // namespace
 
+namespace {
+
+// Full-range samples of the tile part of a read-back back to 0..32768;
+// alpha only where the upload doubled it.
+void ToHostRange(uint16_t* texels, int planes, bool alphaDoubled, int w, int h)
+{
+    const int samples = w * planes;
+    for (int y = 0; y < h; ++y) {
+        uint16_t* row = texels + static_cast<size_t>(y) * ZarvelTexLayer::kTileSize * static_cast<size_t>(planes);
+        for (int i = 0; i < samples; ++i) {
+            const bool alpha = planes != 3 && (i % planes) == planes - 1;
+            if (!alpha || alphaDoubled)
+                row[i] = static_cast<uint16_t>((row[i] + 1u) >> 1);
+        }
+    }
+}
+
+} // namespace
+
 // How one image's pixels travel to and from a texture.
 struct ZarvelTexLayer::PixelLayout {
     GLenum format = GL_RGBA;
     GLenum type = GL_UNSIGNED_BYTE;
     GLint internalFormat = GL_RGBA8;
     int pixelBytes = 0;
-    float colourScale = 1.0f; // upload; read-backs use the inverse
+    float colourScale = 1.0f; // of uploads
     float alphaScale = 1.0f;
 
     // 1005 (logged) for plane counts other than 1, 3, 4 and plane bytes
@@ -424,13 +443,18 @@ int ZarvelTexLayer::ReadFromVRAM(ZarvelImageTile* image, int row, int col, GLuin
 
     ZarvelGLErrors::ClearGLError();
     {
+        // Halved here rather than by pixel-transfer scales, which read-backs
+        // of 16-bit textures skip: (t + 1) / 2 takes 2v back to v and the
+        // clamped 65535 back to 32768.
         const ZarvelGLPixelStoreScope pack(ZarvelGLPixelStoreScope::Direction::kPack);
-        const ZarvelGLPixelTransferScaleScope scales(1.0f / layout.colourScale, 1.0f / layout.alphaScale);
+        const ZarvelGLPixelTransferScaleScope scales(1.0f, 1.0f);
         glBindTexture(GL_TEXTURE_2D, texName);
         glGetTexImage(GL_TEXTURE_2D, 0, layout.format, layout.type, staging);
         if (const int status = ZARVEL_GL_CHECK(); status != 0)
             return status;
     }
+    if (layout.type == GL_UNSIGNED_SHORT)
+        ToHostRange(reinterpret_cast<uint16_t*>(staging), layout.pixelBytes / 2, layout.alphaScale != 1.0f, w, h);
     const size_t pixelBytes = static_cast<size_t>(layout.pixelBytes);
     for (int y = 0; y < h; ++y) {
         unsigned char* out = image->bits(row * kTileSize + y);
