@@ -171,7 +171,12 @@ int ZarvelRenderer::SetColorProfile(const ZarvelPSImageCache* cache)
     }
     int gridSize = 0;
     int status = 0;
-    if (const unsigned char* table = cache->GetDisplayPixelsLUT(gridSize); table != nullptr) {
+    // Only a table of three colour axes is a cube; a grey cache's table
+    // is far shorter than the texture would read.
+    const unsigned char* table = cache->GetDisplayPixelsLUT(gridSize);
+    const size_t cubeBytes = size_t{3} * static_cast<size_t>(gridSize) * static_cast<size_t>(gridSize) *
+                             static_cast<size_t>(gridSize);
+    if (table != nullptr && cache->m_channels == 3 && cache->m_displayLUTSize >= cubeBytes) {
         status = SetICCLookUpTable(table, GL_RGB, gridSize);
     } else {
         size_t size = 0;

@@ -106,6 +106,7 @@ public:
     bool ICCSupportEnabled() const { return m_bEnableICCSupport; }
     void EnableICCSupport(bool enable) { m_bEnableICCSupport = enable; }
     GLuint ICCLutTextureName() const { return m_iccLut.Name(); }
+    int ICCLutGridSize() const { return m_iccLut.GridSize(); }
     float RenderMag() const { return m_renderMag; }
     void SetRenderMag(float mag) { m_renderMag = mag; }
 
