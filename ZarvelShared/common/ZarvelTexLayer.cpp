@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "ZarvelDepthKernels.h"
 #include "ZarvelErrors.h"
 #include "ZarvelGLErrors.h"
 #include "ZarvelGLHost.h"
@@ -43,24 +44,6 @@ private:
 
 } // namespace
 
-namespace {
-
-// Full-range samples of the tile part of a read-back back to 0..32768;
-// alpha only where the upload doubled it.
-void ToHostRange(uint16_t* texels, int planes, bool alphaDoubled, int w, int h)
-{
-    const int samples = w * planes;
-    for (int y = 0; y < h; ++y) {
-        uint16_t* row = texels + static_cast<size_t>(y) * ZarvelTexLayer::kTileSize * static_cast<size_t>(planes);
-        for (int i = 0; i < samples; ++i) {
-            const bool alpha = planes != 3 && (i % planes) == planes - 1;
-            if (!alpha || alphaDoubled)
-                row[i] = static_cast<uint16_t>((row[i] + 1u) >> 1);
-        }
-    }
-}
-
-} // namespace
 
 // How one image's pixels travel to and from a texture.
 struct ZarvelTexLayer::PixelLayout {
@@ -68,8 +51,6 @@ struct ZarvelTexLayer::PixelLayout {
     GLenum type = GL_UNSIGNED_BYTE;
     GLint internalFormat = GL_RGBA8;
     int pixelBytes = 0;
-    float colourScale = 1.0f; // of uploads
-    float alphaScale = 1.0f;
 
     // 1005 (logged) for plane counts other than 1, 3, 4 and plane bytes
     // other than 1, 2: wider samples would upload as garbage.
@@ -86,10 +67,6 @@ struct ZarvelTexLayer::PixelLayout {
         if (planeBytes == 2) {
             layout.type = GL_UNSIGNED_SHORT;
             layout.internalFormat = GL_RGBA16;
-            // 0..32768 to the full range; alpha too whenever the upload
-            // carries one (a one-plane image is all alpha).
-            layout.colourScale = 2.0f;
-            layout.alphaScale = planes == 3 ? 1.0f : 2.0f;
         }
         return 0;
     }
@@ -361,6 +338,8 @@ const unsigned char* ZarvelTexLayer::StageTile(const ZarvelImageTile& image, int
             std::memset(out + copied + pixelBytes, 0, rowBytes - copied - pixelBytes);
         }
     }
+    if (layout.type == GL_UNSIGNED_SHORT)
+        ZarvelDepthKernels::toFull16(reinterpret_cast<uint16_t*>(staging), kTileSize * rowBytes / 2);
     return staging;
 }
 
@@ -379,13 +358,14 @@ int ZarvelTexLayer::WriteToVRAM(ZarvelImageTile* image, int row, int col, GLuint
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
-    // Whole tiles go straight from the image rows when they are evenly
-    // spaced (always within one 256-row band); the rest through staging.
+    // Whole 8-bit tiles go straight from the image rows when they are
+    // evenly spaced (always within one 256-row band); the rest through
+    // staging, where 16-bit samples are also taken to the full range.
     const unsigned char* source = nullptr;
     int rowLength = 0;
     const int firstRow = row * kTileSize;
     const unsigned char* first = image->bits(firstRow);
-    if (w == kTileSize && h == kTileSize && first != nullptr) {
+    if (w == kTileSize && h == kTileSize && first != nullptr && layout.type == GL_UNSIGNED_BYTE) {
         const unsigned char* second = image->bits(firstRow + 1);
         const unsigned char* last = image->bits(firstRow + kTileSize - 1);
         const ptrdiff_t stride = second != nullptr ? second - first : 0;
@@ -403,7 +383,7 @@ int ZarvelTexLayer::WriteToVRAM(ZarvelImageTile* image, int row, int col, GLuint
     ZarvelGLErrors::ClearGLError();
     ZarvelGLPixelStoreScope unpack(ZarvelGLPixelStoreScope::Direction::kUnpack);
     unpack.SetRowLength(rowLength);
-    const ZarvelGLPixelTransferScaleScope scales(layout.colourScale, layout.alphaScale);
+    const ZarvelGLPixelTransferScaleScope scales(1.0f, 1.0f);
     glBindTexture(GL_TEXTURE_2D, texName);
     int status = ZARVEL_GL_CHECK();
     if (status == 0) {
@@ -443,9 +423,6 @@ int ZarvelTexLayer::ReadFromVRAM(ZarvelImageTile* image, int row, int col, GLuin
 
     ZarvelGLErrors::ClearGLError();
     {
-        // Halved here rather than by pixel-transfer scales, which read-backs
-        // of 16-bit textures skip: (t + 1) / 2 takes 2v back to v and the
-        // clamped 65535 back to 32768.
         const ZarvelGLPixelStoreScope pack(ZarvelGLPixelStoreScope::Direction::kPack);
         const ZarvelGLPixelTransferScaleScope scales(1.0f, 1.0f);
         glBindTexture(GL_TEXTURE_2D, texName);
@@ -453,8 +430,6 @@ int ZarvelTexLayer::ReadFromVRAM(ZarvelImageTile* image, int row, int col, GLuin
         if (const int status = ZARVEL_GL_CHECK(); status != 0)
             return status;
     }
-    if (layout.type == GL_UNSIGNED_SHORT)
-        ToHostRange(reinterpret_cast<uint16_t*>(staging), layout.pixelBytes / 2, layout.alphaScale != 1.0f, w, h);
     const size_t pixelBytes = static_cast<size_t>(layout.pixelBytes);
     for (int y = 0; y < h; ++y) {
         unsigned char* out = image->bits(row * kTileSize + y);
@@ -462,8 +437,10 @@ int ZarvelTexLayer::ReadFromVRAM(ZarvelImageTile* image, int row, int col, GLuin
             ZARVEL_LOG_EVENT(kZarvelMissingObject);
             return kZarvelMissingObject;
         }
-        std::memcpy(out + static_cast<size_t>(col) * kTileSize * pixelBytes,
-                    staging + static_cast<size_t>(y) * kTileSize * pixelBytes, static_cast<size_t>(w) * pixelBytes);
+        unsigned char* in = staging + static_cast<size_t>(y) * kTileSize * pixelBytes;
+        if (layout.type == GL_UNSIGNED_SHORT)
+            ZarvelDepthKernels::toHost16(reinterpret_cast<uint16_t*>(in), static_cast<size_t>(w) * pixelBytes / 2);
+        std::memcpy(out + static_cast<size_t>(col) * kTileSize * pixelBytes, in, static_cast<size_t>(w) * pixelBytes);
     }
     return 0;
 }

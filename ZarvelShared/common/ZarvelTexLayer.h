@@ -32,9 +32,10 @@ struct ZarvelTexTile {
 // program is current.
 //
 // Textures hold 8-bit images as RGBA8 and 16-bit images as RGBA16, so a
-// 16-bit preview keeps its precision; 16-bit samples (0..32768) are scaled
-// by 2 on upload and by 0.5 on read-back, so 32768 is full intensity and
-// comes back as 32768. Images of 1 (alpha), 3 (RGB) or 4 (RGBA) planes of
+// 16-bit preview keeps its precision; 16-bit samples (0..32768) are taken
+// to the full range on upload and back on read-back by the project's
+// conversions (ZarvelDepthKernels), so 32768 is full intensity and comes
+// back as 32768. Images of 1 (alpha), 3 (RGB) or 4 (RGBA) planes of
 // 1 or 2 bytes are accepted; others are refused with 1005.
 //
 // Texture names are made and deleted in the GL context that was current

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <vector>
 
+#include "ZarvelDepthKernels.h"
 #include "ZarvelDisplayProfile.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFragmentShaders.h"
@@ -277,7 +278,7 @@ TEST_F(GLRenderer, SixteenBitLayersKeepSixteenBitsInASixteenBitTarget)
         for (int x = 0; x < 256; ++x)
             for (int p = 0; p < 3; ++p) {
                 const int host = x * 128 + p + (x == 255 ? 128 - p : 0);
-                wrong += back[static_cast<size_t>(x * 3 + p)] != std::min(2 * host, 65535);
+                wrong += back[static_cast<size_t>(x * 3 + p)] != ZarvelDepthKernels::toFull16(static_cast<uint16_t>(host));
             }
         EXPECT_EQ(wrong, 0);
         (void)deepRenderer.Dispose();

@@ -208,7 +208,7 @@ TEST_F(GLTexLayer, SixteenBitImagesUploadSixteenBitTexturesWith32768AsFullIntens
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_SHORT, texels.data());
     EXPECT_EQ(texels[0], 65535);
     EXPECT_EQ(texels[3], 65535);
-    EXPECT_EQ(texels[4], 2);
+    EXPECT_EQ(texels[4], 1); // 2v - 1, the project's full range
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 

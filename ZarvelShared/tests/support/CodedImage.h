@@ -9,7 +9,8 @@
 // Images whose every pixel names its source: red = x & 255, green =
 // y & 255, blue = the index of its 256 x 256 texture tile (row-major),
 // alpha 255. 16-bit images carry the same 8-bit codes in the host's range
-// (code x 32768 / 255, rounded), so that doubling on upload gives code x 257.
+// (code x 32768 / 255, rounded), which the full range takes to about
+// code x 257, so they read back as the same 8-bit codes.
 namespace coded {
 
 inline uint16_t To16(int code) { return static_cast<uint16_t>((code * 32768 + 127) / 255); }
