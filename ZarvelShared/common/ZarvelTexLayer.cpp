@@ -70,6 +70,25 @@ struct ZarvelTexLayer::PixelLayout {
         }
         return 0;
     }
+
+    // The layout and the size of tile (row, col) of a level image; 1005
+    // (logged) for no image, an unsupported layout or a tile outside it.
+    static int OfTile(const ZarvelImageTile* image, int row, int col, PixelLayout& layout, int& w, int& h)
+    {
+        if (image == nullptr) {
+            ZARVEL_LOG_EVENT(kZarvelBadArgument);
+            return kZarvelBadArgument;
+        }
+        if (const int status = Of(*image, layout); status != 0)
+            return status;
+        w = ZarvelTexTileGrid::TileExtent(image->columns(), col);
+        h = ZarvelTexTileGrid::TileExtent(image->rows(), row);
+        if (w <= 0 || h <= 0) {
+            ZARVEL_LOG_EVENT(kZarvelBadArgument);
+            return kZarvelBadArgument;
+        }
+        return 0;
+    }
 };
 
 ZarvelTexLayer::ZarvelTexLayer(ZarvelGLShaderManager* shaderManager) : m_shaderManager(shaderManager)
@@ -345,19 +364,11 @@ const unsigned char* ZarvelTexLayer::StageTile(const ZarvelImageTile& image, int
 
 int ZarvelTexLayer::WriteToVRAM(ZarvelImageTile* image, int row, int col, GLuint texName)
 {
-    if (image == nullptr) {
-        ZARVEL_LOG_EVENT(kZarvelBadArgument);
-        return kZarvelBadArgument;
-    }
     PixelLayout layout;
-    if (const int status = PixelLayout::Of(*image, layout); status != 0)
+    int w = 0;
+    int h = 0;
+    if (const int status = PixelLayout::OfTile(image, row, col, layout, w, h); status != 0)
         return status;
-    const int w = ZarvelTexTileGrid::TileExtent(image->columns(), col);
-    const int h = ZarvelTexTileGrid::TileExtent(image->rows(), row);
-    if (w <= 0 || h <= 0) {
-        ZARVEL_LOG_EVENT(kZarvelBadArgument);
-        return kZarvelBadArgument;
-    }
     // Whole 8-bit tiles go straight from the image rows when they are
     // evenly spaced (always within one 256-row band); the rest through
     // staging, where 16-bit samples are also taken to the full range.
@@ -404,19 +415,11 @@ int ZarvelTexLayer::WriteToVRAM(ZarvelImageTile* image, int row, int col, GLuint
 
 int ZarvelTexLayer::ReadFromVRAM(ZarvelImageTile* image, int row, int col, GLuint texName)
 {
-    if (image == nullptr) {
-        ZARVEL_LOG_EVENT(kZarvelBadArgument);
-        return kZarvelBadArgument;
-    }
     PixelLayout layout;
-    if (const int status = PixelLayout::Of(*image, layout); status != 0)
+    int w = 0;
+    int h = 0;
+    if (const int status = PixelLayout::OfTile(image, row, col, layout, w, h); status != 0)
         return status;
-    const int w = ZarvelTexTileGrid::TileExtent(image->columns(), col);
-    const int h = ZarvelTexTileGrid::TileExtent(image->rows(), row);
-    if (w <= 0 || h <= 0) {
-        ZARVEL_LOG_EVENT(kZarvelBadArgument);
-        return kZarvelBadArgument;
-    }
     unsigned char* staging = StagingBuffer();
     if (staging == nullptr)
         return kZarvelOutOfMemory;

@@ -127,8 +127,7 @@ TEST_F(GLRenderer, ACacheLayerShowsTheCachesPixels)
     int wrong = 0;
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x)
-            wrong += At(image, x, y) != Rgba8{static_cast<uint8_t>(x & 255), static_cast<uint8_t>(y),
-                                              static_cast<uint8_t>(coded::Code(x, y, 2, 300)), 255};
+            wrong += At(image, x, y) != coded::Pixel(x, y, 300);
     EXPECT_EQ(wrong, 0);
     const ZarvelRenderer::Statistics statistics = renderer.GetStatistics();
     EXPECT_EQ(statistics.tileCount, 2u);

@@ -53,59 +53,59 @@ protected:
         return {row[0], row[1], row[2], row[3]};
     }
 
+    // A coded image (CodedImage.h) attached to the layer; null on failure.
+    std::unique_ptr<ZarvelImageTile> AttachCoded(int columns, int rows, int planes, int planeBytes)
+    {
+        auto tile = coded::MakeTile(columns, rows, planes, planeBytes);
+        if (!tile || layer.AttachImage(tile.get(), tile->m_rScene) != 0)
+            return nullptr;
+        return tile;
+    }
+
+    // Framebuffer pixels that differ from expected(x, y), y from the top.
+    template <class Expected>
+    int CountWrongPixels(Expected expected) const
+    {
+        const PixelImage image = ReadPixels();
+        int wrong = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                wrong += At(image, x, y) != expected(x, y);
+        return wrong;
+    }
+
     ZarvelTexLayer layer{nullptr};
 };
 
 TEST_F(GLTexLayer, EveryScreenPixelShowsItsOwnImagePixelAtFullSize)
 {
-    auto tile = coded::MakeTile(600, 300, 4, 1);
+    auto tile = AttachCoded(600, 300, 4, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     const ZarvelScene scene(1, 1, 0, 0, 600, 300);
     ShowScene(scene, 600, 300);
     ASSERT_EQ(layer.MakeSceneResident(scene), 0);
     EXPECT_EQ(layer.ResidentImageTiles().size(), 6u);
     ASSERT_EQ(layer.Draw(scene, GL_NEAREST), 0);
-    const PixelImage image = ReadPixels();
-    int wrong = 0;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 600; ++x) {
-            const Rgba8 p = At(image, x, y);
-            const Rgba8 want{static_cast<uint8_t>(x & 255), static_cast<uint8_t>(y & 255),
-                             static_cast<uint8_t>(coded::Code(x, y, 2, 600)), 255};
-            wrong += p != want;
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CountWrongPixels([](int x, int y) { return coded::Pixel(x, y, 600); }), 0);
 }
 
 TEST_F(GLTexLayer, PannedAndZoomedInSceneShowsTheRightPixels)
 {
-    auto tile = coded::MakeTile(1000, 600, 4, 1);
+    auto tile = AttachCoded(1000, 600, 4, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     // 800 %: 96 x 64 framebuffer pixels show image pixels 250..261 x 500..507.
     const ZarvelScene scene(8, 8, 250, 500, 12, 8);
     ShowScene(scene, 96, 64);
     ASSERT_EQ(layer.MakeSceneResident(scene), 0);
     EXPECT_EQ(ResidentKeys(layer), (std::set<TileKey>{{0, 1, 0}, {0, 1, 1}}));
     ASSERT_EQ(layer.Draw(scene, GL_NEAREST), 0);
-    const PixelImage image = ReadPixels();
-    int wrong = 0;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x) {
-            const int ix = 250 + x / 8, iy = 500 + y / 8;
-            const Rgba8 want{static_cast<uint8_t>(ix & 255), static_cast<uint8_t>(iy & 255),
-                             static_cast<uint8_t>(coded::Code(ix, iy, 2, 1000)), 255};
-            wrong += At(image, x, y) != want;
-        }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(CountWrongPixels([](int x, int y) { return coded::Pixel(250 + x / 8, 500 + y / 8, 1000); }), 0);
 }
 
 TEST_F(GLTexLayer, MagnificationPointThreeDrawsLevelOneScaledByPointSix)
 {
-    auto tile = coded::MakeTile(1000, 600, 4, 1);
+    auto tile = AttachCoded(1000, 600, 4, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     const ZarvelScene scene(0.3f, 0.3f, 0, 0, 1000, 600);
     ShowScene(scene, 300, 180);
     ASSERT_EQ(layer.MakeSceneResident(scene), 0);
@@ -115,22 +115,17 @@ TEST_F(GLTexLayer, MagnificationPointThreeDrawsLevelOneScaledByPointSix)
     const ZarvelImageTile* level = layer.ImageMipMap()->GetImageAtLevel(1);
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->columns(), 500);
-    const PixelImage image = ReadPixels();
-    int wrong = 0;
-    for (int y = 0; y < 180; ++y)
-        for (int x = 0; x < 300; ++x) {
-            // Nearest texel of the pixel centre, level pixels scaled by 0.6.
-            const int lx = static_cast<int>((x + 0.5) / 0.6), ly = static_cast<int>((y + 0.5) / 0.6);
-            wrong += At(image, x, y) != LevelPixel(*level, lx, ly);
-        }
-    EXPECT_EQ(wrong, 0);
+    // Nearest texel of the pixel centre, level pixels scaled by 0.6.
+    EXPECT_EQ(CountWrongPixels([&](int x, int y) {
+                  return LevelPixel(*level, static_cast<int>((x + 0.5) / 0.6), static_cast<int>((y + 0.5) / 0.6));
+              }),
+              0);
 }
 
 TEST_F(GLTexLayer, PanningReleasesOnlyWhatLeftAndZoomingKeepsTheOldLevel)
 {
-    auto tile = coded::MakeTile(1000, 600, 3, 1);
+    auto tile = AttachCoded(1000, 600, 3, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     ASSERT_EQ(layer.MakeSceneResident(ZarvelScene(1, 1, 0, 0, 400, 200)), 0);
     EXPECT_EQ(ResidentKeys(layer), (std::set<TileKey>{{0, 0, 0}, {0, 0, 1}}));
     const GLuint kept = layer.FindImageTile(0, 1, 0)->texName;
@@ -148,9 +143,8 @@ TEST_F(GLTexLayer, PanningReleasesOnlyWhatLeftAndZoomingKeepsTheOldLevel)
 
 TEST_F(GLTexLayer, ASceneLargerThanTheImageUploadsOnlyTheImagesTiles)
 {
-    auto tile = coded::MakeTile(1000, 600, 3, 1);
+    auto tile = AttachCoded(1000, 600, 3, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     ASSERT_EQ(layer.MakeSceneResident(ZarvelScene(1, 1, -200, -100, 2000, 1500)), 0);
     EXPECT_EQ(layer.ResidentImageTiles().size(), 12u);
     EXPECT_EQ(EventLog().find("1005"), std::string::npos) << EventLog();
@@ -158,9 +152,8 @@ TEST_F(GLTexLayer, ASceneLargerThanTheImageUploadsOnlyTheImagesTiles)
 
 TEST_F(GLTexLayer, DrawingATileThatIsNotResidentLogsItAndGoesOn)
 {
-    auto tile = coded::MakeTile(600, 300, 4, 1);
+    auto tile = AttachCoded(600, 300, 4, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     const ZarvelScene left(1, 1, 0, 0, 256, 256);
     ASSERT_EQ(layer.MakeSceneResident(left), 0);
     const ZarvelScene wide(1, 1, 0, 0, 600, 256);
@@ -231,9 +224,8 @@ TEST_F(GLTexLayer, FourBytePlanesAndTwoPlanesAreRefused)
 
 TEST_F(GLTexLayer, ShortTilesRepeatTheirLastPixelOnceAndZeroTheRest)
 {
-    auto tile = coded::MakeTile(257, 1, 3, 1);
+    auto tile = AttachCoded(257, 1, 3, 1);
     ASSERT_TRUE(tile);
-    ASSERT_EQ(layer.AttachImage(tile.get(), tile->m_rScene), 0);
     ASSERT_EQ(layer.MakeSceneResident(tile->m_rScene), 0);
     glBindTexture(GL_TEXTURE_2D, layer.FindImageTile(0, 1, 0)->texName);
     std::vector<uint8_t> texels(256 * 256 * 4);
@@ -251,9 +243,8 @@ TEST_F(GLTexLayer, ShortTilesRepeatTheirLastPixelOnceAndZeroTheRest)
 
 TEST_F(GLTexLayer, ReplaceImageKeepsTheMipMapAndRemakesReducedLevels)
 {
-    auto first = coded::MakeTile(600, 300, 3, 1);
+    auto first = AttachCoded(600, 300, 3, 1);
     ASSERT_TRUE(first);
-    ASSERT_EQ(layer.AttachImage(first.get(), first->m_rScene), 0);
     ASSERT_EQ(layer.MakeSceneResident(ZarvelScene(0.5f, 0.5f, 0, 0, 600, 300)), 0);
     const ZarvelImageMipMap* mipMap = layer.ImageMipMap();
     auto second = coded::MakeTile(600, 300, 3, 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -24,6 +25,13 @@ inline int Code(int x, int y, int plane, int columns)
     case 2: return ((y >> 8) * tilesAcross + (x >> 8)) & 255;
     default: return 255;
     }
+}
+
+// The 8-bit RGBA code of a pixel.
+inline std::array<uint8_t, 4> Pixel(int x, int y, int columns)
+{
+    return {static_cast<uint8_t>(Code(x, y, 0, columns)), static_cast<uint8_t>(Code(x, y, 1, columns)),
+            static_cast<uint8_t>(Code(x, y, 2, columns)), 255};
 }
 
 // One-plane images hold the red code (they upload as alpha).
