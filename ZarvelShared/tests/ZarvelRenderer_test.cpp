@@ -234,6 +234,47 @@ TEST_F(GLRenderer, TheDisplayTableWinsOverTheProfileAndNeitherChangesNothing)
     EXPECT_FALSE(renderer.ICCProfileValid());
 }
 
+TEST_F(GLRenderer, TheLookupIsAppliedOnlyWhileColourManagementIsWanted)
+{
+    // A two-point cube that inverts every channel.
+    std::vector<uint8_t> invert(2 * 2 * 2 * 4);
+    for (int i = 0; i < 8; ++i) {
+        invert[static_cast<size_t>(i * 4)] = (i & 1) ? 0 : 255;
+        invert[static_cast<size_t>(i * 4 + 1)] = (i & 2) ? 0 : 255;
+        invert[static_cast<size_t>(i * 4 + 2)] = (i & 4) ? 0 : 255;
+        invert[static_cast<size_t>(i * 4 + 3)] = 255;
+    }
+    ASSERT_EQ(renderer.SetICCLookUpTable(invert.data(), GL_RGBA, 2), 0);
+    CacheHolder source(256, 8, 1, 0);
+    ASSERT_EQ(renderer.AddLayerFromImageCache(1, source.cache, ZarvelRenderer::kInsertLayerAtEnd), 0);
+    UseDefaultProgram();
+    const ZarvelScene scene(1, 1, 0, 0, 256, 8);
+    ShowImagePixels(256, 8);
+    ASSERT_EQ(renderer.DrawLayer(scene, 1, GL_NEAREST), 0);
+    for (int x : {0, 64, 200, 255})
+        EXPECT_NEAR(At(ReadPixels(), x, 5)[0], 255 - x, 1) << x;
+
+    renderer.EnableICCSupport(false);
+    ASSERT_EQ(renderer.DrawLayer(scene, 1, GL_NEAREST), 0);
+    for (int x : {0, 64, 200, 255})
+        EXPECT_EQ(At(ReadPixels(), x, 5)[0], x) << x;
+}
+
+TEST_F(GLRenderer, AGreyCachesDisplayTableIsNotReadAsACube)
+{
+    // 64 grid points of one axis: a cube would read 4096 times as much.
+    ZarvelPSImageCache* grey = new ZarvelPSImageCache(2, true);
+    ASSERT_EQ(grey->Create(ZarvelPSImageCache::kModeGray, 8, 8, 1, 1, 0, 0, 0), 0);
+    int grid = 0;
+    ASSERT_NE(grey->NewDisplayPixelsLUT(grid), nullptr);
+    std::vector<uint8_t> profile = test_profiles::Bytes(test_profiles::Space::kSRGB);
+    char* handle = reinterpret_cast<char*>(profile.data());
+    grey->SetICCProfile(&handle, profile.size());
+    EXPECT_EQ(renderer.SetColorProfile(grey), 0);
+    EXPECT_EQ(renderer.ICCLutGridSize(), 32) << "the profile, not the short table";
+    ZarvelPSImageCache::Release(grey);
+}
+
 TEST_F(GLRenderer, TheLookupTextureGoesWithTheRenderer)
 {
     GLuint name = 0;
