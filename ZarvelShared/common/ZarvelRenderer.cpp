@@ -280,19 +280,22 @@ int ZarvelRenderer::DrawLayer(const ZarvelScene& scene, int id, int filter)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1.0f, 1.0f, 1.0f, layer->Opacity());
-    if (const int status = LoadICCProfile(); status != 0)
-        return status;
-    // Programs without one of these uniforms still draw; the missing
-    // uniform is logged once by the manager.
-    if (m_shaderManager.CurrentProgram() != 0) {
+    // Only a program applies the lookup; the fixed pipeline would
+    // modulate the image by a texel of it.
+    const bool withProgram = m_shaderManager.CurrentProgram() != 0;
+    if (withProgram) {
+        if (const int status = LoadICCProfile(); status != 0)
+            return status;
+        // Programs without one of these uniforms still draw; the missing
+        // uniform is logged once by the manager.
         (void)UVarSetInputSampler(0);
         (void)UVarSetICCLUTSampler(1);
         (void)UVarEnableICCSupport(m_bICCProfileValid && m_bEnableICCSupport);
     }
-    int status = layer->Draw(scene, filter);
+    const int status = layer->Draw(scene, filter);
     if (status != 0)
         ZARVEL_LOG_EVENT(status);
-    const int unloaded = UnloadICCProfile();
+    const int unloaded = withProgram ? UnloadICCProfile() : 0;
     return status != 0 ? status : unloaded;
 }
 

@@ -244,12 +244,19 @@ TEST_F(GLRenderer, TheLookupIsAppliedOnlyWhileColourManagementIsWanted)
         invert[static_cast<size_t>(i * 4 + 2)] = (i & 4) ? 0 : 255;
         invert[static_cast<size_t>(i * 4 + 3)] = 255;
     }
-    ASSERT_EQ(renderer.SetICCLookUpTable(invert.data(), GL_RGBA, 2), 0);
     CacheHolder source(256, 8, 1, 0);
     ASSERT_EQ(renderer.AddLayerFromImageCache(1, source.cache, ZarvelRenderer::kInsertLayerAtEnd), 0);
-    UseDefaultProgram();
     const ZarvelScene scene(1, 1, 0, 0, 256, 8);
     ShowImagePixels(256, 8);
+    // All black: the fixed pipeline would modulate by it if it were bound.
+    const std::vector<uint8_t> black(2 * 2 * 2 * 4, 0);
+    ASSERT_EQ(renderer.SetICCLookUpTable(black.data(), GL_RGBA, 2), 0);
+    ASSERT_EQ(renderer.DrawLayer(scene, 1, GL_NEAREST), 0);
+    for (int x : {0, 64, 200, 255})
+        EXPECT_EQ(At(ReadPixels(), x, 5)[0], x) << "the fixed pipeline shows the image as it is";
+
+    ASSERT_EQ(renderer.SetICCLookUpTable(invert.data(), GL_RGBA, 2), 0);
+    UseDefaultProgram();
     ASSERT_EQ(renderer.DrawLayer(scene, 1, GL_NEAREST), 0);
     for (int x : {0, 64, 200, 255})
         EXPECT_NEAR(At(ReadPixels(), x, 5)[0], 255 - x, 1) << x;
