@@ -141,6 +141,22 @@ TEST_F(GLTexLayer, PanningReleasesOnlyWhatLeftAndZoomingKeepsTheOldLevel)
     EXPECT_EQ(layer.GetResidentTileByteCount(), 6u * 256 * 256 * 3);
 }
 
+TEST_F(GLTexLayer, ReleasingALevelDropsOnlyItsTiles)
+{
+    auto tile = AttachCoded(600, 300, 3, 1);
+    ASSERT_TRUE(tile);
+    ASSERT_EQ(layer.MakeSceneResident(ZarvelScene(1, 1, 0, 0, 600, 300)), 0);
+    ASSERT_EQ(layer.MakeSceneResident(ZarvelScene(0.5f, 0.5f, 0, 0, 600, 300)), 0);
+    ASSERT_EQ(layer.ResidentImageTiles().size(), 8u);
+    const GLuint levelOneTexture = layer.FindImageTile(0, 0, 1)->texName;
+    EXPECT_EQ(layer.ReleaseResidentTilesAtLevel(1), 0);
+    EXPECT_EQ(ResidentKeys(layer), (std::set<TileKey>{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 1, 0}, {0, 1, 1}, {0, 1, 2}}));
+    EXPECT_FALSE(glIsTexture(levelOneTexture));
+    EXPECT_EQ(layer.RemoveAllResidentImageTile(), 0);
+    EXPECT_TRUE(layer.ResidentImageTiles().empty());
+    EXPECT_TRUE(layer.HasImage());
+}
+
 TEST_F(GLTexLayer, ASceneLargerThanTheImageUploadsOnlyTheImagesTiles)
 {
     auto tile = AttachCoded(1000, 600, 3, 1);
