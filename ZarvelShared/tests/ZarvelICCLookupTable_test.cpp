@@ -60,12 +60,7 @@ TEST(ICCLookupTable, UnreadableOrNonRGBProfilesAndBadGridsAreRefused)
     EXPECT_EQ(ZarvelICCLookupTable::Generate(srgb.data(), srgb.size(), srgb, 1, table), kZarvelBadArgument);
     EXPECT_EQ(ZarvelICCLookupTable::Generate(srgb.data(), srgb.size(), srgb, 257, table), kZarvelBadArgument);
 
-    cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(lab, nullptr, &size);
-    std::vector<uint8_t> labBytes(size);
-    cmsSaveProfileToMem(lab, labBytes.data(), &size);
-    cmsCloseProfile(lab);
+    const std::vector<uint8_t> labBytes = test_profiles::Save(cmsCreateLab4Profile(nullptr));
     EXPECT_EQ(ZarvelICCLookupTable::Generate(labBytes.data(), labBytes.size(), srgb, 32, table), kZarvelBadArgument);
 }
 

@@ -28,9 +28,9 @@ inline cmsHPROFILE Open(Space space)
     return profile;
 }
 
-inline std::vector<uint8_t> Bytes(Space space)
+// The profile's bytes; the profile is closed.
+inline std::vector<uint8_t> Save(cmsHPROFILE profile)
 {
-    cmsHPROFILE profile = Open(space);
     cmsUInt32Number size = 0;
     cmsSaveProfileToMem(profile, nullptr, &size);
     std::vector<uint8_t> bytes(size);
@@ -38,6 +38,8 @@ inline std::vector<uint8_t> Bytes(Space space)
     cmsCloseProfile(profile);
     return bytes;
 }
+
+inline std::vector<uint8_t> Bytes(Space space) { return Save(Open(space)); }
 
 // The engine's own 8-bit transform of RGB triplets, with the source
 // profile's rendering intent.
