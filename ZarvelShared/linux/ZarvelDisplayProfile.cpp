@@ -1,0 +1,95 @@
+#include "ZarvelDisplayProfile.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "ZarvelErrors.h"
+
+namespace {
+
+std::string& ChosenPath()
+{
+    static std::string path;
+    return path;
+}
+
+// An ICC profile is at least its 128-byte header; a few megabytes is the
+// most any display profile needs.
+constexpr std::streamoff kLargestProfile = 16 * 1024 * 1024;
+constexpr std::streamoff kSmallestProfile = 128;
+
+bool ReadProfileFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return false;
+    const std::streamoff size = in.tellg();
+    if (size < kSmallestProfile || size > kLargestProfile)
+        return false;
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+}
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+
+} // namespace
+
+void ZarvelDisplayProfile::SetProfilePath(const std::string& path) { ChosenPath() = path; }
+
+const std::string& ZarvelDisplayProfile::ProfilePath() { return ChosenPath(); }
+
+std::vector<uint8_t> ZarvelDisplayProfile::Bytes(Source* source)
+{
+    std::vector<uint8_t> bytes;
+    if (!ChosenPath().empty()) {
+        if (ReadProfileFile(ChosenPath(), bytes)) {
+            if (source != nullptr)
+                *source = Source::kFile;
+            return bytes;
+        }
+        ZarvelErrors::LogEntry("ZarvelDisplayProfile::Bytes> cannot read the display profile \"%s\"\n",
+                               ChosenPath().c_str());
+        ZARVEL_LOG_EVENT(kZarvelMissingFile);
+        bytes.clear();
+    }
+    bytes = FromX11();
+    if (source != nullptr)
+        *source = bytes.empty() ? Source::kSRGB : Source::kX11;
+    return bytes;
+}
+
+std::vector<uint8_t> ZarvelDisplayProfile::FromX11()
+{
+    std::vector<uint8_t> bytes;
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0')
+        return bytes;
+    const std::unique_ptr<Display, DisplayCloser> display(XOpenDisplay(name));
+    if (!display)
+        return bytes;
+    const Atom atom = XInternAtom(display.get(), "_ICC_PROFILE", True);
+    if (atom == None)
+        return bytes;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    const long longs = static_cast<long>(kLargestProfile / 4);
+    const int result = XGetWindowProperty(display.get(), DefaultRootWindow(display.get()), atom, 0, longs, False,
+                                          AnyPropertyType, &type, &format, &items, &remaining, &data);
+    if (result == Success && data != nullptr && format == 8 && remaining == 0 &&
+        items >= static_cast<unsigned long>(kSmallestProfile))
+        bytes.assign(data, data + items);
+    if (data != nullptr)
+        XFree(data);
+    return bytes;
+}
