@@ -147,3 +147,23 @@ TEST_F(ProModelScript, AddressesBecomeObjectsOnlyThroughTheLiveTables)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScriptParams, WithoutTheBasicSuiteNothingIsReadOrWritten)
+{
+    ScopedTestHome home;
+    ModelTestHost host;
+    host.record()->sSPBasic = nullptr;
+    KVScriptParams params(host.record());
+    EXPECT_FALSE(params.IsAvailable());
+    ActionDescriptorRecord descriptor = DescriptorWithData(keyProSettings, "x");
+    EXPECT_FALSE(params.HasKey(&descriptor, keyProSettings));
+    std::string bytes = "kept";
+    EXPECT_EQ(params.ReadData(&descriptor, keyProSettings, bytes), kZarvelErrParm);
+    EXPECT_EQ(bytes, "kept");
+    EXPECT_EQ(params.WriteRecorded(keyProSettings, "y"), kZarvelErrParm);
+    EXPECT_EQ(host.parameters().descriptor, nullptr);
+}
+
+} // namespace
