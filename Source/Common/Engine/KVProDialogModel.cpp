@@ -1,13 +1,17 @@
 #include "KVProDialogModel.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
+#include "KVFilterResources.h"
 #include "KVIdentifiers.h"
 #include "KVPreferences.h"
 #include "KVPresetFile.h"
 #include "KVSharpenKernel.h"
 #include "KVStringUtils.h"
 #include "ZarvelErrors.h"
+#include "ZarvelImageTile.h"
 #include "ZarvelStringUtils.h"
 
 KVProDialogModel::KVProDialogModel() : ZarvelModel(nullptr)
@@ -299,6 +303,29 @@ const KVProDialogModel* KVProDialogModel::GetUndoRedoModel(int index) const
 }
 
 ZarvelKernel* KVProDialogModel::GetSharpenKernel() const { return KVSharpenKernel(); }
+
+int KVProDialogModel::GetDisclosureImage(ZarvelImageTile& tile, const std::string& resourcesFolder) const
+{
+    constexpr int kSide = 16;
+    tile.m_rScene = ZarvelScene(1, 1, 0, 0, kSide, kSide);
+    tile.m_bHasTransparency = true;
+    if (const int status = tile.alloc(1, 4); status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        return status;
+    }
+    const std::string folder = resourcesFolder.empty() ? KVFilterResourcesFolder() : resourcesFolder;
+    const std::string path = folder + "/raw/disclosure.bin";
+    struct stat info;
+    if (folder.empty() || stat(path.c_str(), &info) != 0) {
+        ZARVEL_LOG_EVENT(kZarvelMissingFile);
+        return kZarvelMissingFile;
+    }
+    if (tile.loadFromFile(path.c_str()) != 0) {
+        ZARVEL_LOG_EVENT(kZarvelMissingObject);
+        return kZarvelMissingObject;
+    }
+    return 0;
+}
 
 // --- Preferences ---
 

@@ -12,6 +12,7 @@
 #include "ZarvelModel.h"
 #include "ZarvelPluginInterface.h"
 
+class ZarvelImageTile;
 class ZarvelKernel;
 
 // The model of the full-control mode: everything its window edits, with no
@@ -129,6 +130,12 @@ public:
     bool SetupNavColorNaturalCorrection(uint8_t r, uint8_t g, uint8_t b, bool active);
 
     ZarvelKernel* GetSharpenKernel() const;
+
+    // The 16 x 16 disclosure icon (4 bytes a pixel with transparency) from
+    // the raw resource "raw/disclosure.bin" of the filter's resources (an
+    // empty folder means the filter bundle's). 0; the tile's code; 1016 when
+    // the resource is missing, 1003 when it is short. Failures are logged.
+    [[nodiscard]] int GetDisclosureImage(ZarvelImageTile& tile, const std::string& resourcesFolder = {}) const;
 
     // --- Preferences of the window ---
     // Reads the view mode and the skin library, then records the first undo

@@ -12,6 +12,7 @@
 #include "KVScriptParams.h"
 #include "support/ModelTestHost.h"
 #include "ScopedTestHome.h"
+#include "ZarvelImageTile.h"
 #include "ZarvelKernel.h"
 #include "ZarvelPSImageCache.h"
 
@@ -301,6 +302,36 @@ TEST_F(ProModel, PresetsSavedThroughTheModelLandInItsTree)
     ASSERT_NE(fresh.PresetLibrary().FindCategory("Portraits"), nullptr);
     EXPECT_EQ(fresh.m_imageScene.columns(), 10);
     EXPECT_EQ(fresh.m_imageScene.rows(), 20);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProModelDisclosure, TheIconIsSixteenSquarePixelsOfFourBytesReadRaw)
+{
+    ScopedTestHome home;
+    const std::string folder = home.path() + "/Resources";
+    std::filesystem::create_directories(folder + "/raw");
+    KVProDialogModel model;
+    ZarvelImageTile missing;
+    EXPECT_EQ(model.GetDisclosureImage(missing, folder), kZarvelMissingFile);
+
+    std::string pixels(16 * 16 * 4, '\0');
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<char>(i * 7);
+    WriteFileText(folder + "/raw/disclosure.bin", pixels.substr(0, 1000));
+    ZarvelImageTile shortTile;
+    EXPECT_EQ(model.GetDisclosureImage(shortTile, folder), kZarvelMissingObject);
+
+    WriteFileText(folder + "/raw/disclosure.bin", pixels);
+    ZarvelImageTile tile;
+    ASSERT_EQ(model.GetDisclosureImage(tile, folder), 0);
+    EXPECT_EQ(tile.rows(), 16);
+    EXPECT_EQ(tile.columns(), 16);
+    EXPECT_EQ(tile.m_rowBytes, 64);
+    EXPECT_TRUE(tile.m_bHasTransparency);
+    EXPECT_EQ(tile.bits(15)[63], static_cast<unsigned char>(pixels[15 * 64 + 63]));
 }
 
 } // namespace
