@@ -19,15 +19,15 @@ ReaderSlot& Reader()
     return slot;
 }
 
-void Replace(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache)
+} // namespace
+
+void ZarvelModel::Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache)
 {
     if (cache != nullptr)
         cache->Retain();
     ZarvelPSImageCache::Release(slot);
     slot = cache;
 }
-
-} // namespace
 
 ZarvelModel::ZarvelModel(FilterRecord* record) : m_imageScene(1, 1, 0, 0, 0, 0), m_filterRecord(record) {}
 
@@ -76,8 +76,8 @@ void ZarvelModel::Copy(const ZarvelModel* other)
 
 int ZarvelModel::SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCache* below)
 {
-    Replace(m_layersAbove, above);
-    Replace(m_layersBelow, below);
+    Hold(m_layersAbove, above);
+    Hold(m_layersBelow, below);
     m_surroundingKnown = true;
     return 0;
 }
@@ -100,7 +100,7 @@ void ZarvelModel::SetImageReader(ImageReader reader)
     slot.reader = std::move(reader);
 }
 
-void ZarvelModel::SetOriginalImage(ZarvelPSImageCache* cache) { Replace(m_originalImage, cache); }
+void ZarvelModel::SetOriginalImage(ZarvelPSImageCache* cache) { Hold(m_originalImage, cache); }
 
 int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
 {

@@ -75,6 +75,9 @@ public:
     FilterRecord* m_filterRecord = nullptr;
 
 protected:
+    // Makes slot hold cache: a reference on the new one (null allowed), the
+    // old one released.
+    static void Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache);
     // Reads the host image into a new cache kept as the original image.
     int ReadOriginalImage(ZarvelPSImageCache*& cache);
 

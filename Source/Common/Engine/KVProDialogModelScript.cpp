@@ -10,29 +10,16 @@ bool KVProDialogModel::IsProScriptParamsData(PIActionDescriptor descriptor) cons
 
 int KVProDialogModel::ReadScriptParams(PIActionDescriptor descriptor)
 {
-    try {
-        std::string bytes;
-        if (const int status = KVScriptParams(m_filterRecord).ReadData(descriptor, keyProSettings, bytes); status != 0)
-            return status;
+    return KVScriptParams(m_filterRecord).ReadRecorded(descriptor, keyProSettings, [this](const std::string& bytes) {
         return Load(bytes, false);
-    } catch (...) {
-        return kZarvelErrParm;
-    }
+    });
 }
 
 int KVProDialogModel::WriteScriptParams()
 {
-    std::string bytes;
-    int status = kZarvelErrParm;
-    try {
-        status = Save(bytes);
-    } catch (...) {
-    }
-    if (status != 0) {
-        ZARVEL_LOG_EVENT(status);
-        return status;
-    }
-    return KVScriptParams(m_filterRecord).WriteRecorded(keyProSettings, bytes);
+    return KVScriptParams(m_filterRecord).WriteRecorded(keyProSettings, [this](std::string& bytes) {
+        return Save(bytes);
+    });
 }
 
 int KVProDialogModel::WriteBatchParams()

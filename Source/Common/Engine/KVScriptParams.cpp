@@ -88,19 +88,35 @@ int KVScriptParams::Write(const Filler& fill, int32_t recordInfo) const
     return 0;
 }
 
-int KVScriptParams::WriteRecorded(DescriptorKeyID key, const std::string& bytes) const
+int KVScriptParams::ReadRecorded(PIActionDescriptor descriptor, DescriptorKeyID key,
+                                 const std::function<int(const std::string& bytes)>& load) const
+{
+    try {
+        std::string bytes;
+        if (const int status = ReadData(descriptor, key, bytes); status != 0)
+            return status;
+        return load(bytes);
+    } catch (...) {
+        return kZarvelErrParm;
+    }
+}
+
+int KVScriptParams::WriteRecorded(DescriptorKeyID key, const std::function<int(std::string& bytes)>& save) const
 {
     int status = 0;
     try {
-        status = Write(
-            [&](const PSActionDescriptorProcs& suite, PIActionDescriptor descriptor) -> SPErr {
-                std::string data = bytes;
-                if (const SPErr error = suite.PutData(descriptor, key, static_cast<int32_t>(data.size()), data.data());
-                    error != 0)
-                    return error;
-                return suite.PutInteger64(descriptor, keySetImage, 0);
-            },
-            kRecordOptionSettings);
+        std::string bytes;
+        status = save(bytes);
+        if (status == 0)
+            status = Write(
+                [&](const PSActionDescriptorProcs& suite, PIActionDescriptor descriptor) -> SPErr {
+                    if (const SPErr error =
+                            suite.PutData(descriptor, key, static_cast<int32_t>(bytes.size()), bytes.data());
+                        error != 0)
+                        return error;
+                    return suite.PutInteger64(descriptor, keySetImage, 0);
+                },
+                kRecordOptionSettings);
     } catch (...) {
         status = kZarvelErrParm;
     }

@@ -43,9 +43,13 @@ public:
     // suite's or fill's code.
     [[nodiscard]] int Write(const Filler& fill, int32_t recordInfo) const;
 
-    // Records settings: key = bytes and SetI = 0, record info 2. A failure
-    // is logged; any exception becomes "Parm".
-    [[nodiscard]] int WriteRecorded(DescriptorKeyID key, const std::string& bytes) const;
+    // Recorded settings of a model: the bytes under key, handed to load.
+    // ReadData's codes or load's; any exception becomes "Parm".
+    [[nodiscard]] int ReadRecorded(PIActionDescriptor descriptor, DescriptorKeyID key,
+                                   const std::function<int(const std::string& bytes)>& load) const;
+    // Records a model's settings: key = the bytes save makes and SetI = 0,
+    // record info 2. save's or Write's code, logged; any exception "Parm".
+    [[nodiscard]] int WriteRecorded(DescriptorKeyID key, const std::function<int(std::string& bytes)>& save) const;
 
     // A cache address (GetI, SetI, Abov, Blow): null for 0 or a missing key.
     [[nodiscard]] int ReadCache(PIActionDescriptor descriptor, DescriptorKeyID key, ZarvelPSImageCache*& out) const;

@@ -54,14 +54,6 @@ void KVWizardDialogModel::FactoryDefaults()
     forwardKeys.fill(kUnsetKey);
 }
 
-void KVWizardDialogModel::Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache)
-{
-    if (cache != nullptr)
-        cache->Retain();
-    ZarvelPSImageCache::Release(slot);
-    slot = cache;
-}
-
 void KVWizardDialogModel::SetLeftImage(ZarvelPSImageCache* cache)
 {
     Hold(leftImage, cache);

@@ -145,8 +145,6 @@ private:
     void CommitChoice(WizardStep entered, bool leftChosen);
     void CommitDynamicRange(bool leftChosen);
     void ReleaseImages();
-    // Replaces a side's image (or any image member) holding a new reference.
-    static void Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache);
     void SetLeftImage(ZarvelPSImageCache* cache);
     void SetRightImage(ZarvelPSImageCache* cache);
     // A new cache (one reference) copying source, or null (logged).

@@ -15,28 +15,14 @@ bool KVWizardDialogModel::IsProScriptParamsData(PIActionDescriptor descriptor) c
 
 int KVWizardDialogModel::ReadScriptParams(PIActionDescriptor descriptor)
 {
-    try {
-        std::string bytes;
-        if (const int status = KVScriptParams(m_filterRecord).ReadData(descriptor, keyWizardSettings, bytes);
-            status != 0)
-            return status;
+    return KVScriptParams(m_filterRecord).ReadRecorded(descriptor, keyWizardSettings, [this](const std::string& bytes) {
         return Load(bytes);
-    } catch (...) {
-        return kZarvelErrParm;
-    }
+    });
 }
 
 int KVWizardDialogModel::WriteScriptParams()
 {
-    std::string bytes;
-    int status = kZarvelErrParm;
-    try {
-        status = Save(bytes);
-    } catch (...) {
-    }
-    if (status != 0) {
-        ZARVEL_LOG_EVENT(status);
-        return status;
-    }
-    return KVScriptParams(m_filterRecord).WriteRecorded(keyWizardSettings, bytes);
+    return KVScriptParams(m_filterRecord).WriteRecorded(keyWizardSettings, [this](std::string& bytes) {
+        return Save(bytes);
+    });
 }

@@ -162,7 +162,7 @@ TEST(ScriptParams, WithoutTheBasicSuiteNothingIsReadOrWritten)
     std::string bytes = "kept";
     EXPECT_EQ(params.ReadData(&descriptor, keyProSettings, bytes), kZarvelErrParm);
     EXPECT_EQ(bytes, "kept");
-    EXPECT_EQ(params.WriteRecorded(keyProSettings, "y"), kZarvelErrParm);
+    EXPECT_EQ(params.WriteRecorded(keyProSettings, [](std::string& bytes) { bytes = "y"; return 0; }), kZarvelErrParm);
     EXPECT_EQ(host.parameters().descriptor, nullptr);
 }
 

@@ -14,10 +14,7 @@ class ProModelSkin : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
-        folder = home.path() + "/Resources";
-        std::filesystem::create_directories(folder);
-        NarrowSkinLibrary::Write(folder);
+        folder = NarrowSkinLibrary::Prepare(home.path());
         model.mSkinLibrary.SetLibraryLocation(folder);
         ASSERT_EQ(model.mCurrentPreviewData.mEpiblendData.mEthnicityLibrary, 5);
     }

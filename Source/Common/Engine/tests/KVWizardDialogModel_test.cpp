@@ -30,10 +30,7 @@ class WizardModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
-        folder = home.path() + "/Resources";
-        std::filesystem::create_directories(folder);
-        NarrowSkinLibrary::Write(folder);
+        folder = NarrowSkinLibrary::Prepare(home.path());
         model.SetSkinLibraryLocation(folder);
         model.SetCompressor([this](const ZarvelPSImageCache& source, int strength, ZarvelPSImageCache*& out) {
             strengths.push_back(strength);

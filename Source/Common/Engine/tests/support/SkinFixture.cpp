@@ -1,5 +1,7 @@
 #include "SkinFixture.h"
 
+#include <filesystem>
+
 #include "KVLookupData.h"
 #include "ModelTestHost.h"
 
@@ -20,4 +22,13 @@ std::vector<SkinColorRecord> NarrowSkinLibrary::Records()
 void NarrowSkinLibrary::Write(const std::string& folder)
 {
     WriteSkinLibrary(folder, "All", kSaturation, kSaturation, kNearestHue, kNearestHue, Records());
+}
+
+std::string NarrowSkinLibrary::Prepare(const std::string& home)
+{
+    KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+    const std::string folder = home + "/Resources";
+    std::filesystem::create_directories(folder);
+    Write(folder);
+    return folder;
 }

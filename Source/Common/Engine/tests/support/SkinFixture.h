@@ -18,5 +18,8 @@ struct NarrowSkinLibrary {
 
     // Writes the file into folder; the colour tables must be loaded.
     static void Write(const std::string& folder);
+    // Loads the colour tables, writes the file into "<home>/Resources" and
+    // answers that folder.
+    static std::string Prepare(const std::string& home);
     static std::vector<SkinColorRecord> Records();
 };
