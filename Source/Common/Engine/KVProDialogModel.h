@@ -183,6 +183,9 @@ private:
     static bool Assign(T& field, V value);
     // Loads mEthnicityLibrary of the current settings; false when it fails.
     bool LoadCurrentLibrary();
+    // The skin record's differences from the sampled colour; may throw on a
+    // library that breaks the record order.
+    void SetColorDiff(ProEpiblendData& skin) const;
     static bool IsSlot(int slot) { return slot >= 0 && slot < kSnapshotSlotCount; }
 
     KVUndoList<KVProDialogModel> mUndoList;

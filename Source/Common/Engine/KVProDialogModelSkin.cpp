@@ -26,26 +26,44 @@ bool KVProDialogModel::SetEpiblendHSB()
 {
     if (!LoadCurrentLibrary())
         return false;
-    ProEpiblendData& skin = mCurrentPreviewData.mEpiblendData;
-    skin.mValidEpiblendData = true;
-    const uint8_t* sample = skin.mAvgColor;
-    const SkinColorRecord nearest = mSkinLibrary.GetNearestKey(sample[0], sample[1], sample[2], 0);
-    skin.mSaturation = nearest.saturation;
-    skin.mHue = KVSkinToneMath::SampleHue(mSkinLibrary, nearest.hue);
-    skin.mLibBrightness = KVSkinToneMath::ClampBrightness(mSkinLibrary, nearest.saturation, sample[0], nearest.brightness);
-    SetEpiblendColorDiff();
+    // Worked on a copy: a library whose groups break the record order throws,
+    // and then nothing changes.
+    ProEpiblendData skin = mCurrentPreviewData.mEpiblendData;
+    try {
+        const uint8_t* sample = skin.mAvgColor;
+        const SkinColorRecord nearest = mSkinLibrary.GetNearestKey(sample[0], sample[1], sample[2], 0);
+        skin.mValidEpiblendData = true;
+        skin.mSaturation = nearest.saturation;
+        skin.mHue = KVSkinToneMath::SampleHue(mSkinLibrary, nearest.hue);
+        skin.mLibBrightness =
+            KVSkinToneMath::ClampBrightness(mSkinLibrary, nearest.saturation, sample[0], nearest.brightness);
+        SetColorDiff(skin);
+    } catch (const ZarvelException&) {
+        return false;
+    }
+    mCurrentPreviewData.mEpiblendData = skin;
     return true;
 }
 
-bool KVProDialogModel::SetEpiblendColorDiff()
+void KVProDialogModel::SetColorDiff(ProEpiblendData& skin) const
 {
-    ProEpiblendData& skin = mCurrentPreviewData.mEpiblendData;
-    if (!skin.mValidEpiblendData || !LoadCurrentLibrary())
-        return false;
     const SkinColorRecord target = mSkinLibrary.FindColorRecord(skin.mSaturation, skin.mLibBrightness, skin.mHue);
     skin.mRedColorDiff = KVSkinToneMath::GetColorDifference(skin.mAvgColor[0], target.red);
     skin.mGreenColorDiff = KVSkinToneMath::GetColorDifference(skin.mAvgColor[1], target.green);
     skin.mBlueColorDiff = KVSkinToneMath::GetColorDifference(skin.mAvgColor[2], target.blue);
+}
+
+bool KVProDialogModel::SetEpiblendColorDiff()
+{
+    ProEpiblendData skin = mCurrentPreviewData.mEpiblendData;
+    if (!skin.mValidEpiblendData || !LoadCurrentLibrary())
+        return false;
+    try {
+        SetColorDiff(skin);
+    } catch (const ZarvelException&) {
+        return false;
+    }
+    mCurrentPreviewData.mEpiblendData = skin;
     return true;
 }
 

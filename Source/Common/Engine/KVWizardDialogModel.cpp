@@ -415,14 +415,21 @@ void KVWizardDialogModel::SetEpiblendAvgColor(const uint8_t rgb[3])
 {
     if (currentStep != kWizardStepEpiblend || !SkinLibraryLoaded())
         return;
+    SkinColorRecord nearest;
+    uint8_t brightness = 0;
+    try {
+        nearest = skinLibrary.GetNearestKey(rgb[0], rgb[1], rgb[2], 0);
+        brightness = KVSkinToneMath::ClampBrightness(skinLibrary, nearest.saturation, rgb[0], nearest.brightness);
+    } catch (const ZarvelException&) {
+        return;  // a library that breaks the record order: the sample is not taken
+    }
     ClearForwardHistory();
     epiblendValid = true;
     std::copy(rgb, rgb + 3, epiblendAvgColor);
-    const SkinColorRecord nearest = skinLibrary.GetNearestKey(rgb[0], rgb[1], rgb[2], 0);
     epiblendSaturation = nearest.saturation;
     stepKeys[kWizardStepEpiblend] = nearest.saturation;
     epiblendHueOffset = static_cast<uint8_t>(KVSkinToneMath::SampleHue(skinLibrary, nearest.hue) - skinLibrary.m_minHue);
-    epiblendBrightness = KVSkinToneMath::ClampBrightness(skinLibrary, nearest.saturation, rgb[0], nearest.brightness);
+    epiblendBrightness = brightness;
     SetEpiblendColorDiff();
 }
 
@@ -430,8 +437,13 @@ void KVWizardDialogModel::SetEpiblendColorDiff()
 {
     if (!epiblendValid || !SkinLibraryLoaded())
         return;
-    const SkinColorRecord target = skinLibrary.FindColorRecord(
-        epiblendSaturation, epiblendBrightness, static_cast<uint8_t>(skinLibrary.m_minHue + epiblendHueOffset));
+    SkinColorRecord target;
+    try {
+        target = skinLibrary.FindColorRecord(epiblendSaturation, epiblendBrightness,
+                                             static_cast<uint8_t>(skinLibrary.m_minHue + epiblendHueOffset));
+    } catch (const ZarvelException&) {
+        return;
+    }
     rightData.rDiff = static_cast<int8_t>(KVSkinToneMath::GetColorDifference(epiblendAvgColor[0], target.red));
     rightData.gDiff = static_cast<int8_t>(KVSkinToneMath::GetColorDifference(epiblendAvgColor[1], target.green));
     rightData.bDiff = static_cast<int8_t>(KVSkinToneMath::GetColorDifference(epiblendAvgColor[2], target.blue));

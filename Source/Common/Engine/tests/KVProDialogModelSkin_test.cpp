@@ -6,6 +6,7 @@
 #include "KVProDialogModel.h"
 #include "KVSkinToneMath.h"
 #include "ScopedTestHome.h"
+#include "support/ModelTestHost.h"
 #include "support/SkinFixture.h"
 
 namespace {
@@ -116,6 +117,20 @@ TEST_F(ProModelSkin, TheSkinHoverLeavesTheCurrentSettingsAsTheyWere)
     EXPECT_FALSE(model.SetNavEpiblendAvgColor(sample, false));
     EXPECT_TRUE(model.SetNavEpiblendAvgColor(sample, true));
     EXPECT_FALSE(model.SetNavEpiblendAvgColor(sample, true));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProModelSkin, ALibraryThatBreaksItsRecordOrderChangesNothing)
+{
+    // The header's saturation range names a group its records do not carry.
+    std::vector<SkinColorRecord> records = NarrowSkinLibrary::Records();
+    WriteSkinLibrary(folder, "All", 10, 10, 0, 5, records);
+    const ProEpiblendData before = model.mCurrentPreviewData.mEpiblendData;
+    EXPECT_FALSE(model.SetEpiblendHSB());
+    EXPECT_EQ(model.mCurrentPreviewData.mEpiblendData, before);
 }
 
 } // namespace
