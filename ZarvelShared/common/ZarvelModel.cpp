@@ -1,5 +1,6 @@
 #include "ZarvelModel.h"
 
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -132,5 +133,32 @@ int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
     }
     m_originalImage = fresh;
     cache = fresh;
+    return 0;
+}
+
+int ZarvelModel::GetSelectionMask(ZarvelPSImageCache*& mask)
+{
+    mask = m_selectionMask;
+    if (m_selectionMask != nullptr)
+        return 0;
+    ZarvelPSImageCache* original = nullptr;
+    if (const int status = GetOriginalImage(original); status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        return status;
+    }
+    if (original->m_height < 1 || original->GetMask(0) == nullptr)
+        return 0;
+    auto* copy = new ZarvelPSImageCache(-1, false);
+    if (const int status = copy->Create(ZarvelPSImageCache::kModeGray, original->m_width, original->m_height, 1, 1, 0,
+                                        0, 0);
+        status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        ZarvelPSImageCache::Release(copy);
+        return status;
+    }
+    for (int row = 0; row < original->m_height; ++row)
+        std::memcpy(copy->GetData(row), original->GetMask(row), static_cast<size_t>(original->m_width));
+    m_selectionMask = copy;
+    mask = copy;
     return 0;
 }

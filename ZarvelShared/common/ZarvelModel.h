@@ -57,6 +57,11 @@ public:
     // no pixels (logged).
     virtual int GetOriginalImage(ZarvelPSImageCache*& cache);
 
+    // A one-channel 8-bit copy of the original's selection mask, kept; null
+    // with 0 when the image has no selection (the next call looks again).
+    // GetOriginalImage's failure, or the cache's (logged).
+    virtual int GetSelectionMask(ZarvelPSImageCache*& mask);
+
     // The reader every model of the process uses for its original image.
     static void SetImageReader(ImageReader reader);
     // Hands the model its original image: one reference is taken.

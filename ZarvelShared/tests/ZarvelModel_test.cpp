@@ -143,3 +143,35 @@ TEST_F(Model, AHandedInOriginalImageIsHeldAndReturned)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Model, TheSelectionMaskIsCopiedOnceAsOneGreyChannel)
+{
+    ZarvelModel plain;
+    ZarvelPSImageCache* image = MakeCache();
+    plain.SetOriginalImage(image);
+    ZarvelPSImageCache* mask = image;
+    EXPECT_EQ(plain.GetSelectionMask(mask), 0);
+    EXPECT_EQ(mask, nullptr) << "no selection";
+    ZarvelPSImageCache::Release(image);
+
+    auto* selected = new ZarvelPSImageCache(0, false);
+    ASSERT_EQ(selected->Create(ZarvelPSImageCache::kModeRGB, 5, 3, 1, 3, 0, 1, 0), 0);
+    for (int row = 0; row < 3; ++row)
+        for (int x = 0; x < 5; ++x)
+            selected->GetMask(row)[x] = static_cast<unsigned char>(row * 10 + x);
+    ZarvelModel model;
+    model.SetOriginalImage(selected);
+    ASSERT_EQ(model.GetSelectionMask(mask), 0);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->m_channels, 1);
+    EXPECT_EQ(mask->m_width, 5);
+    EXPECT_EQ(mask->GetData(2)[4], 24);
+    ZarvelPSImageCache* again = nullptr;
+    ASSERT_EQ(model.GetSelectionMask(again), 0);
+    EXPECT_EQ(again, mask);
+    ZarvelPSImageCache::Release(selected);
+}
+
+} // namespace
