@@ -352,3 +352,39 @@ TEST_F(WizardModel, RecordedResultHoldsExactlyTheGuidedDataAndAnEmptyImageAddres
 }
 
 } // namespace
+
+namespace {
+
+TEST(WizardModelEnds, TheMachineStaysWithinItsStepsAtBothEnds)
+{
+    ScopedTestHome home;
+    KVWizardDialogModel model;
+    model.FirstStep(1);
+    model.GoOneStepBackward();
+    EXPECT_EQ(model.currentStep, kWizardStepDynamicRange);
+    model.GoOneStepForward();
+    EXPECT_EQ(model.currentStep, kWizardStepDynamicRange);
+    model.skipEpiblendStep = true;
+    for (int i = 0; i < 12; ++i)
+        model.NextStep(true, 1);
+    EXPECT_EQ(model.currentStep, kWizardStepSummary);
+    EXPECT_FALSE(model.CanGoForward());
+    EXPECT_TRUE(model.CanGoBackward());
+}
+
+TEST(WizardModelEnds, ACompressionFailureIsReturnedAndNothingIsKept)
+{
+    ScopedTestHome home;
+    KVWizardDialogModel model;
+    ZarvelPSImageCache* image = MakeImage();
+    model.SetOriginalImage(image);
+    model.SetCompressor([](const ZarvelPSImageCache&, int, ZarvelPSImageCache*& out) {
+        out = nullptr;
+        return -4;
+    });
+    EXPECT_EQ(model.Init(kSide, kSide, 8), -4);
+    EXPECT_EQ(model.dravikImage, nullptr);
+    ZarvelPSImageCache::Release(image);
+}
+
+} // namespace
