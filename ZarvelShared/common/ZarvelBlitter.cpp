@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "ZarvelEventCodes.h"
@@ -13,8 +15,7 @@
 
 namespace {
 
-// Rows per strip below which handing rows to another thread costs more
-// than it saves (6000-pixel rows, eight cores).
+// Rows per strip: enough work per hand-over even for narrow destinations.
 constexpr int kMinRowsPerStrip = 8;
 
 // How each image type is seen. Rows outside a raw buffer's rectangle are
@@ -38,9 +39,6 @@ void takeFormat(ZarvelRowImage&, const Dst*, const ZarvelRowImage&)
 {
 }
 
-bool sameImage(const void* dst, const void* src) { return dst == src; }
-bool sameImage(const _ImageTile* dst, const _ImageTile* src) { return dst->baseAddr == src->baseAddr; }
-
 template <class Dst, class Src>
 int blitPair(ZarvelBlitter::Kind kind, Dst* dst, Src* src, const VRect& dstRect, const VRect& srcRect)
 {
@@ -49,7 +47,7 @@ int blitPair(ZarvelBlitter::Kind kind, Dst* dst, Src* src, const VRect& dstRect,
     const ZarvelRowImage source = viewOf(src, srcRect);
     ZarvelRowImage destination = viewOf(dst, dstRect);
     takeFormat(destination, dst, source);
-    return ZarvelBlitter::blitRows(kind, destination, source, dstRect, srcRect, sameImage(dst, src));
+    return ZarvelBlitter::blitRows(kind, destination, source, dstRect, srcRect);
 }
 
 bool inside(const VRect& r, const ZarvelRowImage& image)
@@ -66,7 +64,31 @@ bool rowsPresent(const ZarvelRowImage& image, const VRect& r)
     return true;
 }
 
-// Runs rows 0..count-1, on one thread when the images are one.
+// The bytes the rectangle's rows span, first to last.
+std::pair<const unsigned char*, const unsigned char*> span(const ZarvelRowImage& image, const VRect& r)
+{
+    const size_t pixelBytes = static_cast<size_t>(image.pixelBytes());
+    const unsigned char* low = nullptr;
+    const unsigned char* high = nullptr;
+    for (int row = r.top; row < r.bottom; ++row) {
+        const unsigned char* first = image.rows[static_cast<size_t>(row)] + r.left * pixelBytes;
+        const unsigned char* end = image.rows[static_cast<size_t>(row)] + r.right * pixelBytes;
+        low = low == nullptr || first < low ? first : low;
+        high = high == nullptr || end > high ? end : high;
+    }
+    return {low, high};
+}
+
+// Whether the destination may write what the source reads (a tile and the
+// cache it shows, or one buffer): then rows go top to bottom on one thread.
+bool mayOverlap(const ZarvelRowImage& dst, const VRect& dstRect, const ZarvelRowImage& src, const VRect& srcRect)
+{
+    const auto [dstLow, dstHigh] = span(dst, dstRect);
+    const auto [srcLow, srcHigh] = span(src, srcRect);
+    return std::less<>()(dstLow, srcHigh) && std::less<>()(srcLow, dstHigh);
+}
+
+// Runs rows 0..count-1, on one thread when the images may overlap.
 template <class RowRange>
 void forRows(int count, bool serial, RowRange rowRange)
 {
@@ -127,7 +149,7 @@ void bilinearRows(const ZarvelRowImage& dst, const ZarvelRowImage& src, const VR
 } // namespace
 
 int ZarvelBlitter::blitRows(Kind kind, const ZarvelRowImage& dst, const ZarvelRowImage& src, const VRect& dstRect,
-                            const VRect& srcRect, bool oneImage)
+                            const VRect& srcRect)
 {
     const int dw = dstRect.right - dstRect.left, dh = dstRect.bottom - dstRect.top;
     const int sw = srcRect.right - srcRect.left, sh = srcRect.bottom - srcRect.top;
@@ -141,6 +163,7 @@ int ZarvelBlitter::blitRows(Kind kind, const ZarvelRowImage& dst, const ZarvelRo
     if (sw == 0 || sh == 0 || !rowsPresent(src, srcRect) || !rowsPresent(dst, dstRect))
         return kZarvelErrPARM;
 
+    const bool oneImage = mayOverlap(dst, dstRect, src, srcRect);
     const size_t pixelBytes = static_cast<size_t>(src.pixelBytes());
     const auto dstRow = [&](int i) { return dst.rows[static_cast<size_t>(dstRect.top + i)] + dstRect.left * pixelBytes; };
     const auto srcRow = [&](int r) { return src.rows[static_cast<size_t>(srcRect.top + r)] + srcRect.left * pixelBytes; };

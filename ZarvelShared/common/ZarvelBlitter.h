@@ -34,8 +34,8 @@ enum BlitMode : int { kBlitNearest = 0, kBlitBilinear = 1 };
 // callers log the code.
 //
 // Rows are split across threads; each destination row depends only on the
-// source, so the result is the same at every thread count. A blit within
-// one image runs on one thread, top to bottom.
+// source, so the result is the same at every thread count. A blit whose
+// destination may overlap its source runs on one thread, top to bottom.
 class ZARVEL_EXPORT ZarvelBlitter {
 public:
     // Equal sizes copy (whatever the mode); else mode 0 stretches to the
@@ -58,5 +58,5 @@ public:
     // The same operations on images seen as rows.
     enum class Kind { Fixed, Nearest, Bilinear };
     [[nodiscard]] static int blitRows(Kind kind, const ZarvelRowImage& dst, const ZarvelRowImage& src,
-                                      const VRect& dstRect, const VRect& srcRect, bool sameImage);
+                                      const VRect& dstRect, const VRect& srcRect);
 };

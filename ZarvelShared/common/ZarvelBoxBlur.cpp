@@ -13,9 +13,10 @@
 
 namespace {
 
-// Schedule constants, measured on 6000 x 4000 RGB at 8 and 16 bits on
-// eight cores: strips below these sizes lose more to hand-over than the
-// extra threads win.
+// Schedule: strips of rows for the horizontal pass, strips of columns for
+// the vertical one. A column strip's ring (window rows x strip samples)
+// stays within a core's cache up to radius 80 at 16 bits (161 x 1536 x 2
+// bytes); smaller strips would cost more in hand-over than they win.
 constexpr int kMinRowsPerStrip = 16;
 constexpr int kSamplesPerColumnStrip = 1536;
 
@@ -36,12 +37,24 @@ template <class Sample>
 void horizontalStrip(const ZarvelRowImage& image, const Geometry& g, int left, int right, int firstRow, int endRow)
 {
     const size_t samples = static_cast<size_t>(g.columns) * g.planes;
+    const int64_t windowColumns = static_cast<int64_t>(right) - left + 1;
+    const bool narrowSums = windowColumns * std::numeric_limits<Sample>::max() < INT32_MAX;
+    const double scale = 1.0 / static_cast<double>(windowColumns);
     std::vector<Sample> line(samples);
+    std::vector<int32_t> sums(narrowSums ? samples : 0);
     for (int y = firstRow; y < endRow; ++y) {
         Sample* row = rowOf<Sample>(image, y);
-        std::memcpy(line.data(), row, samples * sizeof(Sample));
-        for (int c = 0; c < g.channels; ++c)
-            ZarvelBoxBlurKernels::blurLine(left, right, g.columns, g.planes, g.planes, row + c, line.data() + c);
+        if (narrowSums) {
+            ZarvelBoxBlurKernels::windowSums(left, right, g.columns, g.planes, g.channels, row, sums.data());
+            ZarvelBoxBlurKernels::averageSums(line.data(), sums.data(), samples, scale);
+            if (g.channels < g.planes) // the transparency channel stays
+                for (size_t j = static_cast<size_t>(g.planes - 1); j < samples; j += static_cast<size_t>(g.planes))
+                    line[j] = row[j];
+        } else {
+            std::memcpy(line.data(), row, samples * sizeof(Sample));
+            for (int c = 0; c < g.channels; ++c)
+                ZarvelBoxBlurKernels::blurLine(left, right, g.columns, g.planes, g.planes, row + c, line.data() + c);
+        }
         std::memcpy(row, line.data(), samples * sizeof(Sample));
     }
 }

@@ -29,6 +29,16 @@ public:
     static void blurLine(int lo, int hi, int n, int srcStride, int dstStride, const Sample* __restrict src,
                          Sample* __restrict dst);
 
+    // The horizontal pass of a whole interleaved row in two steps: the
+    // window sums of channels 0..channels-1 into sums (i x planes + c),
+    // then every sum averaged, over contiguous arrays. For windows whose
+    // sums stay below 2^31 (count x largest sample).
+    template <class Sample>
+    static void windowSums(int lo, int hi, int n, int planes, int channels, const Sample* __restrict src,
+                           int32_t* __restrict sums);
+    static void averageSums(uint8_t* out, const int32_t* sums, size_t n, double scale);
+    static void averageSums(uint16_t* out, const int32_t* sums, size_t n, double scale);
+
     // Vertical pass over a strip of contiguous samples: column sums of the
     // rows in the window. Sum is int32_t while rows x largest sample stays
     // below 2^31, else int64_t.

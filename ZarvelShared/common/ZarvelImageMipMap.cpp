@@ -59,11 +59,14 @@ void ZarvelImageMipMap::deleteLevels()
 
 int ZarvelImageMipMap::Init(ZarvelImageTile* tile)
 {
+    // A second Init replaces level 0 like ReplaceTopLevelImage, so nothing
+    // leaks and tiles handed out stay valid.
+    if (m_mipMapList[0] != nullptr)
+        return ReplaceTopLevelImage(tile);
     int status = 0;
     std::unique_ptr<ZarvelImageTile> top = cloneOf(tile, status);
     if (!top)
         return status;
-    deleteLevels();
     m_mipMapList[0] = top.release();
     m_mipInUse[0] = true;
     return 0;
@@ -73,12 +76,15 @@ int ZarvelImageMipMap::ReplaceTopLevelImage(ZarvelImageTile* tile)
 {
     if (m_mipMapList[0] == nullptr)
         return Init(tile);
-    int status = 0;
-    std::unique_ptr<ZarvelImageTile> top = cloneOf(tile, status);
-    if (!top)
+    if (tile == nullptr) {
+        ZARVEL_LOG_EVENT(kZarvelBadArgument);
+        return kZarvelBadArgument;
+    }
+    // Re-cloned in place: a level-0 tile handed out before stays valid.
+    if (const int status = m_mipMapList[0]->clone(tile, cloneModeFor(*tile)); status != 0) {
+        ZARVEL_LOG_EVENT(status);
         return status;
-    delete m_mipMapList[0];
-    m_mipMapList[0] = top.release();
+    }
     m_mipInUse[0] = true;
     for (int level = 1; level < kLevels; ++level)
         m_mipInUse[level] = false;
@@ -111,19 +117,25 @@ ZarvelImageTile* ZarvelImageMipMap::GetImageAtLevel(int level)
     }
 
     ZarvelImageTile* tile = m_mipMapList[level];
-    if (tile == nullptr || (level > 0 && !fits(*tile, *top, rows, columns))) {
-        // A new level, or one sized for an earlier level 0.
-        std::unique_ptr<ZarvelImageTile> made(new (std::nothrow) ZarvelImageTile);
-        if (!made) {
+    if (tile == nullptr) {
+        tile = new (std::nothrow) ZarvelImageTile;
+        if (tile == nullptr) {
             ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
             return nullptr;
         }
-        made->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
-        made->m_bHasTransparency = top->m_bHasTransparency;
-        if (made->alloc(top->m_planeBytes, top->m_planes) != 0)
-            return nullptr; // logged by alloc
-        delete tile;
-        tile = m_mipMapList[level] = made.release();
+        m_mipMapList[level] = tile;
+    }
+    if (level > 0 && !fits(*tile, *top, rows, columns)) {
+        // A new level, or one sized for an earlier level 0: (re)made in the
+        // same tile, so a pointer handed out before stays valid.
+        tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
+        tile->m_bHasTransparency = top->m_bHasTransparency;
+        if (tile->alloc(top->m_planeBytes, top->m_planes) != 0) {
+            delete tile; // logged by alloc; the level stays absent
+            m_mipMapList[level] = nullptr;
+            m_mipInUse[level] = false;
+            return nullptr;
+        }
     }
     const VRect dstRect{0, 0, rows, columns};
     const VRect srcRect{0, 0, static_cast<int32_t>(scene.m_height), static_cast<int32_t>(scene.m_width)};

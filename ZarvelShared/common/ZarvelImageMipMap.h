@@ -23,9 +23,10 @@ public:
     // borrows it (memory object, shared bands, parent, cache), else an own
     // copy. Levels made before are dropped. 0, 1005, 1002 or clone's code.
     [[nodiscard]] int Init(ZarvelImageTile* tile);
-    // Re-clones level 0 from tile and marks every other level stale; Init
-    // when there is no level 0 yet. A tile of another size is fine: stale
-    // levels are remade at their new size.
+    // Re-clones level 0 from tile in its existing tile (pointers handed out
+    // stay valid) and marks every other level stale; Init when there is no
+    // level 0 yet. A tile of another size is fine: stale levels are remade
+    // at their new size. A failure leaves level 0 as it was.
     [[nodiscard]] int ReplaceTopLevelImage(ZarvelImageTile* tile);
     // The level's tile (still owned here), made or refilled when needed.
     virtual ZarvelImageTile* GetImageAtLevel(int level);

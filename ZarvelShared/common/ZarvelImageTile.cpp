@@ -275,15 +275,16 @@ int ZarvelImageTile::clone(const ZarvelImageTile* src, int mode)
     if (src == this)
         return 0;
     try {
-        copyLayout(*src);
         switch (mode) {
         case 0:
+            copyLayout(*src);
             m_externalBufPtr = nullptr;
             m_externalBufPtrSize = m_externalRows = 0;
             return copyRowsFrom(*src);
         case 1: {
-            // The copy is made in a new tile and swapped in, so a source
-            // that borrows from this tile is read before it goes.
+            // The copy is made in a new tile and swapped in: a failure leaves
+            // this tile as it was, and a source that borrows from this tile
+            // is read before its storage goes.
             ZarvelImageTile copy;
             copy.copyLayout(*src);
             if (const int status = copy.alloc(); status != 0)
@@ -291,15 +292,18 @@ int ZarvelImageTile::clone(const ZarvelImageTile* src, int mode)
             if (const int status = copy.copyRowsFrom(*src); status != 0)
                 return status;
             dealloc();
+            copyLayout(*src);
             m_internalBufPtr.swap(copy.m_internalBufPtr);
             std::swap(m_internalRows, copy.m_internalRows);
             std::swap(m_internalRowBytes, copy.m_internalRowBytes);
             return 0;
         }
         case 2:
+            copyLayout(*src);
             share(*src);
             return 0;
         default:
+            copyLayout(*src);
             return 0;
         }
     } catch (...) {

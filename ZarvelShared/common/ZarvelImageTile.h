@@ -60,7 +60,7 @@ public:
     // Takes src's scene and format, then: mode 0 copies src's rows into this
     // tile's existing storage; mode 1 copies them into new own bands; mode 2
     // shares src's first storage without copying; other modes take the
-    // format only.
+    // format only. A failed mode 1 leaves this tile as it was.
     [[nodiscard]] int clone(const ZarvelImageTile* src, int mode);
     // Copies the part of this tile inside scene into dest, from dest's first
     // row and column. 1005 when they do not overlap or dest is too small.

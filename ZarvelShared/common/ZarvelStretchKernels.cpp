@@ -1,5 +1,7 @@
 #include "ZarvelStretchKernels.h"
 
+#include "ZarvelKernelTargets.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -54,14 +56,14 @@ inline void weighPairs(Sample* __restrict out, const int32_t* __restrict top, co
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void weigh(uint8_t* out, const int32_t* top, const int32_t* bottom,
+ZARVEL_KERNEL_TARGETS void weigh(uint8_t* out, const int32_t* top, const int32_t* bottom,
                                                              const int32_t* leftPair, const int32_t* rightPair,
                                                              const double* fx, ptrdiff_t n, double fy)
 {
     weighPairs(out, top, bottom, leftPair, rightPair, fx, n, fy);
 }
 
-__attribute__((target_clones("avx2", "default"))) void weigh(uint16_t* out, const int32_t* top, const int32_t* bottom,
+ZARVEL_KERNEL_TARGETS void weigh(uint16_t* out, const int32_t* top, const int32_t* bottom,
                                                              const int32_t* leftPair, const int32_t* rightPair,
                                                              const double* fx, ptrdiff_t n, double fy)
 {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "support/ImageFixtures.h"
 #include "support/PixelReference.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(ZarvelBlitter, ModeMattersOnlyWhenSizesDiffer)
     EXPECT_EQ(rawBlit(static_cast<BlitMode>(7), untouched, src, VRect{0, 0, 3, 4}, VRect{0, 0, 2, 3}), kZarvelErrPARM);
     EXPECT_EQ(untouched.samples, std::vector<uint8_t>(12, 7));
     EXPECT_EQ(ZarvelBlitter::blitRows(ZarvelBlitter::Kind::Fixed, ZarvelRowImage{}, ZarvelRowImage{}, VRect{0, 0, 1, 1},
-                                      VRect{0, 0, 1, 2}, false),
+                                      VRect{0, 0, 1, 2}),
               kZarvelErrPARM);
 }
 
@@ -152,36 +153,19 @@ TEST(ZarvelBlitter, ConcurrentStripsGiveTheBitsOfOneThread)
     }
 }
 
-class BlitterPairs : public ::testing::Test {
-protected:
-    static std::unique_ptr<ZarvelImageTile> tileOf(const Picture<uint8_t>& picture)
-    {
-        auto tile = std::make_unique<ZarvelImageTile>();
-        tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(picture.columns), static_cast<float>(picture.rows));
-        EXPECT_EQ(tile->alloc(1, picture.planes), 0);
-        for (int y = 0; y < picture.rows; ++y)
-            std::memcpy(tile->bits(y), picture.at(y, 0), static_cast<size_t>(tile->m_rowBytes));
-        return tile;
-    }
-    static ZarvelPSImageCache* cacheOf(const Picture<uint8_t>& picture)
-    {
-        auto* cache = new ZarvelPSImageCache(-1, false);
-        EXPECT_EQ(cache->Create(3, picture.columns, picture.rows, 1, 3, 0, 0, 0), 0);
-        for (int y = 0; y < picture.rows; ++y)
-            std::memcpy(cache->GetData(y), picture.at(y, 0), static_cast<size_t>(cache->m_rowBytes));
-        return cache;
-    }
-    template <class Image>
-    static Picture<uint8_t> pictureOf(const Image& rows, int height, int width)
-    {
-        Picture<uint8_t> picture{height, width, 3, std::vector<uint8_t>(static_cast<size_t>(height) * width * 3)};
-        for (int y = 0; y < height; ++y)
-            std::memcpy(picture.at(y, 0), rows(y), static_cast<size_t>(width) * 3);
-        return picture;
-    }
-};
+std::unique_ptr<ZarvelImageTile> tileOf(const Picture<uint8_t>& picture)
+{
+    return ImageFixtures::tileOf(picture.rows, picture.columns, picture.planes, picture.samples);
+}
 
-TEST_F(BlitterPairs, EveryPairGivesTheSamePixels)
+ZarvelPSImageCache* cacheOf(const Picture<uint8_t>& picture)
+{
+    return ImageFixtures::cacheOf(3, picture.rows, picture.columns, 3, 0, picture.samples);
+}
+
+using ImageFixtures::samplesOf;
+
+TEST(ZarvelBlitterPairs, EveryPairGivesTheSamePixels)
 {
     const Picture<uint8_t> src = randomPicture<uint8_t>(300, 90, 3, 11);
     const VRect dr{1, 2, 101, 42}, sr{0, 0, 300, 90};
@@ -194,15 +178,15 @@ TEST_F(BlitterPairs, EveryPairGivesTheSamePixels)
 
     auto tileDst = tileOf(blank);
     ASSERT_EQ(ZarvelBlitter::blit(kBlitBilinear, tileDst.get(), srcTile.get(), dr, sr), 0);
-    EXPECT_EQ(pictureOf([&](int y) { return tileDst->bits(y); }, 110, 50).samples, expected.samples);
+    EXPECT_EQ(samplesOf<uint8_t>(*tileDst), expected.samples);
 
     auto cacheToTile = tileOf(blank);
     ASSERT_EQ(ZarvelBlitter::blit(kBlitBilinear, cacheToTile.get(), srcCache, dr, sr), 0);
-    EXPECT_EQ(pictureOf([&](int y) { return cacheToTile->bits(y); }, 110, 50).samples, expected.samples);
+    EXPECT_EQ(samplesOf<uint8_t>(*cacheToTile), expected.samples);
 
     ZarvelPSImageCache* cacheDst = cacheOf(blank);
     ASSERT_EQ(ZarvelBlitter::blit(kBlitBilinear, cacheDst, srcTile.get(), dr, sr), 0);
-    EXPECT_EQ(pictureOf([&](int y) { return cacheDst->GetData(y); }, 110, 50).samples, expected.samples);
+    EXPECT_EQ(samplesOf<uint8_t>(*cacheDst), expected.samples);
 
     // Rectangles outside either image, and destinations of another pixel
     // size, are refused.
@@ -216,14 +200,24 @@ TEST_F(BlitterPairs, EveryPairGivesTheSamePixels)
     ZarvelPSImageCache::Release(srcCache);
 }
 
-TEST_F(BlitterPairs, CopyWithinOneTile)
+TEST(ZarvelBlitterPairs, CopyWithinOneImage)
 {
-    const Picture<uint8_t> src = randomPicture<uint8_t>(40, 10, 3, 3);
+    const Picture<uint8_t> src = randomPicture<uint8_t>(300, 10, 3, 3);
     auto tile = tileOf(src);
     // Overlapping rows copied downwards, as a top-to-bottom copy does.
-    ASSERT_EQ(ZarvelBlitter::fixedBlit(tile.get(), tile.get(), VRect{0, 0, 30, 10}, VRect{10, 0, 40, 10}), 0);
-    for (int y = 0; y < 30; ++y)
-        EXPECT_EQ(std::memcmp(tile->bits(y), src.at(y + 10, 0), 30), 0) << y;
+    ASSERT_EQ(ZarvelBlitter::fixedBlit(tile.get(), tile.get(), VRect{0, 0, 290, 10}, VRect{10, 0, 300, 10}), 0);
+    for (int y = 0; y < 290; ++y)
+        ASSERT_EQ(std::memcmp(tile->bits(y), src.at(y + 10, 0), 30), 0) << y;
+
+    // The same through a tile that shows a cache, blitting from the cache.
+    ZarvelPSImageCache* cache = cacheOf(src);
+    ZarvelImageTile shown;
+    ImageFixtures::showCache(shown, cache);
+    ASSERT_EQ(ZarvelBlitter::fixedBlit(&shown, cache, VRect{0, 0, 290, 10}, VRect{10, 0, 300, 10}), 0);
+    for (int y = 0; y < 290; ++y)
+        ASSERT_EQ(std::memcmp(cache->GetData(y), src.at(y + 10, 0), 30), 0) << y;
+    shown.dealloc();
+    ZarvelPSImageCache::Release(cache);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ScopedTestHome.h"
+#include "support/ImageFixtures.h"
 #include "support/PixelReference.h"
 
 namespace {
@@ -23,14 +24,8 @@ protected:
 
     static std::unique_ptr<ZarvelImageTile> randomTile(int rows, int columns, uint32_t seed)
     {
-        auto tile = std::make_unique<ZarvelImageTile>();
-        tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
-        EXPECT_EQ(tile->alloc(1, 3), 0);
-        const auto samples = PixelReference::randomSamples<uint8_t>(static_cast<size_t>(rows) * tile->m_rowBytes, seed, 255);
-        for (int y = 0; y < rows; ++y)
-            std::memcpy(tile->bits(y), samples.data() + static_cast<size_t>(y) * tile->m_rowBytes,
-                        static_cast<size_t>(tile->m_rowBytes));
-        return tile;
+        return ImageFixtures::tileOf(rows, columns, 3,
+                                     PixelReference::randomSamples<uint8_t>(static_cast<size_t>(rows) * columns * 3, seed, 255));
     }
 
     // Level 0 stretched straight to the level's size.
@@ -100,8 +95,10 @@ TEST_F(MipMap, ReplacedLevelZeroRefillsRequestedLevelsInPlace)
     ZarvelImageMipMap mip;
     ASSERT_EQ(mip.Init(first.get()), 0);
     ZarvelImageTile* level2 = mip.GetImageAtLevel(2);
+    ZarvelImageTile* level0 = mip.GetImageAtLevel(0);
     ASSERT_NE(level2, nullptr);
     ASSERT_EQ(mip.ReplaceTopLevelImage(second.get()), 0);
+    EXPECT_EQ(mip.GetImageAtLevel(0), level0);
     EXPECT_FALSE(mip.m_mipInUse[2]);
     EXPECT_EQ(mip.m_mipMapList[3], nullptr);
     EXPECT_EQ(mip.GetImageAtLevel(2), level2);
@@ -118,11 +115,12 @@ TEST_F(MipMap, ReplacedLevelZeroOfAnotherSizeRemakesTheLevels)
     auto large = randomTile(300, 260, 6);
     ZarvelImageMipMap mip;
     ASSERT_EQ(mip.Init(small.get()), 0);
-    ASSERT_NE(mip.GetImageAtLevel(1), nullptr);
+    ZarvelImageTile* before = mip.GetImageAtLevel(1);
+    ASSERT_NE(before, nullptr);
     ASSERT_NE(mip.GetImageAtLevel(3), nullptr);
     ASSERT_EQ(mip.ReplaceTopLevelImage(large.get()), 0);
     ZarvelImageTile* level1 = mip.GetImageAtLevel(1);
-    ASSERT_NE(level1, nullptr);
+    ASSERT_EQ(level1, before); // remade in the same tile
     EXPECT_EQ(level1->rows(), 150);
     EXPECT_EQ(level1->columns(), 130);
     expectDirectReduction(*level1, *large);
@@ -131,24 +129,24 @@ TEST_F(MipMap, ReplacedLevelZeroOfAnotherSizeRemakesTheLevels)
 
 TEST_F(MipMap, InitSharesBorrowedStorageAndCopiesOwnBands)
 {
-    auto* cache = new ZarvelPSImageCache(-1, false);
-    ASSERT_EQ(cache->Create(3, 16, 16, 1, 3, 0, 0, 0), 0);
+    ZarvelPSImageCache* cache = ImageFixtures::cacheOf(3, 16, 16, 3, 0, std::vector<uint8_t>(16 * 48, 9));
     ZarvelImageTile cached;
-    cached.m_rScene = ZarvelScene(1, 1, 0, 0, 16, 16);
-    cached.m_planes = 3;
-    cached.m_planeBytes = 1;
-    cached.m_colBytes = 3;
-    cached.m_rowBytes = 48;
-    cached.attachImageCache(cache);
+    ImageFixtures::showCache(cached, cache);
     {
         ZarvelImageMipMap mip;
         ASSERT_EQ(mip.Init(&cached), 0);
         EXPECT_EQ(mip.m_mipMapList[0]->m_externalCache, cache);
         EXPECT_EQ(cache->m_refCount, 3);
+        // A stale level 0 is refilled from itself and keeps sharing.
+        EXPECT_EQ(mip.ReleaseImageAtLevel(0), 0);
+        ASSERT_NE(mip.GetImageAtLevel(0), nullptr);
+        EXPECT_EQ(mip.m_mipMapList[0]->m_externalCache, cache);
 
         auto owned = randomTile(16, 16, 7);
-        // A second Init replaces everything without leaking.
+        // A second Init replaces level 0 without leaking the first.
+        ZarvelImageTile* top = mip.GetImageAtLevel(0);
         ASSERT_EQ(mip.Init(owned.get()), 0);
+        EXPECT_EQ(mip.GetImageAtLevel(0), top);
         EXPECT_EQ(cache->m_refCount, 2);
         EXPECT_EQ(mip.m_mipMapList[0]->m_internalBufPtr.size(), 1u);
         EXPECT_NE(mip.m_mipMapList[0]->bits(0), owned->bits(0));

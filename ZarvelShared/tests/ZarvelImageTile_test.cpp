@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ScopedTestHome.h"
+#include "support/ImageFixtures.h"
 
 namespace {
 
@@ -60,12 +61,10 @@ protected:
     }
     static ZarvelPSImageCache* patternedCache(int rows, int columns)
     {
-        auto* cache = new ZarvelPSImageCache(-1, false);
-        EXPECT_EQ(cache->Create(3, columns, rows, 1, 3, 0, 0, 0), 0);
-        for (int r = 0; r < rows; ++r)
-            for (int b = 0; b < cache->m_rowBytes; ++b)
-                cache->GetData(r)[b] = static_cast<unsigned char>(r * 11 + b);
-        return cache;
+        std::vector<uint8_t> samples(static_cast<size_t>(rows) * columns * 3);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<uint8_t>(i * 11 + i / 7);
+        return ImageFixtures::cacheOf(3, rows, columns, 3, 0, samples);
     }
 };
 
@@ -140,12 +139,7 @@ TEST_F(ImageTile, CloneOwnCopyOfACacheBackedTile)
 {
     ZarvelPSImageCache* cache = patternedCache(300, 7);
     ZarvelImageTile src;
-    src.m_rScene = ZarvelScene(1, 1, 0, 0, 7, 300);
-    src.m_planes = 3;
-    src.m_planeBytes = 1;
-    src.m_colBytes = 3;
-    src.m_rowBytes = 21;
-    src.attachImageCache(cache);
+    ImageFixtures::showCache(src, cache);
     EXPECT_EQ(cache->m_refCount, 2);
     {
         ZarvelImageTile tile;
@@ -166,9 +160,7 @@ TEST_F(ImageTile, CloneShareOfACacheTakesAReference)
 {
     ZarvelPSImageCache* cache = patternedCache(3, 3);
     ZarvelImageTile src;
-    src.m_rScene = ZarvelScene(1, 1, 0, 0, 3, 3);
-    src.m_rowBytes = 9;
-    src.attachImageCache(cache);
+    ImageFixtures::showCache(src, cache);
     auto tile = std::make_unique<ZarvelImageTile>();
     ASSERT_EQ(tile->clone(&src, 2), 0);
     EXPECT_EQ(tile->m_externalCache, cache);
@@ -312,39 +304,29 @@ TEST_F(ImageTile, PixMaxVal)
     }
 }
 
-std::unique_ptr<ZarvelImageTile> tileOf16(int planes, std::vector<uint16_t> samples)
+std::unique_ptr<ZarvelImageTile> tileOf16(int planes, const std::vector<uint16_t>& samples)
 {
-    auto tile = std::make_unique<ZarvelImageTile>();
-    const int columns = static_cast<int>(samples.size()) / planes;
-    tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), 1);
-    EXPECT_EQ(tile->alloc(2, planes), 0);
-    std::memcpy(tile->bits(0), samples.data(), samples.size() * 2);
-    return tile;
+    return ImageFixtures::tileOf(1, static_cast<int>(samples.size()) / planes, planes, samples);
 }
 
-std::vector<uint16_t> samplesOf(const ZarvelImageTile& tile)
-{
-    std::vector<uint16_t> out(static_cast<size_t>(tile.m_rowBytes) / 2);
-    std::memcpy(out.data(), tile.bits(0), out.size() * 2);
-    return out;
-}
+using ImageFixtures::samplesOf;
 
 TEST_F(ImageTile, DynamicRangeShiftsOf16BitTiles)
 {
     auto tile = tileOf16(3, {65535, 2, 3, 0, 40000, 32768});
     EXPECT_EQ(tile->halfDynamicRange(), 0);
-    EXPECT_EQ(samplesOf(*tile), (std::vector<uint16_t>{32767, 1, 1, 0, 20000, 16384}));
+    EXPECT_EQ(samplesOf<uint16_t>(*tile), (std::vector<uint16_t>{32767, 1, 1, 0, 20000, 16384}));
     EXPECT_EQ(tile->doubleDynamicRange(), kZarvelBadArgument);
 
     auto grey = tileOf16(1, {40000, 32768, 1, 0});
     EXPECT_EQ(grey->doubleDynamicRange(), 0);
-    EXPECT_EQ(samplesOf(*grey), (std::vector<uint16_t>{65535, 65535, 2, 0}));
+    EXPECT_EQ(samplesOf<uint16_t>(*grey), (std::vector<uint16_t>{65535, 65535, 2, 0}));
 
     auto swapped = tileOf16(1, {0x1234, 0x00FF});
     EXPECT_EQ(swapped->endianSwap(0), 0);
-    EXPECT_EQ(samplesOf(*swapped), (std::vector<uint16_t>{0x3412, 0xFF00}));
+    EXPECT_EQ(samplesOf<uint16_t>(*swapped), (std::vector<uint16_t>{0x3412, 0xFF00}));
     EXPECT_EQ(swapped->endianSwap(36), 0); // shift 36 mod 32 = 4
-    EXPECT_EQ(samplesOf(*swapped), (std::vector<uint16_t>{0x0123, 0x000F}));
+    EXPECT_EQ(samplesOf<uint16_t>(*swapped), (std::vector<uint16_t>{0x0123, 0x000F}));
 }
 
 TEST_F(ImageTile, ShiftsLeaveFloatAnd8BitTilesAlone)

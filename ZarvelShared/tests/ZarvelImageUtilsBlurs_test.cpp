@@ -10,28 +10,14 @@
 #include <cstring>
 #include <memory>
 
+#include "support/ImageFixtures.h"
 #include "support/PixelReference.h"
 
 namespace {
 
-std::unique_ptr<ZarvelImageTile> tileOf(int rows, int columns, int planes, int planeBytes, const void* samples)
-{
-    auto tile = std::make_unique<ZarvelImageTile>();
-    tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
-    EXPECT_EQ(tile->alloc(planeBytes, planes), 0);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(tile->bits(y), static_cast<const unsigned char*>(samples) + static_cast<size_t>(y) * tile->m_rowBytes,
-                    static_cast<size_t>(tile->m_rowBytes));
-    return tile;
-}
-
-std::vector<uint8_t> bytesOf(const ZarvelImageTile& tile)
-{
-    std::vector<uint8_t> out;
-    for (int y = 0; y < tile.rows(); ++y)
-        out.insert(out.end(), tile.bits(y), tile.bits(y) + tile.m_rowBytes);
-    return out;
-}
+using ImageFixtures::cacheOf;
+using ImageFixtures::samplesOf;
+using ImageFixtures::tileOf;
 
 TEST(ZarvelImageUtilsBlurs, BinomialKernels)
 {
@@ -57,20 +43,20 @@ TEST(ZarvelImageUtilsBlurs, BinomialKernels)
 TEST(ZarvelImageUtilsBlurs, GaussianRowsMirrorTheirEdges)
 {
     const std::vector<uint8_t> row = {160, 0, 0, 0, 0, 0, 0, 160};
-    auto tile = tileOf(1, 8, 1, 1, row.data());
+    auto tile = tileOf(1, 8, 1, row);
     ASSERT_EQ(ZarvelImageUtils::GaussianBlur(2, tile.get()), 0);
     // 160 x {6, 4, 1} / 16 from each end, the edge sample not repeated.
-    EXPECT_EQ(bytesOf(*tile), (std::vector<uint8_t>{60, 40, 10, 0, 0, 10, 40, 60}));
+    EXPECT_EQ(samplesOf<uint8_t>(*tile), (std::vector<uint8_t>{60, 40, 10, 0, 0, 10, 40, 60}));
 
     const std::vector<uint16_t> flat(30, 30000);
-    auto constant = tileOf(2, 5, 3, 2, flat.data());
+    auto constant = tileOf(2, 5, 3, flat);
     ASSERT_EQ(ZarvelImageUtils::GaussianBlur(3, constant.get()), 0);
     EXPECT_EQ(std::memcmp(constant->bits(1), flat.data(), 30), 0);
 
     EXPECT_EQ(ZarvelImageUtils::GaussianBlur(0, tile.get()), kZarvelBadArgument);
     EXPECT_EQ(ZarvelImageUtils::GaussianBlur(2, static_cast<ZarvelImageTile*>(nullptr)), kZarvelBadArgument);
     const std::vector<uint32_t> wide(4, 1);
-    auto floats = tileOf(1, 4, 1, 4, wide.data());
+    auto floats = tileOf(1, 4, 1, wide);
     EXPECT_EQ(ZarvelImageUtils::GaussianBlur(1, floats.get()), kZarvelUnexpected);
 }
 
@@ -79,14 +65,10 @@ TEST(ZarvelImageUtilsBlurs, MotionBlurIsABoxAlongTheDirection)
     const auto samples = PixelReference::randomSamples<uint8_t>(20 * 30 * 3, 9, 255);
     for (const auto& [angle, left, top, right, bottom] :
          {std::tuple{0, -2, 0, 2, 0}, std::tuple{90, 0, -2, 0, 2}, std::tuple{45, -1, -1, 1, 1}}) {
-        auto* cache = new ZarvelPSImageCache(-1, false);
-        ASSERT_EQ(cache->Create(3, 30, 20, 1, 3, 0, 0, 0), 0);
-        for (int y = 0; y < 20; ++y)
-            std::memcpy(cache->GetData(y), samples.data() + y * 90, 90);
+        ZarvelPSImageCache* cache = cacheOf(3, 20, 30, 3, 0, samples);
         ASSERT_EQ(ZarvelImageUtils::MotionBlur(angle, 4, cache), 0);
-        const auto expected = PixelReference::boxBlur(samples, 20, 30, 3, 3, left, top, right, bottom);
-        for (int y = 0; y < 20; ++y)
-            ASSERT_EQ(std::memcmp(cache->GetData(y), expected.data() + y * 90, 90), 0) << angle << " row " << y;
+        EXPECT_EQ(samplesOf<uint8_t>(*cache), PixelReference::boxBlur(samples, 20, 30, 3, 3, left, top, right, bottom))
+            << angle;
         ZarvelPSImageCache::Release(cache);
     }
 }
@@ -153,20 +135,20 @@ TEST(ZarvelImageUtilsBlurs, ShapeBlurKeepsFlatAreas)
     std::unique_ptr<ZarvelImageUtils::ShapeBlurTable> disc(ZarvelImageUtils::CreateShapeBlurTable(2.0, false, 8, 0, 0, 0));
     ASSERT_TRUE(disc);
     const std::vector<uint16_t> flat(8 * 6 * 3, 20000);
-    auto tile = tileOf(6, 8, 3, 2, flat.data());
+    auto tile = tileOf(6, 8, 3, flat);
     ASSERT_EQ(ZarvelImageUtils::ShapeBlur(disc.get(), 1.f, tile.get()), 0);
     for (int y = 0; y < 6; ++y)
         EXPECT_EQ(std::memcmp(tile->bits(y), flat.data(), 48), 0) << y;
 
     std::vector<uint8_t> dot(25, 0);
     dot[12] = 200;
-    auto spot = tileOf(5, 5, 1, 1, dot.data());
+    auto spot = tileOf(5, 5, 1, dot);
     ASSERT_EQ(ZarvelImageUtils::ShapeBlur(disc.get(), 0.f, spot.get()), 0);
-    EXPECT_LT(bytesOf(*spot)[12], 200);
-    EXPECT_GT(bytesOf(*spot)[11], 0);
+    EXPECT_LT(samplesOf<uint8_t>(*spot)[12], 200);
+    EXPECT_GT(samplesOf<uint8_t>(*spot)[11], 0);
 
     const std::vector<uint32_t> wide(4, 1);
-    auto floats = tileOf(1, 4, 1, 4, wide.data());
+    auto floats = tileOf(1, 4, 1, wide);
     EXPECT_EQ(ZarvelImageUtils::ShapeBlur(disc.get(), 1.f, floats.get()), kZarvelBadArgument);
 }
 
@@ -197,10 +179,7 @@ void countingFree(void* p)
 
 TEST(ZarvelImageUtilsBlurs, RadialBlur)
 {
-    auto* cache = new ZarvelPSImageCache(-1, false);
-    ASSERT_EQ(cache->Create(11, 10, 300, 2, 3, 0, 0, 0), 0);
-    for (int y = 0; y < 300; ++y)
-        std::fill_n(reinterpret_cast<uint16_t*>(cache->GetData(y)), 30, uint16_t{1234});
+    ZarvelPSImageCache* cache = cacheOf(11, 300, 10, 3, 0, std::vector<uint16_t>(300 * 30, 1234));
     ASSERT_EQ(ZarvelImageUtils::RadialBlur(0.3, 5, 0.5, 0.5, cache, countingAllocate, countingFree), 0);
     EXPECT_EQ(gAllocations, 0);
     EXPECT_EQ(reinterpret_cast<uint16_t*>(cache->GetData(299))[29], 1234);

@@ -8,31 +8,14 @@
 #include <cstring>
 #include <memory>
 
+#include "support/ImageFixtures.h"
 #include "support/PixelReference.h"
 
 namespace {
 
-template <class Sample>
-std::unique_ptr<ZarvelImageTile> tileOf(int rows, int columns, int planes, const std::vector<Sample>& samples)
-{
-    auto tile = std::make_unique<ZarvelImageTile>();
-    tile->m_rScene = ZarvelScene(1, 1, 0, 0, static_cast<float>(columns), static_cast<float>(rows));
-    EXPECT_EQ(tile->alloc(sizeof(Sample), planes), 0);
-    for (int y = 0; y < rows; ++y)
-        std::memcpy(tile->bits(y), samples.data() + static_cast<size_t>(y) * columns * planes,
-                    static_cast<size_t>(tile->m_rowBytes));
-    return tile;
-}
-
-template <class Sample>
-std::vector<Sample> samplesOf(const ZarvelImageTile& tile)
-{
-    const size_t perRow = static_cast<size_t>(tile.m_rowBytes) / sizeof(Sample);
-    std::vector<Sample> out(perRow * static_cast<size_t>(tile.rows()));
-    for (int y = 0; y < tile.rows(); ++y)
-        std::memcpy(out.data() + y * perRow, tile.bits(y), static_cast<size_t>(tile.m_rowBytes));
-    return out;
-}
+using ImageFixtures::cacheOf;
+using ImageFixtures::samplesOf;
+using ImageFixtures::tileOf;
 
 std::vector<uint16_t> ramp(uint32_t first, uint32_t last)
 {
@@ -84,11 +67,8 @@ TEST(ZarvelImageUtils, ConversionsLeaveOtherDepthsAlone)
 
 TEST(ZarvelImageUtils, CacheConversionsCoverExtraChannels)
 {
-    auto* cache = new ZarvelPSImageCache(-1, false);
-    ASSERT_EQ(cache->Create(11, 300, 260, 2, 3, 1, 0, 0), 0);
     const auto samples = PixelReference::randomSamples<uint16_t>(300 * 260 * 4, 8, 32768);
-    for (int y = 0; y < 260; ++y)
-        std::memcpy(cache->GetData(y), samples.data() + y * 1200, 2400);
+    ZarvelPSImageCache* cache = cacheOf(11, 260, 300, 3, 1, samples);
     ZarvelImageUtils::ToFull16Bit(cache);
     for (int y : {0, 255, 256, 259})
         for (int i : {0, 3, 1199}) {
@@ -96,30 +76,29 @@ TEST(ZarvelImageUtils, CacheConversionsCoverExtraChannels)
             EXPECT_EQ(reinterpret_cast<uint16_t*>(cache->GetData(y))[i], v * 65535u >> 15) << y << "," << i;
         }
     ZarvelImageUtils::ToPS16Bit(cache);
-    for (int y = 0; y < 260; ++y)
-        ASSERT_EQ(std::memcmp(cache->GetData(y), samples.data() + y * 1200, 2400), 0) << y;
+    EXPECT_EQ(samplesOf<uint16_t>(*cache), samples);
     ZarvelPSImageCache::Release(cache);
+}
+
+template <class Sample>
+void expectTileBlurMatchesTheReference(int rows, int columns, int planes, bool transparency, int r, uint32_t largest)
+{
+    const auto samples = PixelReference::randomSamples<Sample>(static_cast<size_t>(rows) * columns * planes,
+                                                               r + 10u * sizeof(Sample), largest);
+    auto tile = tileOf<Sample>(rows, columns, planes, samples);
+    tile->m_bHasTransparency = transparency;
+    ASSERT_EQ(ZarvelImageUtils::BoxBlur(r, tile.get()), 0);
+    EXPECT_EQ(samplesOf<Sample>(*tile),
+              PixelReference::boxBlur(samples, rows, columns, planes, transparency ? planes - 1 : planes, -r, -r, r, r))
+        << sizeof(Sample) * 8 << "-bit radius " << r << (transparency ? " with transparency" : "");
 }
 
 TEST(ZarvelImageUtils, TileBoxBlurMatchesTheReference)
 {
     for (bool transparency : {false, true})
         for (int r : {0, 1, 2, 5, 24, 31}) {
-            const auto bytes = PixelReference::randomSamples<uint8_t>(300 * 40 * 4, r + 10u, 255);
-            auto eight = tileOf<uint8_t>(300, 40, 4, bytes);
-            eight->m_bHasTransparency = transparency;
-            ASSERT_EQ(ZarvelImageUtils::BoxBlur(r, eight.get()), 0);
-            EXPECT_EQ(samplesOf<uint8_t>(*eight),
-                      PixelReference::boxBlur(bytes, 300, 40, 4, transparency ? 3 : 4, -r, -r, r, r))
-                << "8-bit radius " << r;
-
-            const auto words = PixelReference::randomSamples<uint16_t>(45 * 270 * 3, r + 20u, 32768);
-            auto sixteen = tileOf<uint16_t>(45, 270, 3, words);
-            sixteen->m_bHasTransparency = transparency;
-            ASSERT_EQ(ZarvelImageUtils::BoxBlur(r, sixteen.get()), 0);
-            EXPECT_EQ(samplesOf<uint16_t>(*sixteen),
-                      PixelReference::boxBlur(words, 45, 270, 3, transparency ? 2 : 3, -r, -r, r, r))
-                << "16-bit radius " << r;
+            expectTileBlurMatchesTheReference<uint8_t>(300, 40, 4, transparency, r, 255);
+            expectTileBlurMatchesTheReference<uint16_t>(45, 270, 3, transparency, r, 32768);
         }
 }
 
@@ -145,15 +124,10 @@ TEST(ZarvelImageUtils, BoxBlurExamples)
 
 TEST(ZarvelImageUtils, CacheBoxBlurKeepsTheLastExtraChannel)
 {
-    auto* cache = new ZarvelPSImageCache(-1, false);
-    ASSERT_EQ(cache->Create(3, 20, 270, 1, 3, 1, 0, 0), 0);
     const auto bytes = PixelReference::randomSamples<uint8_t>(20 * 270 * 4, 4, 255);
-    for (int y = 0; y < 270; ++y)
-        std::memcpy(cache->GetData(y), bytes.data() + y * 80, 80);
+    ZarvelPSImageCache* cache = cacheOf(3, 270, 20, 3, 1, bytes);
     ASSERT_EQ(ZarvelImageUtils::BoxBlur(3, cache), 0);
-    const auto expected = PixelReference::boxBlur(bytes, 270, 20, 4, 3, -3, -3, 3, 3);
-    for (int y = 0; y < 270; ++y)
-        ASSERT_EQ(std::memcmp(cache->GetData(y), expected.data() + y * 80, 80), 0) << y;
+    EXPECT_EQ(samplesOf<uint8_t>(*cache), PixelReference::boxBlur(bytes, 270, 20, 4, 3, -3, -3, 3, 3));
     ZarvelPSImageCache::Release(cache);
 }
 

@@ -186,6 +186,7 @@ TEST(ToneLine, EightBitWithAlphaLeavesTransparentPixels)
 #include <memory>
 
 #include "ScopedTestHome.h"
+#include "support/CacheBytes.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelPSImageCache.h"
 
@@ -214,14 +215,6 @@ ZarvelPSImageCache* CastCache(int rows, int columns, int depth, bool grey)
     return cache;
 }
 
-std::vector<uint8_t> Bytes(const ZarvelPSImageCache& cache)
-{
-    std::vector<uint8_t> bytes;
-    for (int y = 0; y < cache.m_height; ++y)
-        bytes.insert(bytes.end(), cache.GetData(y), cache.GetData(y) + cache.m_rowBytes);
-    return bytes;
-}
-
 double BlueMinusRed(const ZarvelPSImageCache& cache)
 {
     double sum = 0;
@@ -247,9 +240,9 @@ TEST(CastRemovalImages, ColouredSixteenBitImagesSurviveExactly)
 {
     ScopedTestHome home;
     ZarvelPSImageCache* cache = CastCache(40, 50, 2, false);
-    const std::vector<uint8_t> before = Bytes(*cache);
+    const std::vector<uint8_t> before = CacheBytes(*cache);
     doCastRemoval(cache);
-    EXPECT_EQ(Bytes(*cache), before);
+    EXPECT_EQ(CacheBytes(*cache), before);
     ZarvelPSImageCache::Release(cache);
 }
 
@@ -257,9 +250,9 @@ TEST(CastRemovalImages, SmallImagesAndTilesAreLeftAlone)
 {
     ScopedTestHome home;
     ZarvelPSImageCache* narrow = CastCache(200, 15, 1, true);
-    const std::vector<uint8_t> before = Bytes(*narrow);
+    const std::vector<uint8_t> before = CacheBytes(*narrow);
     doCastRemoval(narrow);
-    EXPECT_EQ(Bytes(*narrow), before);
+    EXPECT_EQ(CacheBytes(*narrow), before);
     ZarvelPSImageCache::Release(narrow);
 
     ZarvelImageTile tile;

@@ -106,6 +106,7 @@ TEST_F(Convolution, EdgesAreMirroredAsDefined)
 {
     // Top row 90, the rest 0, bottom row 30: a vertical box of thirds.
     auto source = Tile(5, 4, 1), destination = Tile(5, 4, 1);
+    source->zero();
     for (int x = 0; x < 4; ++x)
         for (int c = 0; c < 3; ++c) {
             SetSample(*source, 0, x, c, 90);
@@ -150,6 +151,7 @@ TEST_F(Convolution, MatchesThePlainDefinitionAtBothDepths)
 TEST_F(Convolution, ResultsAreClampedThenRounded)
 {
     auto source = Tile(3, 3, 1), destination = Tile(3, 3, 1);
+    source->zero();
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x) {
             SetSample(*source, y, x, 0, 200);
@@ -171,6 +173,7 @@ TEST_F(Convolution, ResultsAreClampedThenRounded)
 
     // 16-bit sharpening clamps at the host's white.
     auto wide = Tile(2, 2, 2), wideOut = Tile(2, 2, 2);
+    wide->zero();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x)
             SetSample(*wide, y, x, 0, 32000);

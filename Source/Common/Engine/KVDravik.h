@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "dravik.h"
+
+class ZarvelImageTile;
+class ZarvelPSImageCache;
+
+// The filter's client of the compression library: loads libdravik.so from
+// the filter bundle's executable folder by absolute path, binds its eleven
+// entry points, analyses one image in strips of up to 256 rows and renders
+// the result back into the same pixels at a strength in percent.
+//
+// One binding serves one image: the first Init analyses it, later renders
+// reuse the analysis. 16-bit images are handed over in the full range and
+// always given back in the host's range, failures included.
+//
+// Results: 0; 1016 library, entry point or rows missing; 1005 a pixel layout
+// the library does not take; 1001 an exception; library codes otherwise.
+class KVDravik {
+public:
+    static constexpr const char* kLibraryName = "libdravik.so";
+    static constexpr int kDefaultStrength = 70;
+    static constexpr int kStripRows = 256;
+    static constexpr int kSetUpMargin = 200;
+
+    // The library of the filter bundle.
+    KVDravik();
+    // A library at an absolute path (tools and tests).
+    explicit KVDravik(std::string libraryPath);
+    ~KVDravik();
+    KVDravik(const KVDravik&) = delete;
+    KVDravik& operator=(const KVDravik&) = delete;
+
+    [[nodiscard]] int LoadLibrary();
+    [[nodiscard]] int Init(ZarvelPSImageCache* image);
+    [[nodiscard]] int Init(ZarvelImageTile* image);
+    [[nodiscard]] int ProcessImage(ZarvelPSImageCache* image);
+    [[nodiscard]] int ProcessImage(ZarvelImageTile* image);
+    // A one-shot compression with a binding of its own.
+    [[nodiscard]] static int ApplyDravikToImage(ZarvelPSImageCache* image, int strength);
+    [[nodiscard]] static int ApplyDravikToImage(ZarvelImageTile* image, int strength);
+
+    void SetStrength(int strength) { m_strength = strength; }
+    int Strength() const { return m_strength; }
+    bool IsAnalysed() const { return m_codecHandle != nullptr; }
+    const drv_DRC_parameters_t& Parameters() const { return m_processingParams; }
+    // Whether the library of the filter bundle could be bound; false after
+    // a failed load (which is logged once per process).
+    static bool LibraryAvailable();
+
+    // The allocation callbacks of the set-up record.
+    static void* Alloc(uint64_t size);
+    static void Free(void* memory);
+
+    // Each forwards to its entry point; an unbound one logs 1016 and gives -1.
+    int32_t DrvGetVersion_Thunk();
+    int32_t DrvInitialise_Thunk(drv_setup_parameters_t setup);
+    int32_t DrvClose_Thunk(drv_handle_t handle);
+    void DrvDRC_DefaultParameters_Thunk(drv_parameter_profile_t profile);
+    int32_t DrvDRC_PreAnalyze_Thunk(drv_preanalysis_parameters_t parameters);
+    int32_t DrvDRC_AnalyzeBlock_Thunk(drv_analysis_parameters_t block);
+    int32_t DrvDRC_PostAnalyze_Thunk(drv_postanalysis_parameters_t parameters);
+    int32_t DrvDRC_Process_Thunk(drv_processing_parameters_t parameters);
+    int32_t DrvDRC_PreRender_Thunk(drv_prerendering_parameters_t parameters);
+    int32_t DrvDRC_RenderBlock_Thunk(drv_rendering_parameters_t blocks);
+    int32_t DrvDRC_PostRender_Thunk(drv_postrendering_parameters_t parameters);
+
+    // What the binding needs of an image, whatever holds it.
+    struct Image {
+        int width = 0, height = 0;
+        int64_t rowBytes = 0;
+        int bytesPerSample = 0;
+        int samplesPerPixel = 0;
+        bool hasTransparency = false;
+        std::function<unsigned char*(int row)> row;
+        std::function<void()> toFull16Bit, toHost16Bit;
+    };
+    [[nodiscard]] int Init(const Image& image);
+    [[nodiscard]] int ProcessImage(const Image& image);
+
+private:
+    struct EntryPoints {
+        decltype(&::DrvGetVersion) getVersion = nullptr;
+        decltype(&::DrvInitialise) initialise = nullptr;
+        decltype(&::DrvClose) close = nullptr;
+        decltype(&::DrvDRC_DefaultParameters) defaultParameters = nullptr;
+        decltype(&::DrvDRC_PreAnalyze) preAnalyze = nullptr;
+        decltype(&::DrvDRC_AnalyzeBlock) analyzeBlock = nullptr;
+        decltype(&::DrvDRC_PostAnalyze) postAnalyze = nullptr;
+        decltype(&::DrvDRC_Process) process = nullptr;
+        decltype(&::DrvDRC_PreRender) preRender = nullptr;
+        decltype(&::DrvDRC_RenderBlock) renderBlock = nullptr;
+        decltype(&::DrvDRC_PostRender) postRender = nullptr;
+    };
+
+    std::string LibraryPath() const;
+    [[nodiscard]] int Analyse(const Image& image);
+    [[nodiscard]] int Render(const Image& image);
+    // Calls block(y, rows, first row) for each run of contiguous rows of at
+    // most one strip; 1016 for a missing row.
+    [[nodiscard]] static int ForEachStrip(const Image& image, const std::function<int32_t(int, int, unsigned char*)>& block);
+
+    EntryPoints m_entry;
+    void* m_dylibHandle = nullptr;
+    drv_handle_t m_codecHandle = nullptr;
+    drv_DRC_parameters_t m_processingParams{};
+    int m_strength = kDefaultStrength;
+    std::string m_explicitPath;
+};
