@@ -6,11 +6,12 @@
 #include "KVLookupData.h"
 #include "KVSharpenKernel.h"
 #include "KVSkinToneMath.h"
+#include "KVWizardCompression.h"
 #include "KVWizardLookupTree.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
-KVWizardDialogModel::KVWizardDialogModel() : ZarvelModel(nullptr)
+KVWizardDialogModel::KVWizardDialogModel() : ZarvelModel(nullptr), m_compressor(KVDravikCompressor())
 {
     FactoryDefaults();
     m_surroundingKnown = true;

@@ -61,7 +61,8 @@ public:
     // arrays; images, skip flags, library and undo list stay.
     void Copy(const KVWizardDialogModel* other);
 
-    // The compression of the dynamic-range step; Init fails (1016) without.
+    // The compression of the dynamic-range step: the filter bundle's
+    // compression library unless another is set; Init fails (1016) without.
     void SetCompressor(Compressor compressor) { m_compressor = std::move(compressor); }
     // Where the skin-tone libraries lie; the filter's resources by default.
     void SetSkinLibraryLocation(const std::string& folder) { skinLibrary.SetLibraryLocation(folder); }

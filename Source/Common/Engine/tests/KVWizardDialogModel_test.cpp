@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "KVLookupData.h"
+#include "KVWizardCompression.h"
 #include "KVWizardData.h"
 #include "KVWizardLookupTree.h"
 #include "support/ModelTestHost.h"
@@ -384,6 +385,31 @@ TEST(WizardModelEnds, ACompressionFailureIsReturnedAndNothingIsKept)
     });
     EXPECT_EQ(model.Init(kSide, kSide, 8), -4);
     EXPECT_EQ(model.dravikImage, nullptr);
+    ZarvelPSImageCache::Release(image);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WizardModelCompression, TheCompressionLibraryMakesTheCompressedCopy)
+{
+    ScopedTestHome home;
+    KVWizardDialogModel model;
+    model.SetCompressor(KVDravikCompressor(KV_REAL_DRAVIK));
+    ZarvelPSImageCache* image = MakeImage();
+    model.SetOriginalImage(image);
+    ASSERT_EQ(model.Init(kSide, kSide, 8), 0);
+    ASSERT_NE(model.dravikImage, nullptr);
+    EXPECT_NE(model.dravikImage, image);
+    EXPECT_EQ(model.dravikImage->m_width, kSide);
+    EXPECT_EQ(model.dravikImage->m_height, kSide);
+
+    KVWizardDialogModel missing;
+    missing.SetCompressor(KVDravikCompressor(home.path() + "/libdravik.so"));
+    missing.SetOriginalImage(image);
+    EXPECT_EQ(missing.Init(kSide, kSide, 8), kZarvelMissingFile);
+    EXPECT_EQ(missing.dravikImage, nullptr);
     ZarvelPSImageCache::Release(image);
 }
 
