@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+
+#include "ZarvelExport.h"
+#include "ZarvelScene.h"
+
+class ZarvelPSImageCache;
+struct FilterRecord;
+
+// The base of the work modes' models: the image scene, the preview's view
+// state that the views read and the controllers set, the image mode, the
+// host's filter record and four counted image caches (the original host
+// image, its selection mask, and the composites of the visible layers above
+// and below the target layer).
+//
+// The model owns one reference on each cache it keeps; caches handed out
+// through the getters are borrowed.
+//
+// The original image is read on first request through the image reader the
+// launch code installs (the host transfer lives in the host integration);
+// without one, a model can only be handed its image with SetOriginalImage.
+class ZARVEL_EXPORT ZarvelModel {
+public:
+    static constexpr int kToolZoom = 0;
+    static constexpr int kToolPan = 1;
+    static constexpr int kDefaultTool = kToolPan;
+    static constexpr int kDefaultZoomStop = 0;  // fit
+    static constexpr int kDefaultViewMode = 1;
+
+    // Fills a new cache with the host image; 0 or the transfer's code.
+    using ImageReader = std::function<int(ZarvelPSImageCache& cache, FilterRecord* record)>;
+
+    explicit ZarvelModel(FilterRecord* record = nullptr);
+    virtual ~ZarvelModel();
+    ZarvelModel(const ZarvelModel&) = delete;
+    ZarvelModel& operator=(const ZarvelModel&) = delete;
+
+    // Resets the scene, the view state and the known flag, and forgets the
+    // caches and the filter record without releasing them.
+    virtual void clearAll();
+    // Scene of the whole image at magnification 1.
+    virtual void Init(long width, long height, int modeMask);
+    // Tool pan, zoom stop fit, view mode 1.
+    virtual void FactoryDefaults();
+    // The known flag and the filter record; caches and view state stay.
+    virtual void Copy(const ZarvelModel* other);
+    // Takes a reference on each non-null cache, releases the ones held
+    // before and marks the surrounding layers known. Null is valid.
+    virtual int SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCache* below);
+    // The kept caches (either may be null) once they are known; building
+    // them by scripting the host belongs to the automation side, so an
+    // unsettled model answers 1003.
+    virtual int GetSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageCache*& below);
+    // The kept original image, read on first request. 0; the reader's code
+    // (logged); 1003 without a reader (logged); 1002 when the cache holds
+    // no pixels (logged).
+    virtual int GetOriginalImage(ZarvelPSImageCache*& cache);
+
+    // A one-channel 8-bit copy of the original's selection mask, kept; null
+    // with 0 when the image has no selection (the next call looks again).
+    // GetOriginalImage's failure, or the cache's (logged).
+    virtual int GetSelectionMask(ZarvelPSImageCache*& mask);
+
+    // The reader every model of the process uses for its original image.
+    static void SetImageReader(ImageReader reader);
+    // Hands the model its original image: one reference is taken.
+    void SetOriginalImage(ZarvelPSImageCache* cache);
+
+    ZarvelScene m_imageScene;
+    int m_tool = kDefaultTool;
+    int m_zoomStop = kDefaultZoomStop;
+    int m_imageModeMask = 0;
+    int m_viewMode = kDefaultViewMode;
+    bool m_surroundingKnown = false;
+    ZarvelPSImageCache* m_originalImage = nullptr;
+    ZarvelPSImageCache* m_selectionMask = nullptr;
+    ZarvelPSImageCache* m_layersAbove = nullptr;
+    ZarvelPSImageCache* m_layersBelow = nullptr;
+    FilterRecord* m_filterRecord = nullptr;
+
+protected:
+    // Makes slot hold cache: a reference on the new one (null allowed), the
+    // old one released.
+    static void Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache);
+    // Reads the host image into a new cache kept as the original image.
+    int ReadOriginalImage(ZarvelPSImageCache*& cache);
+
+private:
+    void ReleaseCaches();
+};
