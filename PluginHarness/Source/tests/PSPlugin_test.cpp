@@ -84,11 +84,11 @@ TEST(PSPlugin, PropertyListFilesAreReadInIdOrder)
     EXPECT_EQ(plugin.GetEntryPoint(kPluginKindAutomation), second);
 
     // The bundle's place as the plug-ins suite hands it out.
-    SPPlatformFileSpecification spec{};
+    SPPlatformFileSpecification fileSpec{};
     ASSERT_EQ(PSPlugin::PluginsSuite().GetPluginFileSpecification(
-                  reinterpret_cast<SPPluginRef>(const_cast<PSEntryPoint*>(first)), &spec),
+                  reinterpret_cast<SPPluginRef>(const_cast<PSEntryPoint*>(first)), &fileSpec),
               kSPNoError);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(spec.bytes)), fs::weakly_canonical(bundle).string());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fileSpec.bytes)), fs::weakly_canonical(bundle).string());
     SPAccessRef access = nullptr;
     ASSERT_EQ(PSPlugin::AccessSuite().GetPluginAccess(reinterpret_cast<SPPluginRef>(const_cast<PSEntryPoint*>(first)),
                                                       &access),
