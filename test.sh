@@ -7,7 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 preset=${1:-default}
 
+# The threading tests live in these programs; the others need no
+# ThreadSanitizer build.
+targets=()
+[[ $preset == tsan ]] && targets=(--target ZarvelShared_tests dravik_tests)
+
 scripts/setup.sh
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 ctest --preset "$preset" -j "$(nproc)"
