@@ -48,22 +48,29 @@ function(kv_library name)
   endif()
 endfunction()
 
-# kv_tests(NAME LIBS...)
-# Every tests/*_test.cpp beside the calling CMakeLists.txt goes into one
-# GoogleTest program NAME_tests; each test case becomes a CTest test.
+# kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...])
+# Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
+# into one GoogleTest program NAME_tests; each test case becomes a CTest
+# test. tests/support/*.cpp is built into every program of the folder.
 function(kv_tests name)
-  file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_test.cpp)
+  cmake_parse_arguments(ARG "" "FOLDER" "ENVIRONMENT" ${ARGN})
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  if(ARG_FOLDER)
+    set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${folder}/*_test.cpp)
   if(NOT test_sources)
     return()
   endif()
   file(GLOB test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(${name}_tests ${test_sources} ${test_support})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_tests PRIVATE ${ARGN} KvTestSupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_UNPARSED_ARGUMENTS} KvTestSupport GTest::gtest GTest::gmock
+                        GTest::gtest_main)
   gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${KV_TEST_ENVIRONMENT}" LABELS ${name})
+      PROPERTIES ENVIRONMENT "${KV_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}" LABELS ${name})
 endfunction()
 
 # kv_benchmark(NAME SOURCES... LIBS ...)
