@@ -4,6 +4,16 @@
 // compared only while that flag is on, so edits hidden behind an off switch
 // rebuild nothing.
 
+namespace {
+
+bool sameSkinShift(const ProEpiblendData& x, const ProEpiblendData& y)
+{
+    return x.mRedColorDiff == y.mRedColorDiff && x.mBlueColorDiff == y.mBlueColorDiff &&
+           x.mGreenColorDiff == y.mGreenColorDiff && x.mFadeAmount == y.mFadeAmount;
+}
+
+}  // namespace
+
 bool KVProEffects::isDynamicRangeEqual(ProStateData& a, ProStateData& b)
 {
     const ProToneData& x = a.mToneData;
@@ -45,18 +55,13 @@ bool KVProEffects::isMapTablesEqual(ProStateData& a, ProStateData& b)
     // With skin-tone optimisation on, the shift is applied per pixel instead.
     if (sx.mEnableCSO)
         return true;
-    return sx.mRedColorDiff == sy.mRedColorDiff && sx.mBlueColorDiff == sy.mBlueColorDiff &&
-           sx.mGreenColorDiff == sy.mGreenColorDiff && sx.mFadeAmount == sy.mFadeAmount;
+    return sameSkinShift(sx, sy);
 }
 
 bool KVProEffects::isNonMapTableParamsEqual(ProStateData& a, ProStateData& b)
 {
     const ProDetailData& dx = a.mDetailData;
     const ProDetailData& dy = b.mDetailData;
-    const ProEpiblendData& sx = a.mEpiblendData;
-    const ProEpiblendData& sy = b.mEpiblendData;
-    const ProColorData& cx = a.mColorData;
-    const ProColorData& cy = b.mColorData;
     if (dx.mEnableDetailMode != dy.mEnableDetailMode)
         return false;
     if (dx.mEnableDetailMode) {
@@ -67,11 +72,12 @@ bool KVProEffects::isNonMapTableParamsEqual(ProStateData& a, ProStateData& b)
              dx.mEnableDSSkin != dy.mEnableDSSkin))
             return false;
     }
-    if (sx.mEnableCSO != sy.mEnableCSO)
+    const ProEpiblendData& sx = a.mEpiblendData;
+    const ProEpiblendData& sy = b.mEpiblendData;
+    if (sx.mEnableCSO != sy.mEnableCSO || (sx.mEnableCSO && !sameSkinShift(sx, sy)))
         return false;
-    if (sx.mEnableCSO && (sx.mRedColorDiff != sy.mRedColorDiff || sx.mBlueColorDiff != sy.mBlueColorDiff ||
-                          sx.mGreenColorDiff != sy.mGreenColorDiff || sx.mFadeAmount != sy.mFadeAmount))
-        return false;
+    const ProColorData& cx = a.mColorData;
+    const ProColorData& cy = b.mColorData;
     if (cx.mVibranceAmount != cy.mVibranceAmount || cx.mGrayPurityAmount != cy.mGrayPurityAmount)
         return false;
     if (cx.mGrayPurityAmount != 0 && cx.mGrayThresholdAmount != cy.mGrayThresholdAmount)

@@ -41,23 +41,45 @@ protected:
     }
 
     KVProEffects effects;
-    ProStateData neutral;
 };
 
-TEST_F(ProEffectsTables, NeutralSettingsGiveExactIdentityAndNoMapPass)
+// 16-bit pixels interpolate these tables, so a neutral result must be the
+// exact identity and leave the map pass off.
+TEST_F(ProEffectsTables, SettingsThatMoveNoLevelGiveExactIdentity)
 {
-    for (const Table& t : Build(neutral))
-        EXPECT_EQ(t, Identity());
-    EXPECT_FALSE(effects.IsValidMapTable());
-}
-
-TEST_F(ProEffectsTables, CastRemovalWithNeutralCastIsIdentity)
-{
-    ProStateData s;
-    s.mColorData.mAutoCastRemoval = true;
-    for (const Table& t : Build(s))
-        EXPECT_EQ(t, Identity());
-    EXPECT_FALSE(effects.IsValidMapTable());
+    struct Case {
+        const char* name;
+        void (*set)(ProStateData&);
+    };
+    const Case cases[] = {
+        {"neutral", [](ProStateData&) {}},
+        {"cast removal with a neutral cast", [](ProStateData& s) { s.mColorData.mAutoCastRemoval = true; }},
+        {"recovery 1, halved to 0", [](ProStateData& s) { s.mToneData.mRecoveryAmount = 1; }},
+        {"fill light -1, halved to 0", [](ProStateData& s) { s.mToneData.mFillLightAmount = -1; }},
+        {"skin shift faded by 100",
+         [](ProStateData& s) {
+             s.mEpiblendData.mRedColorDiff = 50;
+             s.mEpiblendData.mBlueColorDiff = -50;
+             s.mEpiblendData.mFadeAmount = 100;
+         }},
+        {"skin shift left to the pixel pass",
+         [](ProStateData& s) {
+             s.mEpiblendData.mEnableCSO = true;
+             s.mEpiblendData.mRedColorDiff = 40;
+         }},
+        {"per-pixel settings only",
+         [](ProStateData& s) {
+             s.mColorData.mVibranceAmount = 50;
+             s.mToneData.mClarityAmount = 50;
+         }},
+    };
+    for (const Case& c : cases) {
+        ProStateData s;
+        c.set(s);
+        for (const Table& t : Build(s))
+            EXPECT_EQ(t, Identity()) << c.name;
+        EXPECT_FALSE(effects.IsValidMapTable()) << c.name;
+    }
 }
 
 TEST_F(ProEffectsTables, CastRemovalUsesEachChannelsThreePointTable)
@@ -77,11 +99,6 @@ TEST_F(ProEffectsTables, CastRemovalUsesEachChannelsThreePointTable)
 TEST_F(ProEffectsTables, RecoveryIsHalvedBeforeTheHighlightTable)
 {
     ProStateData s;
-    s.mToneData.mRecoveryAmount = 1;
-    for (const Table& t : Build(s))
-        EXPECT_EQ(t, Identity());
-    EXPECT_FALSE(effects.IsValidMapTable());
-
     s.mToneData.mRecoveryAmount = 3;
     const Table expected = Through(gHighlightTable[1], KVLookupData::kNarrowTableWidth, 1);
     for (const Table& t : Build(s))
@@ -136,7 +153,7 @@ TEST_F(ProEffectsTables, ChannelAmountMovesTheOtherTwoTheOppositeWay)
     EXPECT_EQ(shifted[0], Through(gColorTable[0], KVLookupData::kWideTableWidth, 20));
 }
 
-TEST_F(ProEffectsTables, SkinShiftFadesAndFade100Cancels)
+TEST_F(ProEffectsTables, SkinShiftIsFaded)
 {
     ProStateData s;
     s.mEpiblendData.mRedColorDiff = 40;
@@ -146,20 +163,6 @@ TEST_F(ProEffectsTables, SkinShiftFadesAndFade100Cancels)
     EXPECT_EQ(tables[0], Through(gColorTable[0], KVLookupData::kWideTableWidth, 20));
     EXPECT_EQ(tables[1], Identity());
     EXPECT_EQ(tables[2], Through(gColorTable[1], KVLookupData::kWideTableWidth, 20));
-
-    s.mEpiblendData.mFadeAmount = 100;
-    for (const Table& t : Build(s))
-        EXPECT_EQ(t, Identity());
-    EXPECT_FALSE(effects.IsValidMapTable());
-}
-
-TEST_F(ProEffectsTables, SkinShiftLeftToThePixelPassWhenOptimisationIsOn)
-{
-    ProStateData s;
-    s.mEpiblendData.mEnableCSO = true;
-    s.mEpiblendData.mRedColorDiff = 40;
-    for (const Table& t : Build(s))
-        EXPECT_EQ(t, Identity());
 }
 
 TEST_F(ProEffectsTables, OutOfRangeSettingsAreClampedToTheTables)
