@@ -6,6 +6,7 @@
 #include "KVLookupData.h"
 #include "KVProEffects.h"
 #include "ZarvelErrors.h"
+#include "ZarvelEventCodes.h"
 
 namespace {
 
@@ -16,13 +17,18 @@ Direction directionOf(int setting) { return setting > 0 ? Direction::kUp : Direc
 // Sends every entry of a working table through one adjustment table. The
 // level and the amount are clamped to the table's bounds: settings come from
 // files and descriptors as well as from the controls. Returns whether any
-// entry changed; amount 0 and tables not loaded leave the table alone.
+// entry changed; amount 0 leaves the table alone, and so do tables that
+// failed to load (logged).
 bool passThrough(uint8_t* table, const uint8_t* const pair[2], int width, Direction direction, int setting)
 {
     const uint8_t* lookup = pair[static_cast<int>(direction)];
     const int amount = std::min(std::abs(setting), width);
-    if (amount == 0 || lookup == nullptr)
+    if (amount == 0)
         return false;
+    if (lookup == nullptr) {
+        ZARVEL_LOG_EVENT(kZarvelInvalidState);
+        return false;
+    }
     bool changed = false;
     for (int i = 0; i < 256; ++i) {
         const int level = std::clamp<int>(table[i], 0, 255);

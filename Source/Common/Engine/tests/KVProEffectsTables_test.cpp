@@ -193,6 +193,19 @@ TEST_F(ProEffectsTables, OutOfRangeSettingsAreClampedToTheTables)
     }
 }
 
+TEST_F(ProEffectsTables, TablesThatFailedToLoadLeaveLevelsAlone)
+{
+    KVLookupData::ResetForTesting();
+    ProStateData s;
+    s.mToneData.mBrightness = 50;
+    s.mColorData.mRedAmount = -10;
+    const auto tables = Build(s);
+    KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+    for (const Table& t : tables)
+        EXPECT_EQ(t, Identity());
+    EXPECT_FALSE(effects.IsValidMapTable());
+}
+
 TEST_F(ProEffectsTables, RangeStretchAppliesBeforeBrightness)
 {
     ProStateData s;
