@@ -79,6 +79,5 @@ private:
     ZarvelTexLayer* mEffectLayer = nullptr;
     std::list<ZarvelTexTile> m_effectAppliedImageTileList;
     int m_curEffectMipLevel = -1;
-    bool m_isAnyChangeInData = false;
     bool m_isValidMapTable = false;
 };
