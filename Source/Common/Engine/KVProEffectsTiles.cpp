@@ -1,0 +1,59 @@
+#include <algorithm>
+#include <cmath>
+
+#include "KVProEffects.h"
+#include "ZarvelEventCodes.h"
+#include "ZarvelUtils.h"
+
+namespace {
+
+constexpr float kTileScale = 1.0f / 256.0f;
+constexpr int kMaxMipLevel = 19;
+
+float roundHalfUp(float v) { return std::trunc(v + 0.5f); }
+
+}  // namespace
+
+bool KVProEffects::IsEffectAppliedToTile(int row, int col, int level) const
+{
+    return std::any_of(m_effectAppliedImageTileList.begin(), m_effectAppliedImageTileList.end(),
+                       [&](const ZarvelTexTile& tile) {
+                           return tile.tileRow == row && tile.tileCol == col && tile.mipLevel == level;
+                       });
+}
+
+void KVProEffects::SetEffectAppliedToTile(int row, int col, int level)
+{
+    ZarvelTexTile tile{};
+    tile.refCount = 0;
+    tile.tileRow = row;
+    tile.tileCol = col;
+    tile.mipLevel = level;
+    m_effectAppliedImageTileList.push_front(tile);
+}
+
+void KVProEffects::ClearEffectAppliedToTiles()
+{
+    m_effectAppliedImageTileList.clear();
+    m_curEffectMipLevel = -1;
+}
+
+VRect KVProEffects::SceneToTexTileRect(const ZarvelScene& scene)
+{
+    VRect rect{};
+    rect.top = static_cast<int32_t>(roundHalfUp(scene.m_top * scene.m_vMag) * kTileScale);
+    rect.left = static_cast<int32_t>(roundHalfUp(scene.m_left * scene.m_hMag) * kTileScale);
+    rect.bottom =
+        static_cast<int32_t>(std::ceil(roundHalfUp((scene.m_top + scene.m_height) * scene.m_vMag) * kTileScale) - 1);
+    rect.right =
+        static_cast<int32_t>(std::ceil(roundHalfUp((scene.m_left + scene.m_width) * scene.m_hMag) * kTileScale) - 1);
+    return rect;
+}
+
+int KVProEffects::MipLevelForScene(const ZarvelScene& scene, int& level) const
+{
+    if (mEffectLayer == nullptr || mEffectLayer->ImageMipMap() == nullptr)
+        return kZarvelOutOfMemory;
+    level = std::clamp(ZarvelUtils::magToLevel(std::max(scene.m_hMag, scene.m_vMag)), 0, kMaxMipLevel);
+    return kZarvelNoError;
+}
