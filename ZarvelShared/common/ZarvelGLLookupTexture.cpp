@@ -45,11 +45,7 @@ int ZarvelGLLookupTexture::Define(const void* data, GLenum format, int gridSize)
         status = ZARVEL_GL_CHECK();
     }
     if (status == 0) {
-        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+        ZarvelSetLinearClampToEdge(GL_TEXTURE_3D);
         status = ZARVEL_GL_CHECK();
     }
     glBindTexture(GL_TEXTURE_3D, static_cast<GLuint>(previous));

@@ -47,3 +47,13 @@ ZarvelGLPixelTransferScaleScope::~ZarvelGLPixelTransferScaleScope()
     for (std::size_t i = 0; i < kNames.size(); ++i)
         glPixelTransferf(kNames[i], m_saved[i]);
 }
+
+void ZarvelSetLinearClampToEdge(GLenum target)
+{
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (target == GL_TEXTURE_3D)
+        glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}

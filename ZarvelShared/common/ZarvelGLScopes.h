@@ -54,3 +54,7 @@ private:
     static constexpr std::array<GLenum, 4> kNames = {GL_RED_SCALE, GL_GREEN_SCALE, GL_BLUE_SCALE, GL_ALPHA_SCALE};
     std::array<GLfloat, 4> m_saved{1.0f, 1.0f, 1.0f, 1.0f};
 };
+
+// Linear filtering and edge clamping on every axis of the bound texture of
+// a target (2D or 3D), as the preview's image tiles and colour lookup want.
+ZARVEL_EXPORT void ZarvelSetLinearClampToEdge(GLenum target);
