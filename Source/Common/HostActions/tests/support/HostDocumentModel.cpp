@@ -288,7 +288,14 @@ SPErr HostDocumentModel::Play(DescriptorEventID event, const ActionDescriptorRec
     }
     case C("Dplc"): return target ? PlayDuplicate(*target, d) : kNoSuchObject;
     case C("setd"): return target ? PlaySet(*target, d) : kNoSuchObject;
-    case C("Dlt "): return target ? PlayDelete(*target) : kNoSuchObject;
+    case C("Dlt "): {
+        // Without a descriptor: the target layer.
+        if (target)
+            return PlayDelete(*target);
+        ActionReferenceRecord layer;
+        layer.elements.push_back({C("Lyr "), formEnumerated, C("Ordn"), C("Trgt"), {}});
+        return PlayDelete(layer);
+    }
     case C("Cls "):
         documents.erase(documents.begin() + active);
         active = static_cast<int>(documents.size()) - 1;
