@@ -170,7 +170,7 @@ ActionDescriptorRecord HostDocumentModel::DocumentDescriptor(const ModelDocument
     d.Put(C("DocI"), typeInteger, document.id);
     d.Put(C("Md  "), typeEnumerated, DescriptorEnumerated{C("Md  "), document.mode});
     d.Put(C("Dpth"), typeInteger, document.depth);
-    d.Put(C("Rslt"), typeUnitFloat, DescriptorUnitFloat{unitResolution, document.resolution});
+    d.Put(C("Rslt"), typeUnitFloat, DescriptorUnitFloat{document.resolutionUnit, document.resolution});
     d.Put(C("Wdth"), typeUnitFloat, DescriptorUnitFloat{document.sizeUnit, document.width});
     d.Put(C("Hght"), typeUnitFloat, DescriptorUnitFloat{document.sizeUnit, document.height});
     d.Put(C("NmbO"), typeInteger, static_cast<int32_t>(document.channels.size()));

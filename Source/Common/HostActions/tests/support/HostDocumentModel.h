@@ -32,6 +32,7 @@ struct ModelDocument {
     uint32_t mode = 0x52474243;  // 'RGBC'
     int depth = 8;
     double resolution = 72.0;
+    uint32_t resolutionUnit = 0x2352736C;  // '#Rsl'
     uint32_t sizeUnit = 0x2350786C;  // '#Pxl'
     double width = 100.0;
     double height = 80.0;
