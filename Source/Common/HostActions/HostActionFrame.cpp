@@ -91,3 +91,27 @@ void PutSelectionElement(PIActionReference reference)
 {
     ThrowIfError(CallHost(Ref().PutProperty, reference, "Chnl"_4cc, "fsel"_4cc));
 }
+
+void PutTargetLayer(PIActionReference reference)
+{
+    ThrowIfError(CallHost(Ref().PutEnumerated, reference, "Lyr "_4cc, "Ordn"_4cc, "Trgt"_4cc));
+}
+
+void GetPropertyOf(AutoDesc& result, DescriptorKeyID key, PutContainer putContainer)
+{
+    AutoRef reference;
+    PutPropertyElement(reference, key);
+    putContainer(reference);
+    GetInto(result, reference);
+}
+
+int GetIntegerProperty(DescriptorKeyID key, PutContainer putContainer, int& out)
+{
+    return RunHostAction([&] {
+        AutoDesc result(AutoDesc::Start::Empty);
+        GetPropertyOf(result, key, putContainer);
+        int32_t value = 0;
+        ThrowIfError(CallHost(Desc().GetInteger, result.get(), key, &value));
+        out = value;
+    });
+}

@@ -138,6 +138,17 @@ void GetInto(AutoDesc& result, PIActionReference reference);
 // Reference elements used by many functions.
 void PutTargetDocument(PIActionReference reference);
 void PutApplication(PIActionReference reference);
+void PutTargetLayer(PIActionReference reference);
 void PutPropertyElement(PIActionReference reference, DescriptorKeyID key);
 // The selection: property 'fsel' of class 'Chnl'.
 void PutSelectionElement(PIActionReference reference);
+
+// A container element of a property reference.
+using PutContainer = void (*)(PIActionReference reference);
+
+// Gets the property key of the container into result.
+void GetPropertyOf(AutoDesc& result, DescriptorKeyID key, PutContainer putContainer);
+
+// Reads the integer property key of the container; out is written only by
+// a successful read.
+[[nodiscard]] int GetIntegerProperty(DescriptorKeyID key, PutContainer putContainer, int& out);

@@ -150,14 +150,5 @@ int GetTargetChannel(std::string& name)
 int GetChannelCount(int& count)
 {
     count = 0;
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        PutPropertyElement(reference, "NmbO"_4cc);
-        PutTargetDocument(reference);
-        GetInto(result, reference);
-        int32_t value = 0;
-        ThrowIfError(CallHost(Desc().GetInteger, result.get(), "NmbO"_4cc, &value));
-        count = value;
-    });
+    return GetIntegerProperty("NmbO"_4cc, PutTargetDocument, count);
 }

@@ -13,21 +13,7 @@ namespace {
 // Gets the property key of the active document into result.
 void GetDocumentProperty(AutoDesc& result, DescriptorKeyID key)
 {
-    AutoRef reference;
-    PutPropertyElement(reference, key);
-    PutTargetDocument(reference);
-    GetInto(result, reference);
-}
-
-int GetDocumentInteger(DescriptorKeyID key, int& out)
-{
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        GetDocumentProperty(result, key);
-        int32_t value = 0;
-        ThrowIfError(CallHost(Desc().GetInteger, result.get(), key, &value));
-        out = value;
-    });
+    GetPropertyOf(result, key, PutTargetDocument);
 }
 
 int GetDocumentBoolean(DescriptorKeyID key, unsigned char& out)
@@ -96,7 +82,7 @@ constexpr std::array<ModeRow, 12> kModeRows = {{
 
 int GetImageDepth(int& depth)
 {
-    return GetDocumentInteger("Dpth"_4cc, depth);
+    return GetIntegerProperty("Dpth"_4cc, PutTargetDocument, depth);
 }
 
 int GetIsDirty(unsigned char& dirty)
@@ -124,7 +110,7 @@ int GetDocumentFormat(std::string& format)
 int GetCurrentDocumentID(int& id)
 {
     id = -1;
-    return GetDocumentInteger("DocI"_4cc, id);
+    return GetIntegerProperty("DocI"_4cc, PutTargetDocument, id);
 }
 
 int GetDocumentID(int index, int& id)
@@ -145,16 +131,7 @@ int GetDocumentID(int index, int& id)
 int GetDocumentCount(int& count)
 {
     count = 0;
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        PutPropertyElement(reference, "NmbD"_4cc);
-        PutApplication(reference);
-        GetInto(result, reference);
-        int32_t value = 0;
-        ThrowIfError(CallHost(Desc().GetInteger, result.get(), "NmbD"_4cc, &value));
-        count = value;
-    });
+    return GetIntegerProperty("NmbD"_4cc, PutApplication, count);
 }
 
 int GetDocumentPath(std::string& path)

@@ -9,11 +9,23 @@ namespace {
 
 int sSnapshotCounter = 0;
 
-void PutSnapshotReference(PIActionDescriptor descriptor, const char* name)
+void RequireName(const char* name)
 {
-    AutoRef snapshot;
-    ThrowIfError(CallHost(Ref().PutName, snapshot.get(), "SnpS"_4cc, name));
-    ThrowIfError(CallHost(Desc().PutReference, descriptor, "null"_4cc, snapshot.get()));
+    if (!name)
+        throw HostActionRefused{};
+}
+
+// Plays the event on the snapshot of that name.
+int PlayOnSnapshot(DescriptorEventID event, const char* name)
+{
+    return RunHostAction([&] {
+        RequireName(name);
+        AutoDesc descriptor;
+        AutoRef snapshot;
+        ThrowIfError(CallHost(Ref().PutName, snapshot.get(), "SnpS"_4cc, name));
+        ThrowIfError(CallHost(Desc().PutReference, descriptor.get(), "null"_4cc, snapshot.get()));
+        PlaySilent(event, descriptor);
+    });
 }
 
 // 'null', 'From' and 'Usng' of a snapshot of the full document.
@@ -26,12 +38,6 @@ void PutNewSnapshot(PIActionDescriptor descriptor)
     ThrowIfError(CallHost(Ref().PutProperty, current.get(), "HstS"_4cc, "CrnH"_4cc));
     ThrowIfError(CallHost(Desc().PutReference, descriptor, "From"_4cc, current.get()));
     ThrowIfError(CallHost(Desc().PutEnumerated, descriptor, "Usng"_4cc, "HstS"_4cc, "FllD"_4cc));
-}
-
-void RequireName(const char* name)
-{
-    if (!name)
-        throw HostActionRefused{};
 }
 
 void PutHistoryPreferences(PIActionReference reference)
@@ -95,22 +101,12 @@ int CreateSnapshot(std::string& name)
 
 int SelectSnapshot(const char* name)
 {
-    return RunHostAction([&] {
-        RequireName(name);
-        AutoDesc descriptor;
-        PutSnapshotReference(descriptor, name);
-        PlaySilent("slct"_4cc, descriptor);
-    });
+    return PlayOnSnapshot("slct"_4cc, name);
 }
 
 int DeleteSnapshot(const char* name)
 {
-    return RunHostAction([&] {
-        RequireName(name);
-        AutoDesc descriptor;
-        PutSnapshotReference(descriptor, name);
-        PlaySilent("Dlt "_4cc, descriptor);
-    });
+    return PlayOnSnapshot("Dlt "_4cc, name);
 }
 
 int ClearHistory()

@@ -68,13 +68,7 @@ int MakeLayerAndTakeID(int& newLayerID, Make make)
 int GetTargetLayerID(int& id)
 {
     id = 0;
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        GetLayerProperty(result, "LyrI"_4cc, -1);
-        int32_t value = 0;
-        ThrowIfError(CallHost(Desc().GetInteger, result.get(), "LyrI"_4cc, &value));
-        id = value;
-    });
+    return GetIntegerProperty("LyrI"_4cc, PutTargetLayer, id);
 }
 
 int GetLayerName(std::string& name, int layer)
@@ -182,16 +176,7 @@ int GetLayerID(int index, int& id)
 int GetLayerCount(int& count)
 {
     count = 0;
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        PutPropertyElement(reference, "NmbL"_4cc);
-        PutTargetDocument(reference);
-        GetInto(result, reference);
-        int32_t value = 0;
-        ThrowIfError(CallHost(Desc().GetInteger, result.get(), "NmbL"_4cc, &value));
-        count = value;
-    });
+    return GetIntegerProperty("NmbL"_4cc, PutTargetDocument, count);
 }
 
 int GetLayerIDs(std::vector<int>& ids)

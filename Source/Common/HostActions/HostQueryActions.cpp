@@ -12,15 +12,6 @@ int PlayWithoutDescriptor(DescriptorEventID event)
     return RunHostAction([&] { PlaySilent(event, nullptr); });
 }
 
-// Gets the property key of the application or the target document.
-void GetProperty(AutoDesc& result, DescriptorKeyID key, void (*putContainer)(PIActionReference))
-{
-    AutoRef reference;
-    PutPropertyElement(reference, key);
-    putContainer(reference);
-    GetInto(result, reference);
-}
-
 uint32_t NonNegative(int32_t value)
 {
     return static_cast<uint32_t>(std::max(value, 0));
@@ -64,7 +55,7 @@ int GetHostVersion(unsigned int& version)
     return RunHostAction([&] {
         const DescriptorKeyID hostVersion = StringID("hostVersion");
         AutoDesc result(AutoDesc::Start::Empty);
-        GetProperty(result, hostVersion, PutApplication);
+        GetPropertyOf(result, hostVersion, PutApplication);
         AutoDesc object(AutoDesc::Start::Empty);
         DescriptorClassID classID = 0;
         ThrowIfError(CallHost(Desc().GetObject, result.get(), hostVersion, &classID, object.Receive()));
@@ -80,7 +71,7 @@ int GetHostName(std::string& name)
 {
     return RunHostAction([&] {
         AutoDesc result(AutoDesc::Start::Empty);
-        GetProperty(result, "HstN"_4cc, PutApplication);
+        GetPropertyOf(result, "HstN"_4cc, PutApplication);
         ThrowIfError(GetUTF8String(result, "HstN"_4cc, name));
     });
 }
@@ -90,7 +81,7 @@ int GetDocumentName(std::string& name)
     name.clear();
     return RunHostAction([&] {
         AutoDesc result(AutoDesc::Start::Empty);
-        GetProperty(result, "Ttl "_4cc, PutTargetDocument);
+        GetPropertyOf(result, "Ttl "_4cc, PutTargetDocument);
         ThrowIfError(GetUTF8String(result, "Ttl "_4cc, name));
     });
 }

@@ -207,11 +207,18 @@ TEST(HostDocumentActions, ADuplicateThatFailsClosesItsCopyAndReturnsToTheSource)
     EXPECT_EQ(host.CallsOf("play").size(), 1u);
 }
 
+// A small file of that name in the test's home.
+std::string WriteFile(const ScopedTestHome& home, const std::string& name)
+{
+    const std::string file = home.path() + '/' + name;
+    std::ofstream(file) << "x";
+    return file;
+}
+
 TEST(HostDocumentActions, OpenReportsAFileThatOpenedNothingNew)
 {
     ScopedTestHome home;
-    const std::string file = home.path() + "/photo.tif";
-    std::ofstream(file) << "x";
+    const std::string file = WriteFile(home, "photo.tif");
     const int64_t handles = HostHandles::HandleCount();
     SceneHost host;
     EXPECT_EQ(OpenDocument(file.c_str()), 0);
@@ -364,8 +371,7 @@ TEST(HostDocumentActions, DocumentPropertiesAndIdentifiers)
 TEST(HostDocumentActions, DocumentPathOfASavedFile)
 {
     ScopedTestHome home;
-    const std::string file = home.path() + "/saved.tif";
-    std::ofstream(file) << "x";
+    const std::string file = WriteFile(home, "saved.tif");
     const int64_t handles = HostHandles::HandleCount();
     SceneHost host;
     host.photo().path = file;

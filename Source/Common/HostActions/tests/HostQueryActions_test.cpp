@@ -132,39 +132,38 @@ TEST(HostQueryActions, AnySelectionIsThePresenceOfTheSelectionKey)
     EXPECT_EQ(selection, 0);
 }
 
-TEST(HostQueryActions, CurrentFrameIsAssignedNotAddedTo)
-{
-    SceneHost host;
-    host.model.application.timeline["time"] = {1, 2, 3, 4, 25.0};
-    int seconds = 0, frame = 0;
-    double rate = 0;
-    EXPECT_EQ(GetCurrentFrame(seconds, frame, rate), 0);
-    EXPECT_EQ(seconds, 3723);
-    EXPECT_EQ(frame, 4);
-    EXPECT_EQ(rate, 25.0);
-    EXPECT_EQ(GetCurrentFrame(seconds, frame, rate), 0);
-    EXPECT_EQ(seconds, 3723);
-    seconds = 100;
-    EXPECT_EQ(GetCurrentFrame(seconds, frame, rate), 0);
-    EXPECT_EQ(seconds, 3723);
-}
+using FrameReader = int (*)(int&, int&, double&);
 
-TEST(HostQueryActions, WorkPointsAreReadFromTheirOwnProperties)
+struct FrameCase {
+    const char* property;
+    FrameReader read;
+    ModelTimeline time;
+    int seconds, frame;  // expected; the frame output starts at 77
+};
+
+TEST(HostQueryActions, TimelineReadersAssignTheTimeInSeconds)
 {
-    SceneHost host;
-    host.model.application.timeline["workInTime"] = {0, 0, 2, 1, 30.0};
-    host.model.application.timeline["workOutTime"] = {0, 1, 0, std::nullopt, 24.0};
-    int seconds = 0, frame = 77;
-    double rate = 0;
-    EXPECT_EQ(GetWorkInFrame(seconds, frame, rate), 0);
-    EXPECT_EQ(seconds, 2);
-    EXPECT_EQ(frame, 1);
-    EXPECT_EQ(rate, 30.0);
-    frame = 77;
-    EXPECT_EQ(GetWorkOutFrame(seconds, frame, rate), 0);
-    EXPECT_EQ(seconds, 60);
-    EXPECT_EQ(frame, 77);  // no "frame" key: as the caller passed it
-    EXPECT_EQ(rate, 24.0);
+    const std::vector<FrameCase> table = {
+        {"time", GetCurrentFrame, {1, 2, 3, 4, 25.0}, 3723, 4},
+        {"workInTime", GetWorkInFrame, {0, 0, 2, 1, 30.0}, 2, 1},
+        // Without a "frame" key the frame output stays as the caller passed it.
+        {"workOutTime", GetWorkOutFrame, {0, 1, 0, std::nullopt, 24.0}, 60, 77},
+    };
+    for (const FrameCase& row : table) {
+        SCOPED_TRACE(row.property);
+        SceneHost host;
+        host.model.application.timeline[row.property] = row.time;
+        // Called twice, the second time from a non-zero start: the seconds
+        // are assigned, not added to.
+        for (const int start : {0, 100}) {
+            int seconds = start, frame = 77;
+            double rate = 0;
+            EXPECT_EQ(row.read(seconds, frame, rate), 0);
+            EXPECT_EQ(seconds, row.seconds);
+            EXPECT_EQ(frame, row.frame);
+            EXPECT_EQ(rate, row.time.frameRate);
+        }
+    }
 }
 
 TEST(HostQueryActions, ATimelineWithoutTheTimeLeavesTheOutputs)
