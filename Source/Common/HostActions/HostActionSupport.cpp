@@ -38,12 +38,13 @@ int PutLayerID(PIActionReference reference, int layer)
 
 int GetUTF8String(PIActionDescriptor descriptor, DescriptorKeyID key, std::string& out)
 {
+    // The suite that releases the ZString is had before there is one.
+    const ASZStringSuite& zs = HostActionSuites::ZString();
     ZStringHolder zstring;
     if (const SPErr err = CallHost(Desc().GetZString, descriptor, key, zstring.Receive()))
         return err;
     if (!zstring.get())
         return kHostActionFailed;
-    const ASZStringSuite& zs = HostActionSuites::ZString();
     const uint32_t length = CallHost(zs.LengthAsUnicodeCString, zstring.get());
     if (length > kMaxTextUnits)
         return kHostActionFailed;

@@ -1,5 +1,7 @@
 #include "HostLayerActions.h"
 
+#include <new>
+
 #include "HostActionFrame.h"
 #include "HostActionSupport.h"
 
@@ -184,10 +186,14 @@ int GetLayerIDs(std::vector<int>& ids)
     ids.clear();
     int count = 0;
     int result = GetLayerCount(count);
-    for (int index = 1; index <= count && result == 0; ++index) {
-        int id = -1;
-        result = GetLayerID(index, id);
-        ids.push_back(id);
+    try {
+        for (int index = 1; index <= count && result == 0; ++index) {
+            int id = -1;
+            result = GetLayerID(index, id);
+            ids.push_back(id);
+        }
+    } catch (const std::bad_alloc&) {
+        return kHostActionFailed;
     }
     return result;
 }
@@ -363,6 +369,7 @@ int LayerFromBackground()
         PutPropertyElement(nameReference, "Nm  "_4cc);
         ThrowIfError(PutLayerID(nameReference, 0));
         GetInto(nameResult, nameReference);
+        static_cast<void>(HostActionSuites::ZString());  // had before the ZString it releases
         ZStringHolder name;
         ThrowIfError(CallHost(Desc().GetZString, nameResult.get(), "Nm  "_4cc, name.Receive()));
 

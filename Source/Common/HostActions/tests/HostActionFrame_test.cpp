@@ -81,6 +81,8 @@ TEST(HostActionFrame, ASuiteTheHostRefusesMakesMinusOne)
     std::string name = "kept";
     EXPECT_EQ(GetLayerName(name, 101), -1);
     EXPECT_EQ(name, "kept");
+    EXPECT_EQ(LayerFromBackground(), -1);
+    EXPECT_TRUE(host.CallsOf("play").empty());
 }
 
 TEST(HostActionFrame, WithoutADocumentGettersKeepTheirDefaultsAndSettersFail)
