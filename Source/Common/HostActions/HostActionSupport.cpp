@@ -14,8 +14,6 @@
 #include "HostActionFrame.h"
 #include "ZarvelUnicode.h"
 
-const char* const kTempChannelName = "__Kalvone_Temp__";
-
 namespace {
 
 constexpr int kMemFull = -108;

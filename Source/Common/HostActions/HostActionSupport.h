@@ -7,8 +7,12 @@
 // The support functions that the host action functions share.
 
 // Names the temporary channel that carries the selection across the
-// resizing and duplicating of a document: "__Kalvone_Temp__".
-extern const char* const kTempChannelName;
+// resizing and duplicating of a document: "__Kalvone_Temp__". Exported by
+// each plug-in that carries the functions; one that defines it itself
+// keeps its own (the definition here stands alone in its object file).
+extern "C" {
+__attribute__((visibility("default"))) extern const char* kTempChannelName;
+}
 
 // Adds the layer element of a reference: below 0 the target layer, 0 or 1
 // the background layer, 2 and above the layer with that identifier. The
