@@ -155,6 +155,19 @@ TEST(HostActionFrame, GetUTF8StringLeavesRoomForTheTerminatorAndAsksForTheSizeCh
     }
 }
 
+TEST(HostActionFrame, GetUTF8StringRefusesALengthNoNameHas)
+{
+    RecordingHost host;
+    ActionDescriptorRecord d = Named(std::string((1u << 20) + 1, 'n'));
+    std::string out = "kept";
+    EXPECT_EQ(GetUTF8String(&d, ZarvelFourCC("Nm  "), out), -1);
+    EXPECT_EQ(out, "kept");
+    EXPECT_FALSE(host.lastUnicodeCopy.has_value());
+    d = Named(std::string((1u << 20) - 1, 'n'));
+    EXPECT_EQ(GetUTF8String(&d, ZarvelFourCC("Nm  "), out), 0);
+    EXPECT_EQ(out.size(), (1u << 20) + 3);
+}
+
 TEST(HostActionFrame, CreateAliasFromPathNeedsAnExistingFolder)
 {
     ScopedTestHome home;
