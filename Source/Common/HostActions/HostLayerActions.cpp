@@ -65,6 +65,35 @@ int MakeLayerAndTakeID(int& newLayerID, Make make)
     return 0;
 }
 
+int GetLayerBoolean(unsigned char& out, DescriptorKeyID key, int layer)
+{
+    return RunHostAction([&] {
+        AutoDesc result(AutoDesc::Start::Empty);
+        GetLayerProperty(result, key, layer);
+        Boolean value = 0;
+        ThrowIfError(CallHost(Desc().GetBoolean, result.get(), key, &value));
+        out = value ? 1 : 0;
+    });
+}
+
+int GetLayerIdentifier(int& id, const char* name, int index)
+{
+    id = -1;
+    return RunHostAction([&] {
+        AutoDesc result(AutoDesc::Start::Empty);
+        AutoRef reference;
+        PutPropertyElement(reference, "LyrI"_4cc);
+        if (name)
+            ThrowIfError(CallHost(Ref().PutName, reference.get(), kLayer, name));
+        else
+            ThrowIfError(CallHost(Ref().PutIndex, reference.get(), kLayer, static_cast<uint32_t>(index)));
+        GetInto(result, reference);
+        int32_t value = 0;
+        ThrowIfError(CallHost(Desc().GetInteger, result.get(), "LyrI"_4cc, &value));
+        id = value;
+    });
+}
+
 }  // namespace
 
 int GetTargetLayerID(int& id)
@@ -108,39 +137,6 @@ int GetLayerOpacity(double& opacity, int layer)
         opacity = value / 255.0;
     });
 }
-
-namespace {
-
-int GetLayerBoolean(unsigned char& out, DescriptorKeyID key, int layer)
-{
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        GetLayerProperty(result, key, layer);
-        Boolean value = 0;
-        ThrowIfError(CallHost(Desc().GetBoolean, result.get(), key, &value));
-        out = value ? 1 : 0;
-    });
-}
-
-int GetLayerIdentifier(int& id, const char* name, int index)
-{
-    id = -1;
-    return RunHostAction([&] {
-        AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        PutPropertyElement(reference, "LyrI"_4cc);
-        if (name)
-            ThrowIfError(CallHost(Ref().PutName, reference.get(), kLayer, name));
-        else
-            ThrowIfError(CallHost(Ref().PutIndex, reference.get(), kLayer, static_cast<uint32_t>(index)));
-        GetInto(result, reference);
-        int32_t value = 0;
-        ThrowIfError(CallHost(Desc().GetInteger, result.get(), "LyrI"_4cc, &value));
-        id = value;
-    });
-}
-
-}  // namespace
 
 int GetLayerVisible(unsigned char& visible, int layer)
 {
