@@ -19,7 +19,7 @@
 #include "ZarvelPSImageIO.h"
 
 uint32_t gFilterHostVersion = 0;
-const char* kTempChannelName = "zarvel-temp-channel";
+const char* kTempChannelName = "__Kalvone_Temp__";
 
 namespace {
 
@@ -180,6 +180,15 @@ void RunStart(FilterRecord* record, int16_t& result)
     result = 0;
 }
 
+// A failure code on its way to the host.
+int16_t Bail(int code)
+{
+    ZarvelErrors::LogEntry("FilterPluginMain> Unhandled SPErr exception caught. Bailing...\n");
+    if (code != 0)
+        ZarvelErrors::WriteErrorLogEntry(code, kSource, 249);
+    return HostResultOfCode(code);
+}
+
 void EndCall(FilterRecord* record, const ZarvelGLContext& context)
 {
     static_cast<void>(context.Restore());
@@ -232,15 +241,9 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
                 RunStart(record, answer);
         }
     } catch (const Failure& failure) {
-        ZarvelErrors::LogEntry("FilterPluginMain> Unhandled SPErr exception caught. Bailing...\n");
-        if (failure.code != 0)
-            ZarvelErrors::WriteErrorLogEntry(failure.code, kSource, 249);
-        answer = HostResultOfCode(failure.code);
+        answer = Bail(failure.code);
     } catch (int code) {
-        ZarvelErrors::LogEntry("FilterPluginMain> Unhandled SPErr exception caught. Bailing...\n");
-        if (code != 0)
-            ZarvelErrors::WriteErrorLogEntry(code, kSource, 249);
-        answer = HostResultOfCode(code);
+        answer = Bail(code);
     } catch (...) {
         ZarvelErrors::LogEntry("FilterPluginMain> Unhandled exception caught. Bailing...\n");
         ZarvelErrors::WriteErrorLogEntry(kZarvelUnexpected, kSource, 253);

@@ -1,6 +1,8 @@
 #include "KVFilterLaunchProxy.h"
 
+#include <functional>
 #include <memory>
+#include <type_traits>
 
 #include "FilterPluginMain.h"
 #include "KVBatchStackSource.h"
@@ -91,13 +93,24 @@ int InitModel(Model& model, const ImageGeometry& image)
     return model.Init(static_cast<int>(image.width), static_cast<int>(image.height), image.modeMask);
 }
 
+// A preference of the product's domain; the default when it is missing or
+// unreadable.
+template <class T>
+T ReadPreference(const char* key, T fallback)
+{
+    T value = fallback;
+    KVPreferences prefs;
+    int status = 0;
+    if constexpr (std::is_same_v<T, bool>)
+        status = prefs.getBool(key, value);
+    else
+        status = prefs.getInt(key, value);
+    return status == 0 ? value : fallback;
+}
+
 int StartInWizardMode()
 {
-    int value = KVPreferences::kStartInWizardModeDefault;
-    KVPreferences prefs;
-    if (prefs.getInt(KVPreferences::kStartInWizardMode, value) != 0)
-        value = KVPreferences::kStartInWizardModeDefault;
-    return value;
+    return ReadPreference(KVPreferences::kStartInWizardMode, KVPreferences::kStartInWizardModeDefault);
 }
 
 // Runs the welcome chooser: 0 with the choice, -128 when cancelled, or
@@ -235,27 +248,56 @@ long RunMainDialog(PIActionDescriptor descriptor)
     }
 }
 
-long RunWizardDialog(tagLaunchData& launch)
+namespace {
+
+// A fresh model and controller of one mode run, the model sized and
+// holding the surrounding layers. 0 or the failing code (logged).
+template <class Model, class Controller>
+int PrepareModeRun(tagLaunchData& launch, const char* progressKey, std::unique_ptr<Model>& model,
+                   std::unique_ptr<Controller>& controller,
+                   const std::function<std::unique_ptr<Controller>()>& makeController)
 {
     launch.result = kDialogResultCancel;
-    ShowProgress("STR_LAUNCHING_WIZARD");
-    std::unique_ptr<KVWizardDialogModel> model = Services().makeWizardModel();
+    ShowProgress(progressKey);
     if (!model)
         return Logged(kZarvelOutOfMemory);
-    std::unique_ptr<KVWizardDialogController> controller =
-        Services().makeWizardController ? Services().makeWizardController() : nullptr;
+    controller = makeController ? makeController() : nullptr;
     if (!controller)
         return Logged(kZarvelOutOfMemory);
     if (const int status = InitModel(*model, {launch.width, launch.height, launch.modeMask}); status != 0)
         return Logged(status);
-    model->skipEpiblendStep = sSkipEpiblend != 0;
     if (const long status = SetSurroundingLayers(model.get(), launch.descriptor); status != 0)
         return Logged(static_cast<int>(status));
-    controller->SetModel(model.get());
-    ShowProgress("STR_LAUNCHING_WIZARD");
-    if (const int status = controller->Init(); status != 0)
+    return 0;
+}
+
+// Shows the window; the dialog result lands in the launch record. 0 or
+// the failing Init's code (logged): a window that cannot be made is a
+// failure, not a cancel.
+template <class Model, class Controller>
+int ShowModeWindow(tagLaunchData& launch, Model& model, Controller& controller)
+{
+    controller.SetModel(&model);
+    if (const int status = controller.Init(); status != 0)
         return Logged(status);
-    launch.result = controller->Run();
+    launch.result = controller.Run();
+    return 0;
+}
+
+} // namespace
+
+long RunWizardDialog(tagLaunchData& launch)
+{
+    std::unique_ptr<KVWizardDialogModel> model = Services().makeWizardModel();
+    std::unique_ptr<KVWizardDialogController> controller;
+    if (const int status =
+            PrepareModeRun(launch, "STR_LAUNCHING_WIZARD", model, controller, Services().makeWizardController);
+        status != 0)
+        return status;
+    model->skipEpiblendStep = sSkipEpiblend != 0;
+    ShowProgress("STR_LAUNCHING_WIZARD");
+    if (const int status = ShowModeWindow(launch, *model, *controller); status != 0)
+        return status;
     switch (launch.result) {
     case kDialogResultOK:
         if (const int status = model->WriteScriptParams(); status != 0)
@@ -271,26 +313,16 @@ long RunWizardDialog(tagLaunchData& launch)
 
 long RunProDialog(tagLaunchData& launch)
 {
-    launch.result = kDialogResultCancel;
-    ShowProgress("STR_LAUNCHING_PRO");
     std::unique_ptr<KVProDialogModel> model = Services().makeProModel();
-    if (!model)
-        return Logged(kZarvelOutOfMemory);
-    std::unique_ptr<KVProDialogController> controller =
-        Services().makeProController ? Services().makeProController() : nullptr;
-    if (!controller)
-        return Logged(kZarvelOutOfMemory);
-    if (const int status = InitModel(*model, {launch.width, launch.height, launch.modeMask}); status != 0)
-        return Logged(status);
-    if (const long status = SetSurroundingLayers(model.get(), launch.descriptor); status != 0)
-        return Logged(static_cast<int>(status));
+    std::unique_ptr<KVProDialogController> controller;
+    if (const int status = PrepareModeRun(launch, "STR_LAUNCHING_PRO", model, controller, Services().makeProController);
+        status != 0)
+        return status;
     if (launch.descriptor != nullptr && model->IsProScriptParamsData(launch.descriptor))
         if (const int status = model->ReadScriptParams(launch.descriptor); status != 0)
             return Logged(status);
-    controller->SetModel(model.get());
-    if (const int status = controller->Init(); status != 0)
-        return Logged(status);
-    launch.result = controller->Run();
+    if (const int status = ShowModeWindow(launch, *model, *controller); status != 0)
+        return status;
     switch (launch.result) {
     case kDialogResultOK:
 #ifndef KV_APERTURE_BUILD
@@ -392,11 +424,7 @@ void DoWelcome(bool showAtStartup)
 
 bool ShowWelcomePreference()
 {
-    bool show = KVPreferences::kShowWelcomeDialogDefault;
-    KVPreferences prefs;
-    if (prefs.getBool(KVPreferences::kShowWelcomeDialog, show) != 0)
-        show = KVPreferences::kShowWelcomeDialogDefault;
-    return show;
+    return ReadPreference(KVPreferences::kShowWelcomeDialog, KVPreferences::kShowWelcomeDialogDefault);
 }
 
 } // namespace

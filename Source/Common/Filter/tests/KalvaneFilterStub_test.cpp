@@ -13,14 +13,8 @@
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelResourceContext.h"
+#include "fake/FakeInnerCall.h"
 
-struct FakeInnerCall {
-    int16_t selector;
-    void* record;
-    intptr_t* data;
-    int16_t* result;
-    std::string resources;
-};
 
 namespace {
 

@@ -7,14 +7,8 @@
 #include <vector>
 
 #include "ZarvelResourceContext.h"
+#include "FakeInnerCall.h"
 
-struct FakeInnerCall {
-    int16_t selector;
-    void* record;
-    intptr_t* data;
-    int16_t* result;
-    std::string resources;
-};
 
 namespace {
 std::vector<FakeInnerCall> sCalls;
