@@ -168,6 +168,8 @@ int ChooseBatchSettings(KVBatchStackSource& batch, KVProDialogModel& model, cons
     }
     if (batch.StackType() <= 0)
         return 0;
+    // A preset that cannot be read is logged: a batch plays silently.
+    model.PresetLibrary().SetAlertHandler(&Alert);
     std::string folder, path;
     static_cast<void>(GetStackPresetFolderPath(folder));
     if (!MakeItemPath(folder, batch.StackPresetName() + ".kvpe", path))
@@ -318,6 +320,7 @@ long RunProDialog(tagLaunchData& launch)
     if (const int status = PrepareModeRun(launch, "STR_LAUNCHING_PRO", model, controller, Services().makeProController);
         status != 0)
         return status;
+    model->PresetLibrary().SetAlertHandler(&Alert);
     if (launch.descriptor != nullptr && model->IsProScriptParamsData(launch.descriptor))
         if (const int status = model->ReadScriptParams(launch.descriptor); status != 0)
             return Logged(status);
@@ -369,6 +372,7 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
 {
     if (batch == nullptr)
         return 0;
+    sDoNotShowUI = 1;  // a batch always applies silently
     std::unique_ptr<KVProDialogModel> model = Services().makeProModel();
     if (!model)
         return Logged(kZarvelOutOfMemory);

@@ -13,7 +13,9 @@
 #include "ProStateData.h"
 #include "ScopedTestHome.h"
 #include "SuiteHouse.h"
+#include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelPSImageCache.h"
 #include "support/FakeFilterHost.h"
 #include "support/FakeFilterServices.h"
@@ -259,6 +261,19 @@ TEST_F(LaunchProxy, BatchApplication)
     missingPreset.stackType = 1;
     missingPreset.presetName = "No Such Preset";
     EXPECT_NE(BatchFilterApplyStack(&missingPreset), 0);
+    // A preset that cannot be read is logged, never shown, in a batch.
+    std::string folder;
+    static_cast<void>(GetStackPresetFolderPath(folder));
+    WriteFileText(folder + "/Broken.kvpe", "not a property list");
+    FakeBatch broken;
+    broken.stackType = 1;
+    broken.presetName = "Broken";
+    services.journal.clear();
+    ZarvelErrors::ClearErrorLog();
+    EXPECT_NE(BatchFilterApplyStack(&broken), 0);
+    EXPECT_EQ(services.journal, Journal{});
+    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("Alert> error 16104"), std::string::npos);
+
     FakeBatch escaping;
     escaping.stackType = 1;
     escaping.presetName = "../../outside";
