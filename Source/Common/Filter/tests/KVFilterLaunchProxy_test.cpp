@@ -10,7 +10,9 @@
 
 #include "KVBatchStackSource.h"
 #include "KVPreferences.h"
+#include "KVScriptParams.h"
 #include "ProStateData.h"
+#include "ZarvelLiveObjects.h"
 #include "ScopedTestHome.h"
 #include "SuiteHouse.h"
 #include "ZarvelErrors.h"
@@ -65,6 +67,21 @@ protected:
             Descriptors().Free(d);
         }
         return has != 0;
+    }
+
+    // What the automation plug-in does with the settings handed over: it
+    // owns and deletes them.
+    void TakeHandedOverSettings()
+    {
+        PIActionDescriptor d = host->RecordedDescriptor();
+        ASSERT_NE(d, nullptr);
+        int64_t address = 0;
+        EXPECT_EQ(Descriptors().GetInteger64(d, keyBatchSettings, &address), 0);
+        Descriptors().Free(d);
+        void* settings = nullptr;
+        ASSERT_EQ(ZarvelLiveObjects::Resolve(KVSettingsHandOver::kKind, static_cast<uint64_t>(address), settings), 0);
+        ASSERT_NE(settings, nullptr);
+        KVSettingsHandOver::Delete(static_cast<ProStateData*>(settings));
     }
 
     ScopedTestHome home;
@@ -125,6 +142,8 @@ TEST_F(LaunchProxy, StateMachine)
         services.proRuns.assign(c.pro.begin(), c.pro.end());
         EXPECT_EQ(RunShown(), c.status);
         EXPECT_EQ(services.journal, c.journal);
+        if (c.recorded == keyBatchSettings)
+            TakeHandedOverSettings();
         if (c.recorded != 0) {
             EXPECT_TRUE(Recorded(c.recorded));
         } else {
