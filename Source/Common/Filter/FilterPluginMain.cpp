@@ -189,12 +189,15 @@ int16_t Bail(int code)
     return HostResultOfCode(code);
 }
 
-void EndCall(FilterRecord* record, const ZarvelGLContext& context)
+// The basic suite is process-wide: a call nested in another plug-in's
+// call (an event it played) hands back that caller's suite, so a
+// top-level call ends with none.
+void EndCall(FilterRecord* record, const ZarvelGLContext& context, SPBasicSuite* callersBasicSuite)
 {
     static_cast<void>(context.Restore());
     if (record != nullptr)
         record->inRect = record->outRect = record->maskRect = VRect{};
-    ZarvelHostBasicSuite::Set(nullptr);
+    ZarvelHostBasicSuite::Set(callersBasicSuite);
 }
 
 } // namespace
@@ -217,6 +220,7 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
 {
     static_cast<void>(data);
     const ZarvelGLContext context = ZarvelGLContext::Current();
+    SPBasicSuite* const callersBasicSuite = ZarvelHostBasicSuite::Get();
     int16_t answer = 0;
     try {
         char banner[64];
@@ -249,7 +253,7 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
         ZarvelErrors::WriteErrorLogEntry(kZarvelUnexpected, kSource, 253);
         answer = -1;
     }
-    EndCall(record, context);
+    EndCall(record, context, callersBasicSuite);
     if (result != nullptr)
         *result = answer;
 }

@@ -81,6 +81,18 @@ TEST_F(FilterEntry, EverySelectorButStartAnswersZero)
     EXPECT_EQ(std::string(InterpretSelector(7)), "UNKNOWN SELECTOR");
 }
 
+TEST_F(FilterEntry, ACallNestedInAnotherPluginsCallHandsBackItsBasicSuite)
+{
+    SPBasicSuite outer{};
+    ZarvelHostBasicSuite::Set(&outer);
+    FilterRecord& r = host->Record();
+    int16_t result = 1;
+    FilterPluginMain(kFilterSelectorPrepare, &r, nullptr, &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ZarvelHostBasicSuite::Get(), &outer);
+    ZarvelHostBasicSuite::Set(nullptr);
+}
+
 TEST_F(FilterEntry, StartWithoutADescriptorAnswersMinus50)
 {
     host->RemoveDescriptorParameters();
