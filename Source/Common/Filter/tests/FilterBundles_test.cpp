@@ -6,12 +6,16 @@
 #include <cstring>
 #include <string>
 
+#include "BasicSuite.h"
 #include "PSEmulator.h"
 #include "PSImageRec.h"
 #include "PSPlugin.h"
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
+#include "ZarvelHostLayerActions.h"
+#include "ZarvelHostSuite.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelPSImageIO.h"
 #include "support/FakeFilterHost.h"
 
 namespace {
@@ -103,6 +107,55 @@ TEST_P(FilterBundles, AnInvalidAddressIsRefusedWithoutACrash)
     }
     EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("no live image cache"), std::string::npos);
 }
+
+#ifdef KV_APERTURE_FLAVOURS
+// The layer queries of a host whose target layer has no mask.
+class NoMaskLayers : public ZarvelHostLayerActions {
+public:
+    int GetLayerCount(int&) override { return -1; }
+    int GetTargetLayerID(int&) override { return -1; }
+    int GetLayerID(int, int&) override { return -1; }
+    int GetLayerID(const char*, int&) override { return -1; }
+    int GetLayerVisible(bool&, int) override { return -1; }
+    int GetLayerIsGroup(bool&, int) override { return -1; }
+    int GetLayerMaskStatus(bool& hasMask, bool& enabled) override
+    {
+        hasMask = enabled = false;
+        return 0;
+    }
+    int SetTargetLayerID(int, bool) override { return -1; }
+    int SelectLayer(int, bool) override { return -1; }
+    int NewLayer(const char*) override { return -1; }
+    int MergeLayers() override { return -1; }
+    int DuplicateDocument() override { return -1; }
+    int CloseDocument() override { return -1; }
+};
+
+// Outside a filter call, as the automation plug-in reads a layer: the
+// stub's event is played through the host's action system, and the host
+// calls the filter, which fills the cache through its own record.
+TEST(FilterBundleEvent, TheStubsEventFillsACacheOutsideAFilterCall)
+{
+    ScopedTestHome home;
+    PSPlugin stub((kPlugins + "/KalvaneFilterStubAperture.plugin").c_str());
+    ASSERT_NE(stub.GetEntryPoint(kPluginKindFilter), nullptr);
+    PSEmulator host;
+    const HostImage document = Document16(90, 70);
+    ASSERT_EQ(host.LoadImage(document), 0);
+    NoMaskLayers layers;
+    ZarvelHostLayerActions::Install(&layers);
+    ZarvelHostBasicSuite::Set(BasicSuite::Procs());
+    auto* cache = new ZarvelPSImageCache(0, true);
+    EXPECT_EQ(ZarvelPSImageIO::GetImageFromPS(cache, nullptr), 0);
+    ZarvelHostBasicSuite::Set(nullptr);
+    ZarvelHostLayerActions::Install(nullptr);
+    EXPECT_FALSE(cache->m_readLayerMask);
+    ASSERT_EQ(cache->m_height, 70);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(cache->GetData(69))[269],
+              HostSampleFromFile(document.pixels16.back()));
+    ZarvelPSImageCache::Release(cache);
+}
+#endif
 
 const Flavour kFlavours[] = {
     {"KalvaneFilterStub", -28673, kFilterCallFailed},
