@@ -129,6 +129,20 @@ int ChooseStart(KVWelcomeChoice& choice)
     return 0;
 }
 
+// Renders the model's settings at full resolution and writes them to the
+// host, without a window. 0 or the failing code (logged).
+template <class Model, class Controller>
+int RenderWithoutWindow(Model& model, Controller& controller)
+{
+    controller.SetModel(&model);
+    if (const int status = controller.Init(); status != 0)
+        return Logged(status);
+    const int status = controller.RunAutoPilot();
+    if (status != 0)
+        ZARVEL_LOG_EVENT(status);
+    return status;
+}
+
 // The shape of both replays: model, controller, recorded settings, render.
 template <class Model, class Controller>
 long RunReplay(std::unique_ptr<Model> model, std::unique_ptr<Controller> controller, PIActionDescriptor descriptor)
@@ -140,13 +154,7 @@ long RunReplay(std::unique_ptr<Model> model, std::unique_ptr<Controller> control
             return Logged(status);
         if (const int status = model->ReadScriptParams(descriptor); status != 0)
             return Logged(status);
-        controller->SetModel(model.get());
-        if (const int status = controller->Init(); status != 0)
-            return Logged(status);
-        const int status = controller->RunAutoPilot();
-        if (status != 0)
-            ZARVEL_LOG_EVENT(status);
-        return status;
+        return RenderWithoutWindow(*model, *controller);
     } catch (int code) {
         HideProgress();
         return Logged(code != 0 ? code : kZarvelUnexpected);
@@ -387,13 +395,7 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
     if (const int status = InitModel(*model, RecordGeometry()); status != 0)
         return Logged(status);
     model->mCurrentPreviewData = chosen;
-    controller->SetModel(model.get());
-    if (const int status = controller->Init(); status != 0)
-        return Logged(status);
-    const int status = controller->RunAutoPilot();
-    if (status != 0)
-        ZARVEL_LOG_EVENT(status);
-    return status;
+    return RenderWithoutWindow(*model, *controller);
 }
 
 long SetSurroundingLayers(ZarvelModel* model, PIActionDescriptor descriptor)
