@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "KVBatchStackSource.h"
+#include "KVFilterHostActions.h"
 #include "KVFilterLaunchProxy.h"
 #include "KVScriptParams.h"
 #include "SuiteHouse.h"
@@ -189,6 +190,14 @@ int16_t Bail(int code)
     return HostResultOfCode(code);
 }
 
+// The shared foundation and the filter's host action functions speak to
+// the host through the same basic suite.
+void UseBasicSuite(SPBasicSuite* basic)
+{
+    ZarvelHostBasicSuite::Set(basic);
+    KVFilterHostActions::SetBasicSuite(basic);
+}
+
 // The basic suite is process-wide: a call nested in another plug-in's
 // call (an event it played) hands back that caller's suite, so a
 // top-level call ends with none.
@@ -197,7 +206,7 @@ void EndCall(FilterRecord* record, const ZarvelGLContext& context, SPBasicSuite*
     static_cast<void>(context.Restore());
     if (record != nullptr)
         record->inRect = record->outRect = record->maskRect = VRect{};
-    ZarvelHostBasicSuite::Set(callersBasicSuite);
+    UseBasicSuite(callersBasicSuite);
 }
 
 } // namespace
@@ -229,12 +238,13 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
         SuiteHouse::m_pFilterRecord = record;
         SuiteHouse::m_plugInRef = record != nullptr ? record->plugInRef : nullptr;
         static_cast<void>(ZarvelMemoryAllocator::Init());
+        KVFilterHostActions::Install();
         if (record != nullptr) {
 #ifdef KV_APERTURE_BUILD
             if (selector == kFilterSelectorStart)
-                ZarvelHostBasicSuite::Set(record->sSPBasic);
+                UseBasicSuite(record->sSPBasic);
 #else
-            ZarvelHostBasicSuite::Set(record->sSPBasic);
+            UseBasicSuite(record->sSPBasic);
             ShareHostBuffers(record);
 #endif
         }

@@ -155,6 +155,44 @@ TEST(FilterBundleEvent, TheStubsEventFillsACacheOutsideAFilterCall)
               HostSampleFromFile(document.pixels16.back()));
     ZarvelPSImageCache::Release(cache);
 }
+
+// With no layer actions of its own, the process uses the ones the filter
+// installs at its first call: its host action functions, speaking through
+// the basic suite of whatever call is running.
+TEST(FilterBundleEvent, TheFiltersOwnLayerActionsServeALaterRead)
+{
+    ScopedTestHome home;
+    PSPlugin stub((kPlugins + "/KalvaneFilterStubAperture.plugin").c_str());
+    const PSEntryPoint* entry = stub.GetEntryPoint(kPluginKindFilter);
+    ASSERT_NE(entry, nullptr);
+    PSEmulator host;
+    const HostImage document = Document16(40, 30);
+    ASSERT_EQ(host.LoadImage(document), 0);
+    ASSERT_EQ(ZarvelHostLayerActions::Installed(), nullptr);
+    auto* first = new ZarvelPSImageCache(0, true);
+    PIActionDescriptor d =
+        DescriptorWithInteger64(keyGetImage, static_cast<int64_t>(reinterpret_cast<uintptr_t>(first)));
+    int16_t own = -1;
+    EXPECT_EQ(host.CallFilterPlugin(*entry, nullptr, d, kPlayOptionSilent, &own), 0);
+    Descriptors().Free(d);
+    ZarvelPSImageCache::Release(first);
+
+    ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
+    ASSERT_NE(actions, nullptr);
+    int target = 0;
+    EXPECT_NE(actions->GetTargetLayerID(target), 0) << "no call is running: no suite to speak through";
+
+    ZarvelHostBasicSuite::Set(BasicSuite::Procs());
+    bool hasMask = true, enabled = true;
+    EXPECT_EQ(actions->GetLayerMaskStatus(hasMask, enabled), 0);
+    EXPECT_FALSE(hasMask);
+    auto* cache = new ZarvelPSImageCache(0, true);
+    EXPECT_EQ(ZarvelPSImageIO::GetImageFromPS(cache, nullptr), 0);
+    ZarvelHostBasicSuite::Set(nullptr);
+    ASSERT_EQ(cache->m_height, 30);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(cache->GetData(29))[119], HostSampleFromFile(document.pixels16.back()));
+    ZarvelPSImageCache::Release(cache);
+}
 #endif
 
 const Flavour kFlavours[] = {
