@@ -15,6 +15,26 @@ namespace {
 // Rows between two looks at the cancel flag and the bar.
 constexpr int32_t kReportRows = 64;
 
+// A 16-bit file sample s is held as h = (s + 1) >> 1, so s is 2h - 1 or
+// 2h; one bit (set for the even one) tells them apart.
+bool LowBit(const std::vector<uint8_t>& bits, int64_t i)
+{
+    return bits[static_cast<size_t>(i >> 3)] >> (i & 7) & 1;
+}
+
+void SetLowBit(std::vector<uint8_t>& bits, int64_t i, bool even)
+{
+    if (even)
+        bits[static_cast<size_t>(i >> 3)] |= static_cast<uint8_t>(1u << (i & 7));
+}
+
+uint16_t FileSampleKept(uint16_t host, uint16_t read, bool even)
+{
+    if (host != read)
+        return FileSampleFromHost(host);
+    return static_cast<uint16_t>(host == 0 ? 0 : 2 * host - 1 + (even ? 1 : 0));
+}
+
 // Whether row y should stop as cancelled, reporting progress on the way.
 bool CancelledAt(int32_t y, int32_t height, bool report)
 {
@@ -35,8 +55,9 @@ void FinishProgress(int32_t height, bool report)
 // decoded in place; anything else through one row of scratch.
 class DocumentTarget final : public ImageRowTarget {
 public:
-    DocumentTarget(PSEmulator& host, std::vector<uint8_t>& alpha, int64_t progressPixels)
-        : m_host(host), m_alpha(alpha), m_progressPixels(progressPixels)
+    DocumentTarget(PSEmulator& host, std::vector<uint8_t>& alpha, std::vector<uint8_t>& lowBits,
+                   int64_t progressPixels)
+        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels)
     {
     }
 
@@ -54,6 +75,8 @@ public:
                                                                      layout.sampleBytes)
                                               : 0,
                            0);
+            const int64_t colourSamples = int64_t{layout.width} * layout.height * layout.colorPlanes;
+            m_lowBits.assign(layout.sampleBytes == 2 ? static_cast<size_t>((colourSamples + 7) / 8) : 0, 0);
         } catch (const std::bad_alloc&) {
             return {ImageStatus::kTooLarge, "the image does not fit in memory"};
         }
@@ -93,20 +116,22 @@ private:
         }
         const auto* from = reinterpret_cast<const uint16_t*>(m_scratch.data());
         auto* to = reinterpret_cast<uint16_t*>(document);
-        if (m_layout.alphaPlanes == 0) {
-            std::transform(from, from + width * planes, to, HostSampleFromFile);
-            return;
-        }
-        auto* alpha = reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y;
+        auto* alpha = m_layout.alphaPlanes ? reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y : nullptr;
+        const int64_t first = width * colour * y;
         for (int64_t x = 0; x < width; ++x) {
-            for (int32_t c = 0; c < colour; ++c)
-                to[x * colour + c] = HostSampleFromFile(from[x * planes + c]);
-            alpha[x] = from[x * planes + colour];
+            for (int32_t c = 0; c < colour; ++c) {
+                const uint16_t s = from[x * planes + c];
+                to[x * colour + c] = HostSampleFromFile(s);
+                SetLowBit(m_lowBits, first + x * colour + c, (s & 1) == 0);
+            }
+            if (alpha)
+                alpha[x] = from[x * planes + colour];
         }
     }
 
     PSEmulator& m_host;
     std::vector<uint8_t>& m_alpha;
+    std::vector<uint8_t>& m_lowBits;
     int64_t m_progressPixels;
     ImageLayout m_layout;
     bool m_direct = true;
@@ -118,9 +143,13 @@ private:
 // kept alpha plane beside them.
 class DocumentSource final : public ImageRowSource {
 public:
-    DocumentSource(PSEmulator& host, const std::vector<uint8_t>& alpha, bool withAlpha, int64_t progressPixels)
-        : m_host(host), m_alpha(alpha)
+    // With sameSize, the kept alpha plane and the low bits of the samples
+    // as read still fit the document.
+    DocumentSource(PSEmulator& host, const std::vector<uint8_t>& alpha, const std::vector<uint8_t>& lowBits,
+                   bool sameSize, int64_t progressPixels)
+        : m_host(host), m_alpha(alpha), m_lowBits(sameSize ? &lowBits : nullptr)
     {
+        const bool withAlpha = sameSize && !alpha.empty();
         const PSEmulator::DocumentInfo& info = host.Document();
         m_layout.width = info.width;
         m_layout.height = info.height;
@@ -164,20 +193,29 @@ private:
         }
         const auto* from = reinterpret_cast<const uint16_t*>(document);
         auto* to = reinterpret_cast<uint16_t*>(m_scratch.data());
-        if (m_layout.alphaPlanes == 0) {
-            std::transform(from, from + width * planes, to, FileSampleFromHost);
-            return;
+        const auto* alpha =
+            m_layout.alphaPlanes ? reinterpret_cast<const uint16_t*>(m_alpha.data()) + width * y : nullptr;
+        if (!m_lowBits || m_lowBits->empty()) {
+            for (int64_t x = 0; x < width; ++x)
+                for (int32_t c = 0; c < colour; ++c)
+                    to[x * planes + c] = FileSampleFromHost(from[x * colour + c]);
+        } else {
+            const auto* read = reinterpret_cast<const uint16_t*>(m_host.DocumentRow(y));
+            const int64_t first = width * colour * y;
+            for (int64_t x = 0; x < width; ++x)
+                for (int32_t c = 0; c < colour; ++c) {
+                    const int64_t i = x * colour + c;
+                    to[x * planes + c] = FileSampleKept(from[i], read[i], LowBit(*m_lowBits, first + i));
+                }
         }
-        const auto* alpha = reinterpret_cast<const uint16_t*>(m_alpha.data()) + width * y;
-        for (int64_t x = 0; x < width; ++x) {
-            for (int32_t c = 0; c < colour; ++c)
-                to[x * planes + c] = FileSampleFromHost(from[x * colour + c]);
-            to[x * planes + colour] = alpha[x];
-        }
+        if (alpha)
+            for (int64_t x = 0; x < width; ++x)
+                to[x * planes + colour] = alpha[x];
     }
 
     PSEmulator& m_host;
     const std::vector<uint8_t>& m_alpha;
+    const std::vector<uint8_t>* m_lowBits;
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
@@ -188,7 +226,7 @@ private:
 
 ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
 {
-    DocumentTarget target(host, m_alpha, m_progressPixels);
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels);
     ImageStatus status = ImageFile::Load(path, target, m_properties);
     if (!status.ok())
         return status;
@@ -217,6 +255,6 @@ ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, Im
     properties.vResolution = info.vResolution;
     if (kind != ImageFormat::kUnknown)
         properties.format = kind;
-    DocumentSource source(host, m_alpha, !m_alpha.empty() && sameSize, m_progressPixels);
+    DocumentSource source(host, m_alpha, m_lowBits, sameSize, m_progressPixels);
     return ImageFile::Save(path, source, properties);
 }

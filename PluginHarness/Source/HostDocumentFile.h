@@ -37,6 +37,11 @@ public:
 private:
     ImageProperties m_properties;
     std::vector<uint8_t> m_alpha;  // the kept alpha plane, file range, native order
+    // For 16-bit files, one bit a colour sample: whether the file's value
+    // was even. The host's range drops that bit; a sample the plug-ins left
+    // as it was read is written back with its own value, so an untouched
+    // 16-bit image saves exactly as it was.
+    std::vector<uint8_t> m_lowBits;
     int32_t m_loadedWidth = 0;
     int32_t m_loadedHeight = 0;
     int64_t m_progressPixels = 0;

@@ -274,6 +274,11 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         if (!kept || !std::equal(kept->begin(), kept->end(), properties.iccProfile.begin(), properties.iccProfile.end()))
             resources = PsdResources::Replace(resources, PsdResources::kICCProfile, properties.iccProfile);
     }
+    if (!properties.exif.empty()) {
+        auto kept = PsdResources::Find(resources, PsdResources::kExifData);
+        if (!kept || !std::equal(kept->begin(), kept->end(), properties.exif.begin(), properties.exif.end()))
+            resources = PsdResources::Replace(resources, PsdResources::kExifData, properties.exif);
+    }
     if (properties.resolutionUnit == 1 || properties.resolutionUnit == 2) {
         const double toInch = properties.resolutionUnit == 2 ? 2.54 : 1.0;
         const double h = properties.hResolution * toInch;
