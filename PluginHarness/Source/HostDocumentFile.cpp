@@ -56,13 +56,15 @@ void FinishProgress(int32_t height, bool report)
 class DocumentTarget final : public ImageRowTarget {
 public:
     DocumentTarget(PSEmulator& host, std::vector<uint8_t>& alpha, std::vector<uint8_t>& lowBits,
-                   int64_t progressPixels)
-        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels)
+                   int64_t progressPixels, int64_t pixelLimit)
+        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels), m_pixelLimit(pixelLimit)
     {
     }
 
     ImageStatus Begin(const ImageLayout& layout, const ImageProperties&) override
     {
+        if (int64_t{layout.width} * layout.height > m_pixelLimit)
+            return {ImageStatus::kTooLarge, "the image is larger than allowed here"};
         if (const OSErr created = m_host.CreateDocument(layout.HostMode(), layout.width, layout.height, false))
             return {created, m_host.ErrorMessage()};
         m_layout = layout;
@@ -133,6 +135,7 @@ private:
     std::vector<uint8_t>& m_alpha;
     std::vector<uint8_t>& m_lowBits;
     int64_t m_progressPixels;
+    int64_t m_pixelLimit;
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
@@ -226,10 +229,22 @@ private:
 
 ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
 {
-    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels);
-    ImageStatus status = ImageFile::Load(path, target, m_properties);
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit);
+    const ImageStatus status = ImageFile::Load(path, target, m_properties);
+    return status.ok() ? Opened(path, host) : status;
+}
+
+ImageStatus HostDocumentFile::Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host)
+{
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit);
+    const ImageStatus status = ImageFile::Read(bytes, target, m_properties);
     if (!status.ok())
-        return status;
+        return {status.code(), name + ": " + status.message()};
+    return Opened(name, host);
+}
+
+ImageStatus HostDocumentFile::Opened(const std::string& path, PSEmulator& host)
+{
     const PSEmulator::DocumentInfo& info = host.Document();
     m_loadedWidth = info.width;
     m_loadedHeight = info.height;
@@ -237,7 +252,7 @@ ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
                       m_properties.iccProfile);
     const size_t slash = path.rfind('/');
     host.SetDocumentName(slash == std::string::npos ? path : path.substr(slash + 1));
-    return status;
+    return ImageStatus::Ok();
 }
 
 ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, ImageFormat kind)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
 
     // Opens the file as the emulator's document.
     ImageStatus Load(const std::string& path, PSEmulator& host);
+    // The same for a file's bytes already in memory; name is what messages
+    // and the document's title call it.
+    ImageStatus Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host);
     // Saves the emulator's document to path in the kind of file it was
     // loaded from, or in another kind when one is given.
     ImageStatus Save(const std::string& path, PSEmulator& host, ImageFormat kind = ImageFormat::kUnknown);
@@ -33,6 +37,8 @@ public:
     const ImageProperties& Properties() const { return m_properties; }
     // Reports progress for images of at least this many pixels (none: 0).
     void SetProgressThreshold(int64_t pixels) { m_progressPixels = pixels; }
+    // Refuses images of more pixels than this (none by default).
+    void SetPixelLimit(int64_t pixels) { m_pixelLimit = pixels; }
 
 private:
     ImageProperties m_properties;
@@ -45,4 +51,7 @@ private:
     int32_t m_loadedWidth = 0;
     int32_t m_loadedHeight = 0;
     int64_t m_progressPixels = 0;
+    int64_t m_pixelLimit = INT64_MAX;
+
+    ImageStatus Opened(const std::string& name, PSEmulator& host);
 };
