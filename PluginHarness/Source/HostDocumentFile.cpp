@@ -8,32 +8,13 @@
 #include "ImageIO/ImageFile.h"
 #include "PSEmulator.h"
 #include "PSImageRec.h"
+#include "SixteenBitRows.h"
 #include "ZarvelErrors.h"
 
 namespace {
 
 // Rows between two looks at the cancel flag and the bar.
 constexpr int32_t kReportRows = 64;
-
-// A 16-bit file sample s is held as h = (s + 1) >> 1, so s is 2h - 1 or
-// 2h; one bit (set for the even one) tells them apart.
-bool LowBit(const std::vector<uint8_t>& bits, int64_t i)
-{
-    return bits[static_cast<size_t>(i >> 3)] >> (i & 7) & 1;
-}
-
-void SetLowBit(std::vector<uint8_t>& bits, int64_t i, bool even)
-{
-    if (even)
-        bits[static_cast<size_t>(i >> 3)] |= static_cast<uint8_t>(1u << (i & 7));
-}
-
-uint16_t FileSampleKept(uint16_t host, uint16_t read, bool even)
-{
-    if (host != read)
-        return FileSampleFromHost(host);
-    return static_cast<uint16_t>(host == 0 ? 0 : 2 * host - 1 + (even ? 1 : 0));
-}
 
 // Whether row y should stop as cancelled, reporting progress on the way.
 bool CancelledAt(int32_t y, int32_t height, bool report)
@@ -77,8 +58,10 @@ public:
                                                                      layout.sampleBytes)
                                               : 0,
                            0);
-            const int64_t colourSamples = int64_t{layout.width} * layout.height * layout.colorPlanes;
-            m_lowBits.assign(layout.sampleBytes == 2 ? static_cast<size_t>((colourSamples + 7) / 8) : 0, 0);
+            const int64_t rowBits = SixteenBitRows::BitBytes(int64_t{layout.width} * layout.colorPlanes);
+            m_lowBits.assign(layout.sampleBytes == 2 ? static_cast<size_t>(rowBits * layout.height) : 0, 0);
+            if (layout.sampleBytes == 2 && layout.alphaPlanes)
+                m_colour.resize(static_cast<size_t>(int64_t{layout.width} * layout.colorPlanes));
         } catch (const std::bad_alloc&) {
             return {ImageStatus::kTooLarge, "the image does not fit in memory"};
         }
@@ -117,18 +100,18 @@ private:
             return;
         }
         const auto* from = reinterpret_cast<const uint16_t*>(m_scratch.data());
-        auto* to = reinterpret_cast<uint16_t*>(document);
-        auto* alpha = m_layout.alphaPlanes ? reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y : nullptr;
-        const int64_t first = width * colour * y;
-        for (int64_t x = 0; x < width; ++x) {
-            for (int32_t c = 0; c < colour; ++c) {
-                const uint16_t s = from[x * planes + c];
-                to[x * colour + c] = HostSampleFromFile(s);
-                SetLowBit(m_lowBits, first + x * colour + c, (s & 1) == 0);
-            }
-            if (alpha)
+        const int64_t samples = width * colour;
+        uint8_t* bits = m_lowBits.data() + SixteenBitRows::BitBytes(samples) * y;
+        if (m_layout.alphaPlanes) {
+            auto* alpha = reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y;
+            for (int64_t x = 0; x < width; ++x) {
+                for (int32_t c = 0; c < colour; ++c)
+                    m_colour[x * colour + c] = from[x * planes + c];
                 alpha[x] = from[x * planes + colour];
+            }
+            from = m_colour.data();
         }
+        SixteenBitRows::ToHostRange(from, reinterpret_cast<uint16_t*>(document), bits, samples);
     }
 
     PSEmulator& m_host;
@@ -136,6 +119,7 @@ private:
     std::vector<uint8_t>& m_lowBits;
     int64_t m_progressPixels;
     int64_t m_pixelLimit;
+    std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
@@ -163,6 +147,8 @@ public:
         m_report = progressPixels > 0 && int64_t{info.width} * info.height >= progressPixels;
         if (!m_direct)
             m_scratch.resize(static_cast<size_t>(m_layout.RowBytes()));
+        if (m_layout.sampleBytes == 2 && withAlpha)
+            m_colour.resize(static_cast<size_t>(int64_t{info.width} * info.planes));
     }
 
     const ImageLayout& Layout() const override { return m_layout; }
@@ -195,30 +181,28 @@ private:
             return;
         }
         const auto* from = reinterpret_cast<const uint16_t*>(document);
+        const int64_t samples = width * colour;
+        const bool kept = m_lowBits && !m_lowBits->empty();
+        const uint8_t* bits = kept ? m_lowBits->data() + SixteenBitRows::BitBytes(samples) * y : nullptr;
+        const auto* read = kept ? reinterpret_cast<const uint16_t*>(m_host.DocumentRow(y)) : nullptr;
         auto* to = reinterpret_cast<uint16_t*>(m_scratch.data());
-        const auto* alpha =
-            m_layout.alphaPlanes ? reinterpret_cast<const uint16_t*>(m_alpha.data()) + width * y : nullptr;
-        if (!m_lowBits || m_lowBits->empty()) {
-            for (int64_t x = 0; x < width; ++x)
-                for (int32_t c = 0; c < colour; ++c)
-                    to[x * planes + c] = FileSampleFromHost(from[x * colour + c]);
-        } else {
-            const auto* read = reinterpret_cast<const uint16_t*>(m_host.DocumentRow(y));
-            const int64_t first = width * colour * y;
-            for (int64_t x = 0; x < width; ++x)
-                for (int32_t c = 0; c < colour; ++c) {
-                    const int64_t i = x * colour + c;
-                    to[x * planes + c] = FileSampleKept(from[i], read[i], LowBit(*m_lowBits, first + i));
-                }
+        if (!m_layout.alphaPlanes) {
+            SixteenBitRows::ToFileRange(from, read, bits, to, samples);
+            return;
         }
-        if (alpha)
-            for (int64_t x = 0; x < width; ++x)
-                to[x * planes + colour] = alpha[x];
+        SixteenBitRows::ToFileRange(from, read, bits, m_colour.data(), samples);
+        const auto* alpha = reinterpret_cast<const uint16_t*>(m_alpha.data()) + width * y;
+        for (int64_t x = 0; x < width; ++x) {
+            for (int32_t c = 0; c < colour; ++c)
+                to[x * planes + c] = m_colour[x * colour + c];
+            to[x * planes + colour] = alpha[x];
+        }
     }
 
     PSEmulator& m_host;
     const std::vector<uint8_t>& m_alpha;
     const std::vector<uint8_t>* m_lowBits;
+    std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;

@@ -19,6 +19,29 @@ ImageStatus Named(const std::string& path, const ImageStatus& status)
     return status.ok() ? status : ImageStatus(status.code(), path + ": " + status.message());
 }
 
+// Passes rows through to the caller's target, releasing the file's pages
+// that were read every few rows.
+class ReleasingTarget final : public ImageRowTarget {
+public:
+    ReleasingTarget(ImageRowTarget& target, const MappedFile& file) : m_target(target), m_file(file) {}
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties) override
+    {
+        return m_target.Begin(layout, properties);
+    }
+    uint8_t* Row(int32_t y) override { return m_target.Row(y); }
+    void RowDone(int32_t y) override
+    {
+        m_target.RowDone(y);
+        if (y % kReleaseRows == kReleaseRows - 1)
+            m_file.ReleasePages();
+    }
+
+private:
+    static constexpr int32_t kReleaseRows = 256;
+    ImageRowTarget& m_target;
+    const MappedFile& m_file;
+};
+
 bool EndsWith(const std::string& text, const char* suffix)
 {
     const size_t n = std::strlen(suffix);
@@ -74,7 +97,8 @@ ImageStatus Load(const std::string& path, ImageRowTarget& target, ImagePropertie
             return {ImageStatus::kMissing, path + ": no such file"};
         return {ImageStatus::kMissing, path + ": cannot be opened (" + std::strerror(error) + ")"};
     }
-    return Named(path, Read(file.Bytes(), target, properties));
+    ReleasingTarget releasing(target, file);
+    return Named(path, Read(file.Bytes(), releasing, properties));
 }
 
 ImageStatus Save(const std::string& path, ImageRowSource& source, const ImageProperties& properties)

@@ -37,3 +37,9 @@ int MappedFile::Open(const std::string& path)
     close(fd);
     return error;
 }
+
+void MappedFile::ReleasePages() const
+{
+    if (m_data && m_size)
+        madvise(m_data, m_size, MADV_DONTNEED);
+}
