@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TiffExif.h"
+
 namespace TiffCodec {
 namespace {
 
@@ -213,7 +215,7 @@ ImageStatus CheckLayout(TIFF* tif, Geometry& g, ImageLayout& layout)
     return ImageStatus::Ok();
 }
 
-void ReadProperties(TIFF* tif, const Geometry& g, ImageProperties& properties)
+void ReadProperties(TIFF* tif, const Geometry& g, std::span<const uint8_t> file, ImageProperties& properties)
 {
     properties.format = ImageFormat::kTiff;
     uint32_t iccLength = 0;
@@ -235,6 +237,9 @@ void ReadProperties(TIFF* tif, const Geometry& g, ImageProperties& properties)
     if (g.extraCount > 0 && g.extraTypes)
         properties.tiffExtraSample = g.extraTypes[0];
     ReadKeptTags(tif, properties);
+    uint64_t exifOffset = 0;
+    if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && exifOffset > 0)
+        properties.exif = TiffExif::Extract(file, exifOffset);
 }
 
 // Moves one plane's samples into its place in an interleaved row.
@@ -350,7 +355,7 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     ImageLayout layout;
     if (ImageStatus status = CheckLayout(tif.get(), g, layout); !status.ok())
         return status;
-    ReadProperties(tif.get(), g, properties);
+    ReadProperties(tif.get(), g, file, properties);
     if (ImageStatus status = target.Begin(layout, properties); !status.ok())
         return status;
     return TIFFIsTiled(tif.get()) ? ReadTiles(tif.get(), g, layout, target) : ReadStrips(tif.get(), g, layout, target);
@@ -366,7 +371,11 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         return {ImageStatus::kNotWritten, "the file cannot be written"};
     // Beyond 4 GB the big-file kind is written.
     const bool big = static_cast<uint64_t>(layout.RowBytes()) * layout.height > (uint64_t{1} << 32) - (1 << 26);
-    TiffPtr tif(TIFFFdOpen(copy, "output", big ? "w8" : "w"));
+    // The EXIF directory is joined on after libtiff is done, in its byte
+    // order; the big-file kind goes without it.
+    const bool withExif = !big && !properties.exif.empty();
+    const char* mode = big ? "w8" : !withExif ? "w" : TiffExif::IsLittleEndian(properties.exif) ? "wl" : "wb";
+    TiffPtr tif(TIFFFdOpen(copy, "output", mode));
     if (!tif) {
         close(copy);
         return {ImageStatus::kNotWritten, "the file cannot be written: " + tLastError};
@@ -400,6 +409,8 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         TIFFSetField(t, TIFFTAG_YRESOLUTION, properties.vResolution);
     }
     WriteKeptTags(t, properties);
+    if (withExif)
+        TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t{8});  // the place, set once the directory is written
 
     // libtiff may code the row it is given in place (the predictor), so it
     // gets a copy.
@@ -414,6 +425,11 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     }
     if (!TIFFWriteDirectory(t))
         return {ImageStatus::kNotWritten, "the directory cannot be written: " + tLastError};
+    tif.reset();
+    if (withExif) {
+        if (const int error = TiffExif::Attach(fd, properties.exif))
+            return {ImageStatus::kNotWritten, std::string("the EXIF data cannot be written: ") + std::strerror(error)};
+    }
     return ImageStatus::Ok();
 }
 

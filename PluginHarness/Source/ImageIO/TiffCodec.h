@@ -9,8 +9,8 @@
 // channel, with or without one alpha sample, in strips or tiles,
 // interleaved or planar, with any compression libtiff decodes. A save
 // writes the first image with the source's compression when it is LZW,
-// Deflate, PackBits or none (else LZW), the ICC profile, the resolution and
-// the kept descriptive tags.
+// Deflate, PackBits or none (else LZW), the ICC profile, the resolution,
+// the EXIF directory and the kept descriptive tags.
 namespace TiffCodec {
 
 bool IsTiff(std::span<const uint8_t> file);

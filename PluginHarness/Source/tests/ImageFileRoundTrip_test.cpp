@@ -123,9 +123,7 @@ TEST_P(ImageFileRoundTrip, CodecsKeepPixelsAndProperties)
     else
         EXPECT_EQ(read.Bytes(), image.Bytes());
     EXPECT_EQ(properties.iccProfile, written.iccProfile);
-    if (c.format != ImageFormat::kTiff) {
-        EXPECT_EQ(properties.exif, written.exif);
-    }
+    EXPECT_EQ(properties.exif, written.exif);
     EXPECT_NEAR(properties.hResolution * (properties.resolutionUnit == 2 ? 2.54 : 1), 300, 0.01);
     EXPECT_NEAR(properties.vResolution * (properties.resolutionUnit == 2 ? 2.54 : 1), 300, 0.01);
 }
