@@ -74,6 +74,26 @@ void Deinterleave(const uint8_t* row, uint8_t* plane, int32_t width, int32_t pla
     }
 }
 
+// Calls write(channel, y, plane) for every channel row of the source, top
+// to bottom, with the row's samples planar and big-endian. False when the
+// source cancels.
+template <typename Write>
+bool ForEachChannelRow(ImageRowSource& source, std::vector<uint8_t>& plane, Write write)
+{
+    const ImageLayout& layout = source.Layout();
+    for (int32_t y = 0; y < layout.height; ++y) {
+        const uint8_t* row = source.RowAt(y);
+        if (!row)
+            return false;
+        for (int32_t c = 0; c < layout.Planes(); ++c) {
+            Deinterleave(row, plane.data(), layout.width, layout.Planes(), c, layout.sampleBytes);
+            if (!write(c, y, plane))
+                return true;
+        }
+    }
+    return true;
+}
+
 struct Header {
     uint16_t version = 0;
     uint16_t channels = 0;
@@ -320,34 +340,30 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     if (!properties.psdPackBits) {
         out.AppendU16(kRaw);
         const uint64_t start = out.Position();
-        for (int32_t y = 0; y < layout.height; ++y) {
-            const uint8_t* row = source.RowAt(y);
-            if (!row)
-                return ImageStatus::Cancelled();
-            for (int32_t c = 0; c < planes; ++c) {
-                Deinterleave(row, plane.data(), layout.width, planes, c, layout.sampleBytes);
-                out.WriteAt(start + (uint64_t(c) * layout.height + y) * planeRowBytes, plane);
-            }
-        }
+        const bool complete = ForEachChannelRow(source, plane, [&](int32_t c, int32_t y, const auto& samples) {
+            out.WriteAt(start + (uint64_t(c) * layout.height + y) * planeRowBytes, samples);
+            return true;
+        });
+        if (!complete)
+            return ImageStatus::Cancelled();
     } else {
         // Each channel's coded rows are kept until every row is seen: the
         // row-length table comes first and the channels one after another.
         std::vector<std::vector<uint8_t>> coded(planes);
         std::vector<uint32_t> lengths(static_cast<size_t>(planes) * layout.height);
-        for (int32_t y = 0; y < layout.height; ++y) {
-            const uint8_t* row = source.RowAt(y);
-            if (!row)
-                return ImageStatus::Cancelled();
-            for (int32_t c = 0; c < planes; ++c) {
-                Deinterleave(row, plane.data(), layout.width, planes, c, layout.sampleBytes);
-                const size_t before = coded[c].size();
-                PackBits::Encode(plane, coded[c]);
-                const size_t length = coded[c].size() - before;
-                if (!large && length > 0xFFFF)
-                    return {ImageStatus::kNotWritten, "a coded row is too long for the document kind"};
-                lengths[size_t(c) * layout.height + y] = static_cast<uint32_t>(length);
-            }
-        }
+        bool tooLong = false;
+        const bool complete = ForEachChannelRow(source, plane, [&](int32_t c, int32_t y, const auto& samples) {
+            const size_t before = coded[c].size();
+            PackBits::Encode(samples, coded[c]);
+            const size_t length = coded[c].size() - before;
+            tooLong = !large && length > 0xFFFF;
+            lengths[size_t(c) * layout.height + y] = static_cast<uint32_t>(length);
+            return !tooLong;
+        });
+        if (!complete)
+            return ImageStatus::Cancelled();
+        if (tooLong)
+            return {ImageStatus::kNotWritten, "a coded row is too long for the document kind"};
         out.AppendU16(kRLE);
         for (uint32_t length : lengths) {
             if (large)

@@ -75,12 +75,19 @@ int RunImages(const KalvaneCommand& command, const char* preset, int32_t playOpt
     return status;
 }
 
-int Apply(const KalvaneCommand& command)
+// The message for plug-ins the verb needs and lacks; empty when both are
+// there.
+std::string MissingPlugIns(const char* verbWork)
 {
     const std::string missing =
         KalvanePlugIns::Missing({KalvanePlugIns::kFilterBundle, KalvanePlugIns::kAutomationBundle});
-    if (!missing.empty())
-        return Complain("cannot apply a preset: " + missing, kExitMissingPlugIn);
+    return missing.empty() ? missing : std::string("cannot ") + verbWork + ": " + missing;
+}
+
+int Apply(const KalvaneCommand& command)
+{
+    if (const std::string missing = MissingPlugIns("apply a preset"); !missing.empty())
+        return Complain(missing, kExitMissingPlugIn);
     std::string error;
     const std::string preset = ResolveKalvanePreset(command.preset, error);
     if (preset.empty())
@@ -90,10 +97,8 @@ int Apply(const KalvaneCommand& command)
 
 int Edit(const KalvaneCommand& command)
 {
-    const std::string missing =
-        KalvanePlugIns::Missing({KalvanePlugIns::kFilterBundle, KalvanePlugIns::kAutomationBundle});
-    if (!missing.empty())
-        return Complain("cannot open the Kalvane windows: " + missing, kExitMissingPlugIn);
+    if (const std::string missing = MissingPlugIns("open the Kalvane windows"); !missing.empty())
+        return Complain(missing, kExitMissingPlugIn);
     return RunImages(command, nullptr, kPlayWithDialog);
 }
 
@@ -121,10 +126,8 @@ const PSEntryPoint* BatchEntry(const PSPlugin& plugin)
 
 int Batch(const KalvaneCommand& command)
 {
-    const std::string missing =
-        KalvanePlugIns::Missing({KalvanePlugIns::kAutomationBundle, KalvanePlugIns::kFilterBundle});
-    if (!missing.empty())
-        return Complain("cannot run a batch: " + missing, kExitMissingPlugIn);
+    if (const std::string missing = MissingPlugIns("run a batch"); !missing.empty())
+        return Complain(missing, kExitMissingPlugIn);
     struct stat about {};
     if (!command.settings.empty() && stat(command.settings.c_str(), &about) != 0)
         return Complain(command.settings + ": no such batch settings file", kExitUsage);

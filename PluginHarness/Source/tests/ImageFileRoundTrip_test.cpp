@@ -11,6 +11,7 @@
 #include "ImageIO/ImageFile.h"
 #include "PSEmulator.h"
 #include "support/ImageFileFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ std::string PrintName(const ::testing::TestParamInfo<RoundTripCase>& info)
 
 class ImageFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kv-imageio-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
     std::string Path(const std::string& stem) const { return folder + "/" + stem + GetParam().extension; }
 
@@ -74,7 +68,8 @@ protected:
         return TestImage(97, 61, c.colorPlanes, c.alphaPlanes, c.sampleBytes);
     }
 
-    std::string folder;
+    TemporaryFolder temporary;
+    const std::string& folder = temporary.path();
 };
 
 // JPEG is lossy: a smooth image, compared within a tolerance.

@@ -19,22 +19,16 @@
 #include "ImageIO/ReplacementFile.h"
 #include "PSEmulator.h"
 #include "support/ImageFileFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
 class ImageFileSafety : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/kv-imagesafety-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
     void TearDown() override
     {
         HostProgress::ResetCancel();
         ReplacementFile::SetBeforeRenameHook(nullptr);
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
 
     std::string Write(const std::string& name, const ImageBuffer& image, ImageFormat format)
@@ -64,7 +58,8 @@ protected:
         return count;
     }
 
-    std::string folder;
+    TemporaryFolder temporary;
+    const std::string& folder = temporary.path();
 };
 
 TEST_F(ImageFileSafety, TruncatedFilesAreRefusedNamingTheFile)

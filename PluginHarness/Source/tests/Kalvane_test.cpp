@@ -12,6 +12,7 @@
 
 #include "KalvaneCommandLine.h"
 #include "support/ImageFileFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -61,14 +62,11 @@ class KalvaneProgram : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kv-kalvane-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         WriteBytes(folder + "/profile.icc", TestICCProfile(100000));
     }
-    void TearDown() override { std::system(("rm -rf '" + folder + "'").c_str()); }
 
-    std::string folder;
+    TemporaryFolder temporary;
+    const std::string& folder = temporary.path();
 };
 
 TEST_F(KalvaneProgram, HelpDocumentsEveryVerb)

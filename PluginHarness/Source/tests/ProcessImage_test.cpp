@@ -12,6 +12,7 @@
 #include "InterPluginRegistry.h"
 #include "ProcessImage.h"
 #include "support/ImageFileFixtures.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -25,16 +26,12 @@ class ProcessImageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/kv-process-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
         log[0] = '\0';
         InterPluginRegistry::Register(kLogKey, log);
     }
     void TearDown() override
     {
         InterPluginRegistry::Remove(kLogKey, log);
-        std::system(("rm -rf '" + folder + "'").c_str());
     }
 
     std::string WriteImage(const std::string& name, const ImageBuffer& image)
@@ -49,6 +46,17 @@ protected:
         return path;
     }
 
+    // A silent run of the test bundles on the image.
+    static ProcessImageRequest RequestFor(const std::string& image)
+    {
+        ProcessImageRequest request;
+        request.imagePath = image;
+        request.automationPath = kAutomation;
+        request.filterPath = kFilter;
+        request.playOption = 2;
+        return request;
+    }
+
     static ImageBuffer Load(const std::string& path, ImageProperties& properties)
     {
         ImageBuffer image;
@@ -56,7 +64,8 @@ protected:
         return image;
     }
 
-    std::string folder;
+    TemporaryFolder temporary;
+    const std::string& folder = temporary.path();
     char log[256];
 };
 
@@ -97,12 +106,8 @@ TEST_F(ProcessImageTest, AnOutputPathLeavesTheOriginalUntouched)
 {
     const std::string path = WriteImage("photo.psd", TestImage(40, 30, 3, 1, 1));
     const std::vector<uint8_t> before = ReadBytes(path);
-    ProcessImageRequest request;
-    request.imagePath = path;
+    ProcessImageRequest request = RequestFor(path);
     request.outputPath = folder + "/out.psd";
-    request.automationPath = kAutomation;
-    request.filterPath = kFilter;
-    request.playOption = 2;
     const ProcessImageResult result = ProcessImage(request);
     ASSERT_EQ(result.status, 0) << result.message;
     EXPECT_EQ(ReadBytes(path), before);
@@ -126,10 +131,8 @@ TEST_F(ProcessImageTest, AMissingBundleIsNamedAndTheFileUntouched)
 {
     const std::string path = WriteImage("photo.tif", TestImage(10, 10, 3, 0, 1));
     const std::vector<uint8_t> before = ReadBytes(path);
-    ProcessImageRequest request;
-    request.imagePath = path;
+    ProcessImageRequest request = RequestFor(path);
     request.automationPath = kPlugins + "/Nowhere.plugin";
-    request.filterPath = kFilter;
     const ProcessImageResult result = ProcessImage(request);
     EXPECT_EQ(result.status, -1);
     EXPECT_NE(result.message.find("Nowhere.plugin"), std::string::npos) << result.message;
