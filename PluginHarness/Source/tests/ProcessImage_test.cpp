@@ -119,6 +119,32 @@ TEST_F(ProcessImageTest, AnOutputPathLeavesTheOriginalUntouched)
     EXPECT_EQ(edited.Bytes()[3], original.Bytes()[3]);
 }
 
+// A document with layers: saving over it would flatten them.
+TEST_F(ProcessImageTest, ALayeredDocumentIsNotFlattenedOverItself)
+{
+    const std::string path = WriteImage("layers.psd", TestImage(12, 6, 3, 0, 1));
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    auto u32 = [&](size_t at) {
+        return size_t{bytes[at]} << 24 | size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    const size_t resources = 26 + 4 + u32(26);
+    const size_t layers = resources + 4 + u32(resources);
+    ASSERT_EQ(u32(layers), 0u);
+    // A layer section of 8 bytes whose layer information is 4 bytes long.
+    const std::vector<uint8_t> section = {0, 0, 0, 8, 0, 0, 0, 4, 0, 0, 0, 0};
+    bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(layers), bytes.begin() + static_cast<std::ptrdiff_t>(layers + 4));
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(layers), section.begin(), section.end());
+    WriteBytes(path, bytes);
+
+    const ProcessImageResult inPlace = ProcessImage(RequestFor(path));
+    EXPECT_EQ(inPlace.status, -1);
+    EXPECT_NE(inPlace.message.find("has layers"), std::string::npos) << inPlace.message;
+    EXPECT_EQ(ReadBytes(path), bytes);
+    ProcessImageRequest elsewhere = RequestFor(path);
+    elsewhere.outputPath = folder + "/flat.psd";
+    EXPECT_EQ(ProcessImage(elsewhere).status, 0);
+}
+
 TEST_F(ProcessImageTest, AMissingImageFailsAndLeavesNothingRegistered)
 {
     const std::string missing = folder + "/nothing.tif";
