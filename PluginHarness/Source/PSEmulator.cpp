@@ -258,11 +258,16 @@ OSErr PSEmulator::TakeResult(HostImage& image)
 
 Fixed PSEmulator::ResolutionFixed(double resolution) const
 {
+    double perInch = 0;
     switch (m_info.resolutionUnit) {
-    case 1: return static_cast<Fixed>(resolution * 65536 + 0.5);
-    case 2: return static_cast<Fixed>(resolution * 2.54 * 65536 + 0.5);
+    case 1: perInch = resolution; break;
+    case 2: perInch = resolution * 2.54; break;
     default: return HostUtilities::Long2Fixed(72);
     }
+    // A file's resolution may be anything; 16.16 holds below 32768.
+    if (!(perInch > 0))
+        return HostUtilities::Long2Fixed(72);
+    return static_cast<Fixed>(std::min(perInch * 65536 + 0.5, 2147483647.0));
 }
 
 double PSEmulator::ResolutionPerInch() const

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -227,7 +228,7 @@ void ReadProperties(TIFF* tif, const Geometry& g, std::span<const uint8_t> file,
     uint16_t unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xRes) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yRes) && xRes > 0 &&
-        yRes > 0) {
+        yRes > 0 && std::isfinite(xRes) && std::isfinite(yRes)) {
         properties.hResolution = xRes;
         properties.vResolution = yRes;
         properties.resolutionUnit = unit == RESUNIT_CENTIMETER ? 2 : unit == RESUNIT_INCH ? 1 : 0;

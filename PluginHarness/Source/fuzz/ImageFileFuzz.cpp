@@ -18,12 +18,15 @@ namespace {
 
 constexpr int64_t kPixelLimit = 1 << 20;
 
-// The run's only output: a file in a private folder below TMPDIR.
+// The run's only output: a file in a private folder below TMPDIR, else in
+// memory-backed /dev/shm (a save flushes to the disk, which would slow
+// every input down), else /tmp.
 const std::string& OutputPath()
 {
     static const std::string path = [] {
         const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/kv-image-fuzz-XXXXXX";
+        const char* folder = base && *base ? base : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(folder) + "/kv-image-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
         return pattern + "/output";

@@ -246,3 +246,29 @@ TEST(ImageLayout, SizesThatCannotBeAddressedAreInvalid)
 }
 
 }  // namespace
+
+namespace {
+
+// A resolution beyond what the filter record's 16.16 numbers hold is
+// capped there, and kept as it was in the file.
+TEST(ImageFileResolution, HugeResolutionsDoNotOverflowTheFilterRecord)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "dense.psd";
+    ImageProperties properties;
+    properties.format = ImageFormat::kPsd;
+    properties.hResolution = properties.vResolution = 60000;
+    ImageBuffer source = TestImage(4, 4, 3, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(path, source, properties).ok());
+    PSEmulator host;
+    HostDocumentFile file;
+    ASSERT_TRUE(file.Load(path, host).ok());
+    EXPECT_EQ(host.Record().imageHRes, 2147483647);
+    ASSERT_TRUE(file.Save(path, host).ok());
+    ImageBuffer read;
+    ImageProperties after;
+    ASSERT_TRUE(ImageFile::Load(path, read, after).ok());
+    EXPECT_DOUBLE_EQ(after.hResolution, 60000);
+}
+
+}  // namespace
