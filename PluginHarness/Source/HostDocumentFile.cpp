@@ -6,6 +6,7 @@
 #include "HostImage.h"
 #include "HostProgress.h"
 #include "ImageIO/ImageFile.h"
+#include "ImageIO/TiffExif.h"
 #include "PSEmulator.h"
 #include "PSImageRec.h"
 #include "SixteenBitRows.h"
@@ -254,6 +255,8 @@ ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, Im
     properties.vResolution = info.vResolution;
     if (kind != ImageFormat::kUnknown)
         properties.format = kind;
+    TiffExif::Update(properties.exif, info.width, info.height, info.resolutionUnit, info.hResolution,
+                     info.vResolution);
     DocumentSource source(host, m_alpha, m_lowBits, sameSize, m_progressPixels);
     return ImageFile::Save(path, source, properties);
 }

@@ -322,11 +322,19 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         keptJfif = keptJfif || (m.code == JPEG_APP0 && StartsWith(m.bytes, kJfifSignature));
     if (!StartEncoding(e, layout, properties, !keptJfif))
         return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
+    bool exifWritten = false;
     for (const auto& m : properties.jpegMarkers) {
         if (m.code == kICCMarker && StartsWith(m.bytes, kICCSignature))
             continue;  // the profile is written below, whole
         const bool jfif = m.code == JPEG_APP0 && StartsWith(m.bytes, kJfifSignature);
-        const std::vector<uint8_t> bytes = jfif ? JfifWithDensity(m.bytes, properties) : m.bytes;
+        const bool exif = m.code == JPEG_APP0 + 1 && StartsWith(m.bytes, kExifSignature);
+        std::vector<uint8_t> bytes = jfif ? JfifWithDensity(m.bytes, properties) : m.bytes;
+        if (exif && !exifWritten && !properties.exif.empty()) {
+            exifWritten = true;
+            // The block as the properties hold it now (sizes brought up to date).
+            bytes.assign(kExifSignature, kExifSignature + sizeof kExifSignature);
+            bytes.insert(bytes.end(), properties.exif.begin(), properties.exif.end());
+        }
         if (!WriteMarker(e, m.code, bytes.data(), static_cast<unsigned int>(bytes.size())))
             return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace TiffExif {
@@ -158,7 +159,78 @@ bool WriteAllAt(int fd, const uint8_t* bytes, size_t length, off_t at)
     return true;
 }
 
+constexpr uint16_t kXResolution = 282;
+constexpr uint16_t kYResolution = 283;
+constexpr uint16_t kResolutionUnit = 296;
+constexpr uint16_t kPixelXDimension = 0xA002;
+constexpr uint16_t kPixelYDimension = 0xA003;
+
+struct Changes {
+    int32_t width, height, unit;
+    double h, v;
+};
+
+void PutRational(std::vector<uint8_t>& block, const Order& order, uint32_t at, double value)
+{
+    uint32_t place = 0;
+    if (!order.Get32(block, at, place) || place > block.size() || block.size() - place < 8)
+        return;
+    uint32_t numerator = 0, denominator0 = 0;
+    static_cast<void>(order.Get32(block, place, numerator));
+    static_cast<void>(order.Get32(block, place + 4, denominator0));
+    if (denominator0 != 0 && std::abs(double(numerator) / denominator0 - value) < 0.005)
+        return;  // the same resolution: its bytes stay as they were
+    // Whole numbers stay whole; anything else keeps two decimals.
+    const bool whole = value == static_cast<double>(static_cast<uint32_t>(value));
+    const uint32_t denominator = whole ? 1 : 100;
+    order.Put32(&block[place], static_cast<uint32_t>(value * denominator + 0.5));
+    order.Put32(&block[place + 4], denominator);
+}
+
+void UpdateDirectory(std::vector<uint8_t>& block, const Order& order, uint32_t place, const Changes& c, int depth)
+{
+    uint32_t count = 0;
+    if (depth > 1 || !order.Get16(block, place, count) || count > kMaxEntries)
+        return;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t at = place + 2 + i * 12;
+        uint32_t tag = 0, type = 0, n = 0;
+        if (!order.Get16(block, at, tag) || !order.Get16(block, at + 2, type) || !order.Get32(block, at + 4, n) ||
+            n != 1)
+            continue;
+        const bool dimension = tag == kPixelXDimension || tag == kPixelYDimension;
+        const uint32_t dimensionValue = static_cast<uint32_t>(tag == kPixelXDimension ? c.width : c.height);
+        if (dimension && type == 4)
+            order.Put32(&block[at + 8], dimensionValue);
+        else if (dimension && type == 3 && dimensionValue <= 0xFFFF)
+            order.Put16(&block[at + 8], dimensionValue);
+        else if (depth == 0 && c.unit != 0 && type == 5 && (tag == kXResolution || tag == kYResolution))
+            PutRational(block, order, at + 8, tag == kXResolution ? c.h : c.v);
+        else if (depth == 0 && c.unit != 0 && type == 3 && tag == kResolutionUnit)
+            order.Put16(&block[at + 8], c.unit == 2 ? 3 : 2);
+        else if (tag == kExifTag && (type == 4 || type == 13)) {
+            uint32_t inner = 0;
+            if (order.Get32(block, at + 8, inner))
+                UpdateDirectory(block, order, inner, c, depth + 1);
+        }
+    }
+}
+
 }  // namespace
+
+void Update(std::vector<uint8_t>& block, int32_t width, int32_t height, int32_t resolutionUnit, double hResolution,
+            double vResolution)
+{
+    if (block.size() < 8 || (block[0] != 'I' && block[0] != 'M') || block[0] != block[1])
+        return;
+    const Order order(IsLittleEndian(block));
+    uint32_t first = 0;
+    if (!order.Get32(block, 4, first))
+        return;
+    const bool known = (resolutionUnit == 1 || resolutionUnit == 2) && hResolution > 0 && vResolution > 0 &&
+                       hResolution < 4e9 && vResolution < 4e9;
+    UpdateDirectory(block, order, first, {width, height, known ? resolutionUnit : 0, hResolution, vResolution}, 0);
+}
 
 bool IsLittleEndian(std::span<const uint8_t> block)
 {
