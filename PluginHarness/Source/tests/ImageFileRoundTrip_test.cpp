@@ -11,6 +11,7 @@
 #include "ImageIO/ImageFile.h"
 #include "PSEmulator.h"
 #include "support/ImageFileFixtures.h"
+#include "support/SuiteFixtures.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -178,5 +179,46 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"JpegRgb", ImageFormat::kJpeg, ".jpg", 3, 0, 1},
                       RoundTripCase{"JpegGrey", ImageFormat::kJpeg, ".jpg", 1, 0, 1}),
     PrintName);
+
+}  // namespace
+
+namespace {
+
+// A plug-in halves the image's width (the height stays, as the host's
+// image-size event does with a width alone): the saved JPEG's EXIF block
+// reports the new pixel size, and its profile is the old one.
+TEST(ImageFileResize, TheExifPixelSizeFollowsTheDocument)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "photo.jpg";
+    ImageProperties properties;
+    properties.format = ImageFormat::kJpeg;
+    properties.exif = TestExifWithSize();
+    std::vector<uint8_t> app1 = {'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), properties.exif.begin(), properties.exif.end());
+    properties.jpegMarkers.push_back({0xE1, app1});
+    properties.iccProfile = TestICCProfile();
+    ImageBuffer source = TestImage(100, 50, 3, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(path, source, properties).ok());
+
+    {
+        PSEmulator host;
+        HostDocumentFile file;
+        ASSERT_TRUE(file.Load(path, host).ok());
+        ScopedDescriptor size;
+        ASSERT_EQ(Desc().PutUnitFloat(size.get(), ZarvelFourCC("Wdth"), unitPercent, 40), kSPNoError);
+        ASSERT_EQ(host.PlayEventImageSize(size.get()), kSPNoError);
+        ASSERT_TRUE(file.Save(path, host).ok());
+    }
+    ImageBuffer read;
+    ImageProperties after;
+    ASSERT_TRUE(ImageFile::Load(path, read, after).ok());
+    EXPECT_EQ(read.Layout().width, 40);
+    EXPECT_EQ(read.Layout().height, 50);
+    ASSERT_EQ(after.exif.size(), properties.exif.size());
+    EXPECT_EQ(after.exif[88], 40);   // PixelXDimension, was 100
+    EXPECT_EQ(after.exif[100], 50);  // PixelYDimension
+    EXPECT_EQ(after.iccProfile, properties.iccProfile);
+}
 
 }  // namespace

@@ -42,6 +42,24 @@ std::vector<uint8_t> TestExif()
     return exif;
 }
 
+std::vector<uint8_t> TestExifWithSize()
+{
+    std::vector<uint8_t> b = {'I', 'I', 42, 0, 8, 0, 0, 0,
+                              4, 0,
+                              0x1A, 0x01, 5, 0, 1, 0, 0, 0, 62, 0, 0, 0,
+                              0x1B, 0x01, 5, 0, 1, 0, 0, 0, 70, 0, 0, 0,
+                              0x28, 0x01, 3, 0, 1, 0, 0, 0, 2, 0, 0, 0,
+                              0x69, 0x87, 4, 0, 1, 0, 0, 0, 78, 0, 0, 0,
+                              0, 0, 0, 0,
+                              0x2C, 0x01, 0, 0, 1, 0, 0, 0,   // 300 / 1
+                              0xB8, 0x0B, 0, 0, 10, 0, 0, 0,  // 3000 / 10
+                              2, 0,
+                              0x02, 0xA0, 4, 0, 1, 0, 0, 0, 100, 0, 0, 0,
+                              0x03, 0xA0, 3, 0, 1, 0, 0, 0, 50, 0, 0, 0,
+                              0, 0, 0, 0};
+    return b;
+}
+
 ImageBuffer TestImage(int32_t width, int32_t height, int32_t colorPlanes, int32_t alphaPlanes, int32_t sampleBytes)
 {
     ImageLayout layout{width, height, colorPlanes, alphaPlanes, sampleBytes};
