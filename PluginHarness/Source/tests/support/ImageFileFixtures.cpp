@@ -2,6 +2,8 @@
 
 #include <lcms2.h>
 
+#include "TestProfiles.h"
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,12 +21,7 @@ std::vector<uint8_t> TestICCProfile(size_t extraBytes, bool grey)
         cmsWriteRawTag(profile, static_cast<cmsTagSignature>(0x7a767466), filler.data(),
                        static_cast<cmsUInt32Number>(filler.size()));
     }
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::vector<uint8_t> bytes(size);
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
+    return test_profiles::Save(profile);
 }
 
 std::vector<uint8_t> TestExif()
