@@ -1,0 +1,148 @@
+#include "KVEffectsDetailPass.h"
+
+#include <algorithm>
+
+#include "KVProEffects.h"
+#include "ZarvelKernel.h"
+
+namespace {
+
+constexpr int kRamp = 30;  // brightness steps over which sharpening fades in
+
+template <class Sample>
+Sample Store(float v)
+{
+    return static_cast<Sample>(std::clamp(v, 0.0f, static_cast<float>(KVEffectsDetailPass<Sample>::kTop)) + 0.5f);
+}
+
+}  // namespace
+
+template <class Sample>
+KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& settings,
+                                                 const ZarvelKernel* sharpenKernel)
+    : m_clarity(static_cast<float>(std::clamp(settings.clarity, 0, 100)) / 100.0f),
+      m_sharpening(static_cast<float>(std::clamp(settings.sharpening, 0, 300)) / 100.0f),
+      m_protectSkin(settings.protectSkin),
+      m_low(settings.protectShadows ? 25 : 0),
+      m_high(settings.protectHighlights ? 87 : 100)
+{
+    std::copy(settings.skinReference, settings.skinReference + 3, m_skinReference);
+    if (m_sharpening == 0.0f)
+        return;
+    if (sharpenKernel != nullptr && sharpenKernel->m_size == 3)
+        m_kernel.assign(sharpenKernel->data(), sharpenKernel->data() + 9);
+    m_brightness.resize(kTop + 1);
+    for (int v = 0; v <= kTop; ++v) {
+        const Sample grey[3] = {static_cast<Sample>(v), static_cast<Sample>(v), static_cast<Sample>(v)};
+        int hsb[3];
+        KVProEffects::RGBtoHSB(grey, hsb);
+        m_brightness[v] = static_cast<uint8_t>(hsb[2]);
+    }
+    const int rampLow = m_low + kRamp;
+    const int rampHigh = m_high - kRamp;
+    for (int b = 0; b <= 100; ++b) {
+        float w = 0.0f;
+        if (b >= m_low && b <= m_high) {
+            w = m_sharpening;
+            if (b < rampLow)
+                w = m_sharpening * static_cast<float>(b - m_low) / static_cast<float>(kRamp);
+            else if (b > rampHigh)
+                w = m_sharpening * static_cast<float>(m_high - b) / static_cast<float>(kRamp);
+        }
+        m_weightByBrightness[b] = w;
+    }
+}
+
+template <class Sample>
+int KVEffectsDetailPass<Sample>::Reflect(int i, int n)
+{
+    if (i < 0)
+        i = -i;
+    else if (i >= n)
+        i = 2 * n - 1 - i;
+    return std::clamp(i, 0, n - 1);
+}
+
+template <class Sample>
+void KVEffectsDetailPass<Sample>::ClarityRow(const Sample* original, const Sample* blurred, Sample* out, int pixels,
+                                             int planes) const
+{
+    const float k = m_clarity;
+    for (int x = 0; x < pixels; ++x) {
+        const size_t i = static_cast<size_t>(x) * static_cast<size_t>(planes);
+        const float o[3] = {static_cast<float>(original[i]), static_cast<float>(original[i + 1]),
+                            static_cast<float>(original[i + 2])};
+        const bool lit = 0.299f * o[0] + 0.587f * o[1] + 0.114f * o[2] > 0.0f;
+        for (int c = 0; c < 3; ++c) {
+            const float pushed = o[c] + (o[c] - static_cast<float>(blurred[i + c])) * k;
+            out[i + c] = Store<Sample>(lit ? pushed : o[c]);
+        }
+        for (int c = 3; c < planes; ++c)
+            out[i + c] = original[i + c];
+    }
+}
+
+template <class Sample>
+void KVEffectsDetailPass<Sample>::BlurRow(const Sample* const rows[3], int width, int first, int pixels, int planes,
+                                          Sample* out) const
+{
+    const float* w = m_kernel.data();
+    for (int x = 0; x < pixels; ++x) {
+        const int column = first + x;
+        const size_t at[3] = {static_cast<size_t>(Reflect(column - 1, width)) * static_cast<size_t>(planes),
+                              static_cast<size_t>(Reflect(column, width)) * static_cast<size_t>(planes),
+                              static_cast<size_t>(Reflect(column + 1, width)) * static_cast<size_t>(planes)};
+        float sum[3] = {0.0f, 0.0f, 0.0f};
+        // The order of the sums is the convolution's: bit for bit the same.
+        for (int ky = 0; ky < 3; ++ky)
+            for (int kx = 0; kx < 3; ++kx) {
+                const Sample* pixel = rows[ky] + at[kx];
+                const float weight = w[ky * 3 + kx];
+                sum[0] += static_cast<float>(pixel[0]) * weight;
+                sum[1] += static_cast<float>(pixel[1]) * weight;
+                sum[2] += static_cast<float>(pixel[2]) * weight;
+            }
+        Sample* q = out + static_cast<size_t>(x) * static_cast<size_t>(planes);
+        for (int c = 0; c < 3; ++c)
+            q[c] = Store<Sample>(sum[c]);
+    }
+}
+
+template <class Sample>
+float KVEffectsDetailPass<Sample>::Weight(const Sample* pixel) const
+{
+    const int largest = std::min<int>(std::max({pixel[0], pixel[1], pixel[2]}), kTop);
+    const int b = m_brightness[static_cast<size_t>(largest)];
+    if (!m_protectSkin)
+        return m_weightByBrightness[b];
+    int hsb[3];
+    KVProEffects::RGBtoHSB(pixel, hsb);
+    const float unlike = std::min(KVProEffects::GetColorDifference(m_skinReference, hsb), 1.0f);
+    float w = unlike * m_sharpening;
+    if (w <= 0.0f || b < m_low || b > m_high)
+        return 0.0f;
+    if (b < m_low + kRamp)
+        w *= static_cast<float>(b - m_low) / static_cast<float>(kRamp);
+    else if (b > m_high - kRamp)
+        w *= static_cast<float>(m_high - b) / static_cast<float>(kRamp);
+    return w;
+}
+
+template <class Sample>
+void KVEffectsDetailPass<Sample>::SharpenRow(const Sample* p, const Sample* q, Sample* out, int pixels,
+                                             int planes) const
+{
+    for (int x = 0; x < pixels; ++x) {
+        const size_t i = static_cast<size_t>(x) * static_cast<size_t>(planes);
+        const float w = Weight(p + i);
+        for (int c = 0; c < 3; ++c) {
+            const float v = static_cast<float>(p[i + c]);
+            out[i + c] = Store<Sample>(v + (v - static_cast<float>(q[i + c])) * w);
+        }
+        for (int c = 3; c < planes; ++c)
+            out[i + c] = p[i + c];
+    }
+}
+
+template class KVEffectsDetailPass<uint8_t>;
+template class KVEffectsDetailPass<uint16_t>;
