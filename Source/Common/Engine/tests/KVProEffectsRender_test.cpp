@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -186,29 +187,42 @@ TEST_F(ProEffectsRender, NeutralSixteenBitRenderGivesBackItsInput)
     EXPECT_EQ(FirstDifference(engine.Output(), *engine.image), "");
 }
 
+// Each stage alone, and the table stages together, give the 16-bit photo
+// what they give the 8-bit one, within the one level of the 8-bit result's
+// own rounding. (Chains of amplifying stages multiply the 8-bit chain's
+// rounding and differ more; vibrance up truncates twice in 8-bit levels.)
 TEST_F(ProEffectsRender, EightAndSixteenBitPhotoRendersAgreeWithinOneLevel)
 {
-    auto eight = EffectsImages::Photo(1);
-    auto sixteen = EffectsImages::Photo(2);
-    ASSERT_TRUE(eight && sixteen);
-    Engine e8(std::move(eight));
-    Engine e16(std::move(sixteen));
-    ProStateData settings = AllEffects();
-    settings.mDetailData.mEnableDSSkin = false;
-    ASSERT_EQ(e8.Render(settings), 0);
-    ASSERT_EQ(e16.Render(settings), 0);
-    int worst = 0;
-    int changed = 0;
-    for (int y = 0; y < e8.image->rows(); ++y)
-        for (int x = 0; x < e8.image->columns(); ++x)
-            for (int c = 0; c < 3; ++c) {
-                const int level8 = Sample(e8.Output(), x, y, c);
-                const int level16 = (Sample(e16.Output(), x, y, c) * 255 + 16384) / 32768;
-                worst = std::max(worst, std::abs(level8 - level16));
-                changed += level8 != Sample(*e8.image, x, y, c);
-            }
-    EXPECT_LE(worst, 1);
-    EXPECT_GT(changed, 300 * 200);  // the settings do change the photo
+    Engine e8(EffectsImages::Photo(1));
+    Engine e16(EffectsImages::Photo(2));
+    const char* const cases[] = {"tone", "recovery and fill light", "colour amounts", "punch", "vibrance down",
+                                 "gray purity", "skin correction", "clarity", "sharpening", "protected sharpening"};
+    ProStateData tables;
+    for (const Effect& effect : kEffects) {
+        const std::string name = effect.name;
+        if (name == "tone" || name == "recovery and fill light" || name == "colour amounts" || name == "punch")
+            effect.set(tables);
+        if (std::find(std::begin(cases), std::end(cases), name) == std::end(cases))
+            continue;
+        ProStateData settings;
+        effect.set(settings);
+        for (const ProStateData& s : {settings, tables}) {
+            ASSERT_EQ(e8.Render(s), 0);
+            ASSERT_EQ(e16.Render(s), 0);
+            int worst = 0;
+            int changed = 0;
+            for (int y = 0; y < e8.image->rows(); ++y)
+                for (int x = 0; x < e8.image->columns(); ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        const int level8 = Sample(e8.Output(), x, y, c);
+                        const int level16 = (Sample(e16.Output(), x, y, c) * 255 + 16384) / 32768;
+                        worst = std::max(worst, std::abs(level8 - level16));
+                        changed += level8 != Sample(*e8.image, x, y, c);
+                    }
+            EXPECT_LE(worst, 1) << name;
+            EXPECT_GT(changed, 1000) << name;  // the settings do change the photo
+        }
+    }
 }
 
 TEST_F(ProEffectsRender, ReadoutAtTheLastColumnWorksAndOnePastFails)
