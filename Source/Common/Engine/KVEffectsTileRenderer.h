@@ -8,44 +8,57 @@
 
 class ZarvelImageTile;
 
-// Renders texture tiles of one mip level: each tile's pixels of the source
+// Renders texture tiles of one mip level: the tiles' pixels of the source
 // level image go through the colour pass, clarity and sharpening into the
 // same place of the destination level image.
 //
-// A tile is read with the border its neighbourhood effects need and no
-// more: none for colour alone, 1 pixel for sharpening, the clarity radius
-// (80) for clarity, plus 1 for both. Clarity's radius is min(width, height,
-// 80) of the level image. Inside that border every input of a tile's pixel
-// is the one a render of the whole image would use, so tiles never seam
-// and a tiled render equals a whole-image render bit for bit.
+// The tiles are read with the border their neighbourhood effects need and
+// no more: none for colour alone, 1 pixel for sharpening, the clarity
+// radius (min(width, height, 80) of the level image) for clarity, plus 1
+// for both. Inside that border every input of a tile's pixel is the one a
+// render of the whole image would use, so tiles never seam and a tiled
+// render equals a whole-image render bit for bit. The tiles of one render
+// share one work region (their bounds and its border), so a pixel of a
+// border is coloured and blurred once, not once for each tile around it.
 //
-// Tiles run in parallel (ZarvelParallel); each writes only its own pixels
-// of the destination, so the result is the same at every thread count.
+// Schedule: rows of the work region, then the tiles, run in parallel
+// (ZarvelParallel); every step writes only its own rows or its own tile,
+// so the result is the same at every thread count.
 template <class Sample>
 class KVEffectsTileRenderer {
 public:
     static constexpr int kTileSize = 256;
 
+    // Work memory kept between renders (the engine's).
+    struct Scratch {
+        std::vector<Sample> effected;
+        std::vector<Sample> blurred;
+    };
+
     KVEffectsTileRenderer(const KVEffectsColourPass<Sample>& colour, const KVEffectsDetailPass<Sample>& detail,
-                          const ZarvelImageTile& source, ZarvelImageTile& destination);
+                          const ZarvelImageTile& source, ZarvelImageTile& destination, Scratch& scratch);
 
-    // Renders the tiles (top = row, left = column); status[i] is tile i's
-    // result: 0, or the blur's code.
-    void Render(const std::vector<VPoint>& tiles, std::vector<int>& status) const;
+    // Renders the tiles (v = row, h = column). 0, or the blur's code with
+    // no tile written.
+    [[nodiscard]] int Render(const std::vector<VPoint>& tiles) const;
 
-    // Pixels of a tile's border.
+    // Pixels of the tiles' border.
     int Border() const;
 
 private:
-    struct Buffers;
-    int RenderTile(const VRect& inner, Buffers& buffers) const;
+    VRect TileRect(const VPoint& tile) const;
     const Sample* SourceRow(int row) const;
     Sample* DestinationRow(int row) const;
+    void ColourTiles(const std::vector<VPoint>& tiles) const;
+    // Runs tileWork(inner rectangle) for every tile, in parallel.
+    template <class Work>
+    void ForTiles(const std::vector<VPoint>& tiles, const Work& tileWork) const;
 
     const KVEffectsColourPass<Sample>& m_colour;
     const KVEffectsDetailPass<Sample>& m_detail;
     const ZarvelImageTile& m_source;
     ZarvelImageTile& m_destination;
+    Scratch& m_scratch;
     int m_width, m_height, m_planes;
     int m_clarityRadius;
 };

@@ -4,9 +4,11 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "KVCastRemoval.h"
 #include "KVDravik.h"
+#include "KVEffectsTileRenderer.h"
 #include "KVHistogramGen.h"
 #include "ProStateData.h"
 #include "ZarvelGeometry.h"
@@ -17,8 +19,6 @@
 class KVProDialogModel;
 class ZarvelImageTile;
 class ZarvelKernel;
-struct KVEffectsColourSettings;
-struct KVEffectsDetailSettings;
 
 // The full-control image-effects engine. Everything decided once per
 // settings record lives here: which tables a change rebuilds, the three
@@ -167,6 +167,8 @@ private:
     ZarvelImageTile* m_effectTile = nullptr;       // m_origTile, or m_ownEffectTile
     std::unique_ptr<ZarvelImageTile> m_ownEffectTile;  // the compressed copy
     ZarvelImageMipMap m_workMIP;                   // level 0: the effect image
+    // The tile renderer's work memory, kept between renders.
+    std::tuple<KVEffectsTileRenderer<uint8_t>::Scratch, KVEffectsTileRenderer<uint16_t>::Scratch> m_scratch;
     std::list<ZarvelTexTile> m_effectAppliedImageTileList;
     int m_curEffectMipLevel = -1;
     bool m_isAnyChangeInData = false;

@@ -132,17 +132,13 @@ int KVProEffects::ProcessTiles(ZarvelImageTile* source, ZarvelImageTile* destina
     const KVEffectsColourPass<Sample> colour(ColourSettings());
     const ZarvelKernel* kernel = m_sharpenKernel != nullptr ? m_sharpenKernel : KVSharpenKernel();
     const KVEffectsDetailPass<Sample> detail(DetailSettings(), kernel);
-    const KVEffectsTileRenderer<Sample> renderer(colour, detail, *source, *destination);
-    std::vector<int> status;
-    renderer.Render(pending, status);
-    int failure = 0;
-    for (size_t i = 0; i < pending.size(); ++i) {
-        if (status[i] == 0)
-            SetEffectAppliedToTile(pending[i].v, pending[i].h, level);
-        else if (failure == 0)
-            failure = status[i];
-    }
-    return failure;
+    auto& scratch = std::get<typename KVEffectsTileRenderer<Sample>::Scratch>(m_scratch);
+    const KVEffectsTileRenderer<Sample> renderer(colour, detail, *source, *destination, scratch);
+    if (const int status = renderer.Render(pending); status != 0)
+        return status;
+    for (const VPoint& tile : pending)
+        SetEffectAppliedToTile(tile.v, tile.h, level);
+    return 0;
 }
 
 int KVProEffects::EffectsValueAt(const ZarvelScene& scene, uint8_t* rgb)
