@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 
 #include "KVLookupData.h"
 #include "KVProEffects.h"
@@ -21,49 +20,34 @@ uint16_t Interpolate16(const uint8_t* table, int stride, int v)
     return static_cast<uint16_t>((low * (32768 - weight) + high * weight + 127) / 255);
 }
 
-namespace {
-
-template <class Sample>
-void Sort(Sample*& lo, Sample*& mid, Sample*& hi)
-{
-    if (*lo > *mid)
-        std::swap(lo, mid);
-    if (*mid > *hi)
-        std::swap(mid, hi);
-    if (*lo > *mid)
-        std::swap(lo, mid);
-}
-
-}  // namespace
-
+// Both stages move a channel by its value alone: the least and the
+// greatest channels by their own rules, the middle one between them, so
+// channels that are equal stay equal.
 template <class Sample>
 void Saturation(Sample& r, Sample& g, Sample& b, int amount)
 {
     constexpr int top = KVEffectsColourPass<Sample>::kTop;
-    if (amount == 0 || (r == g && g == b))
+    const int l = std::min({r, g, b});
+    const int h = std::max({r, g, b});
+    if (amount == 0 || l == h)
         return;
-    if (amount > 0 && (r == 0 || g == 0 || b == 0 || r >= top || g >= top || b >= top))
-        return;
-    Sample* lo = &r;
-    Sample* mid = &g;
-    Sample* hi = &b;
-    Sort(lo, mid, hi);
-    const int l = *lo, m = *mid, h = *hi;
     if (amount < 0) {
         const int a = (h + l) >> 1;
-        for (Sample* v : {lo, mid, hi})
+        for (Sample* v : {&r, &g, &b})
             *v = static_cast<Sample>(*v + static_cast<int>((*v - a) * amount / 100.0));
         return;
     }
+    if (l == 0 || h >= top)
+        return;
     const int d = h - l;
     const float s = static_cast<float>(amount) * static_cast<float>(std::min(d / 2, std::min(l, top - h))) / 100.0f;
-    const int newLo = static_cast<int>(static_cast<float>(l) - s);
-    const int newHi = static_cast<int>(static_cast<float>(h) + s);
+    const int newLo = std::max(static_cast<int>(static_cast<float>(l) - s), 0);
+    const int newHi = std::min(static_cast<int>(static_cast<float>(h) + s), top);
     const float slope = static_cast<float>(newHi - newLo) / static_cast<float>(d);
-    const int newMid = static_cast<int>(static_cast<float>(newHi) - slope * static_cast<float>(h - m));
-    *lo = static_cast<Sample>(std::clamp(newLo, 0, top));
-    *hi = static_cast<Sample>(std::clamp(newHi, 0, top));
-    *mid = static_cast<Sample>(std::clamp(newMid, 0, top));
+    for (Sample* v : {&r, &g, &b}) {
+        const int mid = static_cast<int>(static_cast<float>(newHi) - slope * static_cast<float>(h - *v));
+        *v = static_cast<Sample>(*v == l ? newLo : *v == h ? newHi : std::clamp(mid, 0, top));
+    }
 }
 
 template <class Sample>
@@ -72,20 +56,22 @@ void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
     constexpr float span = sizeof(Sample) == 1 ? 30.0f : 3840.0f;
     if (amount == 0 || threshold == 0)
         return;
-    Sample* lo = &r;
-    Sample* mid = &g;
-    Sample* hi = &b;
-    Sort(lo, mid, hi);
-    const int l = *lo, m = *mid, h = *hi;
+    const int l = std::min({r, g, b});
+    const int h = std::max({r, g, b});
+    const int m = r + g + b - l - h;
     const float strength = static_cast<float>(amount);
+    int newLo = l;
+    int newHi = h;
     if (const int d1 = m - l; threshold >= d1) {
         const float k = std::min(static_cast<float>(threshold + 1 - d1), span);
-        *lo = static_cast<Sample>(static_cast<float>(l) + static_cast<float>(d1) / 100.0f * strength * k / span);
+        newLo = static_cast<int>(static_cast<float>(l) + static_cast<float>(d1) / 100.0f * strength * k / span);
     }
     if (const int d2 = h - m; threshold >= d2) {
         const float k = std::min(static_cast<float>(threshold + 1 - d2), span);
-        *hi = static_cast<Sample>(static_cast<float>(h) - static_cast<float>(d2) / 100.0f * strength * k / span);
+        newHi = static_cast<int>(static_cast<float>(h) - static_cast<float>(d2) / 100.0f * strength * k / span);
     }
+    for (Sample* v : {&r, &g, &b})
+        *v = static_cast<Sample>(*v == l ? newLo : *v == h ? newHi : *v);
 }
 
 template void Saturation<uint8_t>(uint8_t&, uint8_t&, uint8_t&, int);

@@ -87,25 +87,37 @@ void KVEffectsDetailPass<Sample>::BlurRow(const Sample* const rows[3], int width
                                           Sample* out) const
 {
     const float* w = m_kernel.data();
-    for (int x = 0; x < pixels; ++x) {
-        const int column = first + x;
-        const size_t at[3] = {static_cast<size_t>(Reflect(column - 1, width)) * static_cast<size_t>(planes),
-                              static_cast<size_t>(Reflect(column, width)) * static_cast<size_t>(planes),
-                              static_cast<size_t>(Reflect(column + 1, width)) * static_cast<size_t>(planes)};
-        float sum[3] = {0.0f, 0.0f, 0.0f};
-        // The order of the sums is the convolution's: bit for bit the same.
-        for (int ky = 0; ky < 3; ++ky)
-            for (int kx = 0; kx < 3; ++kx) {
-                const Sample* pixel = rows[ky] + at[kx];
-                const float weight = w[ky * 3 + kx];
-                sum[0] += static_cast<float>(pixel[0]) * weight;
-                sum[1] += static_cast<float>(pixel[1]) * weight;
-                sum[2] += static_cast<float>(pixel[2]) * weight;
+    const ptrdiff_t step = planes;
+    // The sums of each channel run in the convolution's order (rows, then
+    // columns), so the result is the convolution's bit for bit.
+    auto blur = [&](int x, ptrdiff_t left, ptrdiff_t centre, ptrdiff_t right) {
+        Sample* q = out + static_cast<ptrdiff_t>(x) * step;
+        for (int c = 0; c < 3; ++c) {
+            float sum = 0.0f;
+            for (int ky = 0; ky < 3; ++ky) {
+                const Sample* row = rows[ky] + c;
+                sum += static_cast<float>(row[left]) * w[ky * 3];
+                sum += static_cast<float>(row[centre]) * w[ky * 3 + 1];
+                sum += static_cast<float>(row[right]) * w[ky * 3 + 2];
             }
-        Sample* q = out + static_cast<size_t>(x) * static_cast<size_t>(planes);
-        for (int c = 0; c < 3; ++c)
-            q[c] = Store<Sample>(sum[c]);
+            q[c] = Store<Sample>(sum);
+        }
+    };
+    auto mirrored = [&](int x) {
+        const int column = first + x;
+        blur(x, Reflect(column - 1, width) * step, Reflect(column, width) * step, Reflect(column + 1, width) * step);
+    };
+    // Columns whose neighbours are inside the image need no mirroring.
+    const int innerFirst = std::clamp(1 - first, 0, pixels);
+    const int innerEnd = std::clamp(width - 1 - first, innerFirst, pixels);
+    for (int x = 0; x < innerFirst; ++x)
+        mirrored(x);
+    for (int x = innerFirst; x < innerEnd; ++x) {
+        const ptrdiff_t centre = static_cast<ptrdiff_t>(first + x) * step;
+        blur(x, centre - step, centre, centre + step);
     }
+    for (int x = innerEnd; x < pixels; ++x)
+        mirrored(x);
 }
 
 template <class Sample>
