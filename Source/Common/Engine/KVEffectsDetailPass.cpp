@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KVEffectsKernels.h"
 #include "KVProEffects.h"
 #include "ZarvelKernel.h"
 
@@ -67,19 +68,17 @@ template <class Sample>
 void KVEffectsDetailPass<Sample>::ClarityRow(const Sample* original, const Sample* blurred, Sample* out, int pixels,
                                              int planes) const
 {
-    const float k = m_clarity;
+    std::vector<float>& weights = SampleWeights(pixels, planes);
     for (int x = 0; x < pixels; ++x) {
-        const size_t i = static_cast<size_t>(x) * static_cast<size_t>(planes);
-        const float o[3] = {static_cast<float>(original[i]), static_cast<float>(original[i + 1]),
-                            static_cast<float>(original[i + 2])};
-        const bool lit = 0.299f * o[0] + 0.587f * o[1] + 0.114f * o[2] > 0.0f;
-        for (int c = 0; c < 3; ++c) {
-            const float pushed = o[c] + (o[c] - static_cast<float>(blurred[i + c])) * k;
-            out[i + c] = Store<Sample>(lit ? pushed : o[c]);
-        }
-        for (int c = 3; c < planes; ++c)
-            out[i + c] = original[i + c];
+        const Sample* o = original + static_cast<size_t>(x) * static_cast<size_t>(planes);
+        const float luminance = 0.299f * static_cast<float>(o[0]) + 0.587f * static_cast<float>(o[1]) +
+                                0.114f * static_cast<float>(o[2]);
+        // Black stays: a weight of 0 gives back the sample itself.
+        std::fill_n(weights.begin() + static_cast<ptrdiff_t>(x) * planes, planes, luminance > 0.0f ? m_clarity : 0.0f);
     }
+    KVEffectsKernels::PushAway(original, blurred, weights.data(), static_cast<size_t>(pixels) * static_cast<size_t>(planes),
+                               out, static_cast<float>(kTop));
+    CopyExtraSamples(original, out, pixels, planes);
 }
 
 template <class Sample>
@@ -112,9 +111,11 @@ void KVEffectsDetailPass<Sample>::BlurRow(const Sample* const rows[3], int width
     const int innerEnd = std::clamp(width - 1 - first, innerFirst, pixels);
     for (int x = 0; x < innerFirst; ++x)
         mirrored(x);
-    for (int x = innerFirst; x < innerEnd; ++x) {
-        const ptrdiff_t centre = static_cast<ptrdiff_t>(first + x) * step;
-        blur(x, centre - step, centre, centre + step);
+    if (innerEnd > innerFirst) {
+        const ptrdiff_t offset = static_cast<ptrdiff_t>(first + innerFirst) * step;
+        const Sample* const shifted[3] = {rows[0] + offset, rows[1] + offset, rows[2] + offset};
+        KVEffectsKernels::Blur3x3(shifted, step, w, static_cast<size_t>(innerEnd - innerFirst) * static_cast<size_t>(planes),
+                                  out + static_cast<ptrdiff_t>(innerFirst) * step, static_cast<float>(kTop));
     }
     for (int x = innerEnd; x < pixels; ++x)
         mirrored(x);
@@ -144,16 +145,31 @@ template <class Sample>
 void KVEffectsDetailPass<Sample>::SharpenRow(const Sample* p, const Sample* q, Sample* out, int pixels,
                                              int planes) const
 {
+    std::vector<float>& weights = SampleWeights(pixels, planes);
     for (int x = 0; x < pixels; ++x) {
         const size_t i = static_cast<size_t>(x) * static_cast<size_t>(planes);
-        const float w = Weight(p + i);
-        for (int c = 0; c < 3; ++c) {
-            const float v = static_cast<float>(p[i + c]);
-            out[i + c] = Store<Sample>(v + (v - static_cast<float>(q[i + c])) * w);
-        }
-        for (int c = 3; c < planes; ++c)
-            out[i + c] = p[i + c];
+        std::fill_n(weights.begin() + static_cast<ptrdiff_t>(i), planes, Weight(p + i));
     }
+    KVEffectsKernels::PushAway(p, q, weights.data(), static_cast<size_t>(pixels) * static_cast<size_t>(planes), out,
+                               static_cast<float>(kTop));
+    CopyExtraSamples(p, out, pixels, planes);
+}
+
+template <class Sample>
+std::vector<float>& KVEffectsDetailPass<Sample>::SampleWeights(int pixels, int planes)
+{
+    thread_local std::vector<float> weights;
+    weights.resize(static_cast<size_t>(pixels) * static_cast<size_t>(planes));
+    return weights;
+}
+
+template <class Sample>
+void KVEffectsDetailPass<Sample>::CopyExtraSamples(const Sample* from, Sample* to, int pixels, int planes)
+{
+    for (int c = 3; c < planes; ++c)
+        for (int x = 0; x < pixels; ++x)
+            to[static_cast<size_t>(x) * static_cast<size_t>(planes) + static_cast<size_t>(c)] =
+                from[static_cast<size_t>(x) * static_cast<size_t>(planes) + static_cast<size_t>(c)];
 }
 
 template class KVEffectsDetailPass<uint8_t>;

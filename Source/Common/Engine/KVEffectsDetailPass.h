@@ -44,6 +44,10 @@ public:
 
 private:
     float Weight(const Sample* pixel) const;
+    // A weight for every sample of a row, per thread.
+    static std::vector<float>& SampleWeights(int pixels, int planes);
+    // Samples past the third, which no effect changes.
+    static void CopyExtraSamples(const Sample* from, Sample* to, int pixels, int planes);
 
     float m_clarity = 0.0f;
     float m_sharpening = 0.0f;

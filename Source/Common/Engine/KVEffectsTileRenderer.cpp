@@ -89,6 +89,27 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
         ColourTiles(tiles);
         return 0;
     }
+    if (border > kSharedRegionBorder)
+        return RenderRegion(tiles, m_scratch);
+    // A thin border costs little: each tile is its own region, small enough
+    // to stay in the worker's cache.
+    std::vector<int> status(tiles.size(), 0);
+    const bool ran = ZarvelParallel::ForRows(static_cast<int>(tiles.size()), 1, [&](int first, int end) {
+        thread_local Scratch scratch;
+        for (int i = first; i < end; ++i)
+            status[static_cast<size_t>(i)] = RenderRegion({tiles[static_cast<size_t>(i)]}, scratch);
+    });
+    (void)ran;  // no cancel flag: every strip ran
+    for (const int s : status)
+        if (s != 0)
+            return s;
+    return 0;
+}
+
+template <class Sample>
+int KVEffectsTileRenderer<Sample>::RenderRegion(const std::vector<VPoint>& tiles, Scratch& scratch) const
+{
+    const int border = Border();
     const int planes = m_planes;
     VRect bounds = TileRect(tiles.front());
     for (const VPoint& tile : tiles) {
@@ -103,9 +124,9 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
     const int workHeight = work.bottom - work.top;
     const size_t rowSamples = static_cast<size_t>(workWidth) * static_cast<size_t>(planes);
     const size_t samples = rowSamples * static_cast<size_t>(workHeight);
-    if (m_scratch.effected.size() < samples)
-        m_scratch.effected.resize(samples);
-    Sample* const effectedBase = m_scratch.effected.data();
+    if (scratch.effected.size() < samples)
+        scratch.effected.resize(samples);
+    Sample* const effectedBase = scratch.effected.data();
     auto effected = [&](int y) { return effectedBase + static_cast<size_t>(y - work.top) * rowSamples; };
     auto inWork = [&](const VRect& r) { return static_cast<size_t>(r.left - work.left) * static_cast<size_t>(planes); };
     auto inImage = [&](const VRect& r) { return static_cast<size_t>(r.left) * static_cast<size_t>(planes); };
@@ -117,9 +138,9 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
     });
 
     if (m_detail.Clarifies()) {
-        if (m_scratch.blurred.size() < samples)
-            m_scratch.blurred.resize(samples);
-        Sample* const blurredBase = m_scratch.blurred.data();
+        if (scratch.blurred.size() < samples)
+            scratch.blurred.resize(samples);
+        Sample* const blurredBase = scratch.blurred.data();
         auto blurred = [&](int y) { return blurredBase + static_cast<size_t>(y - work.top) * rowSamples; };
         ran = ZarvelParallel::ForRows(workHeight, kMinRowsPerStrip, [&](int first, int end) {
             std::memcpy(blurred(work.top + first), effected(work.top + first),

@@ -19,7 +19,8 @@ class ZarvelImageTile;
 // render of the whole image would use, so tiles never seam and a tiled
 // render equals a whole-image render bit for bit. The tiles of one render
 // share one work region (their bounds and its border), so a pixel of a
-// border is coloured and blurred once, not once for each tile around it.
+// wide border is coloured and blurred once, not once for each tile around
+// it; with a thin border each tile is its own region.
 //
 // Schedule: rows of the work region, then the tiles, run in parallel
 // (ZarvelParallel); every step writes only its own rows or its own tile,
@@ -46,6 +47,12 @@ public:
     int Border() const;
 
 private:
+    // Borders up to this many pixels are read again for each tile: less
+    // memory traffic than one region shared by all tiles.
+    static constexpr int kSharedRegionBorder = 8;
+
+    // The tiles through one work region: their bounds and the border.
+    [[nodiscard]] int RenderRegion(const std::vector<VPoint>& tiles, Scratch& scratch) const;
     VRect TileRect(const VPoint& tile) const;
     const Sample* SourceRow(int row) const;
     Sample* DestinationRow(int row) const;
