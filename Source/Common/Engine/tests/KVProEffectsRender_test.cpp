@@ -277,6 +277,34 @@ TEST_F(ProEffectsRender, CompressionWorksOnACopyAndSwitchingItOffRestoresThePixe
     EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *original), "");
 }
 
+TEST_F(ProEffectsRender, TheBeforeSideFollowsTheBeforeSettings)
+{
+    Engine engine(EffectsImages::Photo(1));
+    ProStateData after;
+    after.mToneData.mBrightness = 30;
+    engine.model.mBeforePreviewData.mToneData.m_bDravikEnabled = true;
+    engine.model.mBeforePreviewData.mToneData.mDREStrength = 40;
+    ASSERT_EQ(engine.Render(after), 0);
+    EXPECT_FALSE(engine.effects.IsDravikActive());
+    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), true), 0);
+    EXPECT_TRUE(engine.effects.IsDravikActive());
+    EXPECT_EQ(engine.effects.DravikStrength(), 40);
+}
+
+TEST_F(ProEffectsRender, SixteenBitReadoutIsTheHighBitsCappedAt255)
+{
+    Engine engine(EffectsImages::Make(4, 4, 2, 3, [](int x, int, int c) { return x == 0 ? 32768 : 1000 * c + 129; }));
+    ProStateData settings;
+    settings.mToneData.mPunchAmount = 1;  // the identity near both ends
+    ASSERT_EQ(engine.Render(settings), 0);
+    uint8_t rgb[3] = {};
+    ASSERT_EQ(engine.effects.EffectsValueAt(ZarvelScene(1, 1, 0, 0, 1, 1), rgb), 0);
+    EXPECT_EQ(rgb[0], 255);
+    ASSERT_EQ(engine.effects.EffectsValueAt(ZarvelScene(1, 1, 2, 1, 1, 1), rgb), 0);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(rgb[c], Sample(engine.Output(), 2, 1, c) >> 7);
+}
+
 TEST_F(ProEffectsRender, AMissingCompressionLibraryFailsTheRenderAndKeepsThePixels)
 {
     Engine engine(EffectsImages::Noise(64, 64, 2, 3, 31), "/nonexistent/libdravik.so");
