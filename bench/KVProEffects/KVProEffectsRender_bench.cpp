@@ -14,6 +14,7 @@
 #include "KVProDialogModel.h"
 #include "KVProEffects.h"
 #include "ZarvelImageTile.h"
+#include "ZarvelParallel.h"
 
 namespace {
 
@@ -98,14 +99,17 @@ struct Bench {
     KVProEffects effects;
 };
 
+// range(0): bits per sample; range(1): threads (0: every core).
 void Run(benchmark::State& state, const ProStateData& settings, const ZarvelScene& scene)
 {
+    ZarvelParallel::SetMaxThreads(static_cast<int>(state.range(1)));
     Bench bench(static_cast<int>(state.range(0)), settings);
     int step = 0;
     bench.SliderStep(scene, step++);
     for (auto _ : state)
         bench.SliderStep(scene, step++);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.columns()) * scene.rows());
+    ZarvelParallel::SetMaxThreads(0);
 }
 
 void BM_FullFrameEveryEffect(benchmark::State& state)
@@ -126,6 +130,7 @@ void BM_FullFrameToneAndSharpen(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_FullFrameEveryEffect)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InteractiveSliderStep)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FullFrameToneAndSharpen)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FullFrameEveryEffect)->ArgsProduct({{8, 16}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InteractiveSliderStep)->ArgsProduct({{8, 16}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The chain compare.sh times against the peer, on every core and on one.
+BENCHMARK(BM_FullFrameToneAndSharpen)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,7 +1,7 @@
 // The peer of BM_FullFrameToneAndSharpen for compare.sh: the same photo at
 // 6000 x 4000 (8-bit, bilinear upscale), a 256-entry tone table on every
 // sample, then an unsharp mask of amount 100 against a 3 x 3 Gaussian
-// (sigma 1), on every core. Prints "name milliseconds" (the median of
+// (sigma 1), on every core and on one. Prints "name milliseconds" (the median of
 // several runs). Built by compare.sh, not by CMake, so that the project
 // never needs the peer library.
 
@@ -37,17 +37,22 @@ int main(int argc, char** argv)
         cv::GaussianBlur(toned, blurred, cv::Size(3, 3), 1.0, 1.0, cv::BORDER_REFLECT_101);
         cv::addWeighted(toned, 2.0, blurred, -1.0, 0.0, sharpened);
     };
-    chain();  // warm-up: allocations and page faults
-    std::vector<double> runs;
-    double total = 0;
-    while (runs.size() < 5 || (total < 2000 && runs.size() < 50)) {
-        const auto start = std::chrono::steady_clock::now();
-        chain();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        runs.push_back(ms);
-        total += ms;
+    const int everyCore = cv::getNumThreads();
+    for (const int threads : {0, 1}) {  // our benchmark's second argument
+        cv::setNumThreads(threads == 0 ? everyCore : 1);
+        chain();  // warm-up: allocations and page faults
+        std::vector<double> runs;
+        double total = 0;
+        while (runs.size() < 5 || (total < 2000 && runs.size() < 50)) {
+            const auto start = std::chrono::steady_clock::now();
+            chain();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            runs.push_back(ms);
+            total += ms;
+        }
+        std::sort(runs.begin(), runs.end());
+        std::printf("BM_FullFrameToneAndSharpen/8/%d %.3f\n", threads, runs[runs.size() / 2]);
     }
-    std::sort(runs.begin(), runs.end());
-    std::printf("BM_FullFrameToneAndSharpen/8 %.3f\n", runs[runs.size() / 2]);
     return 0;
 }

@@ -194,8 +194,11 @@ template <class Sample>
 void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels, int planes) const
 {
     const size_t samples = static_cast<size_t>(pixels) * static_cast<size_t>(planes);
-    if (in != out)
+    // The first lookups read the input straight when they cover every sample.
+    const bool looksUpAll = planes == 3 && !m_first[0].empty() && !m_first[1].empty() && !m_first[2].empty();
+    if (in != out && !looksUpAll)
         std::copy(in, in + samples, out);
+    const Sample* first = looksUpAll ? in : out;
     // Each stage is its own loop over the row: the lookups stay free of
     // the branches of the middle stages.
     for (int c = 0; c < 3; ++c) {
@@ -203,7 +206,7 @@ void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels,
             continue;
         const Sample* table = m_first[c].data();
         for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
-            out[i] = table[ReadIndex(out[i])];
+            out[i] = table[ReadIndex(first[i])];
     }
     if (HasMiddleStages())
         for (size_t i = 0; i < samples; i += static_cast<size_t>(planes))
