@@ -29,12 +29,9 @@ KVProEffects::KVProEffects(std::string dravikLibraryPath) : m_dravikSession(std:
     Reset();
 }
 
-KVProEffects::~KVProEffects()
-{
-    // The mip map may share the effect image's rows: it goes first.
-    m_workMIP.Reset();
-    Reset();
-}
+// The work mip map, which may share the own effect image's rows, is
+// declared after it and so goes first.
+KVProEffects::~KVProEffects() { Reset(); }
 
 void KVProEffects::Reset()
 {
