@@ -198,15 +198,25 @@ void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels,
     const bool looksUpAll = planes == 3 && !m_first[0].empty() && !m_first[1].empty() && !m_first[2].empty();
     if (in != out && !looksUpAll)
         std::copy(in, in + samples, out);
-    const Sample* first = looksUpAll ? in : out;
     // Each stage is its own loop over the row: the lookups stay free of
     // the branches of the middle stages.
-    for (int c = 0; c < 3; ++c) {
-        if (m_first[c].empty())
-            continue;
-        const Sample* table = m_first[c].data();
-        for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
-            out[i] = table[ReadIndex(first[i])];
+    if (looksUpAll) {
+        const Sample* red = m_first[0].data();
+        const Sample* green = m_first[1].data();
+        const Sample* blue = m_first[2].data();
+        for (size_t i = 0; i < samples; i += 3) {
+            out[i] = red[ReadIndex(in[i])];
+            out[i + 1] = green[ReadIndex(in[i + 1])];
+            out[i + 2] = blue[ReadIndex(in[i + 2])];
+        }
+    } else {
+        for (int c = 0; c < 3; ++c) {
+            if (m_first[c].empty())
+                continue;
+            const Sample* table = m_first[c].data();
+            for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
+                out[i] = table[ReadIndex(out[i])];
+        }
     }
     if (HasMiddleStages())
         for (size_t i = 0; i < samples; i += static_cast<size_t>(planes))

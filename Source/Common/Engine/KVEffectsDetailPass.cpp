@@ -32,13 +32,6 @@ KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& 
         return;
     if (sharpenKernel != nullptr && sharpenKernel->m_size == 3)
         m_kernel.assign(sharpenKernel->data(), sharpenKernel->data() + 9);
-    m_brightness.resize(kTop + 1);
-    for (int v = 0; v <= kTop; ++v) {
-        const Sample grey[3] = {static_cast<Sample>(v), static_cast<Sample>(v), static_cast<Sample>(v)};
-        int hsb[3];
-        KVProEffects::RGBtoHSB(grey, hsb);
-        m_brightness[v] = static_cast<uint8_t>(hsb[2]);
-    }
     const int rampLow = m_low + kRamp;
     const int rampHigh = m_high - kRamp;
     for (int b = 0; b <= 100; ++b) {
@@ -51,6 +44,16 @@ KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& 
                 w = m_sharpening * static_cast<float>(m_high - b) / static_cast<float>(kRamp);
         }
         m_weightByBrightness[b] = w;
+    }
+    // Brightness is the largest sample's: one table from it to the weight.
+    m_brightness.resize(kTop + 1);
+    m_weightByLargest.resize(kTop + 1);
+    for (int v = 0; v <= kTop; ++v) {
+        const Sample grey[3] = {static_cast<Sample>(v), static_cast<Sample>(v), static_cast<Sample>(v)};
+        int hsb[3];
+        KVProEffects::RGBtoHSB(grey, hsb);
+        m_brightness[v] = static_cast<uint8_t>(hsb[2]);
+        m_weightByLargest[v] = m_weightByBrightness[hsb[2]];
     }
 }
 
@@ -125,9 +128,9 @@ template <class Sample>
 float KVEffectsDetailPass<Sample>::Weight(const Sample* pixel) const
 {
     const int largest = std::min<int>(std::max({pixel[0], pixel[1], pixel[2]}), kTop);
-    const int b = m_brightness[static_cast<size_t>(largest)];
     if (!m_protectSkin)
-        return m_weightByBrightness[b];
+        return m_weightByLargest[static_cast<size_t>(largest)];
+    const int b = m_brightness[static_cast<size_t>(largest)];
     int hsb[3];
     KVProEffects::RGBtoHSB(pixel, hsb);
     const float unlike = std::min(KVProEffects::GetColorDifference(m_skinReference, hsb), 1.0f);
@@ -146,9 +149,12 @@ void KVEffectsDetailPass<Sample>::SharpenRow(const Sample* p, const Sample* q, S
                                              int planes) const
 {
     std::vector<float>& weights = SampleWeights(pixels, planes);
-    for (int x = 0; x < pixels; ++x) {
-        const size_t i = static_cast<size_t>(x) * static_cast<size_t>(planes);
-        std::fill_n(weights.begin() + static_cast<ptrdiff_t>(i), planes, Weight(p + i));
+    float* w = weights.data();
+    const size_t samples = static_cast<size_t>(pixels) * static_cast<size_t>(planes);
+    for (size_t i = 0; i < samples; i += static_cast<size_t>(planes)) {
+        const float weight = Weight(p + i);
+        for (int c = 0; c < planes; ++c)
+            w[i + static_cast<size_t>(c)] = weight;
     }
     KVEffectsKernels::PushAway(p, q, weights.data(), static_cast<size_t>(pixels) * static_cast<size_t>(planes), out,
                                static_cast<float>(kTop));

@@ -56,5 +56,6 @@ private:
     int m_low = 0, m_high = 100;
     int m_skinReference[3] = {};
     std::vector<uint8_t> m_brightness;  // brightness 0..100 by the largest sample
+    std::vector<float> m_weightByLargest;  // without skin protection
     float m_weightByBrightness[101] = {};
 };
