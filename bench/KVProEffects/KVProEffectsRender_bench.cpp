@@ -131,6 +131,6 @@ void BM_FullFrameToneAndSharpen(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_FullFrameEveryEffect)->ArgsProduct({{8, 16}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_InteractiveSliderStep)->ArgsProduct({{8, 16}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InteractiveSliderStep)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 // The chain compare.sh times against the peer, on every core and on one.
 BENCHMARK(BM_FullFrameToneAndSharpen)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,7 +24,7 @@ uint16_t Interpolate16(const uint8_t* table, int stride, int v)
 // greatest channels by their own rules, the middle one between them, so
 // channels that are equal stay equal.
 template <class Sample>
-void Saturation(Sample& r, Sample& g, Sample& b, int amount)
+[[gnu::always_inline]] inline void Saturation(Sample& r, Sample& g, Sample& b, int amount)
 {
     constexpr int top = KVEffectsColourPass<Sample>::kTop;
     const int l = std::min({r, g, b});
@@ -51,7 +51,7 @@ void Saturation(Sample& r, Sample& g, Sample& b, int amount)
 }
 
 template <class Sample>
-void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
+[[gnu::always_inline]] inline void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
 {
     constexpr float span = sizeof(Sample) == 1 ? 30.0f : 3840.0f;
     if (amount == 0 || threshold == 0)
