@@ -54,12 +54,12 @@ public:
     KVProEffects(const KVProEffects&) = delete;
     KVProEffects& operator=(const KVProEffects&) = delete;
 
-    // Forgets every binding and table state (nothing is freed but the own
-    // effect image).
+    // Forgets every binding and table state; nothing is freed.
     void Reset();
     // Binds the layer, the unedited image (not owned; it must outlive the
     // engine), its histogram and the model; the layer shows the image and
-    // the cast values are measured.
+    // the cast values are measured. Once per engine: the compression's
+    // analysis belongs to the first image.
     [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram,
                            KVProDialogModel* model);
     // The 3 x 3 kernel of sharpening (not owned); the model's by default.

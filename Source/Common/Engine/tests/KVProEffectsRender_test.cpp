@@ -277,6 +277,20 @@ TEST_F(ProEffectsRender, CompressionWorksOnACopyAndSwitchingItOffRestoresThePixe
     EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *original), "");
 }
 
+TEST_F(ProEffectsRender, EdgeTilesAreNarrower)
+{
+    auto image = EffectsImages::Noise(300, 200, 1, 3, 2);
+    EXPECT_EQ(KVProEffects::TexTileCoordsToScene(image.get(), 0, 0), ZarvelScene(1, 1, 0, 0, 256, 200));
+    EXPECT_EQ(KVProEffects::TexTileCoordsToScene(image.get(), 0, 1), ZarvelScene(1, 1, 256, 0, 44, 200));
+    Engine engine(std::move(image));
+    ProStateData settings;
+    settings.mToneData.mBrightness = 10;
+    ASSERT_EQ(engine.Render(settings), 0);
+    EXPECT_TRUE(engine.effects.IsEffectAppliedToTile(0, 1, 0));
+    EXPECT_FALSE(engine.effects.IsEffectAppliedToTile(0, 2, 0));
+    EXPECT_FALSE(engine.effects.IsEffectAppliedToTile(1, 0, 0));
+}
+
 TEST_F(ProEffectsRender, TheBeforeSideFollowsTheBeforeSettings)
 {
     Engine engine(EffectsImages::Photo(1));
