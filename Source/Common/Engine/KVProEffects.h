@@ -2,26 +2,97 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <string>
+#include <tuple>
 
 #include "KVCastRemoval.h"
+#include "KVDravik.h"
+#include "KVEffectsTileRenderer.h"
 #include "KVHistogramGen.h"
 #include "ProStateData.h"
 #include "ZarvelGeometry.h"
+#include "ZarvelImageMipMap.h"
 #include "ZarvelScene.h"
 #include "ZarvelTexLayer.h"
+
+class KVProDialogModel;
+class ZarvelImageTile;
+class ZarvelKernel;
 
 // The full-control image-effects engine. Everything decided once per
 // settings record lives here: which tables a change rebuilds, the three
 // channel map tables that fold every level-to-level setting together, the
 // tone-curve and punch tables, the colour model of skin similarity and the
 // record of which texture tiles are already processed.
+//
+// Rendering: the visible 256-pixel texture tiles of the effect layer's mip
+// level are processed from the effect image (the unedited image, or a
+// compressed copy of it) into the layer's level image. Tiles are rows and
+// columns from the top left, edge tiles smaller. 8-bit samples are 0..255,
+// 16-bit samples the host's 0..32768 (8-bit tables interpolated; neutral
+// settings give back every 16-bit value). Only the first three samples of
+// a pixel change. Each tile is read with the border its neighbourhood
+// effects need (clarity 80 pixels, sharpening 1 more), so a tiled render
+// equals a render of the whole image; tiles run in parallel on every core
+// and the result does not depend on the thread count.
+//
+// Statuses: 0; 1002 a missing layer, mip map, level image, model or
+// effect image; 1005 an unsupported sample size or a readout out of place;
+// the codes of the tile, blur, convolution and compression operations
+// pass through. Failures are logged where found. Main thread only.
 class KVProEffects {
 public:
     enum Channel { kRed = 0, kGreen = 1, kBlue = 2 };
+    static constexpr int kTileSize = 256;
+    static constexpr int kClarityBorder = 80;
 
-    KVProEffects() = default;
+    // Compression through the filter bundle's library, or one at a path.
+    KVProEffects();
+    explicit KVProEffects(std::string dravikLibraryPath);
+    ~KVProEffects();
     KVProEffects(const KVProEffects&) = delete;
     KVProEffects& operator=(const KVProEffects&) = delete;
+
+    // Forgets every binding and table state; nothing is freed.
+    void Reset();
+    // Binds the layer, the unedited image (not owned; it must outlive the
+    // engine), its histogram and the model; the layer shows the image and
+    // the cast values are measured. Once per engine: the compression's
+    // analysis belongs to the first image.
+    [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram,
+                           KVProDialogModel* model);
+    // The 3 x 3 kernel of sharpening (not owned); the model's by default.
+    void SetSharpenKernel(ZarvelKernel* kernel) { m_sharpenKernel = kernel; }
+
+    // Brings the layer's tiles that the scene shows up to date with the
+    // model's current (before false) or before settings' compression and
+    // the tables of the last GenerateMapTables.
+    [[nodiscard]] int ApplyEffects(const ZarvelScene& scene, bool before);
+    // Processes the tiles of the scene not yet done at the current level.
+    [[nodiscard]] int ApplyEffectToLayer(const ZarvelScene& scene);
+    [[nodiscard]] int TexRectForScene(const ZarvelScene& scene, VRect& rect) const;
+    // Tile (row, col) of an image as a scene at magnification 1.
+    static ZarvelScene TexTileCoordsToScene(const ZarvelImageTile* image, int row, int col);
+    // The processed colour at the scene's top left (16-bit samples >> 7).
+    [[nodiscard]] int EffectsValueAt(const ZarvelScene& scene, uint8_t* rgb);
+
+    // The effects on one whole tile, as a plain form of what the render
+    // does tile by tile: colour effects in place; clarity and sharpening
+    // from in to out (in is left blurred). 1005 for other sample sizes.
+    [[nodiscard]] int ApplyColorEffectsOnTile(ZarvelImageTile* tile);
+    [[nodiscard]] int ApplyClarity(ZarvelImageTile* in, ZarvelImageTile* out);
+    [[nodiscard]] int ApplySharpness(ZarvelImageTile* in, ZarvelImageTile* out);
+
+    // Vibrance and gray purity of one pixel.
+    static void _Saturation(uint8_t& r, uint8_t& g, uint8_t& b, int8_t amount);
+    static void _Saturation(uint16_t& r, uint16_t& g, uint16_t& b, int8_t amount);
+    static void _GrayPurity(uint8_t& r, uint8_t& g, uint8_t& b, uint8_t amount, uint8_t threshold);
+    static void _GrayPurity(uint16_t& r, uint16_t& g, uint16_t& b, uint16_t amount, uint16_t threshold);
+
+    ZarvelImageTile* EffectTile() const { return m_effectTile; }
+    bool IsDravikActive() const { return m_bIsDravikActive; }
+    int DravikStrength() const { return m_dravikSession.Strength(); }
 
     // The histogram of the unedited image and the layer the processed tiles
     // go to; neither is owned. Tables are rebuilt only once both are set.
@@ -68,6 +139,19 @@ public:
     void SetCurrentEffectMipLevel(int level) { m_curEffectMipLevel = level; }
 
 private:
+    // What the per-pixel stages need of the shown settings.
+    KVEffectsColourSettings ColourSettings() const;
+    KVEffectsDetailSettings DetailSettings() const;
+    // Compression of a fresh copy of the unedited image by settings.
+    [[nodiscard]] int RedoCompression(const ProStateData& settings);
+    // Marks every tile of the layer stale and makes level current.
+    [[nodiscard]] int RestartLevel(int level);
+    template <class Sample>
+    [[nodiscard]] int ProcessTiles(ZarvelImageTile* source, ZarvelImageTile* destination, const VRect& tiles,
+                                   int level);
+
+    KVDravik m_dravikSession;
+    ZarvelKernel* m_sharpenKernel = nullptr;
     tagHistogramData* m_Histograms = nullptr;
     ProStateData mEffectPreviewData;
     tagDynamicRange m_DynamicRange;
@@ -76,8 +160,17 @@ private:
     uint8_t mMapTable[3][256] = {};
     uint8_t mCurveMapTable[3][256] = {};
     bool mCurveMapTableValid[3] = {};
+    KVProDialogModel* m_pModel = nullptr;
+    bool m_bIsDravikActive = false;
     ZarvelTexLayer* mEffectLayer = nullptr;
+    ZarvelImageTile* m_origTile = nullptr;
+    ZarvelImageTile* m_effectTile = nullptr;       // m_origTile, or m_ownEffectTile
+    std::unique_ptr<ZarvelImageTile> m_ownEffectTile;  // the compressed copy
+    ZarvelImageMipMap m_workMIP;                   // level 0: the effect image
+    // The tile renderer's work memory, kept between renders.
+    std::tuple<KVEffectsTileRenderer<uint8_t>::Scratch, KVEffectsTileRenderer<uint16_t>::Scratch> m_scratch;
     std::list<ZarvelTexTile> m_effectAppliedImageTileList;
     int m_curEffectMipLevel = -1;
+    bool m_isAnyChangeInData = false;
     bool m_isValidMapTable = false;
 };

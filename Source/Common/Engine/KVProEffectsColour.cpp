@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "KVProEffects.h"
@@ -28,11 +29,19 @@ void fractionsToHSB(double r, double g, double b, int* hsb)
     hsb[2] = std::clamp(static_cast<int>(max * 100.0 + 0.5), 0, 100);
 }
 
+// v / 255.0 for every level, the same doubles without a division each.
+const std::array<double, 256> kLevelFractions = [] {
+    std::array<double, 256> fractions{};
+    for (int v = 0; v < 256; ++v)
+        fractions[static_cast<size_t>(v)] = v / 255.0;
+    return fractions;
+}();
+
 }  // namespace
 
 void KVProEffects::RGBtoHSB(const uint8_t* pixel, int* hsb)
 {
-    fractionsToHSB(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0, hsb);
+    fractionsToHSB(kLevelFractions[pixel[0]], kLevelFractions[pixel[1]], kLevelFractions[pixel[2]], hsb);
 }
 
 void KVProEffects::RGBtoHSB(const uint16_t* pixel, int* hsb)

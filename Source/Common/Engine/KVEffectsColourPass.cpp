@@ -1,0 +1,233 @@
+#include "KVEffectsColourPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "KVLookupData.h"
+#include "KVProEffects.h"
+
+namespace KVEffectsPixel {
+
+uint16_t Interpolate16(const uint8_t* table, int stride, int v)
+{
+    // Level l sits at l x 32768 / 255; integer weights keep the identity exact.
+    const int scaled = std::clamp(v, 0, 32768) * 255;
+    const int level = scaled >> 15;
+    const int weight = scaled & 32767;
+    const int low = table[level * stride];
+    const int high = weight == 0 ? low : table[(level + 1) * stride];
+    return static_cast<uint16_t>((low * (32768 - weight) + high * weight + 127) / 255);
+}
+
+// Both stages move a channel by its value alone: the least and the
+// greatest channels by their own rules, the middle one between them, so
+// channels that are equal stay equal.
+template <class Sample>
+[[gnu::always_inline]] inline void Saturation(Sample& r, Sample& g, Sample& b, int amount)
+{
+    constexpr int top = KVEffectsColourPass<Sample>::kTop;
+    const int l = std::min({r, g, b});
+    const int h = std::max({r, g, b});
+    if (amount == 0 || l == h)
+        return;
+    if (amount < 0) {
+        const int a = (h + l) >> 1;
+        for (Sample* v : {&r, &g, &b})
+            *v = static_cast<Sample>(*v + static_cast<int>((*v - a) * amount / 100.0));
+        return;
+    }
+    if (l == 0 || h >= top)
+        return;
+    const int d = h - l;
+    const float s = static_cast<float>(amount) * static_cast<float>(std::min(d / 2, std::min(l, top - h))) / 100.0f;
+    const int newLo = std::max(static_cast<int>(static_cast<float>(l) - s), 0);
+    const int newHi = std::min(static_cast<int>(static_cast<float>(h) + s), top);
+    const float slope = static_cast<float>(newHi - newLo) / static_cast<float>(d);
+    for (Sample* v : {&r, &g, &b}) {
+        const int mid = static_cast<int>(static_cast<float>(newHi) - slope * static_cast<float>(h - *v));
+        *v = static_cast<Sample>(*v == l ? newLo : *v == h ? newHi : std::clamp(mid, 0, top));
+    }
+}
+
+template <class Sample>
+[[gnu::always_inline]] inline void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
+{
+    constexpr float span = sizeof(Sample) == 1 ? 30.0f : 3840.0f;
+    if (amount == 0 || threshold == 0)
+        return;
+    const int l = std::min({r, g, b});
+    const int h = std::max({r, g, b});
+    const int m = r + g + b - l - h;
+    const float strength = static_cast<float>(amount);
+    int newLo = l;
+    int newHi = h;
+    if (const int d1 = m - l; threshold >= d1) {
+        const float k = std::min(static_cast<float>(threshold + 1 - d1), span);
+        newLo = static_cast<int>(static_cast<float>(l) + static_cast<float>(d1) / 100.0f * strength * k / span);
+    }
+    if (const int d2 = h - m; threshold >= d2) {
+        const float k = std::min(static_cast<float>(threshold + 1 - d2), span);
+        newHi = static_cast<int>(static_cast<float>(h) - static_cast<float>(d2) / 100.0f * strength * k / span);
+    }
+    for (Sample* v : {&r, &g, &b})
+        *v = static_cast<Sample>(*v == l ? newLo : *v == h ? newHi : *v);
+}
+
+template void Saturation<uint8_t>(uint8_t&, uint8_t&, uint8_t&, int);
+template void Saturation<uint16_t>(uint16_t&, uint16_t&, uint16_t&, int);
+template void GrayPurity<uint8_t>(uint8_t&, uint8_t&, uint8_t&, int, int);
+template void GrayPurity<uint16_t>(uint16_t&, uint16_t&, uint16_t&, int, int);
+
+}  // namespace KVEffectsPixel
+
+namespace {
+
+bool IsIdentityTable(const uint8_t* table)
+{
+    for (int i = 0; i < 256; ++i)
+        if (table[i] != i)
+            return false;
+    return true;
+}
+
+template <class Sample>
+int ReadIndex(Sample v)
+{
+    return std::min<int>(v, KVEffectsColourPass<Sample>::kTop);
+}
+
+// Level v through the colour table's column of amount (1..100) in a direction.
+uint8_t ColourShift(uint8_t v, int direction, int amount)
+{
+    return gColorTable[direction][v * KVLookupData::kWideTableWidth + amount - 1];
+}
+
+uint16_t ColourShift(uint16_t v, int direction, int amount)
+{
+    return KVEffectsPixel::Interpolate16(gColorTable[direction] + amount - 1, KVLookupData::kWideTableWidth, v);
+}
+
+}  // namespace
+
+template <class Sample>
+KVEffectsColourPass<Sample>::KVEffectsColourPass(const KVEffectsColourSettings& settings) : m_settings(settings)
+{
+    m_settings.skin = settings.skin && KVLookupData::IsLoaded();
+    m_settings.grayAmount = std::clamp(settings.grayAmount, 0, 100);
+    m_settings.grayThreshold = std::clamp(settings.grayThreshold, 0, 30);
+    m_settings.vibrance = std::clamp(settings.vibrance, -100, 100);
+    for (int& d : m_settings.skinDifference)
+        d = std::clamp(d, -100, 100);
+    m_grayThreshold = m_settings.grayThreshold * (sizeof(Sample) == 1 ? 1 : 128);
+
+    for (int c = 0; c < 3; ++c)
+        if (settings.map[c] != nullptr && !IsIdentityTable(settings.map[c]))
+            m_first[c] = TableOf(settings.map[c]);
+    if (settings.punch != nullptr && !IsIdentityTable(settings.punch))
+        m_punch = TableOf(settings.punch);
+    if (!m_punch.empty() && !HasMiddleStages()) {
+        for (Table& table : m_first)
+            table = table.empty() ? m_punch : Compose(table, m_punch);
+        m_punch.clear();
+    }
+}
+
+template <class Sample>
+typename KVEffectsColourPass<Sample>::Table KVEffectsColourPass<Sample>::TableOf(const uint8_t* levels) const
+{
+    Table table(kTop + 1);
+    if constexpr (sizeof(Sample) == 1) {
+        std::copy(levels, levels + 256, table.begin());
+    } else {
+        for (int v = 0; v <= kTop; ++v)
+            table[v] = KVEffectsPixel::Interpolate16(levels, 1, v);
+    }
+    return table;
+}
+
+template <class Sample>
+typename KVEffectsColourPass<Sample>::Table KVEffectsColourPass<Sample>::Compose(const Table& first,
+                                                                               const Table& then) const
+{
+    Table table(first.size());
+    for (size_t v = 0; v < first.size(); ++v)
+        table[v] = then[first[v]];
+    return table;
+}
+
+template <class Sample>
+bool KVEffectsColourPass<Sample>::HasMiddleStages() const
+{
+    return m_settings.skin || (m_settings.grayAmount != 0 && m_settings.grayThreshold != 0) ||
+           m_settings.vibrance != 0;
+}
+
+template <class Sample>
+bool KVEffectsColourPass<Sample>::IsIdentity() const
+{
+    return m_first[0].empty() && m_first[1].empty() && m_first[2].empty() && m_punch.empty() && !HasMiddleStages();
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::SkinPixel(Sample* pixel) const
+{
+    const KVEffectsColourSettings& s = m_settings;
+    if (s.skin) {
+        int hsb[3];
+        KVProEffects::RGBtoHSB(pixel, hsb);
+        const float weight = 1.0f - KVProEffects::GetColorDifference(s.skinReference, hsb);
+        if (weight > 0.0f) {
+            for (int c = 0; c < 3; ++c) {
+                const int d = s.skinDifference[c];
+                const int amount = static_cast<int>(static_cast<float>(std::abs(d)) * weight);
+                if (amount != 0)
+                    pixel[c] = ColourShift(pixel[c], d > 0 ? 0 : 1, std::min(amount, KVLookupData::kWideTableWidth));
+            }
+        }
+    }
+    KVEffectsPixel::GrayPurity(pixel[0], pixel[1], pixel[2], s.grayAmount, m_grayThreshold);
+    KVEffectsPixel::Saturation(pixel[0], pixel[1], pixel[2], s.vibrance);
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels, int planes) const
+{
+    const size_t samples = static_cast<size_t>(pixels) * static_cast<size_t>(planes);
+    // The first lookups read the input straight when they cover every sample.
+    const bool looksUpAll = planes == 3 && !m_first[0].empty() && !m_first[1].empty() && !m_first[2].empty();
+    if (in != out && !looksUpAll)
+        std::copy(in, in + samples, out);
+    // Each stage is its own loop over the row: the lookups stay free of
+    // the branches of the middle stages.
+    if (looksUpAll) {
+        const Sample* red = m_first[0].data();
+        const Sample* green = m_first[1].data();
+        const Sample* blue = m_first[2].data();
+        for (size_t i = 0; i < samples; i += 3) {
+            out[i] = red[ReadIndex(in[i])];
+            out[i + 1] = green[ReadIndex(in[i + 1])];
+            out[i + 2] = blue[ReadIndex(in[i + 2])];
+        }
+    } else {
+        for (int c = 0; c < 3; ++c) {
+            if (m_first[c].empty())
+                continue;
+            const Sample* table = m_first[c].data();
+            for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
+                out[i] = table[ReadIndex(out[i])];
+        }
+    }
+    if (HasMiddleStages())
+        for (size_t i = 0; i < samples; i += static_cast<size_t>(planes))
+            SkinPixel(out + i);
+    if (!m_punch.empty()) {
+        const Sample* table = m_punch.data();
+        for (int c = 0; c < 3; ++c)
+            for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
+                out[i] = table[ReadIndex(out[i])];
+    }
+}
+
+template class KVEffectsColourPass<uint8_t>;
+template class KVEffectsColourPass<uint16_t>;

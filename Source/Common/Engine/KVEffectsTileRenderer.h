@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "KVEffectsColourPass.h"
+#include "KVEffectsDetailPass.h"
+#include "ZarvelGeometry.h"
+
+class ZarvelImageTile;
+
+// Renders texture tiles of one mip level: the tiles' pixels of the source
+// level image go through the colour pass, clarity and sharpening into the
+// same place of the destination level image.
+//
+// The tiles are read with the border their neighbourhood effects need and
+// no more: none for colour alone, 1 pixel for sharpening, the clarity
+// radius (min(width, height, 80) of the level image) for clarity, plus 1
+// for both. Inside that border every input of a tile's pixel is the one a
+// render of the whole image would use, so tiles never seam and a tiled
+// render equals a whole-image render bit for bit. The tiles of one render
+// share one work region (their bounds and its border), so a pixel of a
+// wide border is coloured and blurred once, not once for each tile around
+// it; with a thin border each tile is its own region.
+//
+// Schedule: rows of the work region, then the tiles, run in parallel
+// (ZarvelParallel); every step writes only its own rows or its own tile,
+// so the result is the same at every thread count.
+template <class Sample>
+class KVEffectsTileRenderer {
+public:
+    static constexpr int kTileSize = 256;
+
+    // Work memory kept between renders (the engine's).
+    struct Scratch {
+        std::vector<Sample> effected;
+        std::vector<Sample> blurred;
+    };
+
+    KVEffectsTileRenderer(const KVEffectsColourPass<Sample>& colour, const KVEffectsDetailPass<Sample>& detail,
+                          const ZarvelImageTile& source, ZarvelImageTile& destination, Scratch& scratch);
+
+    // Renders the tiles (v = row, h = column). 0, or the blur's code with
+    // no tile written.
+    [[nodiscard]] int Render(const std::vector<VPoint>& tiles) const;
+
+    // Pixels of the tiles' border.
+    int Border() const;
+
+private:
+    // Borders up to this many pixels are read again for each tile: less
+    // memory traffic than one region shared by all tiles.
+    static constexpr int kSharedRegionBorder = 8;
+
+    // The tiles through one work region: their bounds and the border.
+    [[nodiscard]] int RenderRegion(const std::vector<VPoint>& tiles, Scratch& scratch) const;
+    VRect TileRect(const VPoint& tile) const;
+    const Sample* SourceRow(int row) const;
+    Sample* DestinationRow(int row) const;
+    void ColourTiles(const std::vector<VPoint>& tiles) const;
+    // Runs tileWork(inner rectangle) for every tile, in parallel.
+    template <class Work>
+    void ForTiles(const std::vector<VPoint>& tiles, const Work& tileWork) const;
+
+    const KVEffectsColourPass<Sample>& m_colour;
+    const KVEffectsDetailPass<Sample>& m_detail;
+    const ZarvelImageTile& m_source;
+    ZarvelImageTile& m_destination;
+    Scratch& m_scratch;
+    int m_width, m_height, m_planes;
+    int m_clarityRadius;
+};

@@ -1,0 +1,150 @@
+// The engine's life cycle and the decisions of a render: which mip level,
+// whether the compressed effect image must be made again, and when the
+// processed tiles are stale.
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "KVProDialogModel.h"
+#include "KVProEffects.h"
+#include "ZarvelErrors.h"
+#include "ZarvelEventCodes.h"
+#include "ZarvelImageTile.h"
+
+namespace {
+
+int Logged(int status)
+{
+    if (status != 0)
+        ZARVEL_LOG_EVENT(status);
+    return status;
+}
+
+}  // namespace
+
+KVProEffects::KVProEffects() { Reset(); }
+
+KVProEffects::KVProEffects(std::string dravikLibraryPath) : m_dravikSession(std::move(dravikLibraryPath))
+{
+    Reset();
+}
+
+// The work mip map, which may share the own effect image's rows, is
+// declared after it and so goes first.
+KVProEffects::~KVProEffects() { Reset(); }
+
+void KVProEffects::Reset()
+{
+    m_pModel = nullptr;
+    m_Histograms = nullptr;
+    mEffectLayer = nullptr;
+    m_origTile = nullptr;
+    m_effectTile = nullptr;
+    m_sharpenKernel = nullptr;
+    m_bIsDravikActive = false;
+    m_isAnyChangeInData = false;
+    m_isValidMapTable = false;
+    std::fill(std::begin(mCurveMapTableValid), std::end(mCurveMapTableValid), false);
+    m_DynamicRange = tagDynamicRange{};
+    mEffectPreviewData.ClearAll();
+    ClearEffectAppliedToTiles();
+}
+
+int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram,
+                       KVProDialogModel* model)
+{
+    if (layer == nullptr || tile == nullptr) {
+        ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+        return kZarvelOutOfMemory;
+    }
+    m_Histograms = histogram;
+    mEffectLayer = layer;
+    m_origTile = tile;
+    m_effectTile = tile;
+    m_pModel = model;
+    if (const int status = Logged(layer->AttachImage(tile, tile->m_rScene)); status != 0)
+        return status;
+    if (const int status = Logged(m_workMIP.Init(tile)); status != 0)
+        return status;
+    findCastValues(m_effectTile, mCastValues);
+    return 0;
+}
+
+int KVProEffects::ApplyEffects(const ZarvelScene& scene, bool before)
+{
+    int level = 0;
+    if (const int status = MipLevelForScene(scene, level); status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        return status;
+    }
+    if (m_pModel == nullptr || m_origTile == nullptr) {
+        ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+        return kZarvelOutOfMemory;
+    }
+    const bool changes = WillCurrentEffectChangeImageData();
+    const int previous = m_curEffectMipLevel;
+    const bool redo = m_isAnyChangeInData ? changes && level != previous : changes;
+    const ProStateData& shown = before ? m_pModel->mBeforePreviewData : m_pModel->mCurrentPreviewData;
+    const ProToneData& tone = shown.mToneData;
+
+    const bool sameCompression =
+        tone.m_bDravikEnabled == m_bIsDravikActive && tone.mDREStrength == m_dravikSession.Strength();
+    if (sameCompression) {
+        m_isAnyChangeInData = changes;
+    } else if (const int status = RedoCompression(shown); status != 0) {
+        return status;
+    }
+    if (!sameCompression || redo)
+        if (const int status = RestartLevel(level); status != 0)
+            return status;
+    if (!m_isAnyChangeInData)
+        return 0;
+    return Logged(ApplyEffectToLayer(scene));
+}
+
+int KVProEffects::RedoCompression(const ProStateData& settings)
+{
+    const ProToneData& tone = settings.mToneData;
+    m_bIsDravikActive = tone.m_bDravikEnabled;
+    m_dravikSession.SetStrength(tone.mDREStrength);
+    // A later change of strength renders again from the unedited pixels.
+    if (m_ownEffectTile)
+        if (const int status = Logged(m_ownEffectTile->clone(m_origTile, 0)); status != 0)
+            return status;
+    if (m_bIsDravikActive) {
+        if (!m_ownEffectTile) {
+            auto copy = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
+            if (!copy || copy->clone(m_origTile, 1) != 0) {
+                ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+                return kZarvelOutOfMemory;
+            }
+            m_ownEffectTile = std::move(copy);
+            m_effectTile = m_ownEffectTile.get();
+        }
+        if (const int status = Logged(m_dravikSession.ProcessImage(m_effectTile)); status != 0)
+            return status;
+    }
+    if (const int status = Logged(m_workMIP.ReplaceTopLevelImage(m_effectTile)); status != 0)
+        return status;
+    findCastValues(m_effectTile, mCastValues);
+    // The map tables follow the new cast values.
+    ProStateData shown = mEffectPreviewData;
+    mEffectPreviewData.mColorData.mAutoCastRemoval = false;
+    GenerateMapTables(shown);
+    m_isAnyChangeInData = true;
+    return 0;
+}
+
+int KVProEffects::RestartLevel(int level)
+{
+    // Every visible tile is processed again from the work mip map, whose
+    // levels change only with the effect image (RedoCompression). The
+    // layer's level images only receive processed tiles: tiles not in the
+    // processed list are rewritten before they are shown, so the textures
+    // are all that must go.
+    ClearEffectAppliedToTiles();
+    if (const int status = Logged(mEffectLayer->RemoveAllResidentImageTile()); status != 0)
+        return status;
+    m_curEffectMipLevel = level;
+    return 0;
+}

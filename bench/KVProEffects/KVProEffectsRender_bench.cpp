@@ -1,0 +1,136 @@
+// The effects engine's render of texture tiles, the product's hot path:
+// a whole 6000 x 4000 frame with every effect on, the interactive case of
+// one slider change over a visible 1920 x 1080 region at its mip level,
+// and the tone-and-sharpen chain that compare.sh times against a peer.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "BenchImage.h"
+#include "KVHistogramGen.h"
+#include "KVLookupData.h"
+#include "KVProDialogModel.h"
+#include "KVProEffects.h"
+#include "ZarvelImageTile.h"
+#include "ZarvelParallel.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+std::unique_ptr<ZarvelImageTile> Photo(int bits)
+{
+    const dravik_bench::RgbImage image = dravik_bench::SampleImage(kWidth, kHeight, static_cast<uint32_t>(bits));
+    auto tile = std::make_unique<ZarvelImageTile>();
+    tile->m_rScene = ZarvelScene(1, 1, 0, 0, kWidth, kHeight);
+    if (tile->alloc(bits / 8, 3) != 0)
+        std::abort();
+    const size_t rowBytes = image.RowBytes();
+    for (int y = 0; y < kHeight; ++y) {
+        std::memcpy(tile->bits(y), image.bytes.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+        if (bits == 16)  // the host's range
+            for (int x = 0; x < kWidth * 3; ++x) {
+                uint16_t& v = reinterpret_cast<uint16_t*>(tile->bits(y))[x];
+                v = static_cast<uint16_t>((v + 1) >> 1);
+            }
+    }
+    return tile;
+}
+
+ProStateData EveryEffect()
+{
+    ProStateData s;
+    s.mToneData.mBrightness = 20;
+    s.mToneData.mContrast = 15;
+    s.mToneData.mClarityAmount = 50;
+    s.mToneData.mPunchAmount = 40;
+    s.mToneData.m_bDravikEnabled = true;
+    s.mToneData.mDREStrength = 70;
+    s.mColorData.mVibranceAmount = 30;
+    s.mColorData.mGrayPurityAmount = 50;
+    s.mColorData.mGrayThresholdAmount = 15;
+    s.mEpiblendData.mEnableCSO = true;
+    s.mEpiblendData.mRedColorDiff = 12;
+    s.mEpiblendData.mGreenColorDiff = -6;
+    s.mEpiblendData.mAvgColor[0] = 200, s.mEpiblendData.mAvgColor[1] = 150, s.mEpiblendData.mAvgColor[2] = 120;
+    s.mDetailData.mEnableDetailMode = true;
+    s.mDetailData.mSharpeningAmount = 100;
+    return s;
+}
+
+ProStateData ToneAndSharpen()
+{
+    ProStateData s;
+    s.mToneData.mBrightness = 20;
+    s.mToneData.mContrast = 15;
+    s.mDetailData.mEnableDetailMode = true;
+    s.mDetailData.mSharpeningAmount = 100;
+    return s;
+}
+
+// One engine as the preview renderer sets it up; the first render (with
+// any compression) happens before timing.
+struct Bench {
+    Bench(int bits, const ProStateData& settings) : image(Photo(bits)), effects(KV_REAL_DRAVIK)
+    {
+        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+        if (KVHistogramGen::CalculateHistograms(image.get(), histogram) != 0 ||
+            effects.Init(&layer, image.get(), &histogram, &model) != 0)
+            std::abort();
+        model.mCurrentPreviewData = settings;
+    }
+
+    // A slider moved by one step, then the scene rendered again.
+    void SliderStep(const ZarvelScene& scene, int step)
+    {
+        model.mCurrentPreviewData.mToneData.mBrightness += (step & 1) != 0 ? 1 : -1;
+        effects.GenerateMapTables(model.mCurrentPreviewData);
+        if (effects.ApplyEffects(scene, false) != 0)
+            std::abort();
+    }
+
+    std::unique_ptr<ZarvelImageTile> image;
+    ZarvelTexLayer layer{nullptr};
+    KVProDialogModel model;
+    tagHistogramData histogram;
+    KVProEffects effects;
+};
+
+// range(0): bits per sample; range(1): threads (0: every core).
+void Run(benchmark::State& state, const ProStateData& settings, const ZarvelScene& scene)
+{
+    ZarvelParallel::SetMaxThreads(static_cast<int>(state.range(1)));
+    Bench bench(static_cast<int>(state.range(0)), settings);
+    int step = 0;
+    bench.SliderStep(scene, step++);
+    for (auto _ : state)
+        bench.SliderStep(scene, step++);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.columns()) * scene.rows());
+    ZarvelParallel::SetMaxThreads(0);
+}
+
+void BM_FullFrameEveryEffect(benchmark::State& state)
+{
+    Run(state, EveryEffect(), ZarvelScene(1, 1, 0, 0, kWidth, kHeight));
+}
+
+// 3840 x 2160 of the image shown at half size: 1920 x 1080 pixels of level 1.
+void BM_InteractiveSliderStep(benchmark::State& state)
+{
+    Run(state, EveryEffect(), ZarvelScene(0.5f, 0.5f, 1000, 900, 3840, 2160));
+}
+
+void BM_FullFrameToneAndSharpen(benchmark::State& state)
+{
+    Run(state, ToneAndSharpen(), ZarvelScene(1, 1, 0, 0, kWidth, kHeight));
+}
+
+}  // namespace
+
+BENCHMARK(BM_FullFrameEveryEffect)->ArgsProduct({{8, 16}, {0}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InteractiveSliderStep)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+// The chain compare.sh times against the peer, on every core and on one.
+BENCHMARK(BM_FullFrameToneAndSharpen)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
