@@ -10,7 +10,7 @@ preset=${1:-default}
 # The threading tests live in these programs; the others need no
 # ThreadSanitizer build.
 targets=()
-[[ $preset == tsan ]] && targets=(--target ZarvelShared_tests dravik_tests)
+[[ $preset == tsan ]] && targets=(--target ZarvelShared_tests dravik_tests KVEngine_tests)
 
 scripts/setup.sh
 cmake --preset "$preset" >/dev/null
