@@ -1,6 +1,7 @@
 #include "ZarvelGLView.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ZarvelErrors.h"
 #include "ZarvelGL.h"
@@ -101,23 +102,17 @@ void ZarvelGLView::GetLocalRect(VRect* rect) const { *rect = VRect{0, 0, GetPane
 
 VRect ZarvelGLView::GetFrame() const { return m_view != nullptr ? m_view->FrameInWindow() : VRect{0, 0, 0, 0}; }
 
-int ZarvelGLView::GetViewportWidth()
+std::array<int, 4> ZarvelGLView::CurrentViewport()
 {
-    if (!MakeCurrent())
-        return 0;
     GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    return viewport[2];
+    if (MakeCurrent())
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[0], viewport[1], viewport[2], viewport[3]};
 }
 
-int ZarvelGLView::GetViewportHeight()
-{
-    if (!MakeCurrent())
-        return 0;
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    return viewport[3];
-}
+int ZarvelGLView::GetViewportWidth() { return CurrentViewport()[2]; }
+
+int ZarvelGLView::GetViewportHeight() { return CurrentViewport()[3]; }
 
 void ZarvelGLView::GetCurrentViewportRect(VRect* rect)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "ZarvelExport.h"
 #include "ZarvelGeometry.h"
 #include "ZarvelScene.h"
@@ -90,6 +92,9 @@ public:
     static int32_t CenteredOrigin(int32_t area, int32_t extent) { return (area - extent) / 2; }
 
 protected:
+    // x, y, width and height of the GL viewport; zeros without a context.
+    std::array<int, 4> CurrentViewport();
+
     ZarvelModel* m_model = nullptr;
     ZarvelGLViewPlatform* m_view = nullptr;
     VPoint m_drawOrigin{0, 0};

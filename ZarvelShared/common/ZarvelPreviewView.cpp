@@ -295,28 +295,19 @@ void ZarvelPreviewView::RecenterImage(VPoint* imagePoint)
     MakePreviewInside();
 }
 
-void ZarvelPreviewView::DoZoomIn(VPoint point)
-{
-    MakeCurrentViewport();
-    if (m_magnification >= GetMaxMag()) {
-        ZarvelUtils::beep();
-        return;
-    }
-    const float next = ZarvelUtils::calcNextIntegralMag(m_magnification, GetMinMag(), GetMaxMag(), kZoomIn);
-    LocalToImagePoint(&point);
-    m_magnification = next;
-    RecenterImage(&point);
-    PostRedrawMessage();
-}
+void ZarvelPreviewView::DoZoomIn(VPoint point) { DoZoomStep(point, kZoomIn); }
 
-void ZarvelPreviewView::DoZoomOut(VPoint point)
+void ZarvelPreviewView::DoZoomOut(VPoint point) { DoZoomStep(point, kZoomOut); }
+
+void ZarvelPreviewView::DoZoomStep(VPoint point, ZoomDirection direction)
 {
     MakeCurrentViewport();
-    if (GetMinMag() >= m_magnification) {
+    const bool atLimit = direction == kZoomIn ? m_magnification >= GetMaxMag() : GetMinMag() >= m_magnification;
+    if (atLimit) {
         ZarvelUtils::beep();
         return;
     }
-    const float next = ZarvelUtils::calcNextIntegralMag(m_magnification, GetMinMag(), GetMaxMag(), kZoomOut);
+    const float next = ZarvelUtils::calcNextIntegralMag(m_magnification, GetMinMag(), GetMaxMag(), direction);
     LocalToImagePoint(&point);
     m_magnification = next;
     RecenterImage(&point);

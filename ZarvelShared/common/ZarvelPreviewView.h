@@ -5,6 +5,7 @@
 #include "ZarvelExport.h"
 #include "ZarvelGLView.h"
 #include "ZarvelPreviewMarquee.h"
+#include "ZarvelUtils.h"
 #include "ZarvelViewportManager.h"
 
 // The zoomable, pannable preview of the work modes. The pane is split into
@@ -96,6 +97,9 @@ protected:
     void ClampOrigin(float magnification);
     // A point in the pane (y down) to the coordinates of a viewport.
     void PaneToViewport(VPoint& point, int viewportID) const;
+    // One zoom stop in or out on a viewport point, which becomes the
+    // centre; a beep at the limit.
+    void DoZoomStep(VPoint point, ZoomDirection direction);
     // The view's context and the current viewport's GL viewport.
     void MakeCurrentViewport();
     bool ZoomTool() const;

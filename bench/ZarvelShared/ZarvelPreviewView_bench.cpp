@@ -9,16 +9,15 @@
 
 #include <memory>
 
+#include "BenchPreviewImage.h"
 #include "LayerViews.h"
 #include "ZarvelModel.h"
 #include "ZarvelOffscreenGLView.h"
 
 namespace {
 
-constexpr int kImageWidth = 6000;
-constexpr int kImageHeight = 4000;
-constexpr int kPaneWidth = 1920;
-constexpr int kPaneHeight = 1080;
+using benchpreview::kImageHeight;
+using benchpreview::kImageWidth;
 
 struct Pane {
     ZarvelModel model;
@@ -28,9 +27,8 @@ struct Pane {
 
     explicit Pane(int planeBytes)
     {
-        view = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight,
-                                             planeBytes == 2 ? ZarvelEGLHost::ColourDepth::k16Bit
-                                                             : ZarvelEGLHost::ColourDepth::k8Bit);
+        view = ZarvelOffscreenGLView::Create(benchpreview::kPaneWidth, benchpreview::kPaneHeight,
+                                             benchpreview::TargetDepth(planeBytes));
         if (!view)
             return;
         model.Init(kImageWidth, kImageHeight, 0);
@@ -38,14 +36,8 @@ struct Pane {
         preview = std::make_unique<LayerPreviewView>();
         preview->SetModel(&model);
         ZarvelImageTile tile;
-        tile.m_rScene = ZarvelScene(1, 1, 0, 0, kImageWidth, kImageHeight);
-        if (tile.alloc(planeBytes, 3) != 0)
+        if (benchpreview::FillImage(tile, planeBytes) != 0)
             return;
-        for (int y = 0; y < kImageHeight; ++y) {
-            unsigned char* row = tile.bits(y);
-            for (int i = 0; i < kImageWidth * 3 * planeBytes; ++i)
-                row[i] = static_cast<unsigned char>((i * 7 + y) & 127);
-        }
         ZarvelScene scene = model.m_imageScene;
         ready = preview->renderer.AddLayer(layerviews::kLayerID, tile, ZarvelRenderer::kInsertLayerAtEnd) == 0 &&
                 preview->Init(view.get(), scene) == 0;
