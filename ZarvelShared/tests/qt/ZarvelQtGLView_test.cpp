@@ -110,4 +110,56 @@ TEST_F(QtAgainstWindowless, TheWindowShowsWhatTheWindowlessRenderShows)
     }
 }
 
+// A drag with the pan tool on the window moves the image with the mouse,
+// through the messages a controller passes on to the preview.
+TEST(QtPreviewWiring, APanDragOnTheWindowMovesTheImageWithTheMouse)
+{
+    QtTestApp();
+    ZarvelModel model;
+    model.Init(2000, 1500, 0);
+    model.m_viewMode = 0;
+    model.m_tool = ZarvelModel::kToolPan;
+    ZarvelQtPreviewView window;
+    window.resize(300, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(window.GLHost().MakeCurrent());
+    LayerPreviewView preview;
+    preview.SetModel(&model);
+    ZarvelScene scene = model.m_imageScene;
+    ASSERT_EQ(preview.Init(&window, scene), 0);
+    model.m_zoomStop = 8;
+    ASSERT_EQ(preview.RefreshFromModel(), 0);
+    VPoint before{};
+    preview.GetDrawOrigin(&before);
+
+    MessageRecorder controller;
+    controller.onMessage = [&preview, &controller](int message) {
+        const MessageRecorder::Message& m = controller.messages.back();
+        VPoint point = m.mouse.position;
+        if (message == kZarvelMsgPreviewMouseDown)
+            preview.OnMouseDown(point);
+        else if (message == kZarvelMsgPreviewMouseDragged)
+            preview.OnMouseDragged(point);
+        else if (message == kZarvelMsgPreviewMouseUp)
+            preview.OnMouseUp(point);
+    };
+    window.SetEventHandler(&controller);
+    const auto send = [&window](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, window.mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &event);
+    };
+    send(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {130, 90}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {160, 80}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {160, 80}, Qt::LeftButton, Qt::NoButton);
+    window.SetEventHandler(nullptr);
+
+    VPoint after{};
+    preview.GetDrawOrigin(&after);
+    EXPECT_EQ(after.h - before.h, 60);
+    EXPECT_EQ(after.v - before.v, -20);
+    ASSERT_TRUE(window.GLHost().MakeCurrent());
+}
+
 } // namespace
