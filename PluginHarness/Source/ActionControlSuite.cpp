@@ -1,6 +1,7 @@
 #include "ActionControlSuite.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "ActionReferenceSuite.h"
 #include "HostEventTarget.h"
@@ -9,6 +10,17 @@
 namespace {
 
 constexpr DescriptorEnumID kEnumBackground = ZarvelFourCC("Bckg");
+
+// The host's own string ids that the plug-ins' action functions look up;
+// the id of each is eventRasterizeLayer plus its place in the list.
+constexpr const char* kHostStringIDs[] = {
+    "rasterizeLayer", "scaleStyles", "maximizeCompatibility", "hostVersion", "layerSection", "layerSectionStart",
+    "layerSectionEnd", "selectionModifier", "selectionModifierType", "addToSelection", "removeFromSelection",
+    "smartObject", "vectorMask", "videoLayer", "colorSettings", "workingRGB", "workingCMYK", "workingGray",
+    "convertToProfile", "assignProfile", "profile", "manage", "timeline", "time", "workInTime", "workOutTime",
+    "timecode", "hours", "minutes", "seconds", "frame", "frameRate", "nextFrame", "toNextWholeSecond",
+    "moveInTime", "moveOutTime", "boxblur", "AdobeScriptAutomation Scripts",
+};
 
 SPErr Play(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor, int32_t playInfo)
 {
@@ -34,9 +46,16 @@ SPErr StringIDToTypeID(const char* stringID, DescriptorTypeID* typeID)
     return *typeID ? kSPNoError : kActionFailed;
 }
 
-SPErr TypeIDToStringID(DescriptorTypeID, char*, uint32_t)
+SPErr TypeIDToStringID(DescriptorTypeID typeID, char* stringID, uint32_t stringLength)
 {
-    return kActionFailed;
+    const uint32_t index = typeID - eventRasterizeLayer;
+    if (!stringID || typeID < eventRasterizeLayer || index >= std::size(kHostStringIDs))
+        return kActionFailed;
+    const size_t length = std::strlen(kHostStringIDs[index]);
+    if (length >= stringLength)
+        return kActionFailed;
+    std::memcpy(stringID, kHostStringIDs[index], length + 1);
+    return kSPNoError;
 }
 
 SPErr AddNotify(SPPluginRef, DescriptorEventID, PIActionNotifyProc, void*)
@@ -68,7 +87,10 @@ DescriptorTypeID ActionControlSuite::TypeIDOfStringID(const char* stringID)
         return 0;
     if (const uint32_t id = PSEntryPoint::GetDescriptorTypeID(stringID))
         return id;
-    return std::strcmp(stringID, "rasterizeLayer") == 0 ? eventRasterizeLayer : 0;
+    for (uint32_t i = 0; i < std::size(kHostStringIDs); ++i)
+        if (std::strcmp(stringID, kHostStringIDs[i]) == 0)
+            return eventRasterizeLayer + i;
+    return 0;
 }
 
 bool ActionControlSuite::IsHostQuery(const ActionReferenceRecord& r)

@@ -9,7 +9,8 @@ public:
     static const PSActionControlProcs& Procs();
 
     // The type id of a string id: first the event strings of the loaded
-    // entries, then the host's own ids; 0 when neither knows it.
+    // entries, then the host's own ids (those the plug-ins' action
+    // functions look up, TypeIDToStringID's too); 0 when neither knows it.
     static DescriptorTypeID TypeIDOfStringID(const char* stringID);
 
     // Whether the host answers a query with this reference.

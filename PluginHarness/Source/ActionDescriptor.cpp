@@ -65,7 +65,8 @@ bool DescriptorTypeMatchesValue(DescriptorTypeID type, const DescriptorValue& va
     case typeReference: return std::holds_alternative<DescriptorReference>(value);
     case typeType:
     case typeGlobalClass: return std::holds_alternative<DescriptorClass>(value);
-    case typeRawData: return std::holds_alternative<std::vector<uint8_t>>(value);
+    case typeRawData:
+    case typeAlias: return std::holds_alternative<std::vector<uint8_t>>(value);
     case typeLargeInteger: return std::holds_alternative<int64_t>(value);
     default: return false;
     }

@@ -44,7 +44,7 @@ using DescriptorValue = std::variant<int32_t,               // "long"
                                      DescriptorEnumerated,  // "enum"
                                      DescriptorReference,   // "#Act"
                                      DescriptorClass,       // "type", "GlbC"
-                                     std::vector<uint8_t>,  // "tdta"
+                                     std::vector<uint8_t>,  // "tdta", "alis"
                                      int64_t>;              // "comp"
 
 struct DescriptorItem {

@@ -211,9 +211,17 @@ SPErr PutGlobalClass(PIActionDescriptor d, DescriptorKeyID key, DescriptorClassI
     return Put(d, key, typeGlobalClass, DescriptorClass{value});
 }
 
-SPErr PutAlias(PIActionDescriptor, DescriptorKeyID, Handle)
+// The alias's bytes are copied; the caller keeps its handle.
+SPErr PutAlias(PIActionDescriptor d, DescriptorKeyID key, Handle value)
 {
-    return Unimplemented();
+    if (!value)
+        return kActionFailed;
+    return Guarded([&] {
+        const auto* bytes = static_cast<const uint8_t*>(HostHandles::Lock(value, false));
+        std::vector<uint8_t> copy(bytes, bytes + HostHandles::GetSize(value));
+        HostHandles::Unlock(value);
+        return Put(d, key, typeAlias, std::move(copy));
+    });
 }
 
 SPErr GetInteger(PIActionDescriptor d, DescriptorKeyID key, int32_t* value)
@@ -337,9 +345,15 @@ SPErr GetGlobalClass(PIActionDescriptor d, DescriptorKeyID key, DescriptorClassI
     return GetClassOfType(d, key, typeGlobalClass, value);
 }
 
-SPErr GetAlias(PIActionDescriptor, DescriptorKeyID, Handle*)
+// A new handle of the alias's bytes, which the caller disposes.
+SPErr GetAlias(PIActionDescriptor d, DescriptorKeyID key, Handle* value)
 {
-    return Unimplemented();
+    if (!value)
+        return kActionFailed;
+    return Get<std::vector<uint8_t>>(d, key, typeAlias, [&](const std::vector<uint8_t>& v) {
+        *value = HostHandles::NewWithBytes(v.data(), v.size());
+        return *value ? kSPNoError : kSPOutOfMemoryError;
+    });
 }
 
 SPErr HasKeys(PIActionDescriptor, DescriptorKeyIDArray, Boolean*)
@@ -392,9 +406,12 @@ SPErr HandleToDescriptor(PIDescriptorHandle value, PIActionDescriptor* d)
     });
 }
 
-SPErr PutZString(PIActionDescriptor, DescriptorKeyID, ASZString)
+// Stored as the ZString's text; the caller keeps its ZString.
+SPErr PutZString(PIActionDescriptor d, DescriptorKeyID key, ASZString zstring)
 {
-    return Unimplemented();
+    if (!zstring)
+        return kActionFailed;
+    return Guarded([&] { return Put(d, key, typeChar, zstring->text); });
 }
 
 SPErr GetZString(PIActionDescriptor d, DescriptorKeyID key, ASZString* zstring)

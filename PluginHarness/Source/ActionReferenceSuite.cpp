@@ -1,6 +1,7 @@
 #include "ActionReferenceSuite.h"
 
 #include <new>
+#include <string>
 
 namespace {
 
@@ -25,9 +26,23 @@ SPErr Unimplemented()
     return kActionFailed;
 }
 
-SPErr GetForm(PIActionReference, DescriptorFormID*)
+SPErr GetForm(PIActionReference reference, DescriptorFormID* form)
 {
-    return Unimplemented();
+    if (!reference || !form || reference->elements.empty())
+        return kActionFailed;
+    *form = reference->elements.front().form;
+    return kSPNoError;
+}
+
+// Keeps the put in the reference's element list; false when memory runs out.
+bool Remember(PIActionReference reference, ActionReferenceElement element)
+{
+    try {
+        reference->elements.push_back(std::move(element));
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 SPErr GetDesiredClass(PIActionReference reference, DescriptorClassID* desiredClass)
@@ -38,37 +53,65 @@ SPErr GetDesiredClass(PIActionReference reference, DescriptorClassID* desiredCla
     return kSPNoError;
 }
 
-SPErr PutName(PIActionReference, DescriptorClassID, const char*)
+SPErr PutClassAndValue(PIActionReference reference, DescriptorClassID desiredClass, uint32_t value,
+                       DescriptorFormID form)
 {
-    return Unimplemented();
-}
-
-SPErr PutClassAndValue(PIActionReference reference, DescriptorClassID desiredClass, uint32_t value)
-{
-    if (!reference)
+    if (!reference || !Remember(reference, {desiredClass, form, 0, value, {}}))
         return kActionFailed;
     reference->desiredClass = desiredClass;
     reference->value = value;
     return kSPNoError;
 }
 
+SPErr PutName(PIActionReference reference, DescriptorClassID desiredClass, const char* name)
+{
+    if (!reference || !name)
+        return kActionFailed;
+    try {
+        if (!Remember(reference, {desiredClass, formName, 0, 0, std::string(name)}))
+            return kActionFailed;
+    } catch (const std::bad_alloc&) {
+        return kSPOutOfMemoryError;
+    }
+    reference->desiredClass = desiredClass;
+    reference->value = 0;
+    return kSPNoError;
+}
+
+SPErr PutIndex(PIActionReference reference, DescriptorClassID desiredClass, uint32_t value)
+{
+    return PutClassAndValue(reference, desiredClass, value, formIndex);
+}
+
+SPErr PutIdentifier(PIActionReference reference, DescriptorClassID desiredClass, uint32_t value)
+{
+    return PutClassAndValue(reference, desiredClass, value, formIdentifier);
+}
+
+SPErr PutProperty(PIActionReference reference, DescriptorClassID desiredClass, DescriptorKeyID value)
+{
+    return PutClassAndValue(reference, desiredClass, value, formProperty);
+}
+
 SPErr PutOffset(PIActionReference reference, DescriptorClassID desiredClass, int32_t value)
 {
-    return PutClassAndValue(reference, desiredClass, static_cast<uint32_t>(value));
+    return PutClassAndValue(reference, desiredClass, static_cast<uint32_t>(value), formOffset);
 }
 
 SPErr PutEnumerated(PIActionReference reference, DescriptorClassID desiredClass, DescriptorEnumTypeID type,
                     DescriptorEnumID value)
 {
-    if (!reference)
+    if (!reference || !Remember(reference, {desiredClass, formEnumerated, type, value, {}}))
         return kActionFailed;
-    *reference = {desiredClass, type, value};
+    reference->desiredClass = desiredClass;
+    reference->enumType = type;
+    reference->value = value;
     return kSPNoError;
 }
 
 SPErr PutClass(PIActionReference reference, DescriptorClassID desiredClass)
 {
-    if (!reference)
+    if (!reference || !Remember(reference, {desiredClass, formClass, 0, 0, {}}))
         return kActionFailed;
     reference->desiredClass = desiredClass;
     return kSPNoError;
@@ -120,7 +163,7 @@ const PSActionReferenceProcs& ActionReferenceSuite::Procs()
 {
     static const PSActionReferenceProcs procs = {
         Make,          Free,          GetForm,          GetDesiredClass,  PutName,
-        PutClassAndValue, PutClassAndValue, PutOffset,  PutEnumerated,    PutClassAndValue,
+        PutIndex,      PutIdentifier, PutOffset,        PutEnumerated,    PutProperty,
         PutClass,      GetNameLength, GetName,          GetValue,         GetValue,
         GetOffset,     GetEnumerated, GetValue,         GetContainer,
     };

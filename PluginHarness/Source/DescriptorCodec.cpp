@@ -192,7 +192,8 @@ bool ReadValue(Reader& in, DescriptorTypeID type, DescriptorValue& value, int de
     }
     case typeType:
     case typeGlobalClass: value = DescriptorClass{in.U32()}; break;
-    case typeRawData: {
+    case typeRawData:
+    case typeAlias: {
         const uint32_t length = in.U32();
         const uint8_t* p = in.Bytes(length);
         if (!p)

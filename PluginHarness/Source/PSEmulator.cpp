@@ -104,69 +104,42 @@ void PSEmulator::AttachDocument()
     m_selection.AttachCache(m_hasSelection ? m_sourceCache : nullptr, true);
 }
 
-OSErr PSEmulator::LoadImage(const HostImage& image)
+OSErr PSEmulator::CreateDocument(int32_t mode, int32_t width, int32_t height, bool withSelection)
 {
     m_errorMessage.clear();
     char text[256];
-    const int32_t planes = image.Planes();
+    const int32_t planes = HostImage::PlanesOfMode(mode);
     if (planes == 0) {
         std::snprintf(text, sizeof text,
-                      "image mode %d is not supported: grey, RGB or CMYK at 8 or 16 bits a channel", image.mode);
+                      "image mode %d is not supported: grey, RGB or CMYK at 8 or 16 bits a channel", mode);
         m_errorMessage = text;
         return kLoadUnsupportedMode;
     }
-    const int64_t pixels = int64_t{std::max(image.width, 0)} * std::max(image.height, 0);
-    const size_t samples = image.SampleBytes() == 2 ? image.pixels16.size() : image.pixels8.size();
-    if (image.width <= 0 || image.height <= 0 || samples != static_cast<uint64_t>(pixels * planes) ||
-        (!image.selection.empty() && image.selection.size() != static_cast<uint64_t>(pixels))) {
-        m_errorMessage = "the image's size does not match its samples";
+    if (width <= 0 || height <= 0) {
+        m_errorMessage = "the image has no pixels";
         return kLoadFailed;
     }
-    if (image.height > ZarvelPSImageCache::kMaxRows) {
-        std::snprintf(text, sizeof text, "the image is %d x %d pixels: at most %d rows can be held", image.width,
-                      image.height, ZarvelPSImageCache::kMaxRows);
+    if (height > ZarvelPSImageCache::kMaxRows) {
+        std::snprintf(text, sizeof text, "the image is %d x %d pixels: at most %d rows can be held", width, height,
+                      ZarvelPSImageCache::kMaxRows);
         m_errorMessage = text;
         return kLoadOutOfMemory;
     }
     Clear();
     try {
-        m_hasSelection = !image.selection.empty();
+        m_hasSelection = withSelection;
         m_sourceCache = new ZarvelPSImageCache(0, false);
         m_outputCache = new ZarvelPSImageCache(0, false);
-        const int32_t bytes = image.SampleBytes();
+        const int32_t bytes = HostImage::SampleBytesOfMode(mode);
         for (ZarvelPSImageCache* cache : {m_sourceCache, m_outputCache}) {
-            if (cache->Create(image.mode, image.width, image.height, bytes, planes, 0, m_hasSelection, 0) != 0) {
-                std::snprintf(text, sizeof text, "the image of %d x %d pixels does not fit in memory", image.width,
-                              image.height);
+            if (cache->Create(mode, width, height, bytes, planes, 0, m_hasSelection, 0) != 0) {
+                std::snprintf(text, sizeof text, "the image of %d x %d pixels does not fit in memory", width, height);
                 m_errorMessage = text;
                 Clear();
                 return kLoadOutOfMemory;
             }
         }
-        const size_t rowSamples = static_cast<size_t>(image.width) * planes;
-        for (int32_t y = 0; y < image.height; ++y) {
-            uint8_t* row = m_sourceCache->GetData(y);
-            if (bytes == 2) {
-                auto* to = reinterpret_cast<uint16_t*>(row);
-                const uint16_t* from = image.pixels16.data() + rowSamples * y;
-                std::transform(from, from + rowSamples, to, HostSampleFromFile);
-            } else {
-                std::memcpy(row, image.pixels8.data() + rowSamples * y, rowSamples);
-            }
-            std::memcpy(m_outputCache->GetData(y), row, rowSamples * bytes);
-            if (m_hasSelection) {
-                std::memcpy(m_sourceCache->GetMask(y), image.selection.data() + size_t(image.width) * y,
-                            image.width);
-                std::memcpy(m_outputCache->GetMask(y), m_sourceCache->GetMask(y), image.width);
-            }
-        }
-        m_info = DocumentInfo{image.mode,  planes, bytes, image.width, image.height, image.resolutionUnit,
-                              image.hResolution, image.vResolution};
-        m_iccProfile = image.iccProfile;
-        if (!m_iccProfile.empty())
-            m_iccHandle = HostHandles::NewWithBytes(m_iccProfile.data(), m_iccProfile.size());
-        AttachDocument();
-        BuildFilterRecord();
+        m_info = DocumentInfo{mode, planes, bytes, width, height, 1, 72.0, 72.0};
     } catch (const std::bad_alloc&) {
         Clear();
         m_errorMessage = "out of memory while opening the image";
@@ -175,13 +148,80 @@ OSErr PSEmulator::LoadImage(const HostImage& image)
     return 0;
 }
 
+uint8_t* PSEmulator::DocumentRow(int32_t y) const
+{
+    return m_sourceCache->GetData(y);
+}
+
+uint8_t* PSEmulator::DocumentMaskRow(int32_t y) const
+{
+    return m_hasSelection ? m_sourceCache->GetMask(y) : nullptr;
+}
+
+void PSEmulator::CommitDocumentRow(int32_t y)
+{
+    std::memcpy(m_outputCache->GetData(y), m_sourceCache->GetData(y),
+                static_cast<size_t>(m_sourceCache->m_rowBytes));
+    if (m_hasSelection)
+        std::memcpy(m_outputCache->GetMask(y), m_sourceCache->GetMask(y), static_cast<size_t>(m_info.width));
+}
+
+void PSEmulator::OpenDocument(int32_t resolutionUnit, double hResolution, double vResolution,
+                              const std::vector<uint8_t>& iccProfile)
+{
+    m_info.resolutionUnit = resolutionUnit;
+    m_info.hResolution = hResolution;
+    m_info.vResolution = vResolution;
+    m_iccProfile = iccProfile;
+    HostHandles::Dispose(m_iccHandle);
+    m_iccHandle = m_iccProfile.empty() ? nullptr : HostHandles::NewWithBytes(m_iccProfile.data(), m_iccProfile.size());
+    AttachDocument();
+    BuildFilterRecord();
+}
+
+OSErr PSEmulator::LoadImage(const HostImage& image)
+{
+    const int64_t pixels = int64_t{std::max(image.width, 0)} * std::max(image.height, 0);
+    const size_t samples = image.SampleBytes() == 2 ? image.pixels16.size() : image.pixels8.size();
+    if (image.Planes() != 0 &&
+        (samples != static_cast<uint64_t>(pixels * image.Planes()) ||
+         (!image.selection.empty() && image.selection.size() != static_cast<uint64_t>(pixels)))) {
+        m_errorMessage = "the image's size does not match its samples";
+        return kLoadFailed;
+    }
+    if (const OSErr created = CreateDocument(image.mode, image.width, image.height, !image.selection.empty()))
+        return created;
+    const size_t rowSamples = static_cast<size_t>(image.width) * m_info.planes;
+    for (int32_t y = 0; y < image.height; ++y) {
+        uint8_t* row = DocumentRow(y);
+        if (m_info.planeBytes == 2) {
+            const uint16_t* from = image.pixels16.data() + rowSamples * y;
+            std::transform(from, from + rowSamples, reinterpret_cast<uint16_t*>(row), HostSampleFromFile);
+        } else {
+            std::memcpy(row, image.pixels8.data() + rowSamples * y, rowSamples);
+        }
+        if (m_hasSelection)
+            std::memcpy(DocumentMaskRow(y), image.selection.data() + size_t(image.width) * y, image.width);
+        CommitDocumentRow(y);
+    }
+    OpenDocument(image.resolutionUnit, image.hResolution, image.vResolution, image.iccProfile);
+    return 0;
+}
+
+OSErr PSEmulator::FinishResult()
+{
+    return m_outputCache ? Advance() : kLoadFailed;
+}
+
+const uint8_t* PSEmulator::ResultRow(int32_t y) const
+{
+    return m_outputCache->GetData(y);
+}
+
 OSErr PSEmulator::TakeResult(HostImage& image)
 {
-    if (!m_outputCache)
-        return kLoadFailed;
-    const OSErr advanced = Advance();
-    if (advanced)
-        return advanced;
+    if (const OSErr finished = FinishResult())
+        return finished;
     image = HostImage{};
     image.mode = m_info.mode;
     image.width = m_info.width;
@@ -202,7 +242,7 @@ OSErr PSEmulator::TakeResult(HostImage& image)
         return kMemFullErr;
     }
     for (int32_t y = 0; y < m_info.height; ++y) {
-        const uint8_t* row = m_outputCache->GetData(y);
+        const uint8_t* row = ResultRow(y);
         if (m_info.planeBytes == 2) {
             const auto* from = reinterpret_cast<const uint16_t*>(row);
             std::transform(from, from + rowSamples, image.pixels16.data() + rowSamples * y, FileSampleFromHost);
@@ -218,11 +258,16 @@ OSErr PSEmulator::TakeResult(HostImage& image)
 
 Fixed PSEmulator::ResolutionFixed(double resolution) const
 {
+    double perInch = 0;
     switch (m_info.resolutionUnit) {
-    case 1: return static_cast<Fixed>(resolution * 65536 + 0.5);
-    case 2: return static_cast<Fixed>(resolution * 2.54 * 65536 + 0.5);
+    case 1: perInch = resolution; break;
+    case 2: perInch = resolution * 2.54; break;
     default: return HostUtilities::Long2Fixed(72);
     }
+    // A file's resolution may be anything; 16.16 holds below 32768.
+    if (!(perInch > 0))
+        return HostUtilities::Long2Fixed(72);
+    return static_cast<Fixed>(std::min(perInch * 65536 + 0.5, 2147483647.0));
 }
 
 double PSEmulator::ResolutionPerInch() const

@@ -50,6 +50,36 @@ public:
     // The document as it stands, samples back in the file's range: what
     // the plug-ins wrote, at the document's current size.
     [[nodiscard]] OSErr TakeResult(HostImage& image);
+
+    // The document built row by row, straight from a file reader: make
+    // room (0, 17404 or 130 as LoadImage), fill each source row in the
+    // host's range and commit it, then open the document.
+    [[nodiscard]] OSErr CreateDocument(int32_t mode, int32_t width, int32_t height, bool withSelection);
+    uint8_t* DocumentRow(int32_t y) const;
+    uint8_t* DocumentMaskRow(int32_t y) const;
+    // Copies the filled source row into the output image.
+    void CommitDocumentRow(int32_t y);
+    void OpenDocument(int32_t resolutionUnit, double hResolution, double vResolution,
+                      const std::vector<uint8_t>& iccProfile);
+
+    // The result read row by row: first FinishResult (the plug-ins' last
+    // output is written into the document), then the output's rows in the
+    // host's range.
+    [[nodiscard]] OSErr FinishResult();
+    const uint8_t* ResultRow(int32_t y) const;
+
+    struct DocumentInfo {
+        int32_t mode = 0;
+        int32_t planes = 0;
+        int32_t planeBytes = 1;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t resolutionUnit = 1;
+        double hResolution = 72.0;
+        double vResolution = 72.0;
+    };
+    // The document's description as plug-ins and events left it.
+    const DocumentInfo& Document() const { return m_info; }
     const std::string& ErrorMessage() const { return m_errorMessage; }
 
     // Runs the selectors of a filter entry. Answers 0 or 0x7F00 for any
@@ -101,17 +131,6 @@ public:
     const std::vector<uint8_t>& ICCProfile() const { return m_iccProfile; }
 
 private:
-    struct DocumentInfo {
-        int32_t mode = 0;
-        int32_t planes = 0;
-        int32_t planeBytes = 1;
-        int32_t width = 0;
-        int32_t height = 0;
-        int32_t resolutionUnit = 1;
-        double hResolution = 72.0;
-        double vResolution = 72.0;
-    };
-
     void BuildFilterRecord();
     void Clear();
     [[nodiscard]] OSErr Advance();

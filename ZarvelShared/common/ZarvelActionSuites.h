@@ -149,6 +149,9 @@ constexpr DescriptorTypeID typeType = ZarvelFourCC("type");
 constexpr DescriptorTypeID typeGlobalClass = ZarvelFourCC("GlbC");
 constexpr DescriptorTypeID typeRawData = ZarvelFourCC("tdta");
 constexpr DescriptorTypeID typeLargeInteger = ZarvelFourCC("comp");
+// A file named by an alias handle: on this host the handle holds the file's
+// absolute path in UTF-8, without a terminator.
+constexpr DescriptorTypeID typeAlias = ZarvelFourCC("alis");
 
 // Units of unit floats.
 constexpr DescriptorUnitID unitPixels = ZarvelFourCC("#Pxl");

@@ -6,6 +6,7 @@
 
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelPSImageIO.h"
 
 namespace {
 
@@ -83,15 +84,6 @@ int ZarvelModel::SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCa
     return 0;
 }
 
-int ZarvelModel::GetSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageCache*& below)
-{
-    if (!m_surroundingKnown)
-        return kZarvelMissingObject;
-    above = m_layersAbove;
-    below = m_layersBelow;
-    return 0;
-}
-
 int ZarvelModel::GetOriginalImage(ZarvelPSImageCache*& cache) { return ReadOriginalImage(cache); }
 
 void ZarvelModel::SetImageReader(ImageReader reader)
@@ -115,12 +107,8 @@ int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
         std::lock_guard<std::mutex> guard(slot.lock);
         reader = slot.reader;
     }
-    if (!reader) {
-        ZARVEL_LOG_EVENT(kZarvelMissingObject);
-        return kZarvelMissingObject;
-    }
     auto* fresh = new ZarvelPSImageCache(0, true);
-    const int status = reader(*fresh, m_filterRecord);
+    const int status = reader ? reader(*fresh, m_filterRecord) : ZarvelPSImageIO::GetImageFromPS(fresh, m_filterRecord);
     if (status != 0) {
         ZARVEL_LOG_EVENT(status);
         ZarvelPSImageCache::Release(fresh);

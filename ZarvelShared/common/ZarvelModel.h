@@ -17,9 +17,8 @@ struct FilterRecord;
 // The model owns one reference on each cache it keeps; caches handed out
 // through the getters are borrowed.
 //
-// The original image is read on first request through the image reader the
-// launch code installs (the host transfer lives in the host integration);
-// without one, a model can only be handed its image with SetOriginalImage.
+// The original image is read on first request through ZarvelPSImageIO
+// (or a reader installed in its place).
 class ZARVEL_EXPORT ZarvelModel {
 public:
     static constexpr int kToolZoom = 0;
@@ -48,13 +47,19 @@ public:
     // Takes a reference on each non-null cache, releases the ones held
     // before and marks the surrounding layers known. Null is valid.
     virtual int SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCache* below);
-    // The kept caches (either may be null) once they are known; building
-    // them by scripting the host belongs to the automation side, so an
-    // unsettled model answers 1003.
+    // The kept caches (either may be null) once they are known. Otherwise
+    // builds the composites of the visible layers above and below the
+    // target layer on a copy of the document (ZarvelHostLayerActions),
+    // reads them through the filter stub's event and closes the copy. 0, or
+    // the first failure (logged; the copy is closed and nothing kept); 1003
+    // without host actions.
     virtual int GetSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageCache*& below);
+    // The name of the layer added when one layer lies above the target, so
+    // that a merge always has two.
+    static constexpr const char* kTempLayerName = "zarvel-temp-layer";
     // The kept original image, read on first request. 0; the reader's code
-    // (logged); 1003 without a reader (logged); 1002 when the cache holds
-    // no pixels (logged).
+    // (logged); 1003 when the host cannot be reached (logged); 1002 when
+    // the cache holds no pixels (logged).
     virtual int GetOriginalImage(ZarvelPSImageCache*& cache);
 
     // A one-channel 8-bit copy of the original's selection mask, kept; null
@@ -85,6 +90,9 @@ protected:
     static void Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache);
     // Reads the host image into a new cache kept as the original image.
     int ReadOriginalImage(ZarvelPSImageCache*& cache);
+    // The composites built on a copy of the document; nothing kept on
+    // failure.
+    int BuildSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageCache*& below);
 
 private:
     void ReleaseCaches();

@@ -1,6 +1,7 @@
 // A test automation plug-in: plays the test filter's event with a
 // descriptor ("Amnt" 7) and asks for the filter's result descriptor. It
-// appends every message it gets, and the filter's "Slct" answer, to a text
+// takes the preset path handed over under "KaLv", and appends every message
+// it gets, that path and the filter's "Slct" answer, to a text
 // cell that the host test registers under "TLog" in the inter-plug-in
 // registry.
 
@@ -37,8 +38,26 @@ void Log(SPBasicSuite* basic, const char* text)
     log[used + add] = '\0';
 }
 
+// Takes the preset path the host hands over under 'KaLv' (a cell holding
+// the path), as the product's automation plug-in does: read it, null it.
+void TakePreset(SPBasicSuite* basic)
+{
+    const auto* registry = Acquire<TkLibICCProcs>(basic, kZarvelICCSuiteName, kZarvelICCSuiteVersion);
+    void* value = nullptr;
+    if (!registry || !registry->Lookup(ZarvelFourCC("KaLv"), &value) || !value)
+        return;
+    auto* cell = static_cast<const char**>(value);
+    if (!*cell)
+        return;
+    Log(basic, "KaLv=");
+    Log(basic, *cell);
+    Log(basic, ";");
+    *cell = nullptr;
+}
+
 SPErr DoIt(SPBasicSuite* basic)
 {
+    TakePreset(basic);
     const auto* control =
         Acquire<PSActionControlProcs>(basic, kPSActionControlSuiteName, kPSActionControlSuiteVersion);
     const auto* d = Acquire<PSActionDescriptorProcs>(basic, kPSActionDescriptorSuiteName, kPSActionDescriptorSuiteVersion);

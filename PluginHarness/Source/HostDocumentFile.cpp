@@ -1,0 +1,262 @@
+#include "HostDocumentFile.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "HostImage.h"
+#include "HostProgress.h"
+#include "ImageIO/ImageFile.h"
+#include "ImageIO/TiffExif.h"
+#include "PSEmulator.h"
+#include "PSImageRec.h"
+#include "SixteenBitRows.h"
+#include "ZarvelErrors.h"
+
+namespace {
+
+// Rows between two looks at the cancel flag and the bar.
+constexpr int32_t kReportRows = 64;
+
+// Whether row y should stop as cancelled, reporting progress on the way.
+bool CancelledAt(int32_t y, int32_t height, bool report)
+{
+    if (y % kReportRows != 0)
+        return false;
+    if (report)
+        HostProgress::Update(y, height);
+    return HostProgress::Cancelled();
+}
+
+void FinishProgress(int32_t height, bool report)
+{
+    if (report)
+        HostProgress::Update(height, height);
+}
+
+// The reader's rows into the document. Eight-bit colour without alpha is
+// decoded in place; anything else through one row of scratch.
+class DocumentTarget final : public ImageRowTarget {
+public:
+    DocumentTarget(PSEmulator& host, std::vector<uint8_t>& alpha, std::vector<uint8_t>& lowBits,
+                   int64_t progressPixels, int64_t pixelLimit)
+        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels), m_pixelLimit(pixelLimit)
+    {
+    }
+
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties&) override
+    {
+        if (int64_t{layout.width} * layout.height > m_pixelLimit)
+            return {ImageStatus::kTooLarge, "the image is larger than allowed here"};
+        if (const OSErr created = m_host.CreateDocument(layout.HostMode(), layout.width, layout.height, false))
+            return {created, m_host.ErrorMessage()};
+        m_layout = layout;
+        m_direct = layout.sampleBytes == 1 && layout.alphaPlanes == 0;
+        m_report = m_progressPixels > 0 && int64_t{layout.width} * layout.height >= m_progressPixels;
+        try {
+            if (!m_direct)
+                m_scratch.resize(static_cast<size_t>(layout.RowBytes()));
+            m_alpha.assign(layout.alphaPlanes ? static_cast<size_t>(int64_t{layout.width} * layout.height *
+                                                                     layout.sampleBytes)
+                                              : 0,
+                           0);
+            const int64_t rowBits = SixteenBitRows::BitBytes(int64_t{layout.width} * layout.colorPlanes);
+            m_lowBits.assign(layout.sampleBytes == 2 ? static_cast<size_t>(rowBits * layout.height) : 0, 0);
+            if (layout.sampleBytes == 2 && layout.alphaPlanes)
+                m_colour.resize(static_cast<size_t>(int64_t{layout.width} * layout.colorPlanes));
+        } catch (const std::bad_alloc&) {
+            return {ImageStatus::kTooLarge, "the image does not fit in memory"};
+        }
+        return ImageStatus::Ok();
+    }
+
+    uint8_t* Row(int32_t y) override
+    {
+        if (CancelledAt(y, m_layout.height, m_report))
+            return nullptr;
+        return m_direct ? m_host.DocumentRow(y) : m_scratch.data();
+    }
+
+    void RowDone(int32_t y) override
+    {
+        if (!m_direct)
+            Split(y);
+        m_host.CommitDocumentRow(y);
+        if (y + 1 == m_layout.height)
+            FinishProgress(m_layout.height, m_report);
+    }
+
+private:
+    void Split(int32_t y)
+    {
+        const int32_t planes = m_layout.Planes();
+        const int32_t colour = m_layout.colorPlanes;
+        const int64_t width = m_layout.width;
+        uint8_t* document = m_host.DocumentRow(y);
+        if (m_layout.sampleBytes == 1) {
+            uint8_t* alpha = m_alpha.data() + width * y;
+            for (int64_t x = 0; x < width; ++x) {
+                std::memcpy(document + x * colour, m_scratch.data() + x * planes, colour);
+                alpha[x] = m_scratch[x * planes + colour];
+            }
+            return;
+        }
+        const auto* from = reinterpret_cast<const uint16_t*>(m_scratch.data());
+        const int64_t samples = width * colour;
+        uint8_t* bits = m_lowBits.data() + SixteenBitRows::BitBytes(samples) * y;
+        if (m_layout.alphaPlanes) {
+            auto* alpha = reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y;
+            for (int64_t x = 0; x < width; ++x) {
+                for (int32_t c = 0; c < colour; ++c)
+                    m_colour[x * colour + c] = from[x * planes + c];
+                alpha[x] = from[x * planes + colour];
+            }
+            from = m_colour.data();
+        }
+        SixteenBitRows::ToHostRange(from, reinterpret_cast<uint16_t*>(document), bits, samples);
+    }
+
+    PSEmulator& m_host;
+    std::vector<uint8_t>& m_alpha;
+    std::vector<uint8_t>& m_lowBits;
+    int64_t m_progressPixels;
+    int64_t m_pixelLimit;
+    std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
+    ImageLayout m_layout;
+    bool m_direct = true;
+    bool m_report = false;
+    std::vector<uint8_t> m_scratch;
+};
+
+// The document's rows to the writer, back in the file's range, with the
+// kept alpha plane beside them.
+class DocumentSource final : public ImageRowSource {
+public:
+    // With sameSize, the kept alpha plane and the low bits of the samples
+    // as read still fit the document.
+    DocumentSource(PSEmulator& host, const std::vector<uint8_t>& alpha, const std::vector<uint8_t>& lowBits,
+                   bool sameSize, int64_t progressPixels)
+        : m_host(host), m_alpha(alpha), m_lowBits(sameSize ? &lowBits : nullptr)
+    {
+        const bool withAlpha = sameSize && !alpha.empty();
+        const PSEmulator::DocumentInfo& info = host.Document();
+        m_layout.width = info.width;
+        m_layout.height = info.height;
+        m_layout.colorPlanes = info.planes;
+        m_layout.alphaPlanes = withAlpha ? 1 : 0;
+        m_layout.sampleBytes = info.planeBytes;
+        m_direct = m_layout.sampleBytes == 1 && !withAlpha;
+        m_report = progressPixels > 0 && int64_t{info.width} * info.height >= progressPixels;
+        if (!m_direct)
+            m_scratch.resize(static_cast<size_t>(m_layout.RowBytes()));
+        if (m_layout.sampleBytes == 2 && withAlpha)
+            m_colour.resize(static_cast<size_t>(int64_t{info.width} * info.planes));
+    }
+
+    const ImageLayout& Layout() const override { return m_layout; }
+
+    const uint8_t* RowAt(int32_t y) override
+    {
+        if (CancelledAt(y, m_layout.height, m_report))
+            return nullptr;
+        if (y + 1 == m_layout.height)
+            FinishProgress(m_layout.height, m_report);
+        const uint8_t* document = m_host.ResultRow(y);
+        if (m_direct)
+            return document;
+        Join(document, y);
+        return m_scratch.data();
+    }
+
+private:
+    void Join(const uint8_t* document, int32_t y)
+    {
+        const int32_t planes = m_layout.Planes();
+        const int32_t colour = m_layout.colorPlanes;
+        const int64_t width = m_layout.width;
+        if (m_layout.sampleBytes == 1) {
+            const uint8_t* alpha = m_alpha.data() + width * y;
+            for (int64_t x = 0; x < width; ++x) {
+                std::memcpy(m_scratch.data() + x * planes, document + x * colour, colour);
+                m_scratch[x * planes + colour] = alpha[x];
+            }
+            return;
+        }
+        const auto* from = reinterpret_cast<const uint16_t*>(document);
+        const int64_t samples = width * colour;
+        const bool kept = m_lowBits && !m_lowBits->empty();
+        const uint8_t* bits = kept ? m_lowBits->data() + SixteenBitRows::BitBytes(samples) * y : nullptr;
+        const auto* read = kept ? reinterpret_cast<const uint16_t*>(m_host.DocumentRow(y)) : nullptr;
+        auto* to = reinterpret_cast<uint16_t*>(m_scratch.data());
+        if (!m_layout.alphaPlanes) {
+            SixteenBitRows::ToFileRange(from, read, bits, to, samples);
+            return;
+        }
+        SixteenBitRows::ToFileRange(from, read, bits, m_colour.data(), samples);
+        const auto* alpha = reinterpret_cast<const uint16_t*>(m_alpha.data()) + width * y;
+        for (int64_t x = 0; x < width; ++x) {
+            for (int32_t c = 0; c < colour; ++c)
+                to[x * planes + c] = m_colour[x * colour + c];
+            to[x * planes + colour] = alpha[x];
+        }
+    }
+
+    PSEmulator& m_host;
+    const std::vector<uint8_t>& m_alpha;
+    const std::vector<uint8_t>* m_lowBits;
+    std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
+    ImageLayout m_layout;
+    bool m_direct = true;
+    bool m_report = false;
+    std::vector<uint8_t> m_scratch;
+};
+
+}  // namespace
+
+ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
+{
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit);
+    const ImageStatus status = ImageFile::Load(path, target, m_properties);
+    return status.ok() ? Opened(path, host) : status;
+}
+
+ImageStatus HostDocumentFile::Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host)
+{
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit);
+    const ImageStatus status = ImageFile::Read(bytes, target, m_properties);
+    if (!status.ok())
+        return {status.code(), name + ": " + status.message()};
+    return Opened(name, host);
+}
+
+ImageStatus HostDocumentFile::Opened(const std::string& path, PSEmulator& host)
+{
+    const PSEmulator::DocumentInfo& info = host.Document();
+    m_loadedWidth = info.width;
+    m_loadedHeight = info.height;
+    host.OpenDocument(m_properties.resolutionUnit, m_properties.hResolution, m_properties.vResolution,
+                      m_properties.iccProfile);
+    const size_t slash = path.rfind('/');
+    host.SetDocumentName(slash == std::string::npos ? path : path.substr(slash + 1));
+    return ImageStatus::Ok();
+}
+
+ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, ImageFormat kind)
+{
+    if (const OSErr finished = host.FinishResult())
+        return {ImageStatus::kNotWritten, path + ": the edited image cannot be taken from the host (error " +
+                                              std::to_string(finished) + "); the file was not written"};
+    const PSEmulator::DocumentInfo& info = host.Document();
+    const bool sameSize = info.width == m_loadedWidth && info.height == m_loadedHeight;
+    if (!m_alpha.empty() && !sameSize)
+        ZarvelErrors::LogEntry("HostDocumentFile::Save> the image changed size; its alpha plane is not written\n");
+    ImageProperties properties = m_properties;
+    properties.resolutionUnit = info.resolutionUnit;
+    properties.hResolution = info.hResolution;
+    properties.vResolution = info.vResolution;
+    if (kind != ImageFormat::kUnknown)
+        properties.format = kind;
+    TiffExif::Update(properties.exif, info.width, info.height, info.resolutionUnit, info.hResolution,
+                     info.vResolution);
+    DocumentSource source(host, m_alpha, m_lowBits, sameSize, m_progressPixels);
+    return ImageFile::Save(path, source, properties);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ImageIO/ImageProperties.h"
+#include "ImageIO/ImageStatus.h"
+
+class PSEmulator;
+
+// An image file opened as the emulated host's document: the reader
+// decodes straight into the host's image (16-bit samples brought to the
+// host's range row by row), and the save encodes straight from the
+// document the plug-ins left, into a file of the same kind with the
+// properties the file came with (resolution and size as the document has
+// them now). An alpha plane, which the plug-ins never see, is kept aside
+// and written back unchanged; it is dropped, with a note in the event
+// log, when a plug-in changed the document's size.
+//
+// Long reads and writes report progress as the host's bar, and stop when
+// the user cancels (Ctrl-C): a cancelled save leaves the old file whole.
+class HostDocumentFile {
+public:
+    HostDocumentFile() = default;
+
+    // Opens the file as the emulator's document.
+    ImageStatus Load(const std::string& path, PSEmulator& host);
+    // The same for a file's bytes already in memory; name is what messages
+    // and the document's title call it.
+    ImageStatus Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host);
+    // Saves the emulator's document to path in the kind of file it was
+    // loaded from, or in another kind when one is given.
+    ImageStatus Save(const std::string& path, PSEmulator& host, ImageFormat kind = ImageFormat::kUnknown);
+
+    const ImageProperties& Properties() const { return m_properties; }
+    // Reports progress for images of at least this many pixels (none: 0).
+    void SetProgressThreshold(int64_t pixels) { m_progressPixels = pixels; }
+    // Refuses images of more pixels than this (none by default).
+    void SetPixelLimit(int64_t pixels) { m_pixelLimit = pixels; }
+
+private:
+    ImageProperties m_properties;
+    std::vector<uint8_t> m_alpha;  // the kept alpha plane, file range, native order
+    // For 16-bit files, one bit a colour sample: whether the file's value
+    // was even. The host's range drops that bit; a sample the plug-ins left
+    // as it was read is written back with its own value, so an untouched
+    // 16-bit image saves exactly as it was.
+    std::vector<uint8_t> m_lowBits;
+    int32_t m_loadedWidth = 0;
+    int32_t m_loadedHeight = 0;
+    int64_t m_progressPixels = 0;
+    int64_t m_pixelLimit = INT64_MAX;
+
+    ImageStatus Opened(const std::string& name, PSEmulator& host);
+};

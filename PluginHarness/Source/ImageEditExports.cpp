@@ -1,0 +1,82 @@
+#include "ImageEditExports.h"
+
+#include <string>
+
+#include "InterPluginRegistry.h"
+#include "ProcessImage.h"
+#include "ZarvelErrors.h"
+
+namespace {
+
+constexpr uint32_t kPresetKey = ZarvelFourCC("KaLv");
+constexpr int32_t kPlaySilent = 2;
+constexpr int32_t kPlayWithDialog = 1;
+
+// Registers the cell for the life of the scope.
+class PresetHandOver {
+public:
+    explicit PresetHandOver(const char* presetPath) : m_cell(presetPath)
+    {
+        if (presetPath)
+            InterPluginRegistry::Register(kPresetKey, &m_cell);
+    }
+    ~PresetHandOver()
+    {
+        InterPluginRegistry::Remove(kPresetKey, &m_cell);
+    }
+    PresetHandOver(const PresetHandOver&) = delete;
+    PresetHandOver& operator=(const PresetHandOver&) = delete;
+
+private:
+    const char* m_cell;
+};
+
+int32_t Run(const char* imagePath, const char* presetPath, const char* automationPath, const char* filterPath,
+            int32_t playOption)
+{
+    if (!imagePath || !automationPath || !filterPath) {
+        ZARVEL_LOG_EVENT(-1);
+        return -1;
+    }
+    try {
+        ProcessImageRequest request;
+        request.imagePath = imagePath;
+        request.automationPath = automationPath;
+        request.filterPath = filterPath;
+        request.playOption = playOption;
+        const ProcessImageResult result = ProcessImageWithPreset(request, presetPath);
+        if (result.status != 0) {
+            ZarvelErrors::LogEntry("ProcessImage> %s\n", result.message.c_str());
+            ZARVEL_LOG_EVENT(-1);
+            return -1;
+        }
+        return 0;
+    } catch (...) {
+        ZARVEL_LOG_EVENT(1001);
+        return -1;
+    }
+}
+
+}  // namespace
+
+ProcessImageResult ProcessImageWithPreset(const ProcessImageRequest& request, const char* presetPath)
+{
+    PresetHandOver handOver(presetPath);
+    return ProcessImage(request);
+}
+
+int32_t ApplyPresetToImage(const char* imagePath, const char* presetPath, const char* automationPath,
+                           const char* filterPath)
+{
+    if (!presetPath) {
+        ZARVEL_LOG_EVENT(-1);
+        return -1;
+    }
+    return Run(imagePath, presetPath, automationPath, filterPath, kPlaySilent);
+}
+
+int32_t EditImageWithPreset(const char* imagePath, const char* presetPath, const char* automationPath,
+                            const char* filterPath)
+{
+    return Run(imagePath, presetPath, automationPath, filterPath, kPlayWithDialog);
+}

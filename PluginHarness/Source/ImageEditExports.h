@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+// The two entry points that edit one image file, exported by name: each
+// runs the automation plug-in on the file inside a fresh emulated host and
+// saves the result over it. The preset's path reaches the automation
+// plug-in through the host's inter-plug-in registry under 'KaLv': the
+// registered value is the address of a cell holding the path, which the
+// plug-in reads and nulls; the entry is removed before the call returns.
+// All paths are UTF-8 POSIX paths. 0 on success, -1 on failure (logged).
+extern "C" {
+__attribute__((visibility("default"))) int32_t ApplyPresetToImage(const char* imagePath, const char* presetPath,
+                                                                  const char* automationPath,
+                                                                  const char* filterPath);
+// Opens the filter's dialog on the image; the preset may be null.
+__attribute__((visibility("default"))) int32_t EditImageWithPreset(const char* imagePath, const char* presetPath,
+                                                                   const char* automationPath,
+                                                                   const char* filterPath);
+}
+
+struct ProcessImageRequest;
+struct ProcessImageResult;
+
+// The run behind both exports, for callers that want the message: the
+// preset (or none) handed over under 'KaLv' for the run only.
+ProcessImageResult ProcessImageWithPreset(const ProcessImageRequest& request, const char* presetPath);

@@ -1,0 +1,126 @@
+#include "ImageFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <strings.h>
+
+#include "JpegCodec.h"
+#include "MappedFile.h"
+#include "PngCodec.h"
+#include "PsdCodec.h"
+#include "ReplacementFile.h"
+#include "TiffCodec.h"
+
+namespace ImageFile {
+namespace {
+
+ImageStatus Named(const std::string& path, const ImageStatus& status)
+{
+    return status.ok() ? status : ImageStatus(status.code(), path + ": " + status.message());
+}
+
+// Passes rows through to the caller's target, releasing the file's pages
+// that were read every few rows.
+class ReleasingTarget final : public ImageRowTarget {
+public:
+    ReleasingTarget(ImageRowTarget& target, const MappedFile& file) : m_target(target), m_file(file) {}
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties) override
+    {
+        return m_target.Begin(layout, properties);
+    }
+    uint8_t* Row(int32_t y) override { return m_target.Row(y); }
+    void RowDone(int32_t y) override
+    {
+        m_target.RowDone(y);
+        if (y % kReleaseRows == kReleaseRows - 1)
+            m_file.ReleasePages();
+    }
+
+private:
+    static constexpr int32_t kReleaseRows = 256;
+    ImageRowTarget& m_target;
+    const MappedFile& m_file;
+};
+
+bool EndsWith(const std::string& text, const char* suffix)
+{
+    const size_t n = std::strlen(suffix);
+    return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, suffix) == 0;
+}
+
+}  // namespace
+
+ImageFormat Detect(std::span<const uint8_t> bytes)
+{
+    if (TiffCodec::IsTiff(bytes))
+        return ImageFormat::kTiff;
+    if (JpegCodec::IsJpeg(bytes))
+        return ImageFormat::kJpeg;
+    if (PngCodec::IsPng(bytes))
+        return ImageFormat::kPng;
+    if (PsdCodec::IsPsd(bytes))
+        return ImageFormat::kPsd;
+    return ImageFormat::kUnknown;
+}
+
+ImageFormat FormatOfName(const std::string& path)
+{
+    if (EndsWith(path, ".tif") || EndsWith(path, ".tiff"))
+        return ImageFormat::kTiff;
+    if (EndsWith(path, ".jpg") || EndsWith(path, ".jpeg"))
+        return ImageFormat::kJpeg;
+    if (EndsWith(path, ".png"))
+        return ImageFormat::kPng;
+    if (EndsWith(path, ".psd") || EndsWith(path, ".psb"))
+        return ImageFormat::kPsd;
+    return ImageFormat::kUnknown;
+}
+
+ImageStatus Read(std::span<const uint8_t> bytes, ImageRowTarget& target, ImageProperties& properties)
+{
+    properties = ImageProperties{};
+    switch (Detect(bytes)) {
+    case ImageFormat::kTiff: return TiffCodec::Read(bytes, target, properties);
+    case ImageFormat::kJpeg: return JpegCodec::Read(bytes, target, properties);
+    case ImageFormat::kPng: return PngCodec::Read(bytes, target, properties);
+    case ImageFormat::kPsd: return PsdCodec::Read(bytes, target, properties);
+    default:
+        return {ImageStatus::kUnsupported, "not a TIFF, JPEG, PNG or Photoshop file"};
+    }
+}
+
+ImageStatus Load(const std::string& path, ImageRowTarget& target, ImageProperties& properties)
+{
+    MappedFile file;
+    if (const int error = file.Open(path)) {
+        if (error == ENOENT)
+            return {ImageStatus::kMissing, path + ": no such file"};
+        return {ImageStatus::kMissing, path + ": cannot be opened (" + std::strerror(error) + ")"};
+    }
+    ReleasingTarget releasing(target, file);
+    return Named(path, Read(file.Bytes(), releasing, properties));
+}
+
+ImageStatus Save(const std::string& path, ImageRowSource& source, const ImageProperties& properties)
+{
+    if (!source.Layout().IsValid())
+        return {ImageStatus::kNotWritten, path + ": the image has no size to save"};
+    ReplacementFile file;
+    if (const int error = file.Open(path))
+        return {ImageStatus::kNotWritten, path + ": cannot be written (" + std::strerror(error) + ")"};
+    ImageStatus written;
+    switch (properties.format) {
+    case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), source, properties); break;
+    case ImageFormat::kJpeg: written = JpegCodec::Write(file.fd(), source, properties); break;
+    case ImageFormat::kPng: written = PngCodec::Write(file.fd(), source, properties); break;
+    case ImageFormat::kPsd: written = PsdCodec::Write(file.fd(), source, properties); break;
+    default: written = {ImageStatus::kNotWritten, "the kind of file to write is not known"}; break;
+    }
+    if (!written.ok())
+        return Named(path, written);
+    if (const int error = file.Commit())
+        return {ImageStatus::kNotWritten, path + ": cannot be written (" + std::strerror(error) + ")"};
+    return ImageStatus::Ok();
+}
+
+}  // namespace ImageFile

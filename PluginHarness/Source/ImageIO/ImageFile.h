@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "ImageProperties.h"
+#include "ImageRows.h"
+
+// Reading and writing the image files the host edits. The kind of a file
+// is told by its first bytes, never by its name. Messages name the file.
+namespace ImageFile {
+
+ImageFormat Detect(std::span<const uint8_t> bytes);
+// The kind a new file of this name gets (.tif .tiff .jpg .jpeg .png .psd
+// .psb, any case); unknown for anything else.
+ImageFormat FormatOfName(const std::string& path);
+
+// Reads the bytes of a file into the target.
+ImageStatus Read(std::span<const uint8_t> bytes, ImageRowTarget& target, ImageProperties& properties);
+ImageStatus Load(const std::string& path, ImageRowTarget& target, ImageProperties& properties);
+
+// Writes the source as a file of properties.format, with its properties,
+// to a temporary file beside path that replaces path only when complete:
+// a failure or a cancel leaves an existing file as it was.
+ImageStatus Save(const std::string& path, ImageRowSource& source, const ImageProperties& properties);
+
+}  // namespace ImageFile

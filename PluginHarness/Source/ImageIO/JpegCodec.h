@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+
+#include "ImageProperties.h"
+#include "ImageRows.h"
+
+// JPEG files through libjpeg-turbo: grey and colour, decoded to 8-bit grey
+// or RGB. Every APPn and COM marker is kept and written back in its order;
+// the ICC profile (however many APP2 chunks carried it) is written back
+// byte for byte; the save uses a quality estimated from the source's
+// quantisation tables and its chroma sampling.
+namespace JpegCodec {
+
+bool IsJpeg(std::span<const uint8_t> file);
+ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties);
+ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& properties);
+
+// The IJG quality (1..100) whose scaled standard luminance table is
+// closest to this one (64 entries in natural order).
+int32_t EstimateQuality(std::span<const uint16_t> table);
+
+}  // namespace JpegCodec

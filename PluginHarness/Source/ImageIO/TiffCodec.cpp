@@ -1,0 +1,437 @@
+#include "TiffCodec.h"
+
+#include <tiffio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TiffExif.h"
+
+namespace TiffCodec {
+namespace {
+
+// libtiff reports through process-wide handlers; the message of the last
+// error on this thread is what a failure tells the user.
+thread_local std::string tLastError;
+
+void OnError(const char*, const char* format, va_list arguments)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    tLastError = text;
+}
+
+void InstallHandlers()
+{
+    static const bool installed = [] {
+        TIFFSetErrorHandler(OnError);
+        TIFFSetWarningHandler(nullptr);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+// The file's bytes as libtiff's client stream.
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    uint64_t position = 0;
+};
+
+tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size)
+{
+    auto* s = static_cast<MemoryStream*>(handle);
+    if (size <= 0 || s->position >= s->bytes.size())
+        return 0;
+    const uint64_t n = std::min<uint64_t>(static_cast<uint64_t>(size), s->bytes.size() - s->position);
+    std::memcpy(buffer, s->bytes.data() + s->position, n);
+    s->position += n;
+    return static_cast<tmsize_t>(n);
+}
+
+tmsize_t WriteProc(thandle_t, void*, tmsize_t)
+{
+    return -1;
+}
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence)
+{
+    auto* s = static_cast<MemoryStream*>(handle);
+    uint64_t base = 0;
+    if (whence == SEEK_CUR)
+        base = s->position;
+    else if (whence == SEEK_END)
+        base = s->bytes.size();
+    s->position = base + offset;
+    return s->position;
+}
+
+int CloseProc(thandle_t)
+{
+    return 0;
+}
+
+toff_t SizeProc(thandle_t handle)
+{
+    return static_cast<MemoryStream*>(handle)->bytes.size();
+}
+
+int MapProc(thandle_t handle, void** base, toff_t* size)
+{
+    auto* s = static_cast<MemoryStream*>(handle);
+    *base = const_cast<uint8_t*>(s->bytes.data());
+    *size = s->bytes.size();
+    return 1;
+}
+
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+struct TiffCloser {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
+
+ImageStatus Damaged(const std::string& what)
+{
+    std::string text = "the TIFF file is damaged: " + what;
+    if (!tLastError.empty())
+        text += " (" + tLastError + ")";
+    return {ImageStatus::kDamaged, text};
+}
+
+ImageStatus Unsupported(const std::string& what)
+{
+    return {ImageStatus::kUnsupported, what};
+}
+
+// Descriptive tags kept from the first directory and written back.
+constexpr uint32_t kKeptAsciiTags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL,    TIFFTAG_SOFTWARE,
+                                       TIFFTAG_DATETIME,         TIFFTAG_ARTIST, TIFFTAG_COPYRIGHT};
+constexpr uint32_t kKeptBlobTags[] = {TIFFTAG_XMLPACKET, TIFFTAG_RICHTIFFIPTC, TIFFTAG_PHOTOSHOP};
+
+void ReadKeptTags(TIFF* tif, ImageProperties& properties)
+{
+    for (uint32_t tag : kKeptAsciiTags) {
+        char* text = nullptr;
+        if (TIFFGetField(tif, tag, &text) && text) {
+            const size_t length = std::strlen(text);
+            properties.tiffTags.push_back({tag, TIFF_ASCII, static_cast<uint32_t>(length + 1),
+                                           std::vector<uint8_t>(text, text + length + 1)});
+        }
+    }
+    for (uint32_t tag : kKeptBlobTags) {
+        uint32_t count = 0;
+        void* data = nullptr;
+        const TIFFField* field = TIFFFieldWithTag(tif, tag);
+        if (!field || !TIFFGetField(tif, tag, &count, &data) || !data)
+            continue;
+        const TIFFDataType type = TIFFFieldDataType(field);
+        const uint64_t bytes = uint64_t{count} * std::max(TIFFDataWidth(type), 1);
+        const auto* begin = static_cast<const uint8_t*>(data);
+        properties.tiffTags.push_back({tag, static_cast<uint16_t>(type), count,
+                                       std::vector<uint8_t>(begin, begin + bytes)});
+    }
+    uint16_t orientation = 0;
+    if (TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation)) {
+        std::vector<uint8_t> bytes(2);
+        std::memcpy(bytes.data(), &orientation, 2);
+        properties.tiffTags.push_back({TIFFTAG_ORIENTATION, TIFF_SHORT, 1, bytes});
+    }
+}
+
+void WriteKeptTags(TIFF* tif, const ImageProperties& properties)
+{
+    for (const auto& tag : properties.tiffTags) {
+        if (tag.type == TIFF_ASCII) {
+            std::string text(tag.bytes.begin(), tag.bytes.end());
+            TIFFSetField(tif, tag.tag, text.c_str());
+        } else if (tag.tag == TIFFTAG_ORIENTATION && tag.bytes.size() == 2) {
+            uint16_t value = 0;
+            std::memcpy(&value, tag.bytes.data(), 2);
+            TIFFSetField(tif, tag.tag, value);
+        } else {
+            TIFFSetField(tif, tag.tag, tag.count, tag.bytes.data());
+        }
+    }
+}
+
+struct Geometry {
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, samples = 0, photometric = 0, planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT;
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    uint16_t compression = COMPRESSION_NONE;
+};
+
+ImageStatus CheckLayout(TIFF* tif, Geometry& g, ImageLayout& layout)
+{
+    if (!TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &g.width) || !TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &g.height))
+        return Damaged("the image size is missing");
+    TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &g.bits);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &g.samples);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &g.planar);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &g.format);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_EXTRASAMPLES, &g.extraCount, &g.extraTypes);
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &g.compression);
+    if (!TIFFGetField(tif, TIFFTAG_PHOTOMETRIC, &g.photometric))
+        g.photometric = g.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+    if (g.width < 1 || g.height < 1 || g.width > INT32_MAX || g.height > INT32_MAX)
+        return Damaged("the image size " + std::to_string(g.width) + " x " + std::to_string(g.height) +
+                       " is out of range");
+    if (g.bits != 8 && g.bits != 16)
+        return Unsupported("only 8 and 16 bits a sample can be edited, not " + std::to_string(g.bits));
+    if (g.format != SAMPLEFORMAT_UINT)
+        return Unsupported("only unsigned integer samples can be edited");
+    if (g.photometric == PHOTOMETRIC_YCBCR && g.compression == COMPRESSION_JPEG) {
+        // libtiff turns JPEG-coded YCbCr into RGB.
+        TIFFSetField(tif, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        g.photometric = PHOTOMETRIC_RGB;
+    }
+    int32_t colour = 0;
+    switch (g.photometric) {
+    case PHOTOMETRIC_MINISBLACK: colour = 1; break;
+    case PHOTOMETRIC_RGB: colour = 3; break;
+    case PHOTOMETRIC_SEPARATED: colour = 4; break;
+    default:
+        return Unsupported("only grey, RGB and CMYK images can be edited (photometric interpretation " +
+                           std::to_string(g.photometric) + ")");
+    }
+    if (g.samples < colour)
+        return Damaged("fewer samples a pixel than the colour model needs");
+    if (g.samples > colour + 1)
+        return Unsupported("images with more than one extra sample a pixel cannot be edited");
+    layout.width = static_cast<int32_t>(g.width);
+    layout.height = static_cast<int32_t>(g.height);
+    layout.colorPlanes = colour;
+    layout.alphaPlanes = g.samples - colour;
+    layout.sampleBytes = g.bits / 8;
+    if (!layout.IsValid())
+        return {ImageStatus::kTooLarge, "the image is too large to hold"};
+    return ImageStatus::Ok();
+}
+
+void ReadProperties(TIFF* tif, const Geometry& g, std::span<const uint8_t> file, ImageProperties& properties)
+{
+    properties.format = ImageFormat::kTiff;
+    uint32_t iccLength = 0;
+    void* icc = nullptr;
+    if (TIFFGetField(tif, TIFFTAG_ICCPROFILE, &iccLength, &icc) && icc && iccLength > 0)
+        properties.iccProfile.assign(static_cast<uint8_t*>(icc), static_cast<uint8_t*>(icc) + iccLength);
+    float xRes = 0;
+    float yRes = 0;
+    uint16_t unit = RESUNIT_INCH;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (TIFFGetField(tif, TIFFTAG_XRESOLUTION, &xRes) && TIFFGetField(tif, TIFFTAG_YRESOLUTION, &yRes) && xRes > 0 &&
+        yRes > 0 && std::isfinite(xRes) && std::isfinite(yRes)) {
+        properties.hResolution = xRes;
+        properties.vResolution = yRes;
+        properties.resolutionUnit = unit == RESUNIT_CENTIMETER ? 2 : unit == RESUNIT_INCH ? 1 : 0;
+    }
+    properties.tiffCompression = g.compression;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &properties.tiffPredictor);
+    if (g.extraCount > 0 && g.extraTypes)
+        properties.tiffExtraSample = g.extraTypes[0];
+    ReadKeptTags(tif, properties);
+    uint64_t exifOffset = 0;
+    if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && exifOffset > 0)
+        properties.exif = TiffExif::Extract(file, exifOffset);
+}
+
+// Moves one plane's samples into its place in an interleaved row.
+void Interleave(const uint8_t* plane, uint8_t* row, int64_t width, int32_t planes, int32_t sample, int32_t bytes)
+{
+    for (int64_t x = 0; x < width; ++x)
+        std::memcpy(row + (x * planes + sample) * bytes, plane + x * bytes, bytes);
+}
+
+ImageStatus ReadStrips(TIFF* tif, const Geometry& g, const ImageLayout& layout, ImageRowTarget& target)
+{
+    const bool planar = g.planar == PLANARCONFIG_SEPARATE && layout.Planes() > 1;
+    std::vector<uint8_t> plane(planar ? static_cast<size_t>(int64_t{layout.width} * layout.sampleBytes) : 0);
+    if (!planar && TIFFScanlineSize64(tif) != static_cast<uint64_t>(layout.RowBytes()))
+        return Damaged("the row size does not match the image");
+    for (int32_t y = 0; y < layout.height; ++y) {
+        uint8_t* row = target.Row(y);
+        if (!row)
+            return ImageStatus::Cancelled();
+        if (!planar) {
+            if (TIFFReadScanline(tif, row, static_cast<uint32_t>(y), 0) < 0)
+                return Damaged("row " + std::to_string(y) + " cannot be read");
+        } else {
+            for (int32_t s = 0; s < layout.Planes(); ++s) {
+                if (TIFFReadScanline(tif, plane.data(), static_cast<uint32_t>(y), static_cast<uint16_t>(s)) < 0)
+                    return Damaged("row " + std::to_string(y) + " cannot be read");
+                Interleave(plane.data(), row, layout.width, layout.Planes(), s, layout.sampleBytes);
+            }
+        }
+        target.RowDone(y);
+    }
+    return ImageStatus::Ok();
+}
+
+ImageStatus ReadTiles(TIFF* tif, const Geometry& g, const ImageLayout& layout, ImageRowTarget& target)
+{
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
+    if (tileWidth == 0 || tileLength == 0 || tileLength > 65536 || tileWidth > 65536)
+        return Damaged("the tile size is out of range");
+    const bool planar = g.planar == PLANARCONFIG_SEPARATE && layout.Planes() > 1;
+    const int32_t tilePlanes = planar ? 1 : layout.Planes();
+    const int64_t tileRowBytes = int64_t{tileWidth} * tilePlanes * layout.sampleBytes;
+    if (TIFFTileSize64(tif) != static_cast<uint64_t>(tileRowBytes * tileLength))
+        return Damaged("the tile size does not match the image");
+    std::vector<uint8_t> tile(static_cast<size_t>(tileRowBytes * tileLength));
+    // One band of tile rows, interleaved, as wide as the image.
+    const int64_t rowBytes = layout.RowBytes();
+    std::vector<uint8_t> band(static_cast<size_t>(rowBytes * tileLength));
+    const int64_t pixelBytes = int64_t{layout.Planes()} * layout.sampleBytes;
+    for (uint32_t top = 0; top < g.height; top += tileLength) {
+        const uint32_t rows = std::min(tileLength, g.height - top);
+        for (uint32_t left = 0; left < g.width; left += tileWidth) {
+            const uint32_t columns = std::min(tileWidth, g.width - left);
+            for (int32_t s = 0; s < (planar ? layout.Planes() : 1); ++s) {
+                if (TIFFReadTile(tif, tile.data(), left, top, 0, static_cast<uint16_t>(s)) < 0)
+                    return Damaged("the tile at " + std::to_string(left) + ", " + std::to_string(top) +
+                                   " cannot be read");
+                for (uint32_t r = 0; r < rows; ++r) {
+                    const uint8_t* from = tile.data() + tileRowBytes * r;
+                    uint8_t* to = band.data() + rowBytes * r + left * pixelBytes;
+                    if (planar)
+                        Interleave(from, to, columns, layout.Planes(), s, layout.sampleBytes);
+                    else
+                        std::memcpy(to, from, static_cast<size_t>(columns * pixelBytes));
+                }
+            }
+        }
+        for (uint32_t r = 0; r < rows; ++r) {
+            const int32_t y = static_cast<int32_t>(top + r);
+            uint8_t* row = target.Row(y);
+            if (!row)
+                return ImageStatus::Cancelled();
+            std::memcpy(row, band.data() + rowBytes * r, static_cast<size_t>(rowBytes));
+            target.RowDone(y);
+        }
+    }
+    return ImageStatus::Ok();
+}
+
+uint16_t WrittenCompression(uint16_t source)
+{
+    switch (source) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_PACKBITS: return source;
+    case COMPRESSION_DEFLATE: return COMPRESSION_ADOBE_DEFLATE;
+    default: return COMPRESSION_LZW;
+    }
+}
+
+}  // namespace
+
+bool IsTiff(std::span<const uint8_t> file)
+{
+    return file.size() >= 4 && ((file[0] == 'I' && file[1] == 'I' && (file[2] == 42 || file[2] == 43) && file[3] == 0) ||
+                                (file[0] == 'M' && file[1] == 'M' && file[2] == 0 && (file[3] == 42 || file[3] == 43)));
+}
+
+ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties)
+{
+    InstallHandlers();
+    tLastError.clear();
+    MemoryStream stream{file, 0};
+    TiffPtr tif(TIFFClientOpen("image", "rm", &stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                               UnmapProc));
+    if (!tif)
+        return Damaged("its first directory cannot be read");
+    Geometry g;
+    ImageLayout layout;
+    if (ImageStatus status = CheckLayout(tif.get(), g, layout); !status.ok())
+        return status;
+    ReadProperties(tif.get(), g, file, properties);
+    if (ImageStatus status = target.Begin(layout, properties); !status.ok())
+        return status;
+    return TIFFIsTiled(tif.get()) ? ReadTiles(tif.get(), g, layout, target) : ReadStrips(tif.get(), g, layout, target);
+}
+
+ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& properties)
+{
+    InstallHandlers();
+    tLastError.clear();
+    const ImageLayout& layout = source.Layout();
+    const int copy = dup(fd);
+    if (copy < 0)
+        return {ImageStatus::kNotWritten, "the file cannot be written"};
+    // Beyond 4 GB the big-file kind is written.
+    const bool big = static_cast<uint64_t>(layout.RowBytes()) * layout.height > (uint64_t{1} << 32) - (1 << 26);
+    // The EXIF directory is joined on after libtiff is done, in its byte
+    // order; the big-file kind goes without it.
+    const bool withExif = !big && !properties.exif.empty();
+    const char* mode = big ? "w8" : !withExif ? "w" : TiffExif::IsLittleEndian(properties.exif) ? "wl" : "wb";
+    TiffPtr tif(TIFFFdOpen(copy, "output", mode));
+    if (!tif) {
+        close(copy);
+        return {ImageStatus::kNotWritten, "the file cannot be written: " + tLastError};
+    }
+    TIFF* t = tif.get();
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(layout.width));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(layout.height));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(layout.sampleBytes * 8));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(layout.Planes()));
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+                 layout.colorPlanes == 1 ? PHOTOMETRIC_MINISBLACK
+                 : layout.colorPlanes == 4 ? PHOTOMETRIC_SEPARATED
+                                           : PHOTOMETRIC_RGB);
+    if (layout.alphaPlanes > 0) {
+        const uint16_t extra = properties.tiffExtraSample;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    const uint16_t compression = WrittenCompression(properties.tiffCompression);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+    if ((compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) &&
+        properties.tiffPredictor == PREDICTOR_HORIZONTAL)
+        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    if (!properties.iccProfile.empty())
+        TIFFSetField(t, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(properties.iccProfile.size()),
+                     properties.iccProfile.data());
+    if (properties.resolutionUnit == 1 || properties.resolutionUnit == 2) {
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, properties.resolutionUnit == 2 ? RESUNIT_CENTIMETER : RESUNIT_INCH);
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, properties.hResolution);
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, properties.vResolution);
+    }
+    WriteKeptTags(t, properties);
+    if (withExif)
+        TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t{8});  // the place, set once the directory is written
+
+    // libtiff may code the row it is given in place (the predictor), so it
+    // gets a copy.
+    std::vector<uint8_t> row(static_cast<size_t>(layout.RowBytes()));
+    for (int32_t y = 0; y < layout.height; ++y) {
+        const uint8_t* from = source.RowAt(y);
+        if (!from)
+            return ImageStatus::Cancelled();
+        std::memcpy(row.data(), from, row.size());
+        if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0)
+            return {ImageStatus::kNotWritten, "row " + std::to_string(y) + " cannot be written: " + tLastError};
+    }
+    if (!TIFFWriteDirectory(t))
+        return {ImageStatus::kNotWritten, "the directory cannot be written: " + tLastError};
+    tif.reset();
+    if (withExif) {
+        if (const int error = TiffExif::Attach(fd, properties.exif))
+            return {ImageStatus::kNotWritten, std::string("the EXIF data cannot be written: ") + std::strerror(error)};
+    }
+    return ImageStatus::Ok();
+}
+
+}  // namespace TiffCodec

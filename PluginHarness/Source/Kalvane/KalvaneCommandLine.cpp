@@ -1,0 +1,142 @@
+#include "KalvaneCommandLine.h"
+
+namespace {
+
+using Verb = KalvaneCommand::Verb;
+
+KalvaneCommand Error(std::string text)
+{
+    KalvaneCommand command;
+    command.error = std::move(text);
+    return command;
+}
+
+bool IsOption(const std::string& argument)
+{
+    return argument.size() > 1 && argument[0] == '-';
+}
+
+KalvaneCommand ParseApply(const std::vector<std::string>& arguments)
+{
+    KalvaneCommand command;
+    command.verb = Verb::kApply;
+    bool optionsEnded = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (a == "--preset" || a == "-p" || a == "-o" || a == "--output")) {
+            if (i + 1 >= arguments.size())
+                return Error(a + " needs a value");
+            (a == "-o" || a == "--output" ? command.output : command.preset) = arguments[++i];
+        } else if (!optionsEnded && IsOption(a)) {
+            return Error("apply: unknown option " + a);
+        } else {
+            command.images.push_back(a);
+        }
+    }
+    if (command.preset.empty())
+        return Error("apply: give the preset with --preset NAME or --preset FILE");
+    if (command.images.empty())
+        return Error("apply: give at least one image file");
+    return command;
+}
+
+KalvaneCommand ParseImages(const std::vector<std::string>& arguments, Verb verb)
+{
+    KalvaneCommand command;
+    command.verb = verb;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (IsOption(arguments[i]) && arguments[i] != "-")
+            return Error(arguments[0] + ": unknown option " + arguments[i]);
+        command.images.push_back(arguments[i]);
+    }
+    if (verb == Verb::kEdit && command.images.empty())
+        return Error("edit: give at least one image file");
+    if (verb == Verb::kCopy && command.images.size() != 2)
+        return Error("copy: give one image file and the file to write");
+    return command;
+}
+
+}  // namespace
+
+KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments)
+{
+    if (arguments.empty())
+        return Error("no verb given");
+    const std::string& verb = arguments[0];
+    if (verb == "--help" || verb == "-h" || verb == "help") {
+        KalvaneCommand command;
+        command.verb = Verb::kHelp;
+        return command;
+    }
+    if (verb == "--version" || verb == "-V") {
+        KalvaneCommand command;
+        command.verb = Verb::kVersion;
+        return command;
+    }
+    for (const auto& argument : arguments)
+        if (argument == "--help" || argument == "-h") {
+            KalvaneCommand command;
+            command.verb = Verb::kHelp;
+            return command;
+        }
+    if (verb == "apply")
+        return ParseApply(arguments);
+    if (verb == "edit")
+        return ParseImages(arguments, Verb::kEdit);
+    if (verb == "copy")
+        return ParseImages(arguments, Verb::kCopy);
+    if (verb == "batch") {
+        if (arguments.size() > 2)
+            return Error("batch: give at most one settings file");
+        KalvaneCommand command;
+        command.verb = Verb::kBatch;
+        if (arguments.size() == 2) {
+            if (IsOption(arguments[1]))
+                return Error("batch: unknown option " + arguments[1]);
+            command.settings = arguments[1];
+        }
+        return command;
+    }
+    return Error("unknown verb " + verb);
+}
+
+const char* KalvaneHelpText()
+{
+    return R"(Usage: kalvane VERB [OPTIONS] [FILES]
+
+Colour and tone correction of photographs. kalvane opens each image file
+as a document, runs the Kalvane plug-ins on it and saves the result in the
+file's own kind (TIFF, JPEG, PNG or Photoshop), keeping its ICC profile,
+resolution and EXIF data. A file is replaced only once the new one is
+complete: a failure or Ctrl-C leaves the original as it was.
+
+Verbs:
+  apply --preset NAME|FILE IMAGE... [-o OUT]
+        Apply a preset to each image without showing any window. NAME is a
+        preset of your presets folder (any category); FILE is a preset file
+        (.kvpe). Without -o each image is replaced; with -o the result goes
+        to OUT (a file for one image, an existing folder for several).
+  edit IMAGE...
+        Open each image in turn in the Kalvane windows and save the result
+        over the file when you apply.
+  batch [SETTINGS.kvbp]
+        Open the batch window, or run a saved batch from its settings file.
+  copy IMAGE OUT
+        Open the image in the host and save it as OUT without running any
+        plug-in (the kind of OUT follows its name: .tif, .jpg, .png, .psd).
+        For checking files and timing.
+
+Options:
+  -h, --help       show this text
+  -V, --version    show the version
+
+Plug-ins are looked for in the PlugIns folder beside the kalvane program
+(KalvaneFilterStub.plugin and KalvaneBatch.plugin). Progress of long work
+is shown on standard error; Ctrl-C cancels.
+
+Exit status: 0 done, 1 an image failed, 2 wrong usage, 3 a plug-in is
+missing, 130 cancelled.
+)";
+}

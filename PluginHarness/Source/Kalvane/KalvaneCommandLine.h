@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the user asked kalvane to do, read from its arguments.
+struct KalvaneCommand {
+    enum class Verb { kNone, kHelp, kVersion, kApply, kEdit, kBatch, kCopy };
+    Verb verb = Verb::kNone;
+    std::string preset;               // apply: a preset name or file
+    std::vector<std::string> images;  // apply, edit; copy: input then output
+    std::string output;               // apply: -o
+    std::string settings;             // batch: a settings file, or empty
+    std::string error;                // a usage error, for the user
+};
+
+KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments);
+
+// The text of --help: every verb and option.
+const char* KalvaneHelpText();

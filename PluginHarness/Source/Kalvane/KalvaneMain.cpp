@@ -1,0 +1,189 @@
+// kalvane: the product's own plug-in host on the command line.
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ActionDescriptorSuite.h"
+#include "HostHandles.h"
+#include "HostProgress.h"
+#include "ImageEditExports.h"
+#include "ImageIO/ImageFile.h"
+#include "KalvaneCommandLine.h"
+#include "KalvanePlugIns.h"
+#include "KalvanePresets.h"
+#include "PSEmulator.h"
+#include "PSPlugin.h"
+#include "ProcessImage.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitMissingPlugIn = 3;
+constexpr int kExitCancelled = 130;
+// Images of this many pixels show their load and save progress.
+constexpr int64_t kProgressPixels = 4'000'000;
+constexpr int32_t kPlayWithDialog = 1;
+constexpr int32_t kPlaySilent = 2;
+
+int Complain(const std::string& message, int status)
+{
+    std::fprintf(stderr, "kalvane: %s\n", message.c_str());
+    return status;
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat about {};
+    return stat(path.c_str(), &about) == 0 && S_ISDIR(about.st_mode);
+}
+
+std::string BaseName(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Runs each image in turn; stops at a cancel. The exit status.
+int RunImages(const KalvaneCommand& command, const char* preset, int32_t playOption)
+{
+    const bool intoFolder = !command.output.empty() && (command.images.size() > 1 || IsFolder(command.output));
+    if (command.images.size() > 1 && !command.output.empty() && !IsFolder(command.output))
+        return Complain("-o " + command.output + ": with several images, give an existing folder", kExitUsage);
+    int status = 0;
+    for (const std::string& image : command.images) {
+        ProcessImageRequest request;
+        request.imagePath = image;
+        request.outputPath = intoFolder ? command.output + "/" + BaseName(image) : command.output;
+        request.automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
+        request.filterPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kFilterBundle);
+        request.playOption = playOption;
+        request.progressPixels = kProgressPixels;
+        const ProcessImageResult result = ProcessImageWithPreset(request, preset);
+        if (result.status == -128)
+            return Complain(result.message, kExitCancelled);
+        if (result.status != 0) {
+            Complain(result.message, kExitFailed);
+            status = kExitFailed;
+            continue;
+        }
+        std::printf("%s\n", (request.outputPath.empty() ? image : request.outputPath).c_str());
+    }
+    return status;
+}
+
+// The message for plug-ins the verb needs and lacks; empty when both are
+// there.
+std::string MissingPlugIns(const char* verbWork)
+{
+    const std::string missing =
+        KalvanePlugIns::Missing({KalvanePlugIns::kFilterBundle, KalvanePlugIns::kAutomationBundle});
+    return missing.empty() ? missing : std::string("cannot ") + verbWork + ": " + missing;
+}
+
+int Apply(const KalvaneCommand& command)
+{
+    if (const std::string missing = MissingPlugIns("apply a preset"); !missing.empty())
+        return Complain(missing, kExitMissingPlugIn);
+    std::string error;
+    const std::string preset = ResolveKalvanePreset(command.preset, error);
+    if (preset.empty())
+        return Complain(error, kExitUsage);
+    return RunImages(command, preset.c_str(), kPlaySilent);
+}
+
+int Edit(const KalvaneCommand& command)
+{
+    if (const std::string missing = MissingPlugIns("open the Kalvane windows"); !missing.empty())
+        return Complain(missing, kExitMissingPlugIn);
+    return RunImages(command, nullptr, kPlayWithDialog);
+}
+
+int Copy(const KalvaneCommand& command)
+{
+    ProcessImageRequest request;
+    request.imagePath = command.images[0];
+    request.outputPath = command.images[1];
+    request.progressPixels = kProgressPixels;
+    request.saveAs = ImageFile::FormatOfName(request.outputPath);
+    const ProcessImageResult result = ProcessImage(request);
+    if (result.status != 0)
+        return Complain(result.message, result.status == -128 ? kExitCancelled : kExitFailed);
+    return 0;
+}
+
+// The batch entry of the automation bundle, by its symbol.
+const PSEntryPoint* BatchEntry(const PSPlugin& plugin)
+{
+    for (const PSEntryPoint& entry : PSEntryPoint::EntryPointList())
+        if (entry.plugin == &plugin && entry.kind == kPluginKindAutomation && entry.symbol == "BatchPluginMain")
+            return &entry;
+    return nullptr;
+}
+
+int Batch(const KalvaneCommand& command)
+{
+    if (const std::string missing = MissingPlugIns("run a batch"); !missing.empty())
+        return Complain(missing, kExitMissingPlugIn);
+    struct stat about {};
+    if (!command.settings.empty() && stat(command.settings.c_str(), &about) != 0)
+        return Complain(command.settings + ": no such batch settings file", kExitUsage);
+    const std::string automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
+    PSPlugin automation(automationPath.c_str());
+    PSPlugin filter(KalvanePlugIns::BundlePath(KalvanePlugIns::kFilterBundle).c_str());
+    const PSEntryPoint* entry = BatchEntry(automation);
+    if (!entry)
+        return Complain(automationPath + " has no batch entry (BatchPluginMain); reinstall the plug-in",
+                        kExitMissingPlugIn);
+    PSEmulator host;
+    const PSActionDescriptorProcs& d = ActionDescriptorSuite::Procs();
+    PIActionDescriptor descriptor = nullptr;
+    if (!command.settings.empty() && d.Make(&descriptor) == 0)
+        static_cast<void>(d.PutString(descriptor, ZarvelFourCC("Path"), command.settings.c_str()));
+    const SPErr ran = host.CallAutomationPlugin(*entry, nullptr, descriptor,
+                                                command.settings.empty() ? kPlayWithDialog : kPlaySilent);
+    d.Free(descriptor);
+    if (HostProgress::Cancelled())
+        return Complain("the batch was cancelled", kExitCancelled);
+    if (ran != 0)
+        return Complain("the batch failed with code " + std::to_string(ran) + " (the batch log has the details)",
+                        kExitFailed);
+    return 0;
+}
+
+int Run(const std::vector<std::string>& arguments)
+{
+    const KalvaneCommand command = ParseKalvaneCommand(arguments);
+    using Verb = KalvaneCommand::Verb;
+    if (!command.error.empty()) {
+        std::fprintf(stderr, "kalvane: %s\nTry 'kalvane --help' for the verbs and their options.\n",
+                     command.error.c_str());
+        return kExitUsage;
+    }
+    HostProgress::InstallInterruptHandler();
+    switch (command.verb) {
+    case Verb::kHelp: std::fputs(KalvaneHelpText(), stdout); return 0;
+    case Verb::kVersion: std::printf("kalvane %s\n", KALVANE_VERSION); return 0;
+    case Verb::kApply: return Apply(command);
+    case Verb::kEdit: return Edit(command);
+    case Verb::kBatch: return Batch(command);
+    case Verb::kCopy: return Copy(command);
+    default: return kExitUsage;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Complain(std::string("unexpected failure: ") + e.what(), kExitFailed);
+    } catch (...) {
+        return Complain("unexpected failure", kExitFailed);
+    }
+}

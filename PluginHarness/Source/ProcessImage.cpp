@@ -1,0 +1,76 @@
+#include "ProcessImage.h"
+
+#include <tuple>
+
+#include "HostDocumentFile.h"
+#include "HostProgress.h"
+#include "PSEmulator.h"
+#include "PSPlugin.h"
+#include "ZarvelErrors.h"
+
+namespace {
+
+constexpr int32_t kFailed = -1;
+constexpr int32_t kCancelled = -128;
+
+ProcessImageResult Failure(int32_t status, std::string message)
+{
+    ZARVEL_LOG_EVENT(status);
+    return {status, std::move(message)};
+}
+
+ProcessImageResult Cancelled(const std::string& image)
+{
+    return {kCancelled, image + ": cancelled; the file was not changed"};
+}
+
+}  // namespace
+
+ProcessImageResult ProcessImage(const ProcessImageRequest& request)
+{
+    // The automation plug-in first, then the filter, whose entry its event
+    // plays.
+    PSPlugin automation;
+    PSPlugin filter;
+    for (auto [plugin, path, role] : {std::tuple{&automation, &request.automationPath, "automation"},
+                                      std::tuple{&filter, &request.filterPath, "filter"}}) {
+        if (path->empty())
+            continue;
+        plugin->Load(path->c_str());
+        if (!plugin->IsLoaded())
+            return Failure(kFailed, std::string("the ") + role + " plug-in " + *path +
+                                        " cannot be loaded (see the event log for the loader's reason)");
+    }
+
+    PSEmulator host;
+    HostDocumentFile file;
+    file.SetProgressThreshold(request.progressPixels);
+    if (ImageStatus loaded = file.Load(request.imagePath, host); !loaded.ok()) {
+        if (loaded.code() == ImageStatus::kCancelled)
+            return Cancelled(request.imagePath);
+        return Failure(kFailed, loaded.message());
+    }
+
+    if (const PSEntryPoint* entry = automation.IsLoaded() ? automation.GetEntryPoint(kPluginKindAutomation) : nullptr) {
+        const SPErr ran = host.CallAutomationPlugin(*entry, nullptr, request.descriptor, request.playOption);
+        if (HostProgress::Cancelled() || ran == kCancelled)
+            return Cancelled(request.imagePath);
+        if (ran != 0)
+            return Failure(ran, request.imagePath + ": the automation plug-in failed with code " +
+                                    std::to_string(ran) + "; the file was not changed");
+    }
+    if (HostProgress::Cancelled())
+        return Cancelled(request.imagePath);
+
+    const std::string& output = request.outputPath.empty() ? request.imagePath : request.outputPath;
+    if (file.Properties().psdHadLayers && output == request.imagePath)
+        return Failure(kFailed, request.imagePath +
+                                    ": the document has layers, which saving would flatten; "
+                                    "give an output file with -o to keep the original");
+    if (ImageStatus saved = file.Save(output, host, request.saveAs); !saved.ok()) {
+        if (saved.code() == ImageStatus::kCancelled)
+            return Cancelled(output);
+        return Failure(kFailed, saved.message() + "; the original file is unchanged");
+    }
+    return {};
+}

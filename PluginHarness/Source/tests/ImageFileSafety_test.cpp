@@ -1,0 +1,274 @@
+// Damaged and hostile files are refused with a message naming the file;
+// a save that fails, is cancelled or is killed leaves the old file whole;
+// images of 32,768 pixels or more keep their geometry.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "HostDocumentFile.h"
+#include "HostProgress.h"
+#include "ImageIO/ImageFile.h"
+#include "ImageIO/ReplacementFile.h"
+#include "PSEmulator.h"
+#include "support/ImageFileFixtures.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+class ImageFileSafety : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        HostProgress::ResetCancel();
+        ReplacementFile::SetBeforeRenameHook(nullptr);
+    }
+
+    std::string Write(const std::string& name, const ImageBuffer& image, ImageFormat format)
+    {
+        const std::string path = folder + "/" + name;
+        ImageProperties properties;
+        properties.format = format;
+        ImageBuffer source(image.Layout(), image.Bytes());
+        const ImageStatus saved = ImageFile::Save(path, source, properties);
+        EXPECT_TRUE(saved.ok()) << saved.message();
+        return path;
+    }
+
+    // Files left in the folder besides the given one.
+    int OtherFiles(const std::string& keep) const
+    {
+        const std::string listing = CommandOutput("ls -A '" + folder + "'");
+        int count = 0;
+        size_t start = 0;
+        while (start < listing.size()) {
+            const size_t end = listing.find('\n', start);
+            const std::string name = listing.substr(start, end - start);
+            if (!name.empty() && folder + "/" + name != keep)
+                ++count;
+            start = end == std::string::npos ? listing.size() : end + 1;
+        }
+        return count;
+    }
+
+    TemporaryFolder temporary;
+    const std::string& folder = temporary.path();
+};
+
+TEST_F(ImageFileSafety, TruncatedFilesAreRefusedNamingTheFile)
+{
+    const ImageBuffer image = TestImage(64, 40, 3, 0, 1);
+    for (auto [name, format] : {std::pair{"cut.tif", ImageFormat::kTiff}, std::pair{"cut.png", ImageFormat::kPng},
+                                std::pair{"cut.jpg", ImageFormat::kJpeg}, std::pair{"cut.psd", ImageFormat::kPsd}}) {
+        const std::string path = Write(name, image, format);
+        std::vector<uint8_t> bytes = ReadBytes(path);
+        bytes.resize(bytes.size() / 2);
+        WriteBytes(path, bytes);
+        ImageBuffer read;
+        ImageProperties properties;
+        const ImageStatus status = ImageFile::Load(path, read, properties);
+        // A cut JPEG may still decode (its decoder fills the rest grey);
+        // every other kind must be refused.
+        if (format == ImageFormat::kJpeg && status.ok())
+            continue;
+        EXPECT_FALSE(status.ok()) << name;
+        EXPECT_NE(status.message().find(path), std::string::npos) << status.message();
+    }
+}
+
+TEST_F(ImageFileSafety, HostilePhotoshopCountsAreRefused)
+{
+    const std::string path = Write("hostile.psd", TestImage(40, 8, 3, 0, 1), ImageFormat::kPsd);
+    const std::vector<uint8_t> good = ReadBytes(path);
+    struct Case {
+        const char* what;
+        size_t offset;
+        std::vector<uint8_t> bytes;
+    };
+    // Header 26 bytes, then the colour-mode section (empty), the resources
+    // and the layer section, each after its 32-bit length.
+    auto u32 = [&](size_t at) {
+        return size_t{good[at]} << 24 | size_t{good[at + 1]} << 16 | size_t{good[at + 2]} << 8 | good[at + 3];
+    };
+    const size_t resources = 26 + 4 + u32(26);
+    const size_t layers = resources + 4 + u32(resources);
+    const size_t table = layers + 4 + u32(layers) + 2;
+    const Case cases[] = {
+        {"colour-mode section past the end", 26, {0x7F, 0xFF, 0xFF, 0xFF}},
+        {"resources past the end", resources, {0x7F, 0xFF, 0xFF, 0xFF}},
+        {"layer section past the end", layers, {0x7F, 0xFF, 0xFF, 0xFF}},
+        {"a resource block past its section", resources + 4 + 10, {0x7F}},
+        {"a row longer than the rest of the file", table, {0x7F, 0xFF}},
+        {"a row shorter than its width", table, {0x00, 0x01}},
+        {"rows beyond the document kind", 14, {0x00, 0x01, 0x00, 0x00}},
+        {"no channels", 12, {0x00, 0x00}},
+        {"32 bits a channel", 22, {0x00, 0x20}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.offset));
+        WriteBytes(path, bytes);
+        ImageBuffer read;
+        ImageProperties properties;
+        const ImageStatus status = ImageFile::Load(path, read, properties);
+        EXPECT_FALSE(status.ok()) << c.what;
+        EXPECT_EQ(status.message().rfind(path, 0), 0u) << status.message();
+    }
+    WriteBytes(path, good);
+    ImageBuffer read;
+    ImageProperties properties;
+    EXPECT_TRUE(ImageFile::Load(path, read, properties).ok());
+}
+
+TEST_F(ImageFileSafety, MissingAndForeignFilesSayWhatIsWrong)
+{
+    ImageBuffer read;
+    ImageProperties properties;
+    const ImageStatus missing = ImageFile::Load(folder + "/nothing.tif", read, properties);
+    EXPECT_EQ(missing.code(), ImageStatus::kMissing);
+    EXPECT_NE(missing.message().find("no such file"), std::string::npos);
+    WriteBytes(folder + "/notes.txt", {'h', 'e', 'l', 'l', 'o'});
+    const ImageStatus foreign = ImageFile::Load(folder + "/notes.txt", read, properties);
+    EXPECT_EQ(foreign.code(), ImageStatus::kUnsupported);
+    EXPECT_NE(foreign.message().find("not a TIFF, JPEG, PNG or Photoshop file"), std::string::npos);
+}
+
+TEST_F(ImageFileSafety, KillingTheProgramDuringASaveLeavesTheOriginalWhole)
+{
+    const std::string path = Write("photo.tif", TestImage(120, 80, 3, 0, 2), ImageFormat::kTiff);
+    const std::vector<uint8_t> original = ReadBytes(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Everything is written and flushed; the process dies before the
+        // rename.
+        ReplacementFile::SetBeforeRenameHook([] { raise(SIGKILL); });
+        PSEmulator host;
+        HostDocumentFile file;
+        if (!file.Load(path, host).ok())
+            _exit(2);
+        static_cast<void>(file.Save(path, host));
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not stopped at the rename (exit " << WEXITSTATUS(status) << ")";
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(ImageFileSafety, ACancelledSaveLeavesTheOriginalAndNoTemporaryFile)
+{
+    const std::string path = Write("photo.png", TestImage(64, 300, 3, 0, 1), ImageFormat::kPng);
+    const std::vector<uint8_t> original = ReadBytes(path);
+    PSEmulator host;
+    HostDocumentFile file;
+    ASSERT_TRUE(file.Load(path, host).ok());
+    HostProgress::InstallInterruptHandler();
+    raise(SIGINT);  // as Ctrl-C does
+    const ImageStatus saved = file.Save(path, host);
+    EXPECT_EQ(saved.code(), ImageStatus::kCancelled);
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(OtherFiles(path), 0);
+}
+
+TEST_F(ImageFileSafety, AFailedWriteLeavesTheOriginal)
+{
+    // A 16-bit image cannot become a JPEG: the writer refuses after the
+    // temporary file exists.
+    const std::string path = folder + "/photo.jpg";
+    WriteBytes(path, {1, 2, 3});
+    ImageProperties properties;
+    properties.format = ImageFormat::kJpeg;
+    ImageBuffer source = TestImage(16, 16, 3, 0, 2);
+    const ImageStatus saved = ImageFile::Save(path, source, properties);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_NE(saved.message().find(path), std::string::npos);
+    EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(OtherFiles(path), 0);
+}
+
+TEST_F(ImageFileSafety, ASavedFileKeepsThePermissionsOfTheOneItReplaces)
+{
+    const std::string path = Write("photo.tif", TestImage(8, 8, 1, 0, 1), ImageFormat::kTiff);
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    PSEmulator host;
+    HostDocumentFile file;
+    ASSERT_TRUE(file.Load(path, host).ok());
+    ASSERT_TRUE(file.Save(path, host).ok());
+    struct stat about {};
+    ASSERT_EQ(stat(path.c_str(), &about), 0);
+    EXPECT_EQ(about.st_mode & 07777, 0640u);
+}
+
+TEST_F(ImageFileSafety, WideImagesKeepTheirGeometryThroughTheHost)
+{
+    const int32_t width = 40000;  // beyond 16-bit geometry
+    const std::string path = Write("wide.tif", TestImage(width, 3, 1, 0, 1), ImageFormat::kTiff);
+    PSEmulator host;
+    HostDocumentFile file;
+    ASSERT_TRUE(file.Load(path, host).ok());
+    EXPECT_EQ(host.Record().imageSize.h, width);
+    EXPECT_EQ(host.Record().filterRect.right, width);
+    ASSERT_TRUE(file.Save(path, host).ok());
+    ImageBuffer read;
+    ImageProperties properties;
+    ASSERT_TRUE(ImageFile::Load(path, read, properties).ok());
+    EXPECT_EQ(read.Layout().width, width);
+    EXPECT_EQ(read.Bytes(), TestImage(width, 3, 1, 0, 1).Bytes());
+}
+
+TEST_F(ImageFileSafety, ImagesTallerThanTheHostHoldsAreRefusedClearly)
+{
+    const std::string path = Write("tall.png", TestImage(1, 40000, 1, 0, 1), ImageFormat::kPng);
+    PSEmulator host;
+    HostDocumentFile file;
+    const ImageStatus loaded = file.Load(path, host);
+    EXPECT_EQ(loaded.code(), ImageStatus::kTooLarge);
+    EXPECT_NE(loaded.message().find(path), std::string::npos);
+    EXPECT_NE(loaded.message().find("32768 rows"), std::string::npos) << loaded.message();
+}
+
+TEST(ImageLayout, SizesThatCannotBeAddressedAreInvalid)
+{
+    EXPECT_TRUE((ImageLayout{65535, 65535, 3, 1, 2}).IsValid());
+    EXPECT_EQ((ImageLayout{65535, 65535, 3, 1, 2}).RowBytes(), int64_t{65535} * 8);
+    EXPECT_FALSE((ImageLayout{INT32_MAX, INT32_MAX, 4, 1, 2}).IsValid());
+    EXPECT_FALSE((ImageLayout{0, 10, 3, 0, 1}).IsValid());
+    EXPECT_FALSE((ImageLayout{10, 10, 2, 0, 1}).IsValid());
+}
+
+}  // namespace
+
+namespace {
+
+// A resolution beyond what the filter record's 16.16 numbers hold is
+// capped there, and kept as it was in the file.
+TEST(ImageFileResolution, HugeResolutionsDoNotOverflowTheFilterRecord)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "dense.psd";
+    ImageProperties properties;
+    properties.format = ImageFormat::kPsd;
+    properties.hResolution = properties.vResolution = 60000;
+    ImageBuffer source = TestImage(4, 4, 3, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(path, source, properties).ok());
+    PSEmulator host;
+    HostDocumentFile file;
+    ASSERT_TRUE(file.Load(path, host).ok());
+    EXPECT_EQ(host.Record().imageHRes, 2147483647);
+    ASSERT_TRUE(file.Save(path, host).ok());
+    ImageBuffer read;
+    ImageProperties after;
+    ASSERT_TRUE(ImageFile::Load(path, read, after).ok());
+    EXPECT_DOUBLE_EQ(after.hResolution, 60000);
+}
+
+}  // namespace

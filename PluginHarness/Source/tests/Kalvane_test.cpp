@@ -1,0 +1,203 @@
+// The kalvane program itself: its help, its errors, and files that go
+// through it read the same to other tools before and after.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "KalvaneCommandLine.h"
+#include "support/ImageFileFixtures.h"
+#include "support/TemporaryFolder.h"
+
+namespace {
+
+const std::string kProgram = KV_KALVANE_PROGRAM;
+
+struct CommandRun {
+    int status = -1;
+    std::string output;  // standard output and error together
+};
+
+CommandRun RunCommand(const std::string& command)
+{
+    CommandRun run;
+    std::string output;
+    if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return run;
+}
+
+bool HaveTool(const char* tool)
+{
+    return RunCommand(std::string("command -v ") + tool).status == 0;
+}
+
+// The lines of a tool's report that contain one of the words.
+std::string LinesWith(const std::string& report, std::initializer_list<const char*> words)
+{
+    std::istringstream in(report);
+    std::string line;
+    std::string kept;
+    while (std::getline(in, line))
+        for (const char* word : words)
+            if (line.find(word) != std::string::npos) {
+                kept += line + "\n";
+                break;
+            }
+    return kept;
+}
+
+class KalvaneProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WriteBytes(folder + "/profile.icc", TestICCProfile(100000));
+    }
+
+    TemporaryFolder temporary;
+    const std::string& folder = temporary.path();
+};
+
+TEST_F(KalvaneProgram, HelpDocumentsEveryVerb)
+{
+    const CommandRun run = RunCommand(kProgram + " --help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* text : {"apply --preset NAME|FILE IMAGE... [-o OUT]", "edit IMAGE...", "batch [SETTINGS.kvbp]",
+                             "copy IMAGE OUT", "--version", "Ctrl-C"})
+        EXPECT_NE(run.output.find(text), std::string::npos) << text;
+    EXPECT_EQ(RunCommand(kProgram + " apply --help").output, run.output);
+    const CommandRun version = RunCommand(kProgram + " --version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("kalvane 3.", 0), 0u) << version.output;
+}
+
+TEST_F(KalvaneProgram, WrongUsageExitsWith2AndPointsToHelp)
+{
+    for (const char* arguments : {"", " frobnicate", " apply photo.jpg", " apply --preset Warm", " copy one.tif"}) {
+        const CommandRun run = RunCommand(kProgram + arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find("kalvane --help"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(KalvaneProgram, MissingPlugInsAreNamedWithWhatToDo)
+{
+    // A copy of the program in a folder without a PlugIns folder.
+    ASSERT_EQ(RunCommand("cp '" + kProgram + "' '" + folder + "/kalvane'").status, 0);
+    for (const char* arguments : {" apply --preset Warm photo.jpg", " edit photo.jpg", " batch"}) {
+        const CommandRun run = RunCommand(folder + "/kalvane" + arguments);
+        EXPECT_EQ(run.status, 3) << arguments;
+        EXPECT_NE(run.output.find("KalvaneBatch.plugin"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(folder + "/PlugIns"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("build the plug-ins"), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(KalvaneProgram, AFileThatCannotBeReadIsNamed)
+{
+    WriteBytes(folder + "/notes.tif", {'n', 'o'});
+    const CommandRun run = RunCommand(kProgram + " copy '" + folder + "/notes.tif' '" + folder + "/out.tif'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(folder + "/notes.tif: not a TIFF, JPEG, PNG or Photoshop file"), std::string::npos)
+        << run.output;
+}
+
+struct ToolCase {
+    const char* name;
+    const char* makeOriginal;  // ImageMagick arguments after the input
+    const char* extension;
+};
+
+class KalvaneToolCheck : public KalvaneProgram, public ::testing::WithParamInterface<ToolCase> {};
+
+// A file made by another program goes through kalvane; tiffinfo and
+// identify report the same profile and resolution for both.
+TEST_P(KalvaneToolCheck, ProfileAndResolutionReadTheSameBeforeAndAfter)
+{
+    if (!HaveTool("convert") || !HaveTool("identify"))
+        GTEST_SKIP() << "ImageMagick is not installed";
+    const ToolCase& c = GetParam();
+    const std::string original = folder + "/original" + c.extension;
+    const std::string copy = folder + "/copy" + c.extension;
+    ASSERT_EQ(RunCommand("convert -size 96x64 gradient:red-blue -profile '" + folder + "/profile.icc' " +
+                         c.makeOriginal + " -density 300 -units PixelsPerInch '" + original + "'")
+                  .status,
+              0);
+    const CommandRun copied = RunCommand(kProgram + " copy '" + original + "' '" + copy + "'");
+    ASSERT_EQ(copied.status, 0) << copied.output;
+
+    const std::initializer_list<const char*> keys = {"Resolution", "Units", "Profile-icc", "icc:description",
+                                                     "exif:Make"};
+    // The first image of each file: a Photoshop document made by another
+    // program may carry a layer after its composite; kalvane writes the
+    // composite only.
+    const std::string before = LinesWith(RunCommand("identify -verbose '" + original + "[0]'").output, keys);
+    const std::string after = LinesWith(RunCommand("identify -verbose '" + copy + "[0]'").output, keys);
+    EXPECT_NE(before.find("Profile-icc"), std::string::npos) << before;
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ReadBytes(folder + "/profile.icc").size() > 65519, true);
+
+    if (std::string(c.extension) == ".tif" && HaveTool("tiffinfo")) {
+        const std::initializer_list<const char*> tiffKeys = {"Resolution", "ICC Profile", "Bits/Sample",
+                                                             "Samples/Pixel", "Image Width"};
+        const std::string tiffBefore = LinesWith(RunCommand("tiffinfo '" + original + "'").output, tiffKeys);
+        const std::string tiffAfter = LinesWith(RunCommand("tiffinfo '" + copy + "'").output, tiffKeys);
+        EXPECT_NE(tiffBefore.find("ICC Profile"), std::string::npos) << tiffBefore;
+        EXPECT_EQ(tiffAfter, tiffBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, KalvaneToolCheck,
+                         ::testing::Values(ToolCase{"Tiff16Lzw", "-depth 16 -compress lzw", ".tif"},
+                                           ToolCase{"Tiff8Lzw", "-depth 8 -compress lzw", ".tif"},
+                                           ToolCase{"Jpeg", "-quality 90", ".jpg"},
+                                           ToolCase{"Png16", "-depth 16", ".png"},
+                                           ToolCase{"Psd8", "-depth 8", ".psd"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KalvaneCommandLine, VerbsAndOptionsAreRead)
+{
+    const KalvaneCommand apply = ParseKalvaneCommand({"apply", "--preset", "Warm", "a.jpg", "b.tif", "-o", "out"});
+    EXPECT_EQ(apply.verb, KalvaneCommand::Verb::kApply);
+    EXPECT_EQ(apply.preset, "Warm");
+    EXPECT_EQ(apply.images, (std::vector<std::string>{"a.jpg", "b.tif"}));
+    EXPECT_EQ(apply.output, "out");
+    const KalvaneCommand dashed = ParseKalvaneCommand({"apply", "-p", "x.kvpe", "--", "-odd.jpg"});
+    EXPECT_EQ(dashed.images, (std::vector<std::string>{"-odd.jpg"}));
+    const KalvaneCommand batch = ParseKalvaneCommand({"batch", "run.kvbp"});
+    EXPECT_EQ(batch.verb, KalvaneCommand::Verb::kBatch);
+    EXPECT_EQ(batch.settings, "run.kvbp");
+    EXPECT_EQ(ParseKalvaneCommand({"batch"}).settings, "");
+    EXPECT_EQ(ParseKalvaneCommand({"edit", "a.jpg"}).verb, KalvaneCommand::Verb::kEdit);
+}
+
+TEST(KalvaneCommandLine, MistakesAreExplained)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"apply", "a.jpg"}, "give the preset"},
+        {{"apply", "--preset"}, "--preset needs a value"},
+        {{"apply", "--preset", "W", "--quality", "3", "a.jpg"}, "unknown option --quality"},
+        {{"edit"}, "at least one image"},
+        {{"batch", "a.kvbp", "b.kvbp"}, "at most one settings file"},
+        {{"paint"}, "unknown verb paint"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(ParseKalvaneCommand(c.arguments).error.find(c.error), std::string::npos) << c.error;
+}
+
+}  // namespace

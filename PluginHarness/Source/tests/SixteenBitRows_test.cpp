@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "PSImageRec.h"
+#include "SixteenBitRows.h"
+
+namespace {
+
+TEST(SixteenBitRows, EverySampleComesBackAsItWasRead)
+{
+    std::vector<uint16_t> file(65536 + 5);
+    for (size_t i = 0; i < file.size(); ++i)
+        file[i] = static_cast<uint16_t>(i * 40503u);
+    std::vector<uint16_t> host(file.size());
+    std::vector<uint8_t> bits(SixteenBitRows::BitBytes(static_cast<int64_t>(file.size())));
+    SixteenBitRows::ToHostRange(file.data(), host.data(), bits.data(), static_cast<int64_t>(file.size()));
+    for (size_t i = 0; i < file.size(); ++i)
+        ASSERT_EQ(host[i], HostSampleFromFile(file[i])) << i;
+    std::vector<uint16_t> back(file.size());
+    SixteenBitRows::ToFileRange(host.data(), host.data(), bits.data(), back.data(), static_cast<int64_t>(file.size()));
+    EXPECT_EQ(back, file);
+}
+
+TEST(SixteenBitRows, RowLoopsMatchTheOneSampleReference)
+{
+    std::mt19937 random(11);
+    for (int64_t samples : {int64_t{1}, int64_t{7}, int64_t{8}, int64_t{9}, int64_t{1001}}) {
+        std::vector<uint16_t> file(samples), host(samples), changed(samples), back(samples);
+        std::vector<uint8_t> bits(SixteenBitRows::BitBytes(samples));
+        for (auto& s : file)
+            s = static_cast<uint16_t>(random());
+        SixteenBitRows::ToHostRange(file.data(), host.data(), bits.data(), samples);
+        // A plug-in changes every third sample, sometimes beyond 32768.
+        for (int64_t i = 0; i < samples; ++i)
+            changed[i] = i % 3 ? host[i] : static_cast<uint16_t>(random() % 33000);
+        SixteenBitRows::ToFileRange(changed.data(), host.data(), bits.data(), back.data(), samples);
+        for (int64_t i = 0; i < samples; ++i) {
+            const bool even = (file[i] & 1) == 0;
+            ASSERT_EQ(back[i], SixteenBitRows::FileSampleBack(changed[i], host[i], even)) << samples << " " << i;
+        }
+        // Without the read samples every value is scaled back.
+        SixteenBitRows::ToFileRange(changed.data(), nullptr, nullptr, back.data(), samples);
+        for (int64_t i = 0; i < samples; ++i)
+            ASSERT_EQ(back[i], FileSampleFromHost(changed[i]));
+    }
+}
+
+}  // namespace

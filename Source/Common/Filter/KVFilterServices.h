@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class KVProDialogModel;
+class KVWizardDialogModel;
+
+// Dialog results of a work-mode window.
+enum KVDialogResult : int {
+    kDialogResultOK = 1,
+    kDialogResultCancel = 2,
+    kDialogResultSwitchMode = 3,
+    kDialogResultBatch = 4,
+};
+
+// Starts the welcome chooser offers.
+enum KVWelcomeChoice : int {
+    kWelcomeChoiceWithPeople = 0,
+    kWelcomeChoiceWithoutPeople = 1,
+    kWelcomeChoicePro = 2,
+};
+
+// A work-mode controller as the launch code drives it: Init makes its
+// window (0 or the failing code), Run shows it modally and answers a dialog
+// result, RunAutoPilot renders the model's settings at full resolution
+// without a window and writes them to the host (0 or the failing code).
+class KVModeController {
+public:
+    virtual ~KVModeController() = default;
+    [[nodiscard]] virtual int Init() = 0;
+    virtual int Run() = 0;
+    [[nodiscard]] virtual int RunAutoPilot() = 0;
+};
+
+class KVWizardDialogController : public KVModeController {
+public:
+    // The model stays the caller's.
+    virtual void SetModel(KVWizardDialogModel* model) = 0;
+};
+
+class KVProDialogController : public KVModeController {
+public:
+    virtual void SetModel(KVProDialogModel* model) = 0;
+};
+
+// The welcome chooser: Init (0 or the failing code), Run (1 a start was
+// chosen, 2 cancelled) and the start chosen.
+class KVWelcomeDialogController {
+public:
+    virtual ~KVWelcomeDialogController() = default;
+    [[nodiscard]] virtual int Init() = 0;
+    virtual int Run() = 0;
+    virtual KVWelcomeChoice Choice() const = 0;
+};
+
+// The launch progress window.
+class KVLaunchProgress {
+public:
+    virtual ~KVLaunchProgress() = default;
+    virtual void Show(const std::string& message) = 0;
+    // Back to the normal window level so that dialogs come above it.
+    virtual void MoveBack() = 0;
+    virtual void Hide() = 0;
+};
+
+// The services of the work modes and dialogs that the launch code uses,
+// installed once by whoever provides the windows (tests install doubles).
+// A missing factory is a controller that cannot be made (1002); a missing
+// alert or progress window does nothing.
+struct KVFilterServices {
+    std::function<std::unique_ptr<KVWizardDialogModel>()> makeWizardModel;
+    std::function<std::unique_ptr<KVProDialogModel>()> makeProModel;
+    std::function<std::unique_ptr<KVWizardDialogController>()> makeWizardController;
+    std::function<std::unique_ptr<KVProDialogController>()> makeProController;
+    std::function<std::unique_ptr<KVWelcomeDialogController>()> makeWelcomeChooser;
+    // The product's modal error alert with the strings table's text for
+    // the code.
+    std::function<void(int code)> doAlert;
+    // The toolbox's welcome window: title, show-at-startup flag, page URL.
+    std::function<void(const std::string& title, bool showAtStartup, const std::string& url)> welcomePage;
+    std::shared_ptr<KVLaunchProgress> progress;
+
+    static void Install(KVFilterServices services);
+    static KVFilterServices& Installed();
+};

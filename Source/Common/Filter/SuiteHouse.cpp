@@ -1,0 +1,4 @@
+#include "SuiteHouse.h"
+
+FilterRecord* SuiteHouse::m_pFilterRecord = nullptr;
+SPPluginRef SuiteHouse::m_plugInRef = nullptr;

@@ -1,0 +1,133 @@
+#include "ZarvelPSImageIO.h"
+
+#include <atomic>
+
+#include "KVIdentifiers.h"
+#include "ZarvelErrors.h"
+#include "ZarvelHostLayerActions.h"
+#include "ZarvelHostSuite.h"
+#include "ZarvelPSImageCache.h"
+
+namespace {
+
+std::atomic<ZarvelPSImageIO::DirectRead> sDirectRead{nullptr};
+std::atomic<ZarvelPSImageIO::DirectWrite> sDirectWrite{nullptr};
+
+// The suites of one play, and what the play makes, freed on every path.
+class EventPlay {
+public:
+    EventPlay()
+        : m_descriptors(ZarvelHostBasicSuite::Get(), kPSActionDescriptorSuiteName, kPSActionDescriptorSuiteVersion),
+          m_control(ZarvelHostBasicSuite::Get(), kPSActionControlSuiteName, kPSActionControlSuiteVersion)
+    {
+    }
+    ~EventPlay()
+    {
+        if (m_result != nullptr)
+            m_descriptors->Free(m_result);
+        if (m_descriptor != nullptr)
+            m_descriptors->Free(m_descriptor);
+    }
+    EventPlay(const EventPlay&) = delete;
+    EventPlay& operator=(const EventPlay&) = delete;
+
+    bool Available() const { return m_descriptors && m_control; }
+
+    // Plays the filter stub's event silently with the address under key.
+    // The make, put and identifier steps' codes; the play's result in
+    // played.
+    SPErr PlayWithAddress(DescriptorKeyID key, const void* address, SPErr& played)
+    {
+        played = 0;
+        if (const SPErr error = m_descriptors->Make(&m_descriptor); error != 0)
+            return error;
+        if (const SPErr error = m_descriptors->PutInteger64(m_descriptor, key,
+                                                            static_cast<int64_t>(reinterpret_cast<uintptr_t>(address)));
+            error != 0)
+            return error;
+        DescriptorTypeID event = 0;
+        if (const SPErr error = m_control->StringIDToTypeID(KVIdentifiers::kFilterStubBundle, &event); error != 0)
+            return error;
+        played = m_control->Play(&m_result, event, m_descriptor, kPlayOptionSilent);
+        return 0;
+    }
+
+private:
+    ZarvelHostSuite<PSActionDescriptorProcs> m_descriptors;
+    ZarvelHostSuite<PSActionControlProcs> m_control;
+    PIActionDescriptor m_descriptor = nullptr;
+    PIActionDescriptor m_result = nullptr;
+};
+
+int Logged(int code)
+{
+    ZARVEL_LOG_EVENT(code);
+    return code;
+}
+
+int PlayedRead(ZarvelPSImageCache* cache)
+{
+    ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
+    EventPlay play;
+    if (actions == nullptr || !play.Available())
+        return Logged(kZarvelMissingObject);
+    bool hasMask = false, enabled = false;
+    if (const int status = actions->GetLayerMaskStatus(hasMask, enabled); status != 0)
+        return Logged(status);
+    cache->m_readLayerMask = hasMask && enabled;
+    // The filter overwrites this with its read's status; a play that never
+    // reached the filter leaves it.
+    cache->m_readResult = kZarvelMissingObject;
+    SPErr played = 0;
+    if (const SPErr error = play.PlayWithAddress(keyGetImage, cache, played); error != 0)
+        return Logged(error);
+    if (played != 0 && played != ZarvelPSImageIO::kGetImageServed)
+        return Logged(played);
+    if (cache->m_readResult != 0)
+        return Logged(cache->m_readResult);
+    return 0;
+}
+
+} // namespace
+
+void ZarvelPSImageIO::SetDirectTransfer(DirectRead read, DirectWrite write)
+{
+    sDirectRead.store(read);
+    sDirectWrite.store(write);
+}
+
+int ZarvelPSImageIO::GetImageFromPS(ZarvelPSImageCache* cache, FilterRecord* record)
+{
+    if (cache == nullptr)
+        return Logged(kZarvelBadArgument);
+    try {
+        if (record != nullptr) {
+            const DirectRead read = sDirectRead.load();
+            return read != nullptr ? read(cache, record) : Logged(kZarvelMissingObject);
+        }
+        return PlayedRead(cache);
+    } catch (...) {
+        return Logged(kZarvelUnexpected);
+    }
+}
+
+int ZarvelPSImageIO::PutImageToPS(const ZarvelPSImageCache* cache, FilterRecord* record)
+{
+    if (cache == nullptr)
+        return kZarvelBadArgument;
+    try {
+        if (record != nullptr) {
+            const DirectWrite write = sDirectWrite.load();
+            return write != nullptr ? write(cache, record) : kZarvelMissingObject;
+        }
+        EventPlay play;
+        if (!play.Available())
+            return kZarvelMissingObject;
+        SPErr played = 0;
+        if (const SPErr error = play.PlayWithAddress(keySetImage, cache, played); error != 0)
+            return error;
+        return played;
+    } catch (...) {
+        return -1;
+    }
+}

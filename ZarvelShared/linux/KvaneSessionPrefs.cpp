@@ -1,0 +1,5 @@
+#include "KvaneSessionPrefs.h"
+
+#include "KVIdentifiers.h"
+
+KvaneSessionPrefs::KvaneSessionPrefs() : ZarvelPreferences(KVIdentifiers::kSessionDomain) {}

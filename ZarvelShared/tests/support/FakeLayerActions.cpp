@@ -1,0 +1,103 @@
+#include "FakeLayerActions.h"
+
+const FakeLayerActions::Layer* FakeLayerActions::Find(int id) const
+{
+    for (const Layer& layer : layers)
+        if (layer.id == id)
+            return &layer;
+    return nullptr;
+}
+
+int FakeLayerActions::GetLayerCount(int& count)
+{
+    ++queries;
+    count = static_cast<int>(layers.size()) - (background ? 1 : 0);
+    return 0;
+}
+
+int FakeLayerActions::GetTargetLayerID(int& id)
+{
+    ++queries;
+    id = target;
+    return 0;
+}
+
+int FakeLayerActions::GetLayerID(int index, int& id)
+{
+    ++queries;
+    const int position = background ? index : index - 1;
+    if (position < 0 || position >= static_cast<int>(layers.size()))
+        return -1;
+    id = layers[static_cast<size_t>(position)].id;
+    return 0;
+}
+
+int FakeLayerActions::GetLayerID(const char* name, int& id)
+{
+    for (const Layer& layer : layers)
+        if (layer.name == name) {
+            id = layer.id;
+            return 0;
+        }
+    return -1;
+}
+
+int FakeLayerActions::GetLayerVisible(bool& visible, int id)
+{
+    ++queries;
+    const Layer* layer = Find(id);
+    visible = layer != nullptr && layer->visible;
+    return layer != nullptr ? 0 : -1;
+}
+
+int FakeLayerActions::GetLayerIsGroup(bool& isGroup, int id)
+{
+    ++queries;
+    const Layer* layer = Find(id);
+    isGroup = layer != nullptr && layer->group;
+    return layer != nullptr ? 0 : -1;
+}
+
+int FakeLayerActions::GetLayerMaskStatus(bool& hasMaskOut, bool& enabled)
+{
+    hasMaskOut = hasMask;
+    enabled = hasMask && maskEnabled;
+    return 0;
+}
+
+int FakeLayerActions::SetTargetLayerID(int id, bool)
+{
+    journal.push_back("target " + std::to_string(id));
+    return 0;
+}
+
+int FakeLayerActions::SelectLayer(int id, bool add)
+{
+    journal.push_back((add ? "select " : "deselect ") + std::to_string(id));
+    return 0;
+}
+
+int FakeLayerActions::NewLayer(const char* name)
+{
+    journal.push_back(std::string("new ") + name);
+    layers.push_back({1000 + static_cast<int>(layers.size()), true, false, name});
+    return 0;
+}
+
+int FakeLayerActions::MergeLayers()
+{
+    journal.push_back("merge");
+    return failMerge;
+}
+
+int FakeLayerActions::DuplicateDocument()
+{
+    journal.push_back("duplicate");
+    return 0;
+}
+
+int FakeLayerActions::CloseDocument()
+{
+    journal.push_back("close");
+    return 0;
+}
