@@ -139,6 +139,10 @@ ZarvelEGLHost::~ZarvelEGLHost()
 
 bool ZarvelEGLHost::MakeCurrent()
 {
+    // A window-system context current on this thread (a Qt view's) is
+    // released first: a thread cannot switch between the two directly.
+    if (ZarvelGLHost* other = ZarvelGLHost::Current(); other != nullptr && other != this)
+        other->DoneCurrent();
     if (eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, m_context) != EGL_TRUE) {
         LogEGLFailure("eglMakeCurrent");
         return false;

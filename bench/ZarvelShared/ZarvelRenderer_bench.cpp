@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "BenchPreviewImage.h"
 #include "ZarvelEGLHost.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelRenderer.h"
@@ -18,10 +19,10 @@
 
 namespace {
 
-constexpr int kImageWidth = 6000;
-constexpr int kImageHeight = 4000;
-constexpr int kViewWidth = 1920;
-constexpr int kViewHeight = 1080;
+using benchpreview::kImageHeight;
+using benchpreview::kImageWidth;
+constexpr int kViewWidth = benchpreview::kPaneWidth;
+constexpr int kViewHeight = benchpreview::kPaneHeight;
 constexpr int kLayerID = 1;
 
 // A host, a renderer and the layer of one depth, made once.
@@ -32,21 +33,13 @@ struct Preview {
 
     explicit Preview(int planeBytes)
     {
-        host = ZarvelEGLHost::Create(kViewWidth, kViewHeight,
-                                     planeBytes == 2 ? ZarvelEGLHost::ColourDepth::k16Bit
-                                                     : ZarvelEGLHost::ColourDepth::k8Bit);
+        host = ZarvelEGLHost::Create(kViewWidth, kViewHeight, benchpreview::TargetDepth(planeBytes));
         if (!host)
             return;
         renderer = std::make_unique<ZarvelRenderer>();
         ZarvelImageTile tile;
-        tile.m_rScene = ZarvelScene(1, 1, 0, 0, kImageWidth, kImageHeight);
-        if (tile.alloc(planeBytes, 3) != 0)
+        if (benchpreview::FillImage(tile, planeBytes) != 0)
             return;
-        for (int y = 0; y < kImageHeight; ++y) {
-            unsigned char* row = tile.bits(y);
-            for (int i = 0; i < kImageWidth * 3 * planeBytes; ++i)
-                row[i] = static_cast<unsigned char>((i * 7 + y) & 127);
-        }
         ready = renderer->AddLayer(kLayerID, tile, ZarvelRenderer::kInsertLayerAtEnd) == 0;
     }
     ~Preview()

@@ -1,0 +1,47 @@
+#include "ZarvelSliderWrapper.h"
+
+void ZarvelSliderWrapper::Min(unsigned long minimum)
+{
+    if (m_control != nullptr)
+        m_control->setMinValue(static_cast<double>(minimum));
+}
+
+unsigned long ZarvelSliderWrapper::Min() const
+{
+    return m_control != nullptr ? static_cast<unsigned long>(m_control->minValue()) : 0;
+}
+
+void ZarvelSliderWrapper::Max(unsigned long maximum)
+{
+    if (m_control != nullptr)
+        m_control->setMaxValue(static_cast<double>(maximum));
+}
+
+unsigned long ZarvelSliderWrapper::Max() const
+{
+    return m_control != nullptr ? static_cast<unsigned long>(static_cast<float>(m_control->maxValue()) + 0.5f) : 0;
+}
+
+void ZarvelSliderWrapper::Value(unsigned long value)
+{
+    if (m_control != nullptr)
+        m_control->setFloatValue(static_cast<float>(value));
+}
+
+unsigned long ZarvelSliderWrapper::Value() const
+{
+    return m_control != nullptr ? static_cast<unsigned long>(static_cast<float>(m_control->floatValue()) + 0.5f) : 0;
+}
+
+void ZarvelSliderWrapper::Enable(bool enabled)
+{
+    if (m_control != nullptr)
+        m_control->setEnabled(enabled);
+}
+bool ZarvelSliderWrapper::IsEnabled() const { return m_control != nullptr && m_control->isEnabled(); }
+void ZarvelSliderWrapper::SetHidden(bool hidden)
+{
+    if (m_control != nullptr)
+        m_control->setHidden(hidden);
+}
+bool ZarvelSliderWrapper::IsHidden() const { return m_control != nullptr && m_control->isHidden(); }
