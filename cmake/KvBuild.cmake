@@ -53,7 +53,7 @@ endfunction()
 # into one GoogleTest program NAME_tests; each test case becomes a CTest
 # test. tests/support/*.cpp is built into every program of the folder.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER" "ENVIRONMENT;LAUNCHER" ${ARGN})
   set(folder ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(ARG_FOLDER)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
@@ -67,10 +67,15 @@ function(kv_tests name)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_UNPARSED_ARGUMENTS} KvTestSupport GTest::gtest GTest::gmock
                         GTest::gtest_main)
+  # The environment travels on the command line, in front of the program
+  # (and of its launcher), for the discovery and every run alike: CTest
+  # keeps only the first entry of a discovered test's ENVIRONMENT list.
+  set_target_properties(${name}_tests PROPERTIES
+      CROSSCOMPILING_EMULATOR "env;${KV_TEST_ENVIRONMENT};${ARG_ENVIRONMENT};${ARG_LAUNCHER}")
   gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ENVIRONMENT "${KV_TEST_ENVIRONMENT};${ARG_ENVIRONMENT}" LABELS ${name})
+      PROPERTIES LABELS ${name})
 endfunction()
 
 # kv_benchmark(NAME SOURCES... LIBS ...)
