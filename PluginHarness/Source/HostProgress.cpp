@@ -5,6 +5,8 @@
 #include <csignal>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 // Lock-free, so the interrupt handler may set it.
@@ -17,11 +19,26 @@ struct Bar {
     int64_t maximum = 0;
     int64_t drawnPercent = -1;  // the bar is redrawn only when this changes
     std::FILE* output = stderr;
+    // A terminal redraws one line in place; a log file or pipe gets a
+    // whole line at each tenth instead of a hundred carriage returns.
+    bool terminal = false;
 };
+
+bool IsTerminal(std::FILE* stream)
+{
+    if (!stream)
+        return false;
+    const int fd = fileno(stream);
+    return fd >= 0 && isatty(fd) == 1;
+}
 
 Bar& TheBar()
 {
-    static Bar bar;
+    static Bar bar = [] {
+        Bar initial;
+        initial.terminal = IsTerminal(initial.output);
+        return initial;
+    }();
     return bar;
 }
 
@@ -36,8 +53,10 @@ void Draw(const Bar& bar, int64_t percent)
         return;
     constexpr int kWidth = 40;
     const int filled = static_cast<int>(std::min<int64_t>(std::max<int64_t>(percent, 0), 100) * kWidth / 100);
-    const std::string line = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, ' ') + "] " +
-                             std::to_string(std::min<int64_t>(std::max<int64_t>(percent, 0), 100)) + "%";
+    const std::string line = (bar.terminal ? "\r[" : "[") + std::string(filled, '#') +
+                             std::string(kWidth - filled, ' ') + "] " +
+                             std::to_string(std::min<int64_t>(std::max<int64_t>(percent, 0), 100)) + "%" +
+                             (bar.terminal ? "" : "\n");
     std::fputs(line.c_str(), bar.output);
     std::fflush(bar.output);
 }
@@ -54,12 +73,16 @@ void HostProgress::Update(int32_t done, int32_t total)
     }
     const int64_t percent = total > 0 ? int64_t{done} * 100 / total : 0;
     bar.value = int64_t{done} * 100 + percent;
-    if (percent != bar.drawnPercent)
+    // Off a terminal the bar is redrawn only when it reaches a new tenth.
+    const int64_t step = bar.terminal ? percent : percent / 10;
+    const int64_t drawnStep = bar.terminal || bar.drawnPercent < 0 ? bar.drawnPercent : bar.drawnPercent / 10;
+    if (step != drawnStep) {
         Draw(bar, percent);
-    bar.drawnPercent = percent;
+        bar.drawnPercent = percent;
+    }
     if (percent >= 100) {
         bar.open = false;
-        if (bar.output)
+        if (bar.output && bar.terminal)
             std::fputc('\n', bar.output);
     }
 }
@@ -103,5 +126,7 @@ int64_t HostProgress::BarMaximum()
 
 void HostProgress::SetOutput(std::FILE* stream)
 {
-    TheBar().output = stream;
+    Bar& bar = TheBar();
+    bar.output = stream;
+    bar.terminal = IsTerminal(stream);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <string>
 
 #include "HostProgress.h"
 #include "PSEmulator.h"
@@ -33,6 +35,24 @@ TEST(HostProgress, DrawsABarOnTheStream)
     std::fclose(stream);
     EXPECT_NE(std::string(text).find("] 25%"), std::string::npos);
     EXPECT_NE(std::string(text).find("] 100%\n"), std::string::npos);
+}
+
+TEST(HostProgress, OffATerminalEachTenthIsOneWholeLine)
+{
+    char text[4096] = {};
+    std::FILE* stream = fmemopen(text, sizeof text - 1, "w");
+    ASSERT_NE(stream, nullptr);
+    HostProgress::SetOutput(stream);
+    for (int done = 0; done <= 1000; ++done)
+        HostProgress::Update(done, 1000);
+    HostProgress::SetOutput(nullptr);
+    std::fclose(stream);
+    const std::string log(text);
+    EXPECT_EQ(log.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 11);
+    EXPECT_EQ(log.find("] 0%\n") + 5, log.find('\n') + 1) << "the first line is the 0% line";
+    EXPECT_NE(log.find("] 50%\n"), std::string::npos);
+    EXPECT_EQ(log.rfind("] 100%\n") + 7, log.size());
 }
 
 TEST(HostProgress, CtrlCMakesTheAbortTestAnswerTrue)
