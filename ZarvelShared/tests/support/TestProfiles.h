@@ -28,7 +28,9 @@ inline cmsHPROFILE Open(Space space)
     return profile;
 }
 
-// The profile's bytes; the profile is closed.
+// The profile's bytes; the profile is closed. The header's creation time
+// is fixed (2020-01-01 00:00:00): the engine stamps the clock's, and two
+// profiles made a second apart must still compare equal.
 inline std::vector<uint8_t> Save(cmsHPROFILE profile)
 {
     cmsUInt32Number size = 0;
@@ -36,6 +38,12 @@ inline std::vector<uint8_t> Save(cmsHPROFILE profile)
     std::vector<uint8_t> bytes(size);
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
+    constexpr size_t kDateTime = 24;  // six big-endian 16-bit fields
+    const uint16_t fixed[6] = {2020, 1, 1, 0, 0, 0};
+    for (size_t i = 0; i < 6 && bytes.size() >= kDateTime + 12; ++i) {
+        bytes[kDateTime + 2 * i] = static_cast<uint8_t>(fixed[i] >> 8);
+        bytes[kDateTime + 2 * i + 1] = static_cast<uint8_t>(fixed[i] & 0xFF);
+    }
     return bytes;
 }
 
