@@ -96,6 +96,14 @@ void Sizes(benchmark::internal::Benchmark* b)
             b->Args({size, bits});
 }
 
+// The processing phase takes a third argument, its thread count (0: all).
+void SizesOnAllThreads(benchmark::internal::Benchmark* b)
+{
+    for (int size : {0, 1})
+        for (int bits : {8, 16})
+            b->Args({size, bits, 0});
+}
+
 void Threads(benchmark::internal::Benchmark* b)
 {
     for (int bits : {8, 16})
@@ -106,7 +114,7 @@ void Threads(benchmark::internal::Benchmark* b)
 } // namespace
 
 BENCHMARK(BM_Analyse)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Process)->Apply(Sizes)->Apply([](auto* b) {})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process)->Apply(SizesOnAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Process)->Name("BM_ProcessThreads")->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Whole)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
