@@ -148,9 +148,11 @@ DRV_API int32_t DrvDRC_PostAnalyze(drv_handle_t state, drv_postanalysis_paramete
     } else if (!CheckParamIntFromUser(state->params.snr, figure)) {
         return DRV_ERROR_PARAMETER;
     }
-    state->input.noise_floor = figure;
+    Frame& input = state->input;
+    input.noise_floor = figure;
     state->params.snr.value = figure;
-    BuildInputTables(state->input);
+    // Only the log table is floored at the figure; the others stay as framed.
+    BuildInputTable(input.log_table, input.properties.transfer, input.properties.depth, true, figure, true);
     if (parameters.parameters != nullptr)
         ComputeOptimalParam(*parameters.parameters, figure);
     return DRV_SUCCESS;
