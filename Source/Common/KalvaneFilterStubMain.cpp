@@ -6,7 +6,6 @@
 // call and the caller's resource context restored after it.
 
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "ZarvelBundle.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelPluginInterface.h"
 #include "ZarvelResourceContext.h"
 
@@ -30,12 +30,6 @@ constexpr const char* kSource = "KalvaneFilterStubMain";
 constexpr const char* kInnerEntry = "FilterPluginMain";
 
 using InnerEntry = void (*)(int16_t selector, void* record, intptr_t* data, int16_t* result);
-
-bool IsFolder(const std::string& path)
-{
-    struct stat info{};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 class LoadManager {
 public:
@@ -75,7 +69,7 @@ private:
         if (!own)
             return Failed(48, "the stub lies in no bundle");
         const std::string plugIns = own->BuiltInPlugInsPath();
-        if (!IsFolder(plugIns))
+        if ((FileExists(plugIns) & kZarvelFileIsFolder) == 0)
             return Failed(52, plugIns.c_str());
         const std::string innerPath = plugIns + "/" KV_INNER_BUNDLE;
         const std::optional<ZarvelBundle> inner = ZarvelBundle::FromPath(innerPath);

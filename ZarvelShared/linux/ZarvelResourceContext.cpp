@@ -2,7 +2,8 @@
 
 #include <map>
 #include <mutex>
-#include <sys/stat.h>
+
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ void ZarvelResourceContext::SetCurrent(const std::string& resourcesFolder)
 
 int ZarvelResourceContext::Open(const std::string& resourcesFolder)
 {
-    struct stat info{};
-    if (stat(resourcesFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if ((FileExists(resourcesFolder) & kZarvelFileIsFolder) == 0)
         return 0;
     Context& context = Resources();
     std::lock_guard<std::mutex> guard(context.lock);

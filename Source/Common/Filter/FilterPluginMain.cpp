@@ -4,6 +4,7 @@
 #include "FilterPluginMain.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "KVBatchStackSource.h"
 #include "KVFilterHostActions.h"
@@ -65,8 +66,8 @@ public:
     explicit CallDescriptor(const FilterRecord* record) : m_params(record) {}
     ~CallDescriptor()
     {
-        if (m_descriptor != nullptr && m_suite != nullptr)
-            m_suite->Free(m_descriptor);
+        if (m_descriptor != nullptr && m_suite && *m_suite)
+            (*m_suite)->Free(m_descriptor);
     }
     CallDescriptor(const CallDescriptor&) = delete;
     CallDescriptor& operator=(const CallDescriptor&) = delete;
@@ -74,18 +75,17 @@ public:
     // Makes the descriptor from the handle; the suite's code.
     int Make(const FilterRecord* record, PIDescriptorHandle handle)
     {
-        const ZarvelHostSuite<PSActionDescriptorProcs> suite(record->sSPBasic, kPSActionDescriptorSuiteName,
-                                                             kPSActionDescriptorSuiteVersion);
-        if (!suite)
+        // Held until the descriptor is freed: the suite is used after Make.
+        m_suite.emplace(record->sSPBasic, kPSActionDescriptorSuiteName, kPSActionDescriptorSuiteVersion);
+        if (!*m_suite)
             return kSPSuiteNotFoundError;
-        m_suite = suite.get();
-        return suite->HandleToDescriptor(handle, &m_descriptor);
+        return (*m_suite)->HandleToDescriptor(handle, &m_descriptor);
     }
     // Whether key is present; a failing question is thrown.
     bool Has(DescriptorKeyID key, int line) const
     {
         Boolean has = 0;
-        if (const SPErr error = m_suite->HasKey(m_descriptor, key, &has); error != 0) {
+        if (const SPErr error = (*m_suite)->HasKey(m_descriptor, key, &has); error != 0) {
             if (line != 0)
                 ThrowLogged(error, line);
             throw Failure{error};
@@ -97,7 +97,7 @@ public:
 
 private:
     KVScriptParams m_params;
-    const PSActionDescriptorProcs* m_suite = nullptr;
+    std::optional<ZarvelHostSuite<PSActionDescriptorProcs>> m_suite;
     PIActionDescriptor m_descriptor = nullptr;
 };
 
