@@ -133,9 +133,7 @@ int ZarvelPreviewView::RefreshFromModel()
     if (stopMag == 0.0f) {
         next = CalcFitToViewMag();
         m_magnification = next;
-        m_drawOrigin = VPoint{0, 0};
-        m_drawOrigin.h = CenteredOrigin(GetViewportWidth(), ImagePixelWidth(m_hScaleFactor * next));
-        m_drawOrigin.v = CenteredOrigin(GetViewportHeight(), ImagePixelHeight(m_vScaleFactor * next));
+        CenterImage();
     }
     ClampOrigin(next);
     MakePreviewInside();
@@ -342,11 +340,9 @@ void ZarvelPreviewView::DoZoom(ZarvelScene marquee)
 void ZarvelPreviewView::DoPan(int dx, int dy)
 {
     MakeCurrentViewport();
-    const int width = GetViewportWidth(), height = GetViewportHeight();
-    const int32_t pixelsAcross = ImagePixelWidth(m_hScaleFactor * m_magnification);
-    const int32_t pixelsDown = ImagePixelHeight(m_vScaleFactor * m_magnification);
-    m_drawOrigin.v = std::min(height / 2, std::max(height / 2 - pixelsDown, m_drawOrigin.v - dy));
-    m_drawOrigin.h = std::min(width / 2, std::max(width / 2 - pixelsAcross, m_drawOrigin.h - dx));
+    m_drawOrigin.h -= dx;
+    m_drawOrigin.v -= dy;
+    ClampOrigin(m_magnification);
     MakePreviewInside();
     PostRedrawMessage();
 }
