@@ -4,7 +4,7 @@
 #include "ZarvelGL.h"
 #include "ZarvelGLDrawScopes.h"
 
-ZarvelNavView::~ZarvelNavView() { m_roi = ZarvelScene(); }
+ZarvelNavView::~ZarvelNavView() = default;
 
 int ZarvelNavView::Init(ZarvelGLViewPlatform* view, ZarvelScene& scene)
 {

@@ -18,12 +18,7 @@ constexpr GLbitfield kSceneStateGroups = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COL
 
 } // namespace
 
-ZarvelPreviewView::~ZarvelPreviewView()
-{
-    m_centerPinned = false;
-    m_currentViewMode = -1;
-    m_drawOrigin = VPoint{0, 0};
-}
+ZarvelPreviewView::~ZarvelPreviewView() = default;
 
 std::vector<Viewport> ZarvelPreviewView::ViewportLayout(int viewMode, int paneWidth, int paneHeight)
 {
