@@ -14,7 +14,6 @@ namespace {
 using Viewport = ZarvelViewportManager::Viewport;
 
 constexpr float kBorderGrey = 0.3f;
-constexpr GLbitfield kSceneStateGroups = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT;
 
 } // namespace
 
@@ -180,11 +179,7 @@ void ZarvelPreviewView::OnDraw()
         if (SetCurrentViewport(m_viewports.GetViewportByIdx(index)) != 0)
             continue;
         ZarvelScene visible = CalcVisiblePreviewScene();
-        {
-            // Whatever the subclass's drawing changes stays inside it.
-            ZarvelGLAttribScope drawing(kSceneStateGroups);
-            DrawScene(visible);
-        }
+        DrawSceneKeepingState(visible);
         DrawImageBorder();
         DrawBeforeAfterDecals();
     }
