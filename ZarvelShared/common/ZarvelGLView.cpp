@@ -5,6 +5,7 @@
 
 #include "ZarvelErrors.h"
 #include "ZarvelGL.h"
+#include "ZarvelGLDrawScopes.h"
 #include "ZarvelGLDrawUtils.h"
 #include "ZarvelGLHost.h"
 #include "ZarvelGLViewPlatform.h"
@@ -80,6 +81,12 @@ void ZarvelGLView::OnMouseDragged(VPoint&) { MakeCurrent(); }
 void ZarvelGLView::OnMouseUp(VPoint&) { MakeCurrent(); }
 void ZarvelGLView::OnMouseMoved(VPoint&) { MakeCurrent(); }
 void ZarvelGLView::DrawScene(ZarvelScene&) { MakeCurrent(); }
+
+void ZarvelGLView::DrawSceneKeepingState(ZarvelScene& scene)
+{
+    ZarvelGLAttribScope drawing(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
+    DrawScene(scene);
+}
 
 bool ZarvelGLView::MakeCurrent() { return m_view != nullptr && m_view->GLHost().MakeCurrent(); }
 

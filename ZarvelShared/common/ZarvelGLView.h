@@ -94,6 +94,9 @@ public:
 protected:
     // x, y, width and height of the GL viewport; zeros without a context.
     std::array<int, 4> CurrentViewport();
+    // DrawScene, with whatever the subclass's drawing changes in the
+    // enable, current, colour-buffer and texture state put back after it.
+    void DrawSceneKeepingState(ZarvelScene& scene);
 
     ZarvelModel* m_model = nullptr;
     ZarvelGLViewPlatform* m_view = nullptr;

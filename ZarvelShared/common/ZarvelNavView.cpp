@@ -4,7 +4,7 @@
 #include "ZarvelGL.h"
 #include "ZarvelGLDrawScopes.h"
 
-ZarvelNavView::~ZarvelNavView() { m_roi = ZarvelScene(); }
+ZarvelNavView::~ZarvelNavView() = default;
 
 int ZarvelNavView::Init(ZarvelGLViewPlatform* view, ZarvelScene& scene)
 {
@@ -47,11 +47,7 @@ void ZarvelNavView::OnDraw()
         glScalef(m_magnification, m_magnification, 1.0f);
         glTranslatef(static_cast<float>(m_drawOrigin.h) / m_magnification,
                      static_cast<float>(m_drawOrigin.v) / m_magnification, 0.0f);
-        {
-            // Whatever the subclass's drawing changes stays inside it.
-            ZarvelGLAttribScope drawing(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT);
-            DrawScene(m_imageScene);
-        }
+        DrawSceneKeepingState(m_imageScene);
         if (m_roi.hasPixels()) {
             const float left = static_cast<float>(m_roi.pixelLeft());
             const float top = static_cast<float>(m_roi.pixelTop());

@@ -14,16 +14,10 @@ namespace {
 using Viewport = ZarvelViewportManager::Viewport;
 
 constexpr float kBorderGrey = 0.3f;
-constexpr GLbitfield kSceneStateGroups = GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT;
 
 } // namespace
 
-ZarvelPreviewView::~ZarvelPreviewView()
-{
-    m_centerPinned = false;
-    m_currentViewMode = -1;
-    m_drawOrigin = VPoint{0, 0};
-}
+ZarvelPreviewView::~ZarvelPreviewView() = default;
 
 std::vector<Viewport> ZarvelPreviewView::ViewportLayout(int viewMode, int paneWidth, int paneHeight)
 {
@@ -133,9 +127,7 @@ int ZarvelPreviewView::RefreshFromModel()
     if (stopMag == 0.0f) {
         next = CalcFitToViewMag();
         m_magnification = next;
-        m_drawOrigin = VPoint{0, 0};
-        m_drawOrigin.h = CenteredOrigin(GetViewportWidth(), ImagePixelWidth(m_hScaleFactor * next));
-        m_drawOrigin.v = CenteredOrigin(GetViewportHeight(), ImagePixelHeight(m_vScaleFactor * next));
+        CenterImage();
     }
     ClampOrigin(next);
     MakePreviewInside();
@@ -187,11 +179,7 @@ void ZarvelPreviewView::OnDraw()
         if (SetCurrentViewport(m_viewports.GetViewportByIdx(index)) != 0)
             continue;
         ZarvelScene visible = CalcVisiblePreviewScene();
-        {
-            // Whatever the subclass's drawing changes stays inside it.
-            ZarvelGLAttribScope drawing(kSceneStateGroups);
-            DrawScene(visible);
-        }
+        DrawSceneKeepingState(visible);
         DrawImageBorder();
         DrawBeforeAfterDecals();
     }
@@ -342,11 +330,9 @@ void ZarvelPreviewView::DoZoom(ZarvelScene marquee)
 void ZarvelPreviewView::DoPan(int dx, int dy)
 {
     MakeCurrentViewport();
-    const int width = GetViewportWidth(), height = GetViewportHeight();
-    const int32_t pixelsAcross = ImagePixelWidth(m_hScaleFactor * m_magnification);
-    const int32_t pixelsDown = ImagePixelHeight(m_vScaleFactor * m_magnification);
-    m_drawOrigin.v = std::min(height / 2, std::max(height / 2 - pixelsDown, m_drawOrigin.v - dy));
-    m_drawOrigin.h = std::min(width / 2, std::max(width / 2 - pixelsAcross, m_drawOrigin.h - dx));
+    m_drawOrigin.h -= dx;
+    m_drawOrigin.v -= dy;
+    ClampOrigin(m_magnification);
     MakePreviewInside();
     PostRedrawMessage();
 }
