@@ -338,7 +338,7 @@ int GroupLayers(const char* name)
         const DescriptorClassID sectionClass = StringID("layerSection");
         ThrowIfError(CallHost(Ref().PutClass, section.get(), sectionClass));
         ThrowIfError(CallHost(Desc().PutReference, descriptor.get(), "null"_4cc, section.get()));
-        ThrowIfError(CallHost(Ref().PutEnumerated, from.get(), kLayer, "Ordn"_4cc, "Trgt"_4cc));
+        PutTargetLayer(from);
         ThrowIfError(CallHost(Desc().PutReference, descriptor.get(), "From"_4cc, from.get()));
         ThrowIfError(CallHost(Desc().PutString, object.get(), "Nm  "_4cc, name));
         ThrowIfError(CallHost(Desc().PutObject, descriptor.get(), "Usng"_4cc, sectionClass, object.get()));
@@ -361,10 +361,7 @@ int LayerFromBackground()
     return RunHostAction([&] {
         // The background's name, kept as the host's text.
         AutoDesc nameResult(AutoDesc::Start::Empty);
-        AutoRef nameReference;
-        PutPropertyElement(nameReference, "Nm  "_4cc);
-        ThrowIfError(PutLayerID(nameReference, 0));
-        GetInto(nameResult, nameReference);
+        GetLayerProperty(nameResult, "Nm  "_4cc, 0);
         static_cast<void>(HostActionSuites::ZString());  // had before the ZString it releases
         ZStringHolder name;
         ThrowIfError(CallHost(Desc().GetZString, nameResult.get(), "Nm  "_4cc, name.Receive()));

@@ -106,10 +106,7 @@ int GetLayerMaskStatus(unsigned char& hasMask, unsigned char& enabled)
     enabled = 0;
     return RunHostAction([&] {
         AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        PutPropertyElement(reference, "UsrM"_4cc);
-        PutLayerElement(reference, Layer::Target);
-        GetInto(result, reference);
+        GetPropertyOf(result, "UsrM"_4cc, PutTargetLayer);
         Boolean value = 0;
         if (CallHost(Desc().GetBoolean, result.get(), "UsrM"_4cc, &value) != kSPNoError)
             return;
@@ -123,10 +120,7 @@ int IsSmartObject(bool& isSmartObject)
     return RunHostAction([&] {
         const DescriptorKeyID smartObject = StringID("smartObject");
         AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        ThrowIfError(CallHost(Ref().PutProperty, reference.get(), "Prpr"_4cc, smartObject));
-        PutLayerElement(reference, Layer::Target);
-        GetInto(result, reference);
+        GetPropertyOf(result, smartObject, PutTargetLayer);
         uint32_t count = 0;
         ThrowIfError(CallHost(Desc().GetCount, result.get(), &count));
         bool found = false;

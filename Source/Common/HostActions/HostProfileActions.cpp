@@ -23,10 +23,7 @@ int GetWorkingProfile(std::string& name, int mode)
         const DescriptorKeyID colorSettings = StringID("colorSettings");
         const DescriptorKeyID workingKey = StringID(workingSpace);
         AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        ThrowIfError(CallHost(Ref().PutProperty, reference.get(), "Prpr"_4cc, colorSettings));
-        PutApplication(reference);
-        GetInto(result, reference);
+        GetPropertyOf(result, colorSettings, PutApplication);
         AutoDesc settings(AutoDesc::Start::Empty);
         DescriptorClassID classID = 0;
         ThrowIfError(CallHost(Desc().GetObject, result.get(), colorSettings, &classID, settings.Receive()));

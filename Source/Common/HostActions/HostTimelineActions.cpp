@@ -22,7 +22,7 @@ int GetAnimationFrame(const char* property, int& seconds, int& frame, double& fr
         AutoDesc result(AutoDesc::Start::Empty);
         AutoRef reference;
         const DescriptorKeyID key = StringID(property);
-        ThrowIfError(CallHost(Ref().PutProperty, reference.get(), "Prpr"_4cc, key));
+        PutPropertyElement(reference, key);
         ThrowIfError(CallHost(Ref().PutClass, reference.get(), StringID("timeline")));
         GetInto(result, reference);
 
@@ -95,7 +95,7 @@ int SetCurrentFrame(int seconds, int frame)
         const DescriptorKeyID secondsKey = StringID("seconds");
         const DescriptorKeyID frameKey = StringID("frame");
         const DescriptorClassID timecodeClass = StringID("timecode");
-        ThrowIfError(CallHost(Ref().PutProperty, reference.get(), "Prpr"_4cc, time));
+        PutPropertyElement(reference, time);
         ThrowIfError(CallHost(Ref().PutClass, reference.get(), timeline));
         ThrowIfError(CallHost(Desc().PutReference, descriptor.get(), "null"_4cc, reference.get()));
         ThrowIfError(CallHost(Desc().PutInteger, timecode.get(), secondsKey, int32_t{seconds}));
@@ -125,10 +125,7 @@ int GetIsVideoLayer(unsigned char& isVideo)
     return RunHostAction([&] {
         const DescriptorKeyID videoLayer = StringID("videoLayer");
         AutoDesc result(AutoDesc::Start::Empty);
-        AutoRef reference;
-        ThrowIfError(CallHost(Ref().PutProperty, reference.get(), "Prpr"_4cc, videoLayer));
-        ThrowIfError(CallHost(Ref().PutEnumerated, reference.get(), "Lyr "_4cc, "Ordn"_4cc, "Trgt"_4cc));
-        GetInto(result, reference);
+        GetPropertyOf(result, videoLayer, PutTargetLayer);
         AutoDesc object(AutoDesc::Start::Empty);
         DescriptorClassID classID = 0;
         const SPErr read = CallHost(Desc().GetObject, result.get(), videoLayer, &classID, object.Receive());
