@@ -23,6 +23,8 @@ template <class Sample>
 class KVEffectsDetailPass {
 public:
     static constexpr int kTop = sizeof(Sample) == 1 ? 255 : 32768;
+    // Clarity blurs over this radius at most (less on a smaller image).
+    static constexpr int kClarityRadius = 80;
 
     KVEffectsDetailPass(const KVEffectsDetailSettings& settings, const ZarvelKernel* sharpenKernel);
 

@@ -28,7 +28,7 @@ KVEffectsTileRenderer<Sample>::KVEffectsTileRenderer(const KVEffectsColourPass<S
       m_width(source.columns()),
       m_height(source.rows()),
       m_planes(source.m_planes),
-      m_clarityRadius(std::min({source.columns(), source.rows(), 80}))
+      m_clarityRadius(std::min({source.columns(), source.rows(), KVEffectsDetailPass<Sample>::kClarityRadius}))
 {
 }
 

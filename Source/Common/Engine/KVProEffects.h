@@ -45,7 +45,7 @@ class KVProEffects {
 public:
     enum Channel { kRed = 0, kGreen = 1, kBlue = 2 };
     static constexpr int kTileSize = 256;
-    static constexpr int kClarityBorder = 80;
+    static constexpr int kClarityBorder = KVEffectsDetailPass<uint8_t>::kClarityRadius;
 
     // Compression through the filter bundle's library, or one at a path.
     KVProEffects();
