@@ -40,16 +40,22 @@ void horizontalStrip(const ZarvelRowImage& image, const Geometry& g, int left, i
     const int64_t windowColumns = static_cast<int64_t>(right) - left + 1;
     const bool narrowSums = windowColumns * std::numeric_limits<Sample>::max() < INT32_MAX;
     const double scale = 1.0 / static_cast<double>(windowColumns);
+    const bool keepTransparency = g.channels < g.planes;
     std::vector<Sample> line(samples);
     std::vector<int32_t> sums(narrowSums ? samples : 0);
     for (int y = firstRow; y < endRow; ++y) {
         Sample* row = rowOf<Sample>(image, y);
         if (narrowSums) {
             ZarvelBoxBlurKernels::windowSums(left, right, g.columns, g.planes, g.channels, row, sums.data());
+            // The sums hold all the averages need: without a transparency
+            // channel to keep, they go straight back into the row.
+            if (!keepTransparency) {
+                ZarvelBoxBlurKernels::averageSums(row, sums.data(), samples, scale);
+                continue;
+            }
             ZarvelBoxBlurKernels::averageSums(line.data(), sums.data(), samples, scale);
-            if (g.channels < g.planes) // the transparency channel stays
-                for (size_t j = static_cast<size_t>(g.planes - 1); j < samples; j += static_cast<size_t>(g.planes))
-                    line[j] = row[j];
+            for (size_t j = static_cast<size_t>(g.planes - 1); j < samples; j += static_cast<size_t>(g.planes))
+                line[j] = row[j];
         } else {
             std::memcpy(line.data(), row, samples * sizeof(Sample));
             for (int c = 0; c < g.channels; ++c)
