@@ -397,8 +397,9 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     }
     const uint16_t compression = WrittenCompression(properties.tiffCompression);
     TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
-    if ((compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) &&
-        properties.tiffPredictor == PREDICTOR_HORIZONTAL)
+    const bool predicted = (compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE) &&
+                           properties.tiffPredictor == PREDICTOR_HORIZONTAL;
+    if (predicted)
         TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
     if (!properties.iccProfile.empty())
@@ -413,15 +414,18 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     if (withExif)
         TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t{8});  // the place, set once the directory is written
 
-    // libtiff may code the row it is given in place (the predictor), so it
-    // gets a copy.
-    std::vector<uint8_t> row(static_cast<size_t>(layout.RowBytes()));
+    // The predictor and a byte swap to the file's order change the row
+    // libtiff is given in place, so then it gets a copy; otherwise it only
+    // reads the row.
+    const bool changedInPlace = predicted || TIFFIsByteSwapped(t);
+    std::vector<uint8_t> row(changedInPlace ? static_cast<size_t>(layout.RowBytes()) : 0);
     for (int32_t y = 0; y < layout.height; ++y) {
         const uint8_t* from = source.RowAt(y);
         if (!from)
             return ImageStatus::Cancelled();
-        std::memcpy(row.data(), from, row.size());
-        if (TIFFWriteScanline(t, row.data(), static_cast<uint32_t>(y), 0) < 0)
+        if (changedInPlace)
+            from = static_cast<const uint8_t*>(std::memcpy(row.data(), from, row.size()));
+        if (TIFFWriteScanline(t, const_cast<uint8_t*>(from), static_cast<uint32_t>(y), 0) < 0)
             return {ImageStatus::kNotWritten, "row " + std::to_string(y) + " cannot be written: " + tLastError};
     }
     if (!TIFFWriteDirectory(t))

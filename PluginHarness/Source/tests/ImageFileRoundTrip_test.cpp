@@ -180,6 +180,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"JpegGrey", ImageFormat::kJpeg, ".jpg", 1, 0, 1}),
     PrintName);
 
+// The writer hands libtiff the source's own rows unless libtiff would
+// change them in place (the predictor, or a swap to a big-endian file):
+// the source stays as it was in every case, and the file reads back equal.
+TEST(TiffWrite, LeavesTheSourceRowsAsTheyWere)
+{
+    std::vector<uint8_t> bigEndianExif = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1,
+                                          0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, 1, 0, 0,
+                                          0, 0, 0, 0};
+    struct Case {
+        uint16_t compression;
+        uint16_t predictor;
+        bool bigEndian;
+    };
+    for (const Case c : {Case{1, 1, false}, Case{1, 1, true}, Case{5, 2, false}, Case{8, 2, true}, Case{5, 1, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.compression << " " << c.predictor << " " << c.bigEndian);
+        const ImageBuffer image = TestImage(37, 11, 3, 0, 2);
+        ImageBuffer source(image.Layout(), image.Bytes());
+        ImageProperties properties;
+        properties.format = ImageFormat::kTiff;
+        properties.tiffCompression = c.compression;
+        properties.tiffPredictor = c.predictor;
+        if (c.bigEndian)
+            properties.exif = bigEndianExif;
+        TemporaryFolder temporary;
+        const std::string path = temporary.path() + "/written.tif";
+        const ImageStatus saved = ImageFile::Save(path, source, properties);
+        ASSERT_TRUE(saved.ok()) << saved.message();
+        EXPECT_EQ(source.Bytes(), image.Bytes());
+        ImageBuffer read;
+        ImageProperties readProperties;
+        ASSERT_TRUE(ImageFile::Load(path, read, readProperties).ok());
+        EXPECT_EQ(read.Bytes(), image.Bytes());
+        EXPECT_EQ(readProperties.exif, properties.exif);
+    }
+}
+
 }  // namespace
 
 namespace {
