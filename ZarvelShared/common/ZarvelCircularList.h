@@ -18,10 +18,9 @@ public:
         m_data.reset(n >= 0 ? new (std::nothrow) Sample[static_cast<size_t>(n) + 1]() : nullptr);
         if (!m_data) {
             ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
-            m_capacity = m_count = m_head = m_tail = 0;
+            m_capacity = m_head = m_tail = 0;
             return kZarvelOutOfMemory;
         }
-        m_count = n;
         m_capacity = n + 1;
         m_head = m_tail = 0;
         return 0;
@@ -47,5 +46,4 @@ private:
     int m_capacity = 0; // n + 1
     int m_head = 0;
     int m_tail = 0;
-    int m_count = 0; // n
 };

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <ctime>
 
+#include "ZarvelFileUtils.h"
+#include "ZarvelPosixHandles.h"
+
 namespace ZarvelAtomicFile {
 namespace {
 
@@ -19,12 +22,6 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A hidden name beside the target that no other writer picks: process id,
 // a per-process counter and the clock.
 std::string TemporaryPath(const std::string& path)
@@ -32,7 +29,9 @@ std::string TemporaryPath(const std::string& path)
     static std::atomic<unsigned> counter{0};
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    return FolderOf(path) + "/." + NameOf(path) + ".tmp-" + std::to_string(getpid()) + "-" +
+    std::string name;
+    GetFileNameFromFullPath(path, name);
+    return FolderOf(path) + "/." + name + ".tmp-" + std::to_string(getpid()) + "-" +
            std::to_string(counter.fetch_add(1)) + "-" + std::to_string(now.tv_nsec);
 }
 
@@ -56,50 +55,50 @@ int WriteAll(int fd, const char* bytes, size_t length)
 // only durability across a power cut, so it is no failure.
 void FlushFolder(const std::string& folder)
 {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
+    const ZarvelFileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen())
+        fsync(fd.get());
+}
+
+// Creates a new file at a fresh temporary path; the descriptor, or -1 with
+// errno set.
+int CreateTemporary(const std::string& target, unsigned mode, std::string& path)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        path = TemporaryPath(target);
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    return fd;
 }
 
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& target, unsigned mode)
+        : m_fd(CreateTemporary(target, mode, m_path)), m_error(m_fd.IsOpen() ? 0 : errno)
     {
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            m_path = TemporaryPath(target);
-            m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-            if (m_fd < 0 && errno != EEXIST)
-                break;
-        }
-        m_error = m_fd < 0 ? errno : 0;
     }
+    // A path that could not be created may be another writer's file.
     ~TemporaryFile()
     {
-        if (m_fd >= 0)
-            close(m_fd);
-        if (!m_kept)
+        if (m_error == 0 && !m_kept)
             unlink(m_path.c_str());
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    int fd() const { return m_fd; }
+    int fd() const { return m_fd.get(); }
     int openError() const { return m_error; }
     const std::string& path() const { return m_path; }
 
-    int closeFile()
-    {
-        const int result = close(m_fd);
-        m_fd = -1;
-        return result == 0 ? 0 : errno;
-    }
+    int closeFile() { return m_fd.Reset() == 0 ? 0 : errno; }
     void keep() { m_kept = true; }
 
 private:
     std::string m_path;
-    int m_fd = -1;
+    ZarvelFileDescriptor m_fd;
     int m_error = 0;
     bool m_kept = false;
 };

@@ -12,6 +12,7 @@
 
 #include "ZarvelAtomicFile.h"
 #include "ZarvelErrors.h"
+#include "ZarvelPosixHandles.h"
 
 namespace {
 
@@ -28,22 +29,6 @@ struct XmlText {
     char* text = nullptr;
     uint32_t length = 0;
     ~XmlText() { plist_to_xml_free(text); }
-};
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
 };
 
 // Reads at most limit + 1 bytes, so that a file that grew past the limit
@@ -396,7 +381,7 @@ ZarvelPlistStatus ZarvelPlist::FromXml(std::string_view xml, ZarvelPlist& out)
 
 ZarvelPlistStatus ZarvelPlist::ReadFile(const std::string& path, ZarvelPlist& out, size_t maxBytes)
 {
-    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const ZarvelFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         if (errno == ENOENT)
             return Status::kNoFile;

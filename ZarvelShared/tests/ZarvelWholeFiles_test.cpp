@@ -2,7 +2,6 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
 #include "ScopedTestHome.h"
 #include "ZarvelFileUtils.h"
 
@@ -37,17 +37,14 @@ protected:
     // limitBytes, as a full disk would; answers SaveToFile's result.
     bool SaveWithSizeLimit(const std::string& bytes, rlim_t limitBytes)
     {
-        const pid_t child = fork();
-        if (child == 0) {
+        const int code = RunInChild([&] {
             signal(SIGXFSZ, SIG_IGN);
             const struct rlimit limit = {limitBytes, limitBytes};
             setrlimit(RLIMIT_FSIZE, &limit);
-            _exit(SaveToFile(path, bytes.data(), bytes.size()) ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status));
-        return WEXITSTATUS(status) == 0;
+            return SaveToFile(path, bytes.data(), bytes.size()) ? 0 : 1;
+        });
+        EXPECT_TRUE(code == 0 || code == 1) << "the saving child did not exit normally: " << code;
+        return code == 0;
     }
 };
 
