@@ -9,6 +9,7 @@
 #include "PSColorServices.h"
 #include "PSDisplayPixels.h"
 #include "PSEmulator.h"
+#include "TestProfiles.h"
 #include "support/HostTestImages.h"
 
 namespace {
@@ -174,6 +175,34 @@ TEST(ColorServices, SuiteSampleConversions)
     EXPECT_EQ(monitor[0][1], 255);
     ASSERT_EQ(suite.Convert8(kColorSpaceRGB, kColorSpaceGray, colours, 1), kSPNoError);
     EXPECT_EQ(colours[0][1], 255);
+}
+
+// The suite's monitor conversion gets no context: it follows the document
+// the host has open, and passes colours unchanged once the host is gone.
+TEST(ColorServices, MonitorColoursFollowTheOpenDocumentsProfile)
+{
+    const PSColorSpaceSuite1& suite = PSColorServices::Suite();
+    Color8 colours[1] = {{255, 40, 200, 90}};
+    auto monitor = [&] {
+        Color8 out[1] = {};
+        EXPECT_EQ(suite.ConvertToMonitorRGB(kColorSpaceRGB, colours, out, 1), kSPNoError);
+        return std::array<uint8_t, 4>{out[0][0], out[0][1], out[0][2], out[0][3]};
+    };
+    const std::array<uint8_t, 4> unchanged{255, 40, 200, 90};
+    {
+        PSEmulator host;
+        HostImage wide = Rgb8(4, 4);
+        wide.iccProfile = test_profiles::Bytes(test_profiles::Space::kProPhotoLike);
+        ASSERT_EQ(host.LoadImage(wide), 0);
+        const std::array<uint8_t, 4> shown = monitor();
+        EXPECT_EQ(shown[0], 255);  // alpha kept
+        EXPECT_NE(shown, unchanged);
+
+        PSEmulator plain;  // the newest host is the current one
+        ASSERT_EQ(plain.LoadImage(Rgb8(4, 4)), 0);
+        EXPECT_EQ(monitor(), unchanged);
+    }
+    EXPECT_EQ(monitor(), unchanged);
 }
 
 TEST(DisplayPixels, DrawsGreyAndRefusesLab)
