@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CmykTables.h"
 #include "DocumentColourWorld.h"
 
 namespace {
@@ -36,8 +37,29 @@ OSErr ConvertGrey(int32_t source, int32_t result, int32_t c[4])
     return 0;
 }
 
+// Through the host's tables, on the components' low bytes.
+OSErr ConvertCmyk(int32_t source, int32_t result, int32_t c[4])
+{
+    const CmykTables& tables = CmykTables::Host();
+    if (!tables.built)
+        return kFilterBadParameters;
+    uint8_t in[4], out[4] = {};
+    for (int i = 0; i < 4; ++i)
+        in[i] = static_cast<uint8_t>(c[i] & 0xFF);
+    if (source == kColorSpaceCMYK)
+        tables.CmykToRgb(in, out);
+    else
+        tables.RgbToCmyk(in, out);
+    for (int i = 0; i < 4; ++i)
+        c[i] = out[i];
+    return 0;
+}
+
 OSErr Convert(int32_t source, int32_t result, int32_t c[4])
 {
+    if ((source == kColorSpaceRGB && result == kColorSpaceCMYK) ||
+        (source == kColorSpaceCMYK && result == kColorSpaceRGB))
+        return ConvertCmyk(source, result, c);
     return ConvertGrey(source, result, c);
 }
 

@@ -5,9 +5,11 @@
 class DocumentColourWorld;
 
 // The colour services of the emulated host and the colour-space suite the
-// filter acquires. Conversions offered: RGB <-> grey (8-bit components);
-// the choose selector and every other pair answer -30900 (there is no
-// colour picker and no CMYK, HSB, HSL or Lab conversion).
+// filter acquires. Conversions offered on 8-bit components: RGB <-> grey
+// and RGB <-> CMYK (CMYK from 0, full ink, to 255, no ink, through the
+// host's tables); the choose selector and every other pair answer -30900
+// (there is no colour picker and no HSB, HSL or Lab conversion). The
+// suite's own Convert8 and Convert16 offer RGB <-> grey only.
 class PSColorServices {
 public:
     static OSErr ColorServices(ColorServicesInfo* info);

@@ -141,6 +141,14 @@ TEST(ColorServices, ConversionRows)
         {kColorSpaceGray, kColorSpaceRGB, {100, 3, 4, 5}, {100, 100, 100, 0}, 0},
         {kColorSpaceRGB, kColorSpaceRGB, {1, 2, 3, 4}, {1, 2, 3, 4}, 0},
         {kColorSpaceRGB, kColorSpaceLab, {1, 2, 3, 4}, {1, 2, 3, 4}, kFilterBadParameters},
+        {kColorSpaceRGB, kColorSpaceHSB, {1, 2, 3, 4}, {1, 2, 3, 4}, kFilterBadParameters},
+        {kColorSpaceCMYK, kColorSpaceGray, {1, 2, 3, 4}, {1, 2, 3, 4}, kFilterBadParameters},
+        // CMYK from 0 (full ink) to 255 (no ink), on the components' low bytes.
+        {kColorSpaceRGB, kColorSpaceCMYK, {255, 255, 255, 9}, {255, 255, 255, 255}, 0},
+        {kColorSpaceRGB, kColorSpaceCMYK, {0, 0, 0, 0}, {88, 121, 124, 0}, 0},
+        {kColorSpaceRGB, kColorSpaceCMYK, {0x1FF, 0, 0, 0}, {255, 23, 0, 255}, 0},
+        {kColorSpaceCMYK, kColorSpaceRGB, {0, 0, 0, 255}, {33, 24, 32, 0}, 0},
+        {kColorSpaceCMYK, kColorSpaceRGB, {255, 255, 255, 255}, {255, 255, 255, 0}, 0},
     };
     for (const Case& c : cases) {
         ColorServicesInfo info{};
