@@ -45,12 +45,14 @@ int32_t Run(const char* imagePath, const char* presetPath, const char* automatio
         request.filterPath = filterPath;
         request.playOption = playOption;
         const ProcessImageResult result = ProcessImageWithPreset(request, presetPath);
-        if (result.status != 0) {
-            ZarvelErrors::LogEntry("ProcessImage> %s\n", result.message.c_str());
-            ZARVEL_LOG_EVENT(-1);
-            return -1;
-        }
-        return 0;
+        if (result.status == 0)
+            return 0;
+        ZarvelErrors::LogEntry("ProcessImage> %s\n", result.message.c_str());
+        // A run with a preset answers -1; one without answers the run's own
+        // status, so the caller can tell a cancel or the plug-in's code.
+        const int32_t answer = presetPath ? -1 : result.status;
+        ZARVEL_LOG_EVENT(answer);
+        return answer;
     } catch (...) {
         ZARVEL_LOG_EVENT(1001);
         return -1;

@@ -8,7 +8,9 @@
 // plug-in through the host's inter-plug-in registry under 'KaLv': the
 // registered value is the address of a cell holding the path, which the
 // plug-in reads and nulls; the entry is removed before the call returns.
-// All paths are UTF-8 POSIX paths. 0 on success, -1 on failure (logged).
+// All paths are UTF-8 POSIX paths. 0 on success, -1 on failure (logged);
+// EditImageWithPreset without a preset answers the run's own failure
+// status (ProcessImageResult::status) instead.
 extern "C" {
 __attribute__((visibility("default"))) int32_t ApplyPresetToImage(const char* imagePath, const char* presetPath,
                                                                   const char* automationPath,

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "HostUtilities.h"
-#include "PSEmulator.h"
 
 namespace {
 

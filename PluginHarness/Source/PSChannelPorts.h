@@ -1,6 +1,13 @@
 #pragma once
 
+#include "PSImageRec.h"
 #include "ZarvelPluginInterface.h"
+
+// A channel port: one plane of a document image.
+struct ChannelPortRecord {
+    PSImageRec* image = nullptr;
+    int32_t plane = 0;
+};
 
 // The channel-port procedures of the emulated host: a port is one plane of
 // the document's source (read ports) or output (write ports). Samples move

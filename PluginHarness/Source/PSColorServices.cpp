@@ -1,15 +1,13 @@
 #include "PSColorServices.h"
 
-#include <lcms2.h>
-
 #include <algorithm>
-#include <cstring>
-#include <memory>
-#include <vector>
 
-#include "PSEmulator.h"
+#include "CmykTables.h"
+#include "DocumentColourWorld.h"
 
 namespace {
+
+const DocumentColourWorld* sDocumentColourWorld = nullptr;
 
 // RGB (c0..c2) to grey in c0, with the host's integer weights.
 int16_t GreyOf(int32_t r, int32_t g, int32_t b)
@@ -17,21 +15,52 @@ int16_t GreyOf(int32_t r, int32_t g, int32_t b)
     return static_cast<int16_t>((38 * r + 76 * g + 14 * b + 64) >> 7);
 }
 
-OSErr Convert(int32_t source, int32_t result, int32_t c[4])
+bool IsGreyPair(int32_t source, int32_t result)
+{
+    return (source == kColorSpaceRGB && result == kColorSpaceGray) ||
+           (source == kColorSpaceGray && result == kColorSpaceRGB);
+}
+
+OSErr ConvertGrey(int32_t source, int32_t result, int32_t c[4])
 {
     if (source == result)
         return 0;
-    if (source == kColorSpaceRGB && result == kColorSpaceGray) {
+    if (!IsGreyPair(source, result))
+        return kFilterBadParameters;
+    if (source == kColorSpaceRGB) {
         c[0] = GreyOf(c[0], c[1], c[2]);
         c[1] = c[2] = c[3] = 0;
-        return 0;
-    }
-    if (source == kColorSpaceGray && result == kColorSpaceRGB) {
+    } else {
         c[1] = c[2] = c[0];
         c[3] = 0;
-        return 0;
     }
-    return kFilterBadParameters;
+    return 0;
+}
+
+// Through the host's tables, on the components' low bytes.
+OSErr ConvertCmyk(int32_t source, int32_t result, int32_t c[4])
+{
+    const CmykTables& tables = CmykTables::Host();
+    if (!tables.built)
+        return kFilterBadParameters;
+    uint8_t in[4], out[4] = {};
+    for (int i = 0; i < 4; ++i)
+        in[i] = static_cast<uint8_t>(c[i] & 0xFF);
+    if (source == kColorSpaceCMYK)
+        tables.CmykToRgb(in, out);
+    else
+        tables.RgbToCmyk(in, out);
+    for (int i = 0; i < 4; ++i)
+        c[i] = out[i];
+    return 0;
+}
+
+OSErr Convert(int32_t source, int32_t result, int32_t c[4])
+{
+    if ((source == kColorSpaceRGB && result == kColorSpaceCMYK) ||
+        (source == kColorSpaceCMYK && result == kColorSpaceRGB))
+        return ConvertCmyk(source, result, c);
+    return ConvertGrey(source, result, c);
 }
 
 SPErr Convert8(int32_t sourceSpace, int32_t resultSpace, Color8* colors, int16_t count)
@@ -40,7 +69,7 @@ SPErr Convert8(int32_t sourceSpace, int32_t resultSpace, Color8* colors, int16_t
         return kSPBadParameterError;
     for (int16_t i = 0; i < count; ++i) {
         int32_t c[4] = {colors[i][1], colors[i][2], colors[i][3], 0};
-        if (Convert(sourceSpace, resultSpace, c) != 0)
+        if (ConvertGrey(sourceSpace, resultSpace, c) != 0)
             return kFilterBadParameters;
         for (int k = 0; k < 3; ++k)
             colors[i][k + 1] = static_cast<uint8_t>(std::clamp(c[k], 0, 255));
@@ -54,7 +83,7 @@ SPErr Convert16(int32_t sourceSpace, int32_t resultSpace, uint16_t (*colors)[4],
         return kSPBadParameterError;
     for (int16_t i = 0; i < count; ++i) {
         int32_t c[4] = {colors[i][0], colors[i][1], colors[i][2], colors[i][3]};
-        if (Convert(sourceSpace, resultSpace, c) != 0)
+        if (ConvertGrey(sourceSpace, resultSpace, c) != 0)
             return kFilterBadParameters;
         for (int k = 0; k < 4; ++k)
             colors[i][k] = static_cast<uint16_t>(std::clamp(c[k], 0, 65535));
@@ -62,34 +91,14 @@ SPErr Convert16(int32_t sourceSpace, int32_t resultSpace, uint16_t (*colors)[4],
     return kSPNoError;
 }
 
-struct ProfileCloser {
-    void operator()(void* p) const { cmsCloseProfile(p); }
-};
-struct TransformDeleter {
-    void operator()(void* t) const { cmsDeleteTransform(t); }
-};
-
 SPErr ConvertToMonitorRGB(int32_t sourceSpace, Color8* colors, Color8* monitorColors, int16_t count)
 {
     if (!colors || !monitorColors || count < 0)
         return kSPBadParameterError;
     if (sourceSpace != kColorSpaceRGB)
         return kFilterBadParameters;
-    std::memcpy(monitorColors, colors, sizeof(Color8) * static_cast<size_t>(count));
-    const PSEmulator* emulator = PSEmulator::Current();
-    if (!emulator || emulator->ICCProfile().empty())
-        return kSPNoError;
-    const std::vector<uint8_t>& icc = emulator->ICCProfile();
-    std::unique_ptr<void, ProfileCloser> from(
-        cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())));
-    std::unique_ptr<void, ProfileCloser> to(cmsCreate_sRGBProfile());
-    if (!from || !to || cmsGetColorSpace(from.get()) != cmsSigRgbData)
-        return kSPNoError;
-    std::unique_ptr<void, TransformDeleter> transform(cmsCreateTransform(
-        from.get(), TYPE_ARGB_8, to.get(), TYPE_ARGB_8, INTENT_PERCEPTUAL, 0));
-    if (!transform)
-        return kSPNoError;
-    cmsDoTransform(transform.get(), colors, monitorColors, static_cast<cmsUInt32Number>(count));
+    static const DocumentColourWorld kPassThrough{{}};
+    (sDocumentColourWorld ? *sDocumentColourWorld : kPassThrough).ToMonitor(colors, monitorColors, count);
     return kSPNoError;
 }
 
@@ -110,6 +119,16 @@ SPErr Convert8to16(const uint8_t* input, uint16_t* output, int16_t count)
 }
 
 }  // namespace
+
+void PSColorServices::UseDocumentColourWorld(const DocumentColourWorld* world)
+{
+    sDocumentColourWorld = world;
+}
+
+const DocumentColourWorld* PSColorServices::DocumentColourWorldInUse()
+{
+    return sDocumentColourWorld;
+}
 
 uint8_t PSColorServices::Sample16To8(uint16_t v)
 {

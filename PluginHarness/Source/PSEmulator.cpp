@@ -8,6 +8,7 @@
 
 #include "ActionDescriptorSuite.h"
 #include "BasicSuite.h"
+#include "DocumentColourWorld.h"
 #include "HostBuffers.h"
 #include "HostHandles.h"
 #include "HostProgress.h"
@@ -61,8 +62,7 @@ PSEmulator::PSEmulator(void* platformData)
     HostSuites::Install();
     m_record.platformData = platformData;
     m_output.padding = kPaddingNone;
-    sCurrentEmulator = this;
-    HostEventTarget::SetCurrent(this);
+    MakeCurrent();
 }
 
 PSEmulator::~PSEmulator()
@@ -76,9 +76,11 @@ PSEmulator::~PSEmulator()
         HostEventTarget::SetCurrent(nullptr);
 }
 
-PSEmulator* PSEmulator::Current()
+void PSEmulator::MakeCurrent()
 {
-    return sCurrentEmulator;
+    sCurrentEmulator = this;
+    HostEventTarget::SetCurrent(this);
+    PSColorServices::UseDocumentColourWorld(m_colourWorld.get());
 }
 
 void PSEmulator::Clear()
@@ -93,7 +95,15 @@ void PSEmulator::Clear()
     ReleaseCache(m_outputCache);
     HostHandles::Dispose(m_iccHandle);
     m_iccHandle = nullptr;
+    DropColourWorld();
     m_hasSelection = false;
+}
+
+void PSEmulator::DropColourWorld()
+{
+    if (m_colourWorld && PSColorServices::DocumentColourWorldInUse() == m_colourWorld.get())
+        PSColorServices::UseDocumentColourWorld(nullptr);
+    m_colourWorld.reset();
 }
 
 void PSEmulator::AttachDocument()
@@ -175,6 +185,10 @@ void PSEmulator::OpenDocument(int32_t resolutionUnit, double hResolution, double
     m_iccProfile = iccProfile;
     HostHandles::Dispose(m_iccHandle);
     m_iccHandle = m_iccProfile.empty() ? nullptr : HostHandles::NewWithBytes(m_iccProfile.data(), m_iccProfile.size());
+    DropColourWorld();
+    m_colourWorld = std::make_unique<DocumentColourWorld>(m_iccProfile);
+    if (sCurrentEmulator == this)
+        PSColorServices::UseDocumentColourWorld(m_colourWorld.get());
     AttachDocument();
     BuildFilterRecord();
 }
@@ -498,8 +512,7 @@ OSErr PSEmulator::CallFilterPlugin(const PSEntryPoint& entry, PIActionDescriptor
 SPErr PSEmulator::CallAutomationPlugin(const PSEntryPoint& entry, PIActionDescriptor*, PIActionDescriptor,
                                        int32_t playOption)
 {
-    HostEventTarget::SetCurrent(this);
-    sCurrentEmulator = this;
+    MakeCurrent();
     PIActionParameters parameters{playOption, kRecordOptionNone, nullptr};
     PSActionsPlugInMessage message{};
     message.d.SPCheck = kSPCheckCode;

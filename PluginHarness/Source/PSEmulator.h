@@ -7,24 +7,22 @@
 
 #include "HostEventTarget.h"
 #include "HostImage.h"
+#include "PSChannelPorts.h"
 #include "PSEntryPoint.h"
 #include "PSImageRec.h"
 #include "ZarvelPluginInterface.h"
 
+class DocumentColourWorld;
 class PSPlugin;
 class ZarvelPSImageCache;
-
-// A channel port: one plane of a document image.
-struct ChannelPortRecord {
-    PSImageRec* image = nullptr;
-    int32_t plane = 0;
-};
 
 // The emulated host: one open document, the filter record built for it
 // and the calls that run a filter or an automation entry against it.
 // Events the automation plug-in plays reach the filter through the same
-// emulator. The callbacks of the filter record that get no context act on
-// the current emulator, the one constructed last; one lives at a time.
+// emulator. The procedures that get no context from the plug-in
+// (advanceState, the event procedures, the suite's monitor colours) act on
+// the current emulator, the one constructed or playing last; one lives at
+// a time. Channel ports and colour services are handed what they use.
 //
 // Failures inside are 16-bit statuses (HostStatus) caught where the host
 // answers the plug-in or the caller.
@@ -39,8 +37,6 @@ public:
     ~PSEmulator();
     PSEmulator(const PSEmulator&) = delete;
     PSEmulator& operator=(const PSEmulator&) = delete;
-
-    static PSEmulator* Current();
 
     // Opens an in-memory image as the document. 0, 17404 for a mode or
     // layout the host does not take, 130 when it cannot be held (too large
@@ -127,9 +123,6 @@ public:
     const std::vector<int16_t>& SelectorLog() const { return m_selectorLog; }
     void SetDocumentName(std::string name) { m_documentName = std::move(name); }
 
-    // For the colour services: the document's profile, or none.
-    const std::vector<uint8_t>& ICCProfile() const { return m_iccProfile; }
-
 private:
     void BuildFilterRecord();
     void Clear();
@@ -137,6 +130,8 @@ private:
     [[nodiscard]] OSErr RunSelector(int16_t selector, int16_t& pluginResult);
     [[nodiscard]] OSErr ResizeDocument(int32_t width, int32_t height, bool resample, int32_t top, int32_t left);
     void AttachDocument();
+    void MakeCurrent();
+    void DropColourWorld();
     Fixed ResolutionFixed(double resolution) const;
     double ResolutionPerInch() const;
 
@@ -145,6 +140,7 @@ private:
     std::string m_errorMessage;
     std::vector<uint8_t> m_iccProfile;
     Handle m_iccHandle = nullptr;
+    std::unique_ptr<DocumentColourWorld> m_colourWorld;
     intptr_t m_data = 0;
     FilterRecord m_record{};
     const PSEntryPoint* m_entry = nullptr;

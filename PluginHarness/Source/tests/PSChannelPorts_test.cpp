@@ -9,6 +9,7 @@
 #include "PSColorServices.h"
 #include "PSDisplayPixels.h"
 #include "PSEmulator.h"
+#include "TestProfiles.h"
 #include "support/HostTestImages.h"
 
 namespace {
@@ -140,6 +141,14 @@ TEST(ColorServices, ConversionRows)
         {kColorSpaceGray, kColorSpaceRGB, {100, 3, 4, 5}, {100, 100, 100, 0}, 0},
         {kColorSpaceRGB, kColorSpaceRGB, {1, 2, 3, 4}, {1, 2, 3, 4}, 0},
         {kColorSpaceRGB, kColorSpaceLab, {1, 2, 3, 4}, {1, 2, 3, 4}, kFilterBadParameters},
+        {kColorSpaceRGB, kColorSpaceHSB, {1, 2, 3, 4}, {1, 2, 3, 4}, kFilterBadParameters},
+        {kColorSpaceCMYK, kColorSpaceGray, {1, 2, 3, 4}, {1, 2, 3, 4}, kFilterBadParameters},
+        // CMYK from 0 (full ink) to 255 (no ink), on the components' low bytes.
+        {kColorSpaceRGB, kColorSpaceCMYK, {255, 255, 255, 9}, {255, 255, 255, 255}, 0},
+        {kColorSpaceRGB, kColorSpaceCMYK, {0, 0, 0, 0}, {88, 121, 124, 0}, 0},
+        {kColorSpaceRGB, kColorSpaceCMYK, {0x1FF, 0, 0, 0}, {255, 23, 0, 255}, 0},
+        {kColorSpaceCMYK, kColorSpaceRGB, {0, 0, 0, 255}, {33, 24, 32, 0}, 0},
+        {kColorSpaceCMYK, kColorSpaceRGB, {255, 255, 255, 255}, {255, 255, 255, 0}, 0},
     };
     for (const Case& c : cases) {
         ColorServicesInfo info{};
@@ -174,6 +183,34 @@ TEST(ColorServices, SuiteSampleConversions)
     EXPECT_EQ(monitor[0][1], 255);
     ASSERT_EQ(suite.Convert8(kColorSpaceRGB, kColorSpaceGray, colours, 1), kSPNoError);
     EXPECT_EQ(colours[0][1], 255);
+}
+
+// The suite's monitor conversion gets no context: it follows the document
+// the host has open, and passes colours unchanged once the host is gone.
+TEST(ColorServices, MonitorColoursFollowTheOpenDocumentsProfile)
+{
+    const PSColorSpaceSuite1& suite = PSColorServices::Suite();
+    Color8 colours[1] = {{255, 40, 200, 90}};
+    auto monitor = [&] {
+        Color8 out[1] = {};
+        EXPECT_EQ(suite.ConvertToMonitorRGB(kColorSpaceRGB, colours, out, 1), kSPNoError);
+        return std::array<uint8_t, 4>{out[0][0], out[0][1], out[0][2], out[0][3]};
+    };
+    const std::array<uint8_t, 4> unchanged{255, 40, 200, 90};
+    {
+        PSEmulator host;
+        HostImage wide = Rgb8(4, 4);
+        wide.iccProfile = test_profiles::Bytes(test_profiles::Space::kProPhotoLike);
+        ASSERT_EQ(host.LoadImage(wide), 0);
+        const std::array<uint8_t, 4> shown = monitor();
+        EXPECT_EQ(shown[0], 255);  // alpha kept
+        EXPECT_NE(shown, unchanged);
+
+        PSEmulator plain;  // the newest host is the current one
+        ASSERT_EQ(plain.LoadImage(Rgb8(4, 4)), 0);
+        EXPECT_EQ(monitor(), unchanged);
+    }
+    EXPECT_EQ(monitor(), unchanged);
 }
 
 TEST(DisplayPixels, DrawsGreyAndRefusesLab)

@@ -3,11 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "PSEmulator.h"
 #include "support/HostTestImages.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
+
+// A square document with one value in every sample.
+HostImage Uniform(int32_t mode, int32_t side, uint16_t value)
+{
+    HostImage image;
+    image.mode = mode;
+    image.width = image.height = side;
+    const size_t samples = size_t(side) * side * HostImage::PlanesOfMode(mode);
+    if (HostImage::SampleBytesOfMode(mode) == 2)
+        image.pixels16.assign(samples, value);
+    else
+        image.pixels8.assign(samples, static_cast<uint8_t>(value));
+    return image;
+}
 
 TEST(PSEmulatorLoad, RefusesWhatTheHostCannotHoldWithAReason)
 {
@@ -78,14 +94,24 @@ TEST(PSEmulatorRecord, ResolutionUnits)
 TEST(PSEmulatorRecord, SixteenBitDocumentsHaveNoBackAndForeColour)
 {
     PSEmulator host;
-    HostImage image;
-    image.mode = kImageModeRGB48;
-    image.width = image.height = 2;
-    image.pixels16.assign(12, 65535);
-    ASSERT_EQ(host.LoadImage(image), 0);
+    ASSERT_EQ(host.LoadImage(Uniform(kImageModeRGB48, 2, 65535)), 0);
     EXPECT_EQ(host.Record().backColor[0], 0);
     EXPECT_EQ(host.Record().depth, 16);
     EXPECT_EQ(host.Record().documentInfo->targetCompositeChannels->next->channelType, 5);
+}
+
+// White and black converted to the document's space: CMYK runs from 0
+// (full ink) to 255 (no ink).
+TEST(PSEmulatorRecord, CmykDocumentsHaveConvertedBackAndForeColour)
+{
+    PSEmulator host;
+    ASSERT_EQ(host.LoadImage(Uniform(kImageModeCMYK, 2, 255)), 0);
+    const FilterRecord& r = host.Record();
+    EXPECT_EQ((std::array<uint8_t, 4>{r.backColor[0], r.backColor[1], r.backColor[2], r.backColor[3]}),
+              (std::array<uint8_t, 4>{255, 255, 255, 255}));
+    EXPECT_EQ((std::array<uint8_t, 4>{r.foreColor[0], r.foreColor[1], r.foreColor[2], r.foreColor[3]}),
+              (std::array<uint8_t, 4>{88, 121, 124, 0}));
+    EXPECT_EQ(r.planes, 4);
 }
 
 TEST(PSEmulatorAdvance, InputOutsideTheDocumentIsRefusedWithDefaultPadding)

@@ -175,4 +175,29 @@ TEST_F(ProcessImageTest, AnAutomationBundleWithoutItsEntrySavesTheImageUnchanged
     EXPECT_EQ(Load(path, properties).Bytes(), original.Bytes());
 }
 
+// Without a preset the dialog run answers its own status: 0, or the
+// failing step's code (here the automation plug-in's: the filter it plays
+// is not loaded, so its event cannot be found).
+TEST_F(ProcessImageTest, EditWithoutAPresetAnswersTheRunsStatus)
+{
+    struct Case {
+        const std::string* filter;
+        int32_t expected;
+        bool inverted;
+    };
+    const Case cases[] = {{&kFilter, 0, true}, {&kAutomation, kActionFailed, false}};
+    for (const Case& c : cases) {
+        const ImageBuffer original = TestImage(20, 10, 3, 0, 1);
+        const std::string path = WriteImage("edit.tif", original);
+        ProcessImageRequest request = RequestFor(path);
+        request.filterPath = *c.filter;
+        ASSERT_EQ(ProcessImage(request).status, c.expected) << *c.filter;
+        WriteImage("edit.tif", original);
+        EXPECT_EQ(EditImageWithPreset(path.c_str(), nullptr, kAutomation.c_str(), c.filter->c_str()), c.expected)
+            << *c.filter;
+        ImageProperties properties;
+        EXPECT_EQ(Load(path, properties).Bytes()[0], c.inverted ? 255 - original.Bytes()[0] : original.Bytes()[0]);
+    }
+}
+
 }  // namespace
