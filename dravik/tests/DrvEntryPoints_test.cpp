@@ -249,20 +249,47 @@ TEST(DrvEntryPoints, ImagesWithoutContrastComeBackUnchanged)
     }
 }
 
+// A 256 x 256 image holding every 16-bit level once in each colour channel:
+// a ramp from black to white, each channel in a slightly different order.
+Image EverySixteenBitLevel(Format format)
+{
+    Image image = MakeFlat(256, 256, format, 0);
+    const uint32_t first = format.unused_sample == 1 ? 1 : 0;
+    for (uint32_t v = 0; v < 65536; ++v) {
+        image.SetSample(v % 256, v / 256, first, v);
+        image.SetSample(v % 256, v / 256, first + 1, v ^ 0x00FFu);
+        image.SetSample(v % 256, v / 256, first + 2, v ^ 0x0F0Fu);
+    }
+    return image;
+}
+
+// Strength 0 ignores the gain map, and the encoding gives back every level
+// of either depth exactly, sRGB or linear.
 TEST(DrvEntryPoints, StrengthZeroGivesBackTheInput)
 {
-    for (Format format : {kRGB8, kxRGB8, kRGBx16}) {
-        Image image = MakeScene(70, 50, format, 8);
-        Session session(100, 100);
+    constexpr Format kLinearRGB16{0, 0, 2, 0};
+    const Image cases[] = {MakeScene(70, 50, kRGB8, 8), MakeScene(70, 50, kxRGB8, 8), MakeScene(70, 50, kRGBx16, 8),
+                           EverySixteenBitLevel(kRGB16), EverySixteenBitLevel(kLinearRGB16),
+                           EverySixteenBitLevel(kxRGB16)};
+    for (const Image& source : cases) {
+        Image image = source;
+        Session session(300, 300);
         ASSERT_EQ(session.AnalyseAndProcess(image), DRV_SUCCESS);
-        Image output = image;
-        ASSERT_EQ(session.Render(image, output, 0, Strips(50, 256)), DRV_SUCCESS);
+        ASSERT_FALSE(GainIsOne(*session.handle));
+        Image output = image; // colour samples overwritten, the unused one kept
+        const uint32_t first = image.format.unused_sample == 1 ? 1 : 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                for (uint32_t c = 0; c < 3; ++c)
+                    output.SetSample(x, y, first + c, 1);
+        ASSERT_EQ(session.Render(image, output, 0, Strips(image.height, 256)), DRV_SUCCESS);
         int worst = 0;
-        for (uint32_t y = 0; y < 50; ++y)
-            for (uint32_t x = 0; x < 70; ++x)
-                for (uint32_t c = 0; c < format.Samples(); ++c)
-                    worst = std::max(worst, std::abs(static_cast<int>(output.Sample(x, y, c)) - static_cast<int>(image.Sample(x, y, c))));
-        EXPECT_LE(worst, format.depth == 2 ? 16 : 0) << format.layout << " " << format.depth;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                for (uint32_t c = 0; c < image.format.Samples(); ++c)
+                    worst = std::max(worst, std::abs(static_cast<int>(output.Sample(x, y, c)) -
+                                                     static_cast<int>(image.Sample(x, y, c))));
+        EXPECT_EQ(worst, 0) << testing::PrintToString(image.format) << " transfer " << image.format.transfer;
     }
 }
 
