@@ -72,6 +72,16 @@ DRV_API int32_t DrvInitialise(drv_handle_t* handle, drv_setup_parameters_t setup
     return InitialiseState(handle, setup, DefaultWorkerCount());
 }
 
+DRV_API int32_t DrvDrcInitialise(drv_handle_t* handle, drv_setup_parameters_t setup)
+{
+    return InitialiseState(handle, setup, DefaultWorkerCount());
+}
+
+DRV_API int32_t DrvWbInitialise(void)
+{
+    return DRV_SUCCESS;
+}
+
 DRV_API int32_t DrvClose(drv_handle_t handle)
 {
     if (handle == nullptr)
