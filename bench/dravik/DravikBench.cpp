@@ -1,6 +1,6 @@
 // Each phase of the compression library on 12 and 24 megapixel images made
-// from a sample photograph, at 8 and 16 bits, and the processing phase on
-// one thread against all of them.
+// from a sample photograph, at 8 and 16 bits, the processing phase on one
+// thread against all of them, and with best quality.
 
 #include "BenchImage.h"
 #include "DravikRunner.h"
@@ -51,6 +51,7 @@ void BM_Process(benchmark::State& state)
     DravikRunner runner(image.width, image.height);
     if (state.range(2) != 0)
         runner.SetWorkers(static_cast<uint32_t>(state.range(2)));
+    runner.SetBestQuality(state.range(3) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         if (runner.Analyse(image) != DRV_SUCCESS)
@@ -96,19 +97,26 @@ void Sizes(benchmark::internal::Benchmark* b)
             b->Args({size, bits});
 }
 
-// The processing phase takes a third argument, its thread count (0: all).
+// The processing phase takes two more arguments: its thread count (0: all)
+// and bestQuality.
 void SizesOnAllThreads(benchmark::internal::Benchmark* b)
 {
     for (int size : {0, 1})
         for (int bits : {8, 16})
-            b->Args({size, bits, 0});
+            b->Args({size, bits, 0, 0});
 }
 
 void Threads(benchmark::internal::Benchmark* b)
 {
     for (int bits : {8, 16})
         for (int workers : {1, 0})
-            b->Args({1, bits, workers});
+            b->Args({1, bits, workers, 0});
+}
+
+void BestQuality(benchmark::internal::Benchmark* b)
+{
+    for (int size : {0, 1})
+        b->Args({size, 8, 0, 1});
 }
 
 } // namespace
@@ -116,6 +124,7 @@ void Threads(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_Analyse)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Process)->Apply(SizesOnAllThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Process)->Name("BM_ProcessThreads")->Apply(Threads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Process)->Name("BM_ProcessBestQuality")->Apply(BestQuality)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Render)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Whole)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] int32_t Render(RgbImage& image, int32_t strength);
     // Threads the instance uses (1 to its maximum); for comparisons only.
     void SetWorkers(uint32_t workers);
+    // The bestQuality user parameter of the next processing.
+    void SetBestQuality(bool on) { parameters_.bestQuality = on ? 1 : 0; }
     // The gain map as 8-bit grey: 128 at gain 1, one level per 1/32 of a stop.
     [[nodiscard]] std::vector<uint8_t> GainMapGrey() const;
 

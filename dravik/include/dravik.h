@@ -130,7 +130,7 @@ typedef struct drv_postrendering_parameters_t {
     uint64_t reserved;
 } drv_postrendering_parameters_t;
 
-/* Calling order for one image: DrvInitialise, DrvDRC_DefaultParameters,
+/* Calling order for one image: DrvInitialise (or DrvDrcInitialise), DrvDRC_DefaultParameters,
  * DrvDRC_PreAnalyze, DrvDRC_AnalyzeBlock for every strip, DrvDRC_PostAnalyze,
  * DrvDRC_Process, then any number of (DrvDRC_PreRender, DrvDRC_RenderBlock
  * for every strip, DrvDRC_PostRender), and DrvClose at the end.
@@ -140,6 +140,11 @@ typedef struct drv_postrendering_parameters_t {
  * any partition and order give the same result, on any number of threads. */
 DRV_API int32_t DrvGetVersion(void);
 DRV_API int32_t DrvInitialise(drv_handle_t* handle, drv_setup_parameters_t setup);
+/* DrvInitialise without the enable test. */
+DRV_API int32_t DrvDrcInitialise(drv_handle_t* handle, drv_setup_parameters_t setup);
+/* The set-up of a white-balance workflow this library does not carry: does
+ * nothing and answers DRV_SUCCESS. */
+DRV_API int32_t DrvWbInitialise(void);
 DRV_API int32_t DrvClose(drv_handle_t handle);
 DRV_API int32_t DrvDRC_DefaultParameters(drv_DRC_parameters_t* parameters, drv_parameter_profile_t profile);
 DRV_API int32_t DrvDRC_PreAnalyze(drv_handle_t handle, drv_preanalysis_parameters_t parameters);

@@ -72,6 +72,16 @@ DRV_API int32_t DrvInitialise(drv_handle_t* handle, drv_setup_parameters_t setup
     return InitialiseState(handle, setup, DefaultWorkerCount());
 }
 
+DRV_API int32_t DrvDrcInitialise(drv_handle_t* handle, drv_setup_parameters_t setup)
+{
+    return InitialiseState(handle, setup, DefaultWorkerCount());
+}
+
+DRV_API int32_t DrvWbInitialise(void)
+{
+    return DRV_SUCCESS;
+}
+
 DRV_API int32_t DrvClose(drv_handle_t handle)
 {
     if (handle == nullptr)
@@ -175,8 +185,7 @@ DRV_API int32_t DrvDRC_Process(drv_handle_t state, drv_processing_parameters_t p
         FillGain(*state, 1.0f);
         return DRV_SUCCESS;
     }
-    // The edge-aware variant computes the same planes (use_edges).
-    const Stage1Result stage1 = Stage1(*state);
+    const Stage1Result stage1 = Stage1For(state->params)(*state);
     if (stage1.uniform) {
         FillGain(*state, 1.0f);
         return DRV_SUCCESS;

@@ -77,10 +77,10 @@ void BuildInputTable(InputLut& table, uint32_t transfer, uint32_t depth, bool fl
                 table.entries[16 * (k + 1) - j] = finish(DecodeLevel(level, transfer));
             }
     } else if (depth == kDepth16) {
-        // Node i stands for the sample i x 256, so that 65535 decodes to full
+        // Node i stands for the sample i x 16, so that 65535 decodes to full
         // scale and 16-bit samples come back as they went in.
-        for (int i = 0; i <= 256; ++i)
-            table.entries[i] = finish(DecodeLevel(static_cast<float>(i * 256) / 65535.0f, transfer));
+        for (uint32_t i = 0; i < kLinear16Nodes; ++i)
+            table.entries[i] = finish(DecodeLevel(static_cast<float>(i << kLinear16Shift) / 65535.0f, transfer));
     }
     table.valid = 1;
 }

@@ -27,18 +27,25 @@ constexpr uint32_t kDepth16 = 2;
 [[nodiscard]] PixelFormat FormatOfProperties(const drv_frame_properties_t& properties);
 [[nodiscard]] bool SameFrameChromaticProperties(const drv_frame_properties_t& a, const drv_frame_properties_t& b);
 
-// One input conversion table.
+// 16-bit samples are decoded through nodes every 16 levels: coarser nodes
+// let the interpolation miss the sRGB curve by up to 3 levels in the shadows.
+constexpr uint32_t kLinear16Shift = 4;
+constexpr uint32_t kLinear16Nodes = (65536 >> kLinear16Shift) + 1;
+
+// One input conversion table (the log table uses the first 273 entries).
 struct InputLut {
     uint32_t valid;
     uint32_t reserved[2];
-    float entries[273];
+    float entries[kLinear16Nodes];
 };
 
-// The output encoding: linear [0, 1) in 2^12 segments, each a base level and
+// The output encoding: linear [0, 1) in 2^14 segments, each a base level and
 // the difference to the next base, both in 1/256 of an output level, so that
-// neutral settings give back their input. (64 coarse segments crushed the
-// shadows and changed most 8-bit levels.)
-constexpr uint32_t kOutputSegmentBits = 12;
+// neutral settings give back every 8- and 16-bit level. (64 coarse segments
+// crushed the shadows and changed most 8-bit levels; at 16 bits the kink of
+// the sRGB curve leaves 0.44 of a level to spare with 2^13 segments, 0.21
+// with 2^14.)
+constexpr uint32_t kOutputSegmentBits = 14;
 constexpr uint32_t kOutputSegments = 1u << kOutputSegmentBits;
 constexpr int32_t kOutputFractionBits = 8;
 
@@ -79,11 +86,12 @@ void BuildInputTables(Frame& frame);
 [[nodiscard]] bool IsToneCurveValid(const float* points, uint64_t count);
 void BuildOutputTable(OutputLut& table, uint32_t transfer, uint32_t depth, const float* points, uint64_t count);
 
-// Linear value of a 16-bit sample through the 257-entry linear table.
+// Linear value of a 16-bit sample through the linear table's nodes.
 inline float LinearLookup16(const float* e, uint32_t v)
 {
-    const uint32_t i = v >> 8;
-    return e[i] + (e[i + 1] - e[i]) * static_cast<float>(v & 255) / 256.0f;
+    constexpr uint32_t kMask = (1u << kLinear16Shift) - 1;
+    const uint32_t i = v >> kLinear16Shift;
+    return e[i] + (e[i + 1] - e[i]) * static_cast<float>(v & kMask) / static_cast<float>(1u << kLinear16Shift);
 }
 
 // Output level of a linear value through the output table.

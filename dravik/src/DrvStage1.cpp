@@ -163,120 +163,236 @@ float EstimateQuantile(const uint32_t* histogram, uint32_t width, uint32_t heigh
     return 0.008f * static_cast<float>(k - 1) - 4.0f;
 }
 
+namespace {
+
+// The planes, constants and image-wide values of one run of the stage, and
+// its steps on single rows. Every step works on whole rows and reads only
+// rows that earlier steps finished, so any split of the rows gives the same
+// planes.
+class Stage1Run {
+public:
+    explicit Stage1Run(State& state)
+        : state_(state), A_(state.lum), B_(state.gain), C_(state.pool), W_(A_.width), H_(A_.height)
+    {
+        const ParamTable& params = state.params;
+        floor_ = 1.0f / static_cast<float>(params.snr.value);
+        p_m_ = ComputeParameter(W_, H_, params.mean_scale.value);
+        q_m_ = 1.0f - p_m_;
+        p_v_ = ComputeParameter(W_, H_, params.variance_scale.value);
+        q_v_ = 1.0f - p_v_;
+        const float g = params.global_share.value;
+        const float k = params.filtered_share.value;
+        a_ = (1.0f - g) * k;
+        b_ = 1.0f - k;
+        kg_ = k * g;
+        histogram_ = reinterpret_cast<uint32_t*>(state.scratch.data);
+        row_means_ = state.scratch.data + kHistogramBins * (kMaxWorkers + 1);
+    }
+
+    // fn(y, count) for groups of rows, on the workers.
+    template <typename Fn>
+    void ForRowGroupsInBands(Fn&& fn) const
+    {
+        ParallelFor(state_.workers, H_, kMinRowBand,
+                    [&](size_t begin, size_t end, uint32_t) { ForRowGroups(begin, end, fn); });
+    }
+
+    // fn(y, worker) for every row, on the workers.
+    template <typename Fn>
+    void ForRowsInBands(Fn&& fn) const
+    {
+        ParallelFor(state_.workers, H_, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
+            for (size_t y = begin; y < end; ++y)
+                fn(static_cast<uint32_t>(y), worker);
+        });
+    }
+
+    // Pass 1 and the downward mean filter (steps 1 to 4); false when every
+    // log luminance is the same.
+    [[nodiscard]] bool LogAndMeanFilter()
+    {
+        float band_min[kMaxWorkers];
+        float band_max[kMaxWorkers];
+        std::fill(band_min, band_min + kMaxWorkers, INFINITY);
+        std::fill(band_max, band_max + kMaxWorkers, -INFINITY);
+        ParallelFor(state_.workers, H_, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
+            ForRowGroups(begin, end, [&](uint32_t y, uint32_t count) {
+                const float* src[kRowGroup];
+                float* dst[kRowGroup];
+                for (uint32_t r = 0; r < count; ++r) {
+                    float* row = A_.Row(y + r);
+                    Lin2Log(row, W_, floor_);
+                    row_means_[y + r] = AverageRow(row, W_, static_cast<float>(W_));
+                    float lowest = band_min[worker];
+                    float highest = band_max[worker];
+                    for (uint32_t i = 0; i < W_; ++i) {
+                        lowest = row[i] < lowest ? row[i] : lowest;
+                        highest = row[i] > highest ? row[i] : highest;
+                    }
+                    band_min[worker] = lowest;
+                    band_max[worker] = highest;
+                    src[r] = row;
+                    dst[r] = B_.Row(y + r);
+                }
+                HorizontalFilterRows(src, dst, count, W_, p_m_, q_m_);
+            });
+        });
+        const float lowest = *std::min_element(band_min, band_min + kMaxWorkers);
+        const float highest = *std::max_element(band_max, band_max + kMaxWorkers);
+        if (!(lowest < highest))
+            return false;
+        double mean_acc = 0.0;
+        for (uint32_t r = 0; r < H_; ++r)
+            mean_acc += row_means_[r];
+        c_m_ = static_cast<float>(mean_acc / H_ * kg_);
+        FilterDownward(state_, B_, 1, p_m_, q_m_);
+        return true;
+    }
+
+    // Step 5: the mean filter upward, for every row.
+    void FinishMeanUpward() const { FilterUpward(state_, B_, H_ - 2, p_m_, q_m_); }
+
+    // Step 6: the filtered mean of a row becomes its local mean.
+    void LocalMean(uint32_t y) const
+    {
+        const float* lum = A_.Row(y);
+        float* mean = B_.Row(y);
+        for (uint32_t i = 0; i < W_; ++i)
+            mean[i] = a_ * mean[i] + c_m_ + b_ * lum[i];
+    }
+
+    // Step 7: deviation from the local mean and its square, with the row's
+    // mean square; the square's row is returned for the variance filter.
+    float* Deviation(uint32_t y) const
+    {
+        const float* lum = A_.Row(y);
+        float* deviation = B_.Row(y);
+        float* square = C_.Row(y);
+        for (uint32_t i = 0; i < W_; ++i) {
+            const float d = lum[i] - deviation[i];
+            deviation[i] = d;
+            square[i] = d * d;
+        }
+        row_means_[y] = AverageRow(square, W_, static_cast<float>(W_));
+        return square;
+    }
+
+    // Step 8 along the rows of a group, in place.
+    void FilterSquares(float* const* rows, uint32_t count) const
+    {
+        HorizontalFilterRows(rows, rows, count, W_, p_v_, q_v_);
+    }
+
+    // The image variance term, the variance filter upward (step 8) and
+    // downward (step 9); false when no sample deviates.
+    [[nodiscard]] bool VarianceFilter()
+    {
+        double variance_acc = 0.0;
+        for (uint32_t r = H_; r-- > 0;)
+            variance_acc += row_means_[r];
+        c_v_ = static_cast<float>(static_cast<double>(kg_) * (variance_acc / H_));
+        if (!(c_v_ > 0.0f))
+            return false;
+        FilterUpward(state_, C_, H_ - 2, p_v_, q_v_);
+        FilterDownward(state_, C_, 1, p_v_, q_v_);
+        std::memset(histogram_, 0, sizeof(uint32_t) * kHistogramBins * (kMaxWorkers + 1));
+        return true;
+    }
+
+    // Step 10: the local standard deviation of a row.
+    void StandardDeviation(uint32_t y) const
+    {
+        const float* deviation = B_.Row(y);
+        float* sd = C_.Row(y);
+        for (uint32_t i = 0; i < W_; ++i) {
+            const float d = deviation[i];
+            sd[i] = std::sqrt(a_ * sd[i] + c_v_ + b_ * d * d);
+        }
+    }
+
+    // Steps 11 and 12: the z-scores of a row, counted in the worker's histogram.
+    void Score(uint32_t y, uint32_t worker) const
+    {
+        float* deviation = B_.Row(y);
+        ZScoreSigmoid(A_.Row(y), deviation, C_.Row(y), W_);
+        QuantilePopulateBins(deviation, W_, histogram_ + kHistogramBins * (worker + 1));
+    }
+
+    [[nodiscard]] float Level() const
+    {
+        for (uint32_t w = 0; w < kMaxWorkers; ++w)
+            for (uint32_t bin = 0; bin < kHistogramBins; ++bin)
+                histogram_[bin] += histogram_[kHistogramBins * (w + 1) + bin];
+        return EstimateQuantile(histogram_, W_, H_);
+    }
+
+private:
+    State& state_;
+    Plane& A_;
+    Plane& B_;
+    Plane& C_;
+    uint32_t W_;
+    uint32_t H_;
+    float floor_, p_m_, q_m_, p_v_, q_v_, a_, b_, kg_;
+    float c_m_ = 0.0f;
+    float c_v_ = 0.0f;
+    uint32_t* histogram_;
+    float* row_means_;
+};
+
+// How the steps of passes 2 and 3 are arranged: all steps of a row while the
+// row is at hand, or each step over all rows before the next one starts.
+enum class Arrangement { kRowByRow, kStepByStep };
+
+Stage1Result RunStage1(State& state, Arrangement arrangement)
+{
+    const bool step_by_step = arrangement == Arrangement::kStepByStep;
+    Stage1Run run(state);
+    if (!run.LogAndMeanFilter())
+        return {0.0f, true};
+
+    // Pass 2: local mean, deviation and its square filtered along the rows.
+    run.FinishMeanUpward();
+    if (step_by_step)
+        run.ForRowsInBands([&](uint32_t y, uint32_t) { run.LocalMean(y); });
+    run.ForRowGroupsInBands([&](uint32_t y, uint32_t count) {
+        float* squares[kRowGroup];
+        for (uint32_t r = 0; r < count; ++r) {
+            if (!step_by_step)
+                run.LocalMean(y + r);
+            squares[r] = run.Deviation(y + r);
+        }
+        run.FilterSquares(squares, count);
+    });
+    if (!run.VarianceFilter())
+        return {0.0f, true};
+
+    // Pass 3: standard deviation, z-score and histogram.
+    if (step_by_step)
+        run.ForRowsInBands([&](uint32_t y, uint32_t) { run.StandardDeviation(y); });
+    run.ForRowsInBands([&](uint32_t y, uint32_t worker) {
+        if (!step_by_step)
+            run.StandardDeviation(y);
+        run.Score(y, worker);
+    });
+    return {run.Level(), false};
+}
+
+} // namespace
+
 Stage1Result Stage1(State& state)
 {
-    Plane& A = state.lum;
-    Plane& B = state.gain;
-    Plane& C = state.pool;
-    const ParamTable& params = state.params;
-    const uint32_t W = A.width;
-    const uint32_t H = A.height;
+    return RunStage1(state, Arrangement::kRowByRow);
+}
 
-    const float floor = 1.0f / static_cast<float>(params.snr.value);
-    const float p_m = ComputeParameter(W, H, params.mean_scale.value);
-    const float q_m = 1.0f - p_m;
-    const float p_v = ComputeParameter(W, H, params.variance_scale.value);
-    const float q_v = 1.0f - p_v;
-    const float g = params.global_share.value;
-    const float k = params.filtered_share.value;
-    const float a = (1.0f - g) * k;
-    const float b = 1.0f - k;
-    const float kg = k * g;
+Stage1Result Stage1_Edges(State& state)
+{
+    return RunStage1(state, Arrangement::kStepByStep);
+}
 
-    auto* histogram = reinterpret_cast<uint32_t*>(state.scratch.data);
-    float* row_means = state.scratch.data + kHistogramBins * (kMaxWorkers + 1);
-    float band_min[kMaxWorkers];
-    float band_max[kMaxWorkers];
-    std::fill(band_min, band_min + kMaxWorkers, INFINITY);
-    std::fill(band_max, band_max + kMaxWorkers, -INFINITY);
-
-    // Pass 1: log luminance, row means, horizontal mean filter.
-    ParallelFor(state.workers, H, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
-        ForRowGroups(begin, end, [&](uint32_t y, uint32_t count) {
-            const float* src[kRowGroup];
-            float* dst[kRowGroup];
-            for (uint32_t r = 0; r < count; ++r) {
-                float* row = A.Row(y + r);
-                Lin2Log(row, W, floor);
-                row_means[y + r] = AverageRow(row, W, static_cast<float>(W));
-                float lowest = band_min[worker];
-                float highest = band_max[worker];
-                for (uint32_t i = 0; i < W; ++i) {
-                    lowest = row[i] < lowest ? row[i] : lowest;
-                    highest = row[i] > highest ? row[i] : highest;
-                }
-                band_min[worker] = lowest;
-                band_max[worker] = highest;
-                src[r] = row;
-                dst[r] = B.Row(y + r);
-            }
-            HorizontalFilterRows(src, dst, count, W, p_m, q_m);
-        });
-    });
-    const float lowest = *std::min_element(band_min, band_min + kMaxWorkers);
-    const float highest = *std::max_element(band_max, band_max + kMaxWorkers);
-    if (!(lowest < highest))
-        return {0.0f, true};
-
-    double mean_acc = 0.0;
-    for (uint32_t r = 0; r < H; ++r)
-        mean_acc += row_means[r];
-    const float c_m = static_cast<float>(mean_acc / H * kg);
-    FilterDownward(state, B, 1, p_m, q_m);
-
-    // Pass 2: finish the mean upward, local mean, deviation, its square
-    // filtered horizontally, then the variance filter upward.
-    FilterUpward(state, B, H - 2, p_m, q_m);
-    ParallelFor(state.workers, H, kMinRowBand, [&](size_t begin, size_t end, uint32_t) {
-        ForRowGroups(begin, end, [&](uint32_t y, uint32_t count) {
-            const float* src[kRowGroup];
-            float* dst[kRowGroup];
-            for (uint32_t r = 0; r < count; ++r) {
-                const float* lum = A.Row(y + r);
-                float* mean = B.Row(y + r);
-                float* square = C.Row(y + r);
-                for (uint32_t i = 0; i < W; ++i) {
-                    const float local = a * mean[i] + c_m + b * lum[i];
-                    const float d = lum[i] - local;
-                    mean[i] = d;
-                    square[i] = d * d;
-                }
-                row_means[y + r] = AverageRow(square, W, static_cast<float>(W));
-                src[r] = square;
-                dst[r] = square;
-            }
-            HorizontalFilterRows(src, dst, count, W, p_v, q_v);
-        });
-    });
-    double variance_acc = 0.0;
-    for (uint32_t r = H; r-- > 0;)
-        variance_acc += row_means[r];
-    const auto c_v = static_cast<float>(static_cast<double>(kg) * (variance_acc / H));
-    if (!(c_v > 0.0f))
-        return {0.0f, true};
-    FilterUpward(state, C, H - 2, p_v, q_v);
-
-    // Pass 3: the variance filter downward, standard deviation, z-score, histogram.
-    FilterDownward(state, C, 1, p_v, q_v);
-    std::memset(histogram, 0, sizeof(uint32_t) * kHistogramBins * (kMaxWorkers + 1));
-    ParallelFor(state.workers, H, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
-        uint32_t* band_histogram = histogram + kHistogramBins * (worker + 1);
-        for (size_t y = begin; y < end; ++y) {
-            const float* lum = A.Row(static_cast<uint32_t>(y));
-            float* deviation = B.Row(static_cast<uint32_t>(y));
-            float* sd = C.Row(static_cast<uint32_t>(y));
-            for (uint32_t i = 0; i < W; ++i) {
-                const float d = deviation[i];
-                sd[i] = std::sqrt(a * sd[i] + c_v + b * d * d);
-            }
-            ZScoreSigmoid(lum, deviation, sd, W);
-            QuantilePopulateBins(deviation, W, band_histogram);
-        }
-    });
-    for (uint32_t w = 0; w < kMaxWorkers; ++w)
-        for (uint32_t bin = 0; bin < kHistogramBins; ++bin)
-            histogram[bin] += histogram[kHistogramBins * (w + 1) + bin];
-    return {EstimateQuantile(histogram, W, H), false};
+Stage1Function Stage1For(const ParamTable& params)
+{
+    return params.use_edges != 0 ? &Stage1_Edges : &Stage1;
 }
 
 } // namespace dravik

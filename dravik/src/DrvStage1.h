@@ -17,6 +17,14 @@ struct Stage1Result {
 
 // lum (linear) -> log luminance; gain -> z-scores; pool -> local deviation.
 [[nodiscard]] Stage1Result Stage1(State& state);
+// The same planes, histogram and level with each step of the second and
+// third passes run over every row before the next step starts; the work
+// plane stays untouched.
+[[nodiscard]] Stage1Result Stage1_Edges(State& state);
+
+// The variant that the use_edges entry selects.
+using Stage1Function = Stage1Result (*)(State& state);
+[[nodiscard]] Stage1Function Stage1For(const ParamTable& params);
 
 // Row operations of the stage.
 [[nodiscard]] float ComputeParameter(uint32_t width, uint32_t height, float scale);

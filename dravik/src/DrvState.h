@@ -61,11 +61,6 @@ using State = drv_state_t;
 
 // Creates an instance (DrvInitialise without the enable test).
 [[nodiscard]] int32_t InitialiseState(State** handle, const drv_setup_parameters_t& setup, uint32_t workers);
-// The set-up of the other colour workflow, which this library does not carry.
-[[nodiscard]] inline int32_t WbInitialise()
-{
-    return DRV_SUCCESS;
-}
 
 // Releases every buffer and the state.
 void CloseState(State* state);

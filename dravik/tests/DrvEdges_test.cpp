@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace dravik;
@@ -54,17 +55,70 @@ TEST(DrvEdges, AFlatSourceHasNoEdges)
             ASSERT_EQ(edges.Row(y)[x], 1.0f);
 }
 
+// Spread of log luminance over rows [5, 35) of columns [x0, x1).
+float Spread(const Plane& plane, uint32_t x0, uint32_t x1)
+{
+    double sum = 0.0;
+    double squares = 0.0;
+    uint32_t n = 0;
+    for (uint32_t y = 5; y < 35; ++y)
+        for (uint32_t x = x0; x < x1; ++x, ++n) {
+            sum += plane.Row(y)[x];
+            squares += static_cast<double>(plane.Row(y)[x]) * plane.Row(y)[x];
+        }
+    const double mean = sum / n;
+    return static_cast<float>(std::sqrt(squares / n - mean * mean));
+}
+
 TEST(DrvEdges, PrecomputationSmoothsWithinRegionsOnly)
 {
+    // Two noisy regions, 0.1 left of column 50 and 0.8 from it on.
     EdgeFixture f(100, 40);
-    f.Fill(f.state->lum, [](uint32_t x, uint32_t y) { return (x < 50 ? 0.1f : 0.8f) * (1.0f + 0.05f * ((x * 7 + y * 3) % 5)); });
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> noise(0.8f, 1.25f);
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x = 0; x < 100; ++x)
+            f.state->lum.Row(y)[x] = (x < 50 ? 0.1f : 0.8f) * noise(random);
+    Plane noisy_log = f.state->gain; // its memory holds the log of the noisy input
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x = 0; x < 100; ++x)
+            noisy_log.Row(y)[x] = std::log(f.state->lum.Row(y)[x]);
+    const float left_noise = Spread(noisy_log, 5, 45);
+    const float right_noise = Spread(noisy_log, 55, 95);
+    ASSERT_GT(left_noise, 0.1f);
+    ASSERT_GT(right_noise, 0.1f);
+
     EdgesPrecomputation(*f.state);
-    // Smoothing does not carry across the edge: each side keeps its own level.
-    for (uint32_t y = 5; y < 35; ++y) {
-        EXPECT_LT(f.state->lum.Row(y)[40], std::log(0.13f));
-        EXPECT_GT(f.state->lum.Row(y)[60], std::log(0.75f));
+    const Plane& lum = f.state->lum;
+    // Inside each region the noise drops to less than half ...
+    EXPECT_LT(Spread(lum, 5, 45), 0.5f * left_noise);
+    EXPECT_LT(Spread(lum, 55, 95), 0.5f * right_noise);
+    // ... while nothing carries across the edge. The recursion stops at the
+    // two zero-weight samples of the step (columns 49 and 50), which take in
+    // only their immediate neighbour across it: they stay nearer their own
+    // level. The columns beside them see only their own side, so they stay
+    // inside the range of its noise in every row (their sides span
+    // ln 0.8 to ln 1.25 around the level) and keep its mean.
+    const float left = std::log(0.1f);
+    const float right = std::log(0.8f);
+    const float noise_mean = 0.0164f; // mean of ln u, u uniform in [0.8, 1.25]
+    double left_sum = 0.0;
+    double right_sum = 0.0;
+    for (uint32_t y = 0; y < 40; ++y) {
+        EXPECT_LT(std::fabs(lum.Row(y)[49] - left), std::fabs(lum.Row(y)[49] - right)) << y;
+        EXPECT_LT(std::fabs(lum.Row(y)[50] - right), std::fabs(lum.Row(y)[50] - left)) << y;
+        EXPECT_NEAR(lum.Row(y)[48], left, 0.224f) << y;
+        EXPECT_NEAR(lum.Row(y)[51], right, 0.224f) << y;
+        left_sum += lum.Row(y)[48];
+        right_sum += lum.Row(y)[51];
     }
-    EXPECT_EQ(f.state->work.strip_count, 0u); // the work plane, which has no memory, is not used
+    EXPECT_NEAR(left_sum / 40.0, left + noise_mean, 0.05);
+    EXPECT_NEAR(right_sum / 40.0, right + noise_mean, 0.05);
+    // The edge map it smoothed along is left in the pool's memory: the
+    // weights beside the step stop the filter in every row.
+    for (uint32_t y = 0; y < 40; ++y)
+        for (uint32_t x : {49u, 50u})
+            ASSERT_LT(f.state->pool.Row(y)[x], 0.01f) << x << "," << y;
 }
 
 TEST(DrvEdges, RecursiveSmoothingKeepsConstantsAndStopsAtZeroWeights)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace dravik;
 using namespace dravik_test;
@@ -249,41 +250,92 @@ TEST(DrvEntryPoints, ImagesWithoutContrastComeBackUnchanged)
     }
 }
 
+// A 256 x 256 image holding every 16-bit level once in each colour channel:
+// a ramp from black to white, each channel in a slightly different order.
+Image EverySixteenBitLevel(Format format)
+{
+    Image image = MakeFlat(256, 256, format, 0);
+    const uint32_t first = format.unused_sample == 1 ? 1 : 0;
+    for (uint32_t v = 0; v < 65536; ++v) {
+        image.SetSample(v % 256, v / 256, first, v);
+        image.SetSample(v % 256, v / 256, first + 1, v ^ 0x00FFu);
+        image.SetSample(v % 256, v / 256, first + 2, v ^ 0x0F0Fu);
+    }
+    return image;
+}
+
+// Strength 0 ignores the gain map, and the encoding gives back every level
+// of either depth exactly, sRGB or linear.
 TEST(DrvEntryPoints, StrengthZeroGivesBackTheInput)
 {
-    for (Format format : {kRGB8, kxRGB8, kRGBx16}) {
-        Image image = MakeScene(70, 50, format, 8);
-        Session session(100, 100);
+    constexpr Format kLinearRGB16{0, 0, 2, 0};
+    const Image cases[] = {MakeScene(70, 50, kRGB8, 8), MakeScene(70, 50, kxRGB8, 8), MakeScene(70, 50, kRGBx16, 8),
+                           EverySixteenBitLevel(kRGB16), EverySixteenBitLevel(kLinearRGB16),
+                           EverySixteenBitLevel(kxRGB16)};
+    for (const Image& source : cases) {
+        Image image = source;
+        Session session(300, 300);
         ASSERT_EQ(session.AnalyseAndProcess(image), DRV_SUCCESS);
-        Image output = image;
-        ASSERT_EQ(session.Render(image, output, 0, Strips(50, 256)), DRV_SUCCESS);
+        ASSERT_FALSE(GainIsOne(*session.handle));
+        Image output = image; // colour samples overwritten, the unused one kept
+        const uint32_t first = image.format.unused_sample == 1 ? 1 : 0;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                for (uint32_t c = 0; c < 3; ++c)
+                    output.SetSample(x, y, first + c, 1);
+        ASSERT_EQ(session.Render(image, output, 0, Strips(image.height, 256)), DRV_SUCCESS);
         int worst = 0;
-        for (uint32_t y = 0; y < 50; ++y)
-            for (uint32_t x = 0; x < 70; ++x)
-                for (uint32_t c = 0; c < format.Samples(); ++c)
-                    worst = std::max(worst, std::abs(static_cast<int>(output.Sample(x, y, c)) - static_cast<int>(image.Sample(x, y, c))));
-        EXPECT_LE(worst, format.depth == 2 ? 16 : 0) << format.layout << " " << format.depth;
+        for (uint32_t y = 0; y < image.height; ++y)
+            for (uint32_t x = 0; x < image.width; ++x)
+                for (uint32_t c = 0; c < image.format.Samples(); ++c)
+                    worst = std::max(worst, std::abs(static_cast<int>(output.Sample(x, y, c)) -
+                                                     static_cast<int>(image.Sample(x, y, c))));
+        EXPECT_EQ(worst, 0) << testing::PrintToString(image.format) << " transfer " << image.format.transfer;
     }
 }
 
+// The tone curve at c in [0, 1]: the uniform cubic B-spline of its points,
+// the ends extended linearly (so it passes near, not through, the points).
+double ToneCurveAt(const std::vector<double>& p, double c)
+{
+    const auto n = static_cast<int>(p.size());
+    const double s = c * (n - 1);
+    const int i = static_cast<int>(std::floor(s));
+    if (i >= n - 1)
+        return p[n - 1];
+    const double t = s - i;
+    auto point = [&](int k) { return k < 0 ? 2 * p[0] - p[1] : k >= n ? 2 * p[n - 1] - p[n - 2] : p[k]; };
+    return ((1 - t) * (1 - t) * (1 - t) * point(i - 1) + (3 * t * t * t - 6 * t * t + 4) * point(i) +
+            (-3 * t * t * t + 3 * t * t + 3 * t + 1) * point(i + 1) + t * t * t * point(i + 2)) /
+           6;
+}
+
+// At strength 0 each output level is the tone curve's value at the input
+// level: linear 16-bit samples, rows of one level each.
 TEST(DrvEntryPoints, ToneCurveShapesTheOutput)
 {
-    Image image = MakeScene(60, 40, kRGB8, 9);
-    Session session(100, 100);
+    constexpr Format kLinearRGB16{0, 0, 2, 0};
+    const float values[5] = {0.0f, 0.1f, 0.3f, 0.6f, 0.8f};
+    const drv_tone_curve_t curve{5, values};
+    const std::vector<double> points(values, values + 5);
+    const uint32_t levels[] = {0, 1000, 13107, 16384, 32768, 40000, 49152, 60000, 65535};
+    Image image = MakeFlat(12, 9, kLinearRGB16, 0);
+    for (uint32_t y = 0; y < 9; ++y)
+        for (uint32_t x = 0; x < 12; ++x)
+            for (uint32_t c = 0; c < 3; ++c)
+                image.SetSample(x, y, c, levels[y]);
+    Session session(20, 20);
     ASSERT_EQ(session.AnalyseAndProcess(image), DRV_SUCCESS);
-    const float darker[5] = {0.0f, 0.15f, 0.35f, 0.6f, 1.0f};
-    const drv_tone_curve_t curve{5, darker};
-    Image plain = image;
     Image toned = image;
-    ASSERT_EQ(session.Render(image, plain, 0, Strips(40, 256)), DRV_SUCCESS);
-    ASSERT_EQ(session.Render(image, toned, 0, Strips(40, 256), &curve), DRV_SUCCESS);
-    uint64_t plain_sum = 0;
-    uint64_t toned_sum = 0;
-    for (size_t i = 0; i < image.bytes.size(); ++i) {
-        plain_sum += plain.bytes[i];
-        toned_sum += toned.bytes[i];
+    ASSERT_EQ(session.Render(image, toned, 0, Strips(9, 256), &curve), DRV_SUCCESS);
+    for (uint32_t y = 0; y < 9; ++y) {
+        // Output levels are normalised by the curve's last point.
+        const double expected = ToneCurveAt(points, levels[y] / 65535.0) / points.back() * 65535.0;
+        for (uint32_t c = 0; c < 3; ++c)
+            EXPECT_NEAR(toned.Sample(5, y, c), expected, 0.5) << "level " << levels[y]; // the nearest level
     }
-    EXPECT_LT(toned_sum, plain_sum);
+    // Between two points, at the middle one: (0.1 + 4 x 0.3 + 0.6) / 6 of the last point.
+    EXPECT_NEAR(toned.Sample(0, 4, 0), 1.9 / 6.0 / 0.8 * 65535.0, 2.0);
 }
 
 TEST(DrvEntryPoints, FilterStripsOfAThousandByThreeHundred)

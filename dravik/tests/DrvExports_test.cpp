@@ -1,5 +1,6 @@
 // The shared library as a client sees it: loaded by absolute path with
-// local binding, the eleven entry points bound by name, nothing else exported.
+// local binding, the eleven entry points a client binds found by name, and
+// nothing exported but those and the two initialisers no client binds.
 #include "support/DravikTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ const char* const kEntryPoints[] = {"DrvGetVersion",       "DrvInitialise",     
                                     "DrvDRC_DefaultParameters", "DrvDRC_PreAnalyze", "DrvDRC_AnalyzeBlock",
                                     "DrvDRC_PostAnalyze",  "DrvDRC_Process",     "DrvDRC_PreRender",
                                     "DrvDRC_RenderBlock",  "DrvDRC_PostRender"};
+const char* const kUnboundEntryPoints[] = {"DrvDrcInitialise", "DrvWbInitialise"};
 
 struct Library {
     void* handle = dlopen(DRAVIK_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
@@ -33,16 +35,11 @@ struct Library {
     }
 };
 
-TEST(DrvExports, LoadsByAbsolutePathAndBindsTheElevenNames)
+// One image through the calling order with the library's own entry points,
+// the instance made by the named initialiser; the rendered image.
+Image RunThroughTheLibrary(const Library& library, const char* initialiser, drv_setup_parameters_t setup)
 {
-    Library library;
-    ASSERT_NE(library.handle, nullptr) << dlerror();
-    for (const char* name : kEntryPoints)
-        EXPECT_NE(dlsym(library.handle, name), nullptr) << name;
-    EXPECT_EQ(dlsym(library.handle, "DrvDrcInitialise"), nullptr);
-
-    auto version = library.Bind<int32_t (*)(void)>("DrvGetVersion");
-    auto initialise = library.Bind<decltype(&DrvInitialise)>("DrvInitialise");
+    auto initialise = library.Bind<decltype(&DrvInitialise)>(initialiser);
     auto defaults = library.Bind<decltype(&DrvDRC_DefaultParameters)>("DrvDRC_DefaultParameters");
     auto pre_analyze = library.Bind<decltype(&DrvDRC_PreAnalyze)>("DrvDRC_PreAnalyze");
     auto analyze = library.Bind<decltype(&DrvDRC_AnalyzeBlock)>("DrvDRC_AnalyzeBlock");
@@ -52,28 +49,60 @@ TEST(DrvExports, LoadsByAbsolutePathAndBindsTheElevenNames)
     auto render = library.Bind<decltype(&DrvDRC_RenderBlock)>("DrvDRC_RenderBlock");
     auto post_render = library.Bind<decltype(&DrvDRC_PostRender)>("DrvDRC_PostRender");
     auto close = library.Bind<decltype(&DrvClose)>("DrvClose");
-    EXPECT_EQ(version(), 30);
 
     TestMemory::Reset();
     Image image = MakeScene(300, 200, kRGBx8, 2);
-    const Image original = image;
     drv_handle_t handle = nullptr;
-    ASSERT_EQ(initialise(&handle, dravik_test::Setup(500, 500)), DRV_SUCCESS);
+    EXPECT_EQ(initialise(&handle, setup), DRV_SUCCESS) << initialiser;
+    if (handle == nullptr)
+        return image;
     drv_DRC_parameters_t parameters{};
     EXPECT_EQ(defaults(&parameters, DRV_PROFILE_DEFAULT), 0);
     parameters.blackPoint = 1;
-    ASSERT_EQ(pre_analyze(handle, {300, 200, kRGBx8.Properties()}), DRV_SUCCESS);
+    EXPECT_EQ(pre_analyze(handle, {300, 200, kRGBx8.Properties()}), DRV_SUCCESS);
     for (const auto& [y, rows] : Strips(200, 256))
-        ASSERT_EQ(analyze(handle, Block(image, y, rows)), DRV_SUCCESS);
-    ASSERT_EQ(post_analyze(handle, {&parameters, 1, 0}), DRV_SUCCESS);
-    ASSERT_EQ(process(handle, parameters), DRV_SUCCESS);
-    ASSERT_EQ(pre_render(handle, {300, 200, kRGBx8.Properties(), nullptr, 70}), DRV_SUCCESS);
+        EXPECT_EQ(analyze(handle, Block(image, y, rows)), DRV_SUCCESS);
+    EXPECT_EQ(post_analyze(handle, {&parameters, 1, 0}), DRV_SUCCESS);
+    EXPECT_EQ(process(handle, parameters), DRV_SUCCESS);
+    EXPECT_EQ(pre_render(handle, {300, 200, kRGBx8.Properties(), nullptr, 70}), DRV_SUCCESS);
     for (const auto& [y, rows] : Strips(200, 256))
-        ASSERT_EQ(render(handle, {Block(image, y, rows), Block(image, y, rows)}), DRV_SUCCESS);
+        EXPECT_EQ(render(handle, {Block(image, y, rows), Block(image, y, rows)}), DRV_SUCCESS);
     EXPECT_EQ(post_render(handle, {0}), DRV_SUCCESS);
     EXPECT_EQ(close(handle), DRV_SUCCESS);
     EXPECT_EQ(TestMemory::Live(), 0);
-    EXPECT_NE(image.bytes, original.bytes);
+    return image;
+}
+
+TEST(DrvExports, LoadsByAbsolutePathAndBindsTheElevenNames)
+{
+    Library library;
+    ASSERT_NE(library.handle, nullptr) << dlerror();
+    for (const char* name : kEntryPoints)
+        EXPECT_NE(dlsym(library.handle, name), nullptr) << name;
+    EXPECT_EQ(library.Bind<int32_t (*)(void)>("DrvGetVersion")(), 30);
+
+    const Image output = RunThroughTheLibrary(library, "DrvInitialise", dravik_test::Setup(500, 500));
+    EXPECT_NE(output.bytes, MakeScene(300, 200, kRGBx8, 2).bytes);
+}
+
+// The initialisers no client binds: DrvDrcInitialise ignores the enable
+// word and makes the same instance; DrvWbInitialise only answers success.
+TEST(DrvExports, TheUnboundInitialisers)
+{
+    Library library;
+    ASSERT_NE(library.handle, nullptr) << dlerror();
+    for (const char* name : kUnboundEntryPoints)
+        ASSERT_NE(dlsym(library.handle, name), nullptr) << name;
+    EXPECT_EQ(library.Bind<int32_t (*)(void)>("DrvWbInitialise")(), DRV_SUCCESS);
+
+    drv_setup_parameters_t disabled = dravik_test::Setup(500, 500);
+    disabled.enable = 0;
+    drv_handle_t handle = nullptr;
+    EXPECT_EQ(library.Bind<decltype(&DrvInitialise)>("DrvInitialise")(&handle, disabled), DRV_ERROR_SETUP);
+    EXPECT_EQ(library.Bind<decltype(&DrvDrcInitialise)>("DrvDrcInitialise")(nullptr, disabled), DRV_ERROR_PARAMETER);
+    const Image output = RunThroughTheLibrary(library, "DrvDrcInitialise", disabled);
+    EXPECT_EQ(output.bytes, RunThroughTheLibrary(library, "DrvInitialise", dravik_test::Setup(500, 500)).bytes);
+    EXPECT_NE(output.bytes, MakeScene(300, 200, kRGBx8, 2).bytes);
 }
 
 TEST(DrvExports, NothingElseIsExported)
@@ -91,7 +120,8 @@ TEST(DrvExports, NothingElseIsExported)
         exported.insert(text.substr(space + 1));
     }
     ASSERT_EQ(pclose(pipe), 0);
-    const std::set<std::string> expected(std::begin(kEntryPoints), std::end(kEntryPoints));
+    std::set<std::string> expected(std::begin(kEntryPoints), std::end(kEntryPoints));
+    expected.insert(std::begin(kUnboundEntryPoints), std::end(kUnboundEntryPoints));
     EXPECT_EQ(exported, expected);
 }
 

@@ -12,24 +12,26 @@ struct SetupCase {
     uint64_t width, height;
 };
 
-// Every allocation of initialise can fail: the call answers -3 and nothing is left behind.
+// Every allocation of either initialise can fail: the call answers -3 and nothing is left behind.
 TEST(DrvFaultInjection, EveryAllocationOfInitialise)
 {
-    for (const SetupCase& c : {SetupCase{9, 9}, SetupCase{300, 700}, SetupCase{1000, 300}, SetupCase{20, 2000}}) {
-        TestMemory::Reset();
-        drv_handle_t handle = nullptr;
-        ASSERT_EQ(DrvInitialise(&handle, dravik_test::Setup(c.width, c.height)), DRV_SUCCESS);
-        ASSERT_EQ(DrvClose(handle), DRV_SUCCESS);
-        const int64_t count = TestMemory::Allocations();
-        ASSERT_GT(count, 4);
-        for (int64_t fail_at = 0; fail_at < count; ++fail_at) {
-            TestMemory::Reset(fail_at);
-            drv_handle_t failed = reinterpret_cast<drv_handle_t>(&handle);
-            EXPECT_EQ(DrvInitialise(&failed, dravik_test::Setup(c.width, c.height)), DRV_ERROR_ALLOCATION) << fail_at;
-            if (fail_at > 0) {
-                EXPECT_EQ(failed, nullptr);
+    for (const auto initialise : {&DrvInitialise, &DrvDrcInitialise}) {
+        for (const SetupCase& c : {SetupCase{9, 9}, SetupCase{300, 700}, SetupCase{1000, 300}, SetupCase{20, 2000}}) {
+            TestMemory::Reset();
+            drv_handle_t handle = nullptr;
+            ASSERT_EQ(initialise(&handle, dravik_test::Setup(c.width, c.height)), DRV_SUCCESS);
+            ASSERT_EQ(DrvClose(handle), DRV_SUCCESS);
+            const int64_t count = TestMemory::Allocations();
+            ASSERT_GT(count, 4);
+            for (int64_t fail_at = 0; fail_at < count; ++fail_at) {
+                TestMemory::Reset(fail_at);
+                drv_handle_t failed = reinterpret_cast<drv_handle_t>(&handle);
+                EXPECT_EQ(initialise(&failed, dravik_test::Setup(c.width, c.height)), DRV_ERROR_ALLOCATION) << fail_at;
+                if (fail_at > 0) {
+                    EXPECT_EQ(failed, nullptr);
+                }
+                EXPECT_EQ(TestMemory::Live(), 0) << "allocation " << fail_at << " of " << c.width << " x " << c.height;
             }
-            EXPECT_EQ(TestMemory::Live(), 0) << "allocation " << fail_at << " of " << c.width << " x " << c.height;
         }
     }
 }

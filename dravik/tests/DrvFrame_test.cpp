@@ -54,10 +54,11 @@ TEST(DrvFrame, SixteenBitLinearLookupInterpolates)
     frame.properties = kRGB16.Properties();
     BuildInputTables(frame);
     const float* e = frame.linear_table.entries;
-    EXPECT_EQ(LinearLookup16(e, 65535), e[255] + (e[256] - e[255]) * 255.0f / 256.0f);
+    EXPECT_EQ(LinearLookup16(e, 65535), e[4095] + (e[4096] - e[4095]) * 15.0f / 16.0f);
     EXPECT_EQ(LinearLookup16(e, 0), 0.0f);
     EXPECT_NEAR(LinearLookup16(e, 65535), 1.0f, 1e-6f);
-    EXPECT_EQ(e[128], DecodeLevel(32768.0f / 65535.0f, kTransferSRGB));
+    EXPECT_EQ(e[2048], DecodeLevel(32768.0f / 65535.0f, kTransferSRGB));
+    EXPECT_EQ(LinearLookup16(e, 32768), e[2048]);
 }
 
 // Analyses one row of pixels and returns the lum samples.
@@ -130,7 +131,7 @@ TEST(DrvFrame, OutputTableIsExactAtSegmentBoundaries)
     EXPECT_EQ(EncodeLinear(wide, 3.0f), 65535);
 }
 
-// Neutral settings give back the input: every 8-bit level exactly, every 16-bit value within 1/4096 of full scale.
+// Neutral settings give back every 8-bit and every 16-bit level exactly.
 TEST(DrvFrame, NeutralRoundTripKeepsEveryLevel)
 {
     for (uint32_t transfer : {0u, kTransferSRGB}) {
@@ -154,7 +155,7 @@ TEST(DrvFrame, NeutralRoundTripKeepsEveryLevel)
         worst = 0;
         for (uint32_t v = 0; v < 65536; ++v)
             worst = std::max(worst, std::abs(EncodeLinear(wide, LinearLookup16(frame.linear_table.entries, v)) - static_cast<int>(v)));
-        EXPECT_LE(worst, 65535 / 4096) << "transfer " << transfer;
+        EXPECT_EQ(worst, 0) << "transfer " << transfer;
     }
 }
 

@@ -34,10 +34,12 @@ struct Result {
 
 // Analyses in one partition, renders in another, in place or not.
 Result RunSession(const Image& source, const std::vector<std::pair<uint32_t, uint32_t>>& analysis,
-           const std::vector<std::pair<uint32_t, uint32_t>>& render, bool in_place, uint32_t workers = 0)
+           const std::vector<std::pair<uint32_t, uint32_t>>& render, bool in_place, uint32_t workers = 0,
+           int32_t best_quality = 0)
 {
     Image image = source;
     Session session(source.width + 20, source.height + 20);
+    session.parameters.bestQuality = best_quality;
     if (workers != 0)
         session.handle->workers = std::min(workers, session.handle->max_workers);
     EXPECT_EQ(session.Analyse(image, analysis), DRV_SUCCESS);
@@ -54,28 +56,33 @@ Result RunSession(const Image& source, const std::vector<std::pair<uint32_t, uin
 
 class DrvInvariants : public ::testing::TestWithParam<Format> {};
 
+// Best quality (1) arranges stage 1 differently and must not change a bit either.
 TEST_P(DrvInvariants, AnyStripPartitionEqualsTheWholeImage)
 {
     const Image scene = MakeScene(173, 131, GetParam(), 21);
     const Result whole = RunSession(scene, Strips(131, 131), Strips(131, 131), false);
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        const Result strips = RunSession(scene, RandomStrips(131, seed), RandomStrips(131, seed + 10), seed % 2 == 0);
-        EXPECT_TRUE(BitIdentical(whole.gain, strips.gain)) << "seed " << seed;
-        EXPECT_EQ(whole.output.bytes, strips.output.bytes) << "seed " << seed;
+    for (int32_t best_quality : {0, 1}) {
+        for (uint32_t seed : {1u, 2u, 3u}) {
+            const Result strips = RunSession(scene, RandomStrips(131, seed), RandomStrips(131, seed + 10),
+                                             seed % 2 == 0, 0, best_quality);
+            EXPECT_TRUE(BitIdentical(whole.gain, strips.gain)) << "seed " << seed << " best quality " << best_quality;
+            EXPECT_EQ(whole.output.bytes, strips.output.bytes) << "seed " << seed << " best quality " << best_quality;
+        }
+        const Result filter = RunSession(scene, Strips(131, 256), Strips(131, 32), true, 0, best_quality);
+        EXPECT_EQ(whole.output.bytes, filter.output.bytes) << "best quality " << best_quality;
     }
-    const Result filter = RunSession(scene, Strips(131, 256), Strips(131, 32), true);
-    EXPECT_EQ(whole.output.bytes, filter.output.bytes);
 }
 
 TEST_P(DrvInvariants, OneThreadEqualsMany)
 {
     const Image scene = MakeScene(301, 203, GetParam(), 22);
     const Result one = RunSession(scene, Strips(203, 64), Strips(203, 64), false, 1);
-    for (uint32_t workers : {2u, 3u, 8u, 16u}) {
-        const Result many = RunSession(scene, Strips(203, 64), Strips(203, 64), false, workers);
-        EXPECT_TRUE(BitIdentical(one.gain, many.gain)) << workers;
-        EXPECT_EQ(one.output.bytes, many.output.bytes) << workers;
-    }
+    for (int32_t best_quality : {0, 1})
+        for (uint32_t workers : {1u, 2u, 3u, 8u, 16u}) {
+            const Result many = RunSession(scene, Strips(203, 64), Strips(203, 64), false, workers, best_quality);
+            EXPECT_TRUE(BitIdentical(one.gain, many.gain)) << workers << " best quality " << best_quality;
+            EXPECT_EQ(one.output.bytes, many.output.bytes) << workers << " best quality " << best_quality;
+        }
 }
 
 TEST_P(DrvInvariants, RenderingAgainEqualsAFreshRender)

@@ -103,6 +103,62 @@ TEST(DrvStages, StagesMatchTheReferencesBitForBit)
     }
 }
 
+// The planes Stage 1 leaves, the histogram of the scores and the level.
+struct Stage1Planes {
+    ref::Grid log_lum, z, deviation;
+    std::vector<uint32_t> histogram;
+    float level;
+};
+
+// Planes of any size down to one column or two rows, below what an image may have.
+Stage1Planes RunStage1(Stage1Function stage1, uint32_t w, uint32_t h, const ref::Grid& linear, uint32_t workers)
+{
+    State* state = nullptr;
+    EXPECT_EQ(InitialiseState(&state, dravik_test::Setup(std::max(w, 16u), std::max(h, 16u)), workers), DRV_SUCCESS);
+    ReinterpretDRCBuffersDimensions(*state, w, h);
+    FromGrid(linear, state->lum);
+    const Plane work = state->work;
+    const Stage1Result result = stage1(*state);
+    EXPECT_FALSE(result.uniform);
+    EXPECT_EQ(std::memcmp(&work, &state->work, sizeof work), 0); // the work plane is left as it was
+    const auto* histogram = reinterpret_cast<const uint32_t*>(state->scratch.data);
+    Stage1Planes planes{ToGrid(state->lum), ToGrid(state->gain), ToGrid(state->pool),
+                        std::vector<uint32_t>(histogram, histogram + kHistogramBins), result.level};
+    CloseState(state);
+    return planes;
+}
+
+// Stage1_Edges runs each step over every row before the next one; its
+// planes, histogram and level are those of Stage1, bit for bit, on any
+// number of workers.
+TEST(DrvStages, EdgeArrangementGivesTheSamePlanes)
+{
+    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 12}, {12, 2}, {9, 9}, {33, 18}, {130, 97}, {257, 66}};
+    for (const auto& [w, h] : sizes) {
+        const ref::Grid linear = Luminance(w, h, w * 3 + h);
+        const Stage1Planes plain = RunStage1(&Stage1, w, h, linear, 1);
+        for (uint32_t workers : {1u, 3u, 8u}) {
+            const Stage1Planes edges = RunStage1(&Stage1_Edges, w, h, linear, workers);
+            EXPECT_TRUE(Same(edges.log_lum, plain.log_lum)) << w << " x " << h << " on " << workers;
+            EXPECT_TRUE(Same(edges.z, plain.z)) << w << " x " << h << " on " << workers;
+            EXPECT_TRUE(Same(edges.deviation, plain.deviation)) << w << " x " << h << " on " << workers;
+            EXPECT_EQ(edges.histogram, plain.histogram) << w << " x " << h << " on " << workers;
+            EXPECT_EQ(edges.level, plain.level) << w << " x " << h << " on " << workers;
+        }
+    }
+}
+
+TEST(DrvStages, UseEdgesSelectsTheEdgeArrangement)
+{
+    ParamTable table;
+    InitParamTable(table);
+    EXPECT_EQ(Stage1For(table), &Stage1);
+    for (int32_t use_edges : {1, -1, 7}) {
+        table.use_edges = use_edges;
+        EXPECT_EQ(Stage1For(table), &Stage1_Edges) << use_edges;
+    }
+}
+
 TEST(DrvStages, OneBrightSampleGetsTheLargestScore)
 {
     ref::Grid linear(40, 30, 0.1f);

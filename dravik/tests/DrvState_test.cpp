@@ -54,6 +54,71 @@ TEST(DrvState, InitialiseWithoutTheEnableWord)
     EXPECT_EQ(TestMemory::Live(), 0);
 }
 
+using Initialiser = int32_t (*)(drv_handle_t*, drv_setup_parameters_t);
+
+struct InitialiserCase {
+    const char* name;
+    Initialiser initialise;
+    int32_t without_enable; // the answer to a set-up whose enable word is 0
+};
+
+const InitialiserCase kInitialisers[] = {
+    {"DrvInitialise", &DrvInitialise, DRV_ERROR_SETUP},
+    {"DrvDrcInitialise", &DrvDrcInitialise, DRV_SUCCESS},
+};
+
+// Both entry points make the same instance and check alike; only
+// DrvInitialise reads the enable word.
+TEST(DrvState, BothInitialisersCheckAlike)
+{
+    struct Case {
+        drv_setup_parameters_t setup;
+        bool null_handle;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{1, 100, 80, 0, &CountingAllocate, &CountingRelease}, false, DRV_SUCCESS},
+        {{1, 100, 80, 0, &CountingAllocate, &CountingRelease}, true, DRV_ERROR_PARAMETER},
+        {{1, 100, 80, 0, nullptr, &CountingRelease}, false, DRV_ERROR_NOT_INITIALISED},
+        {{1, 100, 80, 0, &CountingAllocate, nullptr}, false, DRV_ERROR_NOT_INITIALISED},
+        {{1, 100, 16385, 0, &CountingAllocate, &CountingRelease}, false, DRV_ERROR_FRAME},
+        {{1, 8, 80, 0, &CountingAllocate, &CountingRelease}, false, DRV_ERROR_FRAME},
+    };
+    for (const InitialiserCase& entry : kInitialisers)
+        for (const Case& c : cases) {
+            TestMemory::Reset();
+            g_calls = 0;
+            drv_handle_t handle = nullptr;
+            EXPECT_EQ(entry.initialise(c.null_handle ? nullptr : &handle, c.setup), c.expected) << entry.name;
+            if (c.expected != DRV_SUCCESS) {
+                EXPECT_EQ(handle, nullptr) << entry.name;
+                EXPECT_EQ(g_calls, 0) << entry.name; // refused before any callback
+                continue;
+            }
+            ASSERT_NE(handle, nullptr) << entry.name;
+            EXPECT_EQ(handle->initialised, 1u);
+            EXPECT_EQ(handle->max_width, 100u);
+            EXPECT_EQ(handle->max_height, 80u);
+            EXPECT_EQ(handle->tone_count, 5u);
+            EXPECT_EQ(TestMemory::Live(), 6); // state, lum, gain and pool strips, scratch, tone curve
+            EXPECT_EQ(DrvClose(handle), DRV_SUCCESS);
+            EXPECT_EQ(TestMemory::Live(), 0) << entry.name;
+        }
+
+    for (const InitialiserCase& entry : kInitialisers) {
+        TestMemory::Reset();
+        drv_handle_t handle = nullptr;
+        drv_setup_parameters_t disabled = dravik_test::Setup(100, 80);
+        disabled.enable = 0;
+        EXPECT_EQ(entry.initialise(&handle, disabled), entry.without_enable) << entry.name;
+        EXPECT_EQ(handle != nullptr, entry.without_enable == DRV_SUCCESS) << entry.name;
+        if (handle != nullptr) {
+            EXPECT_EQ(DrvClose(handle), DRV_SUCCESS);
+        }
+        EXPECT_EQ(TestMemory::Live(), 0) << entry.name;
+    }
+}
+
 TEST(DrvState, MissingCallbacksAreRefused)
 {
     drv_handle_t handle = nullptr;
@@ -65,7 +130,9 @@ TEST(DrvState, MissingCallbacksAreRefused)
 TEST(DrvState, VersionAndClose)
 {
     EXPECT_EQ(DrvGetVersion(), 30);
-    EXPECT_EQ(WbInitialise(), DRV_SUCCESS);
+    g_calls = 0;
+    EXPECT_EQ(DrvWbInitialise(), DRV_SUCCESS);
+    EXPECT_EQ(g_calls, 0);
     EXPECT_EQ(DrvClose(nullptr), DRV_ERROR_PARAMETER);
     TestMemory::Reset();
     drv_handle_t handle = nullptr;
