@@ -9,10 +9,10 @@
 #include "HostImage.h"
 #include "PSEntryPoint.h"
 #include "PSImageRec.h"
+#include "ZarvelCacheRef.h"
 #include "ZarvelPluginInterface.h"
 
 class PSPlugin;
-class ZarvelPSImageCache;
 
 // A channel port: one plane of a document image.
 struct ChannelPortRecord {
@@ -151,8 +151,8 @@ private:
     PIDescriptorParameters m_descriptorParameters{};
     ReadImageDocumentDesc m_documentDesc{};
     BigDocumentStruct m_bigDocument{};
-    ZarvelPSImageCache* m_sourceCache = nullptr;
-    ZarvelPSImageCache* m_outputCache = nullptr;
+    ZarvelCacheRef m_sourceCache;
+    ZarvelCacheRef m_outputCache;
     bool m_hasSelection = false;
     PSImageRec m_source;
     PSImageRec m_output;
