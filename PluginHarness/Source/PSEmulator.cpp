@@ -50,11 +50,6 @@ bool ConvertedColour(int32_t mode, uint8_t component, FilterColor& out)
     return true;
 }
 
-void ReleaseCache(ZarvelPSImageCache*& cache)
-{
-    ZarvelPSImageCache::Release(cache);
-}
-
 }  // namespace
 
 PSEmulator::PSEmulator(void* platformData)
@@ -91,8 +86,8 @@ void PSEmulator::Clear()
     m_source.AttachCache(nullptr, false);
     m_output.AttachCache(nullptr, false);
     m_selection.AttachCache(nullptr, true);
-    ReleaseCache(m_sourceCache);
-    ReleaseCache(m_outputCache);
+    m_sourceCache.reset();
+    m_outputCache.reset();
     HostHandles::Dispose(m_iccHandle);
     m_iccHandle = nullptr;
     DropColourWorld();
@@ -108,10 +103,10 @@ void PSEmulator::DropColourWorld()
 
 void PSEmulator::AttachDocument()
 {
-    m_source.AttachCache(m_sourceCache, false);
-    m_output.AttachCache(m_outputCache, false);
+    m_source.AttachCache(m_sourceCache.get(), false);
+    m_output.AttachCache(m_outputCache.get(), false);
     m_output.padding = kPaddingNone;
-    m_selection.AttachCache(m_hasSelection ? m_sourceCache : nullptr, true);
+    m_selection.AttachCache(m_hasSelection ? m_sourceCache.get() : nullptr, true);
 }
 
 OSErr PSEmulator::CreateDocument(int32_t mode, int32_t width, int32_t height, bool withSelection)
@@ -138,10 +133,10 @@ OSErr PSEmulator::CreateDocument(int32_t mode, int32_t width, int32_t height, bo
     Clear();
     try {
         m_hasSelection = withSelection;
-        m_sourceCache = new ZarvelPSImageCache(0, false);
-        m_outputCache = new ZarvelPSImageCache(0, false);
+        m_sourceCache = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
+        m_outputCache = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
         const int32_t bytes = HostImage::SampleBytesOfMode(mode);
-        for (ZarvelPSImageCache* cache : {m_sourceCache, m_outputCache}) {
+        for (ZarvelPSImageCache* cache : {m_sourceCache.get(), m_outputCache.get()}) {
             if (cache->Create(mode, width, height, bytes, planes, 0, m_hasSelection, 0) != 0) {
                 std::snprintf(text, sizeof text, "the image of %d x %d pixels does not fit in memory", width, height);
                 m_errorMessage = text;

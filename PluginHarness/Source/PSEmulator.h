@@ -10,11 +10,11 @@
 #include "PSChannelPorts.h"
 #include "PSEntryPoint.h"
 #include "PSImageRec.h"
+#include "ZarvelCacheRef.h"
 #include "ZarvelPluginInterface.h"
 
 class DocumentColourWorld;
 class PSPlugin;
-class ZarvelPSImageCache;
 
 // The emulated host: one open document, the filter record built for it
 // and the calls that run a filter or an automation entry against it.
@@ -147,8 +147,8 @@ private:
     PIDescriptorParameters m_descriptorParameters{};
     ReadImageDocumentDesc m_documentDesc{};
     BigDocumentStruct m_bigDocument{};
-    ZarvelPSImageCache* m_sourceCache = nullptr;
-    ZarvelPSImageCache* m_outputCache = nullptr;
+    ZarvelCacheRef m_sourceCache;
+    ZarvelCacheRef m_outputCache;
     bool m_hasSelection = false;
     PSImageRec m_source;
     PSImageRec m_output;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "ActionDescriptorSuite.h"
 #include "HostUtilities.h"
@@ -136,26 +137,19 @@ OSErr PSEmulator::ResizeDocument(int32_t width, int32_t height, bool resample, i
     m_inBuffer.DisposeBuffer();
     m_outBuffer.DisposeBuffer();
     m_maskBuffer.DisposeBuffer();
-    auto* resized = new ZarvelPSImageCache(0, false);
-    if (resized->Create(m_info.mode, width, height, m_info.planeBytes, m_info.planes, 0, m_hasSelection, 0) != 0) {
-        ZarvelPSImageCache::Release(resized);
+    ZarvelCacheRef resized = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
+    if (resized->Create(m_info.mode, width, height, m_info.planeBytes, m_info.planes, 0, m_hasSelection, 0) != 0)
         return kMemFullErr;
-    }
     FillResized(*m_outputCache, *resized, resample, top, left, m_hasSelection);
     // The changed document is what later plug-in calls read and write.
-    auto* source = new ZarvelPSImageCache(0, false);
-    if (source->Create(resized, nullptr, 100) != 0) {
-        ZarvelPSImageCache::Release(source);
-        ZarvelPSImageCache::Release(resized);
+    ZarvelCacheRef source = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
+    if (source->Create(resized.get(), nullptr, 100) != 0)
         return kMemFullErr;
-    }
     if (m_hasSelection)
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(source->GetMask(y), resized->GetMask(y), width);
-    ZarvelPSImageCache::Release(m_sourceCache);
-    ZarvelPSImageCache::Release(m_outputCache);
-    m_sourceCache = source;
-    m_outputCache = resized;
+    m_sourceCache = std::move(source);
+    m_outputCache = std::move(resized);
     m_info.width = width;
     m_info.height = height;
     m_record.inRect = m_record.outRect = m_record.maskRect = VRect{};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "ZarvelDepthKernels.h"
 #include "ZarvelErrors.h"
@@ -99,7 +100,7 @@ int ZarvelImageTile::dealloc()
     m_externalBufPtrSize = 0;
     m_externalRows = 0;
     m_externalTile = nullptr;
-    ZarvelPSImageCache::Release(m_externalCache);
+    m_externalCache.reset();
     releaseMemoryObject();
     return 0;
 }
@@ -113,7 +114,7 @@ void ZarvelImageTile::clear()
     m_externalBufPtr = nullptr;
     m_externalBufPtrSize = m_externalRows = 0;
     m_externalTile = nullptr;
-    m_externalCache = nullptr;
+    (void)m_externalCache.release();  // forgotten like the rest: the caller has handed it on
     m_memObj = nullptr;
     m_memObjData = nullptr;
     m_bHasTransparency = false;
@@ -191,10 +192,7 @@ bool ZarvelImageTile::borrowsStorage() const
 
 void ZarvelImageTile::attachImageCache(ZarvelPSImageCache* cache)
 {
-    if (cache != nullptr)
-        cache->Retain();
-    ZarvelPSImageCache::Release(m_externalCache);
-    m_externalCache = cache;
+    m_externalCache = ZarvelCacheRef::Retain(cache);
 }
 
 void ZarvelImageTile::attachMemoryObject(ZarvelMemoryObject* object)
@@ -233,14 +231,14 @@ void ZarvelImageTile::share(const ZarvelImageTile& src)
     } else if (src.m_externalTile != nullptr) {
         taken.m_externalTile = src.m_externalTile;
     } else if (src.m_externalCache != nullptr) {
-        taken.attachImageCache(src.m_externalCache);
+        taken.attachImageCache(src.m_externalCache.get());
     }
     dealloc();
     m_externalBufPtr = taken.m_externalBufPtr;
     m_externalBufPtrSize = taken.m_externalBufPtrSize;
     m_externalRows = taken.m_externalRows;
     m_externalTile = taken.m_externalTile;
-    m_externalCache = taken.m_externalCache;
+    m_externalCache = std::move(taken.m_externalCache);
     m_memObj = taken.m_memObj;
     taken.clear();
 }

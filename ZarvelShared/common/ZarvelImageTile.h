@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "ZarvelCacheRef.h"
 #include "ZarvelExport.h"
 #include "ZarvelRowImage.h"
 #include "ZarvelScene.h"
 
 class ZarvelMemoryObject;
-class ZarvelPSImageCache;
 
 // A rectangular piece of pixels described by a scene and a pixel format.
 // Its rows come from the first of these that it has:
@@ -114,7 +114,7 @@ public:
     unsigned char* const* m_externalBufPtr = nullptr; // shared bands
     int m_externalBufPtrSize = 0;
     ZarvelImageTile* m_externalTile = nullptr;
-    ZarvelPSImageCache* m_externalCache = nullptr;
+    ZarvelCacheRef m_externalCache;
     ZarvelMemoryObject* m_memObj = nullptr;
     mutable unsigned char* m_memObjData = nullptr;
     bool m_bHasTransparency = false;

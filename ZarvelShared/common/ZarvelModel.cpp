@@ -23,25 +23,9 @@ ReaderSlot& Reader()
 
 } // namespace
 
-void ZarvelModel::Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache)
-{
-    if (cache != nullptr)
-        cache->Retain();
-    ZarvelPSImageCache::Release(slot);
-    slot = cache;
-}
-
 ZarvelModel::ZarvelModel(FilterRecord* record) : m_imageScene(1, 1, 0, 0, 0, 0), m_filterRecord(record) {}
 
-ZarvelModel::~ZarvelModel() { ReleaseCaches(); }
-
-void ZarvelModel::ReleaseCaches()
-{
-    ZarvelPSImageCache::Release(m_originalImage);
-    ZarvelPSImageCache::Release(m_selectionMask);
-    ZarvelPSImageCache::Release(m_layersAbove);
-    ZarvelPSImageCache::Release(m_layersBelow);
-}
+ZarvelModel::~ZarvelModel() = default;
 
 void ZarvelModel::clearAll()
 {
@@ -51,7 +35,8 @@ void ZarvelModel::clearAll()
     m_viewMode = kDefaultViewMode;
     m_imageModeMask = 0;
     m_surroundingKnown = false;
-    m_originalImage = m_selectionMask = m_layersAbove = m_layersBelow = nullptr;
+    for (ZarvelCacheRef* held : {&m_originalImage, &m_selectionMask, &m_layersAbove, &m_layersBelow})
+        held->reset();
     m_filterRecord = nullptr;
 }
 
@@ -78,8 +63,8 @@ void ZarvelModel::Copy(const ZarvelModel* other)
 
 int ZarvelModel::SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCache* below)
 {
-    Hold(m_layersAbove, above);
-    Hold(m_layersBelow, below);
+    m_layersAbove = ZarvelCacheRef::Retain(above);
+    m_layersBelow = ZarvelCacheRef::Retain(below);
     m_surroundingKnown = true;
     return 0;
 }
@@ -93,12 +78,12 @@ void ZarvelModel::SetImageReader(ImageReader reader)
     slot.reader = std::move(reader);
 }
 
-void ZarvelModel::SetOriginalImage(ZarvelPSImageCache* cache) { Hold(m_originalImage, cache); }
+void ZarvelModel::SetOriginalImage(ZarvelPSImageCache* cache) { m_originalImage = ZarvelCacheRef::Retain(cache); }
 
 int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
 {
-    if (m_originalImage != nullptr) {
-        cache = m_originalImage;
+    if (m_originalImage) {
+        cache = m_originalImage.get();
         return 0;
     }
     ImageReader reader;
@@ -107,27 +92,26 @@ int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
         std::lock_guard<std::mutex> guard(slot.lock);
         reader = slot.reader;
     }
-    auto* fresh = new ZarvelPSImageCache(0, true);
-    const int status = reader ? reader(*fresh, m_filterRecord) : ZarvelPSImageIO::GetImageFromPS(fresh, m_filterRecord);
+    ZarvelCacheRef fresh = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+    const int status =
+        reader ? reader(*fresh, m_filterRecord) : ZarvelPSImageIO::GetImageFromPS(fresh.get(), m_filterRecord);
     if (status != 0) {
         ZARVEL_LOG_EVENT(status);
-        ZarvelPSImageCache::Release(fresh);
         return status;
     }
     if (!fresh->IsComplete() || fresh->m_height < 1 || fresh->GetData(0) == nullptr) {
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
-        ZarvelPSImageCache::Release(fresh);
         return kZarvelOutOfMemory;
     }
-    m_originalImage = fresh;
-    cache = fresh;
+    cache = fresh.get();
+    m_originalImage = std::move(fresh);
     return 0;
 }
 
 int ZarvelModel::GetSelectionMask(ZarvelPSImageCache*& mask)
 {
-    mask = m_selectionMask;
-    if (m_selectionMask != nullptr)
+    mask = m_selectionMask.get();
+    if (m_selectionMask)
         return 0;
     ZarvelPSImageCache* original = nullptr;
     if (const int status = GetOriginalImage(original); status != 0) {
@@ -136,17 +120,16 @@ int ZarvelModel::GetSelectionMask(ZarvelPSImageCache*& mask)
     }
     if (original->m_height < 1 || original->GetMask(0) == nullptr)
         return 0;
-    auto* copy = new ZarvelPSImageCache(-1, false);
+    ZarvelCacheRef copy = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(-1, false));
     if (const int status = copy->Create(ZarvelPSImageCache::kModeGray, original->m_width, original->m_height, 1, 1, 0,
                                         0, 0);
         status != 0) {
         ZARVEL_LOG_EVENT(status);
-        ZarvelPSImageCache::Release(copy);
         return status;
     }
     for (int row = 0; row < original->m_height; ++row)
         std::memcpy(copy->GetData(row), original->GetMask(row), static_cast<size_t>(original->m_width));
-    m_selectionMask = copy;
-    mask = copy;
+    mask = copy.get();
+    m_selectionMask = std::move(copy);
     return 0;
 }

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "ZarvelCacheRef.h"
 #include "ZarvelExport.h"
 #include "ZarvelScene.h"
 
-class ZarvelPSImageCache;
 struct FilterRecord;
 
 // The base of the work modes' models: the image scene, the preview's view
@@ -35,8 +35,8 @@ public:
     ZarvelModel(const ZarvelModel&) = delete;
     ZarvelModel& operator=(const ZarvelModel&) = delete;
 
-    // Resets the scene, the view state and the known flag, and forgets the
-    // caches and the filter record without releasing them.
+    // Resets the scene, the view state and the known flag, drops the
+    // caches' references and forgets the filter record.
     virtual void clearAll();
     // Scene of the whole image at magnification 1.
     virtual void Init(long width, long height, int modeMask);
@@ -78,22 +78,16 @@ public:
     int m_imageModeMask = 0;
     int m_viewMode = kDefaultViewMode;
     bool m_surroundingKnown = false;
-    ZarvelPSImageCache* m_originalImage = nullptr;
-    ZarvelPSImageCache* m_selectionMask = nullptr;
-    ZarvelPSImageCache* m_layersAbove = nullptr;
-    ZarvelPSImageCache* m_layersBelow = nullptr;
+    ZarvelCacheRef m_originalImage;
+    ZarvelCacheRef m_selectionMask;
+    ZarvelCacheRef m_layersAbove;
+    ZarvelCacheRef m_layersBelow;
     FilterRecord* m_filterRecord = nullptr;
 
 protected:
-    // Makes slot hold cache: a reference on the new one (null allowed), the
-    // old one released.
-    static void Hold(ZarvelPSImageCache*& slot, ZarvelPSImageCache* cache);
     // Reads the host image into a new cache kept as the original image.
     int ReadOriginalImage(ZarvelPSImageCache*& cache);
     // The composites built on a copy of the document; nothing kept on
     // failure.
-    int BuildSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageCache*& below);
-
-private:
-    void ReleaseCaches();
+    int BuildSurroundingLayers(ZarvelCacheRef& above, ZarvelCacheRef& below);
 };

@@ -59,8 +59,7 @@ int CollectLayers(ZarvelHostLayerActions& actions, LayerLists& lists, int& targe
 
 // Selects the layers without the target, merges them when there are
 // several and reads the result into a new cache.
-int MergeAndRead(ZarvelHostLayerActions& actions, const std::vector<int>& layers, int target,
-                 ZarvelPSImageCache*& out)
+int MergeAndRead(ZarvelHostLayerActions& actions, const std::vector<int>& layers, int target, ZarvelCacheRef& out)
 {
     for (const int id : layers)
         if (const int status = actions.SelectLayer(id, true); status != 0)
@@ -70,8 +69,8 @@ int MergeAndRead(ZarvelHostLayerActions& actions, const std::vector<int>& layers
     if (layers.size() > 1)
         if (const int status = actions.MergeLayers(); status != 0)
             return Logged(status);
-    out = new ZarvelPSImageCache(0, false);
-    return ZarvelPSImageIO::GetImageFromPS(out, nullptr);
+    out = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
+    return ZarvelPSImageIO::GetImageFromPS(out.get(), nullptr);
 }
 
 } // namespace
@@ -80,21 +79,19 @@ int ZarvelModel::GetSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageC
 {
     above = below = nullptr;
     if (!m_surroundingKnown) {
-        ZarvelPSImageCache *builtAbove = nullptr, *builtBelow = nullptr;
+        ZarvelCacheRef builtAbove, builtBelow;
         if (const int status = BuildSurroundingLayers(builtAbove, builtBelow); status != 0)
             return status;
-        ZarvelPSImageCache::Release(m_layersAbove);
-        ZarvelPSImageCache::Release(m_layersBelow);
-        m_layersAbove = builtAbove;
-        m_layersBelow = builtBelow;
+        m_layersAbove = std::move(builtAbove);
+        m_layersBelow = std::move(builtBelow);
         m_surroundingKnown = true;
     }
-    above = m_layersAbove;
-    below = m_layersBelow;
+    above = m_layersAbove.get();
+    below = m_layersBelow.get();
     return 0;
 }
 
-int ZarvelModel::BuildSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImageCache*& below)
+int ZarvelModel::BuildSurroundingLayers(ZarvelCacheRef& above, ZarvelCacheRef& below)
 {
     ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
     if (actions == nullptr)
@@ -130,8 +127,8 @@ int ZarvelModel::BuildSurroundingLayers(ZarvelPSImageCache*& above, ZarvelPSImag
     if (status == 0 && closed != 0)
         status = Logged(closed);
     if (status != 0) {
-        ZarvelPSImageCache::Release(above);
-        ZarvelPSImageCache::Release(below);
+        above.reset();
+        below.reset();
     }
     return status;
 }

@@ -27,8 +27,9 @@
 //
 // Caches are reference-counted: the constructor's caller holds the first
 // reference, Retain adds one, Release drops one and deletes the cache at
-// zero. Every cache constructed in this process is in one live list, the
-// table through which an address from a descriptor becomes a cache.
+// zero; holders keep theirs in a ZarvelCacheRef. Every cache constructed in
+// this process is in one live list, the table through which an address from
+// a descriptor becomes a cache.
 class ZARVEL_EXPORT ZarvelPSImageCache {
 public:
     static constexpr int kBandRows = 256;

@@ -142,6 +142,28 @@ TEST_F(Model, AHandedInOriginalImageIsHeldAndReturned)
     ZarvelPSImageCache::Release(image);
 }
 
+TEST_F(Model, ClearAllDropsTheHeldCaches)
+{
+    auto* image = new ZarvelPSImageCache(0, false);
+    ASSERT_EQ(image->Create(ZarvelPSImageCache::kModeRGB, 4, 3, 1, 3, 0, 1, 0), 0);
+    const size_t live = ZarvelPSImageCache::LiveCacheCount();
+    ZarvelModel model;
+    model.SetOriginalImage(image);
+    ASSERT_EQ(model.SetSurroundingLayers(image, image), 0);
+    ZarvelPSImageCache* mask = nullptr;
+    ASSERT_EQ(model.GetSelectionMask(mask), 0);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(image->m_refCount.load(), 4);
+    EXPECT_EQ(ZarvelPSImageCache::LiveCacheCount(), live + 1);
+
+    model.clearAll();
+    EXPECT_EQ(image->m_refCount.load(), 1);
+    EXPECT_EQ(ZarvelPSImageCache::LiveCacheCount(), live) << "the mask copy is gone";
+    EXPECT_EQ(model.m_originalImage, nullptr);
+    EXPECT_FALSE(model.m_surroundingKnown);
+    ZarvelPSImageCache::Release(image);
+}
+
 } // namespace
 
 namespace {

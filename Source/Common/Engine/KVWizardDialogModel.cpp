@@ -1,6 +1,7 @@
 #include "KVWizardDialogModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "KVCastRemoval.h"
 #include "KVLookupData.h"
@@ -23,17 +24,10 @@ KVWizardDialogModel::~KVWizardDialogModel()
     undoList.Clear();
 }
 
-void KVWizardDialogModel::ReleaseImages()
-{
-    for (ZarvelPSImageCache** image :
-         {&originalImage, &dravikImage, &dravikStepImage, &autoColorImage, &leftImage, &rightImage})
-        ZarvelPSImageCache::Release(*image);
-}
-
 void KVWizardDialogModel::clearAll()
 {
     showPreview = true;
-    ReleaseImages();
+    m_images = Images{};
     skipEpiblendStep = skipColorCastSteps = false;
     leftImageChanged = rightImageChanged = false;
     FactoryDefaults();
@@ -57,22 +51,22 @@ void KVWizardDialogModel::FactoryDefaults()
 
 void KVWizardDialogModel::SetLeftImage(ZarvelPSImageCache* cache)
 {
-    Hold(leftImage, cache);
+    m_images.leftImage = ZarvelCacheRef::Retain(cache);
     leftImageChanged = true;
 }
 
 void KVWizardDialogModel::SetRightImage(ZarvelPSImageCache* cache)
 {
-    Hold(rightImage, cache);
+    m_images.rightImage = ZarvelCacheRef::Retain(cache);
     rightImageChanged = true;
 }
 
-ZarvelPSImageCache* KVWizardDialogModel::CopyOf(const ZarvelPSImageCache* source)
+ZarvelCacheRef KVWizardDialogModel::CopyOf(const ZarvelPSImageCache* source)
 {
-    auto* copy = new ZarvelPSImageCache(0, true);
+    ZarvelCacheRef copy = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
     if (const int status = copy->Create(source, nullptr, 100); status != 0) {
         ZARVEL_LOG_EVENT(status);
-        ZarvelPSImageCache::Release(copy);
+        copy.reset();
     }
     return copy;
 }
@@ -83,22 +77,20 @@ int KVWizardDialogModel::Init(int width, int height, int modeMask)
     ZarvelPSImageCache* unedited = nullptr;
     if (const int status = GetOriginalImage(unedited); status != 0)
         return status;
-    Hold(originalImage, unedited);
+    m_images.originalImage = ZarvelCacheRef::Retain(unedited);
     SetLeftImage(unedited);
     SetRightImage(unedited);
     if (!m_compressor) {
         ZARVEL_LOG_EVENT(kZarvelMissingFile);
         return kZarvelMissingFile;
     }
-    ZarvelPSImageCache* compressed = nullptr;
-    if (const int status = m_compressor(*unedited, 100, compressed); status != 0 || compressed == nullptr) {
-        ZarvelPSImageCache::Release(compressed);
+    ZarvelCacheRef compressed;
+    if (const int status = m_compressor(*unedited, 100, compressed); status != 0 || !compressed) {
         const int failure = status != 0 ? status : kZarvelOutOfMemory;
         ZARVEL_LOG_EVENT(failure);
         return failure;
     }
-    ZarvelPSImageCache::Release(dravikImage);
-    dravikImage = compressed;  // adopts the compressor's reference
+    m_images.dravikImage = std::move(compressed);
     return 0;
 }
 
@@ -224,17 +216,17 @@ void KVWizardDialogModel::GoOneStepBackward()
     choiceBits &= (1u << currentStep) - 1u;
     switch (currentStep) {
     case kWizardStepDynamicRange:
-        if (originalImage != nullptr) {
-            SetLeftImage(originalImage);
-            SetRightImage(originalImage);
+        if (originalImage() != nullptr) {
+            SetLeftImage(originalImage());
+            SetRightImage(originalImage());
         }
         break;
     case kWizardStepAutoColor:
-        SetLeftImage(dravikStepImage);
-        SetRightImage(autoColorImage);
+        SetLeftImage(dravikStepImage());
+        SetRightImage(autoColorImage());
         break;
     case kWizardStepSharpness:
-        SetLeftImage(rightImage);
+        SetLeftImage(rightImage());
         leftData = rightData;
         break;
     default:
@@ -245,28 +237,29 @@ void KVWizardDialogModel::GoOneStepBackward()
 
 void KVWizardDialogModel::CommitDynamicRange(bool leftChosen)
 {
-    ZarvelPSImageCache* blended = nullptr;
+    ZarvelCacheRef blended;
     if (!leftChosen) {
-        blended = new ZarvelPSImageCache(0, true);
-        if (const int status = blended->Create(dravikImage, rightImage, rightData.dravikOpacity); status != 0) {
+        blended = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+        if (const int status = blended->Create(dravikImage(), rightImage(), rightData.dravikOpacity); status != 0) {
             ZARVEL_LOG_EVENT(status);
-            ZarvelPSImageCache::Release(blended);
+            blended.reset();
         }
     }
     // Without the blend the step goes on with the image it had.
-    if (blended != nullptr) {
-        Hold(dravikStepImage, blended);
-        SetLeftImage(blended);
-        ZarvelPSImageCache::Release(blended);
+    if (blended) {
+        m_images.dravikStepImage = std::move(blended);
+        SetLeftImage(dravikStepImage());
     } else {
-        Hold(dravikStepImage, leftImage);
+        m_images.dravikStepImage = ZarvelCacheRef::Retain(leftImage());
     }
-    ZarvelPSImageCache* corrected = leftImage != nullptr ? CopyOf(leftImage) : nullptr;
-    if (corrected != nullptr)
-        doCastRemoval(corrected);
-    Hold(autoColorImage, corrected != nullptr ? corrected : leftImage);
-    SetRightImage(autoColorImage);
-    ZarvelPSImageCache::Release(corrected);
+    ZarvelCacheRef corrected = leftImage() != nullptr ? CopyOf(leftImage()) : ZarvelCacheRef();
+    if (corrected) {
+        doCastRemoval(corrected.get());
+        m_images.autoColorImage = std::move(corrected);
+    } else {
+        m_images.autoColorImage = ZarvelCacheRef::Retain(leftImage());
+    }
+    SetRightImage(autoColorImage());
 }
 
 void KVWizardDialogModel::CommitChoice(WizardStep entered, bool leftChosen)
@@ -279,9 +272,9 @@ void KVWizardDialogModel::CommitChoice(WizardStep entered, bool leftChosen)
         break;
     case kWizardStepBrightness:
         if (leftChosen)
-            SetRightImage(leftImage);
+            SetRightImage(leftImage());
         else
-            SetLeftImage(rightImage);
+            SetLeftImage(rightImage());
         skipColorCastSteps = !leftChosen;
         break;
     case kWizardStepCastRemoval1:
@@ -297,7 +290,7 @@ void KVWizardDialogModel::CommitChoice(WizardStep entered, bool leftChosen)
     case kWizardStepSummary:
         if (leftChosen)
             rightData = leftData;
-        SetLeftImage(originalImage);
+        SetLeftImage(originalImage());
         break;
     default:
         break;

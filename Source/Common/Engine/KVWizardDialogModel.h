@@ -7,12 +7,12 @@
 
 #include "KVSkinLibrary.h"
 #include "KVUndoList.h"
+#include "ZarvelCacheRef.h"
 #include "ZarvelModel.h"
 #include "ZarvelPluginInterface.h"
 #include "tagWizardData.h"
 
 class ZarvelKernel;
-class ZarvelPSImageCache;
 
 enum WizardStep : int32_t {
     kWizardStepDynamicRange = 0,
@@ -35,17 +35,17 @@ enum WizardStep : int32_t {
 // records, the base images of the two sides, the skin-tone sample and a
 // ten-entry undo list.
 //
-// The images are reference-counted caches; every member holding one holds
-// a reference, and replacing one releases the old reference.
+// The images are reference-counted caches, each held by one ZarvelCacheRef;
+// replacing one releases the old reference.
 class KVWizardDialogModel : public ZarvelModel {
 public:
     static constexpr uint32_t kUnsetKey = 9999;
     // The skin-tone step always uses the library of every skin type.
     static constexpr int kEpiblendLibrary = 5;
 
-    // Makes out a new cache (one reference, the caller's): source with its
-    // tonal range compressed at strength 0..100. 0 or the library's code.
-    using Compressor = std::function<int(const ZarvelPSImageCache& source, int strength, ZarvelPSImageCache*& out)>;
+    // Makes out a new cache: source with its tonal range compressed at
+    // strength 0..100. 0 or the library's code.
+    using Compressor = std::function<int(const ZarvelPSImageCache& source, int strength, ZarvelCacheRef& out)>;
 
     KVWizardDialogModel();
     ~KVWizardDialogModel() override;
@@ -110,12 +110,16 @@ public:
     bool showPreview = true;
     bool skipEpiblendStep = false;
     bool skipColorCastSteps = false;
-    ZarvelPSImageCache* originalImage = nullptr;
-    ZarvelPSImageCache* dravikImage = nullptr;
-    ZarvelPSImageCache* dravikStepImage = nullptr;
-    ZarvelPSImageCache* autoColorImage = nullptr;
-    ZarvelPSImageCache* leftImage = nullptr;
-    ZarvelPSImageCache* rightImage = nullptr;
+    // The images, borrowed from the model: the unedited host image, a copy
+    // of it compressed at strength 100, the image after the dynamic-range
+    // choice, that image after automatic cast removal, and the base images
+    // of the two sides.
+    ZarvelPSImageCache* originalImage() const { return m_images.originalImage.get(); }
+    ZarvelPSImageCache* dravikImage() const { return m_images.dravikImage.get(); }
+    ZarvelPSImageCache* dravikStepImage() const { return m_images.dravikStepImage.get(); }
+    ZarvelPSImageCache* autoColorImage() const { return m_images.autoColorImage.get(); }
+    ZarvelPSImageCache* leftImage() const { return m_images.leftImage.get(); }
+    ZarvelPSImageCache* rightImage() const { return m_images.rightImage.get(); }
     bool leftImageChanged = false;
     bool rightImageChanged = false;
     WizardStep currentStep = kWizardStepDynamicRange;
@@ -145,11 +149,19 @@ private:
     void ClearForwardHistory();
     void CommitChoice(WizardStep entered, bool leftChosen);
     void CommitDynamicRange(bool leftChosen);
-    void ReleaseImages();
     void SetLeftImage(ZarvelPSImageCache* cache);
     void SetRightImage(ZarvelPSImageCache* cache);
-    // A new cache (one reference) copying source, or null (logged).
-    static ZarvelPSImageCache* CopyOf(const ZarvelPSImageCache* source);
+    // A new cache copying source, or none (logged).
+    static ZarvelCacheRef CopyOf(const ZarvelPSImageCache* source);
 
+    struct Images {
+        ZarvelCacheRef originalImage;
+        ZarvelCacheRef dravikImage;
+        ZarvelCacheRef dravikStepImage;
+        ZarvelCacheRef autoColorImage;
+        ZarvelCacheRef leftImage;
+        ZarvelCacheRef rightImage;
+    };
+    Images m_images;
     Compressor m_compressor;
 };

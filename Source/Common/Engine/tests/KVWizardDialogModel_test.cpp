@@ -27,20 +27,27 @@ ZarvelPSImageCache* MakeImage()
     return cache;
 }
 
+// Stands in for the compression library: an inverted copy, so that every
+// blend of it with the source differs from both.
+int InvertedCopy(const ZarvelPSImageCache& source, ZarvelCacheRef& out)
+{
+    out = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+    const int status = out->Create(&source, nullptr, 100);
+    for (int row = 0; row < out->m_height; ++row)
+        for (int i = 0; i < out->m_rowBytes; ++i)
+            out->GetData(row)[i] = static_cast<unsigned char>(255 - out->GetData(row)[i]);
+    return status;
+}
+
 class WizardModel : public ::testing::Test {
 protected:
     void SetUp() override
     {
         folder = NarrowSkinLibrary::Prepare(home.path());
         model.SetSkinLibraryLocation(folder);
-        model.SetCompressor([this](const ZarvelPSImageCache& source, int strength, ZarvelPSImageCache*& out) {
+        model.SetCompressor([this](const ZarvelPSImageCache& source, int strength, ZarvelCacheRef& out) {
             strengths.push_back(strength);
-            out = new ZarvelPSImageCache(0, true);
-            const int status = out->Create(&source, nullptr, 100);
-            for (int row = 0; row < out->m_height; ++row)
-                for (int i = 0; i < out->m_rowBytes; ++i)
-                    out->GetData(row)[i] = static_cast<unsigned char>(255 - out->GetData(row)[i]);
-            return status;
+            return InvertedCopy(source, out);
         });
         image = MakeImage();
         model.SetOriginalImage(image);
@@ -65,12 +72,12 @@ protected:
 
 TEST_F(WizardModel, InitShowsTheUneditedImageOnBothSidesAndCompressesACopyAtFullStrength)
 {
-    EXPECT_EQ(model.originalImage, image);
-    EXPECT_EQ(model.leftImage, image);
-    EXPECT_EQ(model.rightImage, image);
+    EXPECT_EQ(model.originalImage(), image);
+    EXPECT_EQ(model.leftImage(), image);
+    EXPECT_EQ(model.rightImage(), image);
     EXPECT_TRUE(model.leftImageChanged && model.rightImageChanged);
-    ASSERT_NE(model.dravikImage, nullptr);
-    EXPECT_NE(model.dravikImage, image);
+    ASSERT_NE(model.dravikImage(), nullptr);
+    EXPECT_NE(model.dravikImage(), image);
     EXPECT_EQ(strengths, std::vector<int>{100});
     EXPECT_EQ(image->m_refCount.load(), 5) << "ours, the base's, the original, both sides";
 }
@@ -83,7 +90,7 @@ TEST(WizardModelInit, WithoutACompressorOrAnImageInitFails)
     ZarvelPSImageCache* image = MakeImage();
     model.SetOriginalImage(image);
     EXPECT_EQ(model.Init(kSide, kSide, 8), kZarvelMissingFile);
-    EXPECT_EQ(model.leftImage, image);
+    EXPECT_EQ(model.leftImage(), image);
     ZarvelPSImageCache::Release(image);
 }
 
@@ -103,24 +110,70 @@ TEST_F(WizardModel, ChoosingTheCompressionBlendsItAndOffersTheCastRemovedImage)
     model.FirstStep(5);
     Walk({true});
     ASSERT_EQ(model.currentStep, kWizardStepAutoColor);
-    ASSERT_NE(model.dravikStepImage, nullptr);
-    EXPECT_NE(model.dravikStepImage, image);
-    EXPECT_EQ(model.leftImage, model.dravikStepImage);
-    ASSERT_NE(model.autoColorImage, nullptr);
-    EXPECT_EQ(model.rightImage, model.autoColorImage);
-    EXPECT_NE(model.autoColorImage, model.leftImage);
+    ASSERT_NE(model.dravikStepImage(), nullptr);
+    EXPECT_NE(model.dravikStepImage(), image);
+    EXPECT_EQ(model.leftImage(), model.dravikStepImage());
+    ASSERT_NE(model.autoColorImage(), nullptr);
+    EXPECT_EQ(model.rightImage(), model.autoColorImage());
+    EXPECT_NE(model.autoColorImage(), model.leftImage());
     // The blend holds 60 % of the compressed copy.
     const int unedited = image->GetData(0)[0];
     const int expected = (60 * (255 - unedited) + 40 * unedited) / 100;
-    EXPECT_NEAR(model.dravikStepImage->GetData(0)[0], expected, 1);
+    EXPECT_NEAR(model.dravikStepImage()->GetData(0)[0], expected, 1);
 
     Walk({true});  // automatic colour accepted
     EXPECT_TRUE(model.skipColorCastSteps);
-    EXPECT_EQ(model.leftImage, model.autoColorImage);
+    EXPECT_EQ(model.leftImage(), model.autoColorImage());
     model.GoOneStepBackward();
     EXPECT_EQ(model.currentStep, kWizardStepAutoColor);
-    EXPECT_EQ(model.leftImage, model.dravikStepImage);
-    EXPECT_EQ(model.rightImage, model.autoColorImage);
+    EXPECT_EQ(model.leftImage(), model.dravikStepImage());
+    EXPECT_EQ(model.rightImage(), model.autoColorImage());
+}
+
+TEST_F(WizardModel, ReplacedImagesGiveBackEveryReference)
+{
+    const int start = image->m_refCount.load();
+    const size_t live = ZarvelPSImageCache::LiveCacheCount();
+    {
+        KVWizardDialogModel guided;
+        guided.SetCompressor([](const ZarvelPSImageCache& source, int, ZarvelCacheRef& out) {
+            return InvertedCopy(source, out);
+        });
+        guided.SetOriginalImage(image);
+        ASSERT_EQ(guided.Init(kSide, kSide, 1 << 3), 0);
+        EXPECT_EQ(image->m_refCount.load(), start + 4) << "the base's, the original, both sides";
+        EXPECT_EQ(ZarvelPSImageCache::LiveCacheCount(), live + 1) << "the compressed copy";
+
+        guided.FirstStep(5);
+        guided.NextStep(false, 1);  // the blend: both sides replaced by new images
+        ZarvelPSImageCache* blend = guided.dravikStepImage();
+        ZarvelPSImageCache* corrected = guided.autoColorImage();
+        ASSERT_TRUE(blend != nullptr && corrected != nullptr && blend != corrected);
+        EXPECT_EQ(blend->m_refCount.load(), 2) << "the step image and the left side";
+        EXPECT_EQ(corrected->m_refCount.load(), 2) << "the corrected image and the right side";
+        EXPECT_EQ(image->m_refCount.load(), start + 2);
+        EXPECT_EQ(ZarvelPSImageCache::LiveCacheCount(), live + 3);
+
+        guided.NextStep(true, 1);  // the right side takes the left's image
+        EXPECT_EQ(blend->m_refCount.load(), 3);
+        EXPECT_EQ(corrected->m_refCount.load(), 1);
+        guided.GoOneStepBackward();
+        guided.GoOneStepBackward();
+        ASSERT_EQ(guided.currentStep, kWizardStepDynamicRange);
+        EXPECT_EQ(blend->m_refCount.load(), 1);
+        EXPECT_EQ(corrected->m_refCount.load(), 1);
+        EXPECT_EQ(image->m_refCount.load(), start + 4);
+
+        guided.clearAll();
+        EXPECT_EQ(guided.leftImage(), nullptr);
+        EXPECT_EQ(image->m_refCount.load(), start + 1) << "only the base's original is left";
+        EXPECT_EQ(ZarvelPSImageCache::LiveCacheCount(), live);
+        ASSERT_EQ(guided.Init(kSide, kSide, 1 << 3), 0);
+        guided.FirstStep(5);
+        guided.NextStep(false, 1);
+    }
+    EXPECT_EQ(image->m_refCount.load(), start);
+    EXPECT_EQ(ZarvelPSImageCache::LiveCacheCount(), live);
 }
 
 struct SkipCase {
@@ -234,7 +287,7 @@ TEST_F(WizardModel, TheSummaryShowsTheUneditedImageAgainstEverythingAccepted)
     Walk({true}, 50);
     ASSERT_EQ(model.currentStep, kWizardStepSummary);
 
-    EXPECT_EQ(model.leftImage, model.originalImage);
+    EXPECT_EQ(model.leftImage(), model.originalImage());
     EXPECT_EQ(model.leftData.bypassColorMaps, 1);
     EXPECT_EQ(model.leftData.brightness, 0);
     EXPECT_EQ(model.rightData.brightness, 20);
@@ -379,12 +432,12 @@ TEST(WizardModelEnds, ACompressionFailureIsReturnedAndNothingIsKept)
     KVWizardDialogModel model;
     ZarvelPSImageCache* image = MakeImage();
     model.SetOriginalImage(image);
-    model.SetCompressor([](const ZarvelPSImageCache&, int, ZarvelPSImageCache*& out) {
-        out = nullptr;
+    model.SetCompressor([](const ZarvelPSImageCache&, int, ZarvelCacheRef& out) {
+        out.reset();
         return -4;
     });
     EXPECT_EQ(model.Init(kSide, kSide, 8), -4);
-    EXPECT_EQ(model.dravikImage, nullptr);
+    EXPECT_EQ(model.dravikImage(), nullptr);
     ZarvelPSImageCache::Release(image);
 }
 
@@ -400,16 +453,16 @@ TEST(WizardModelCompression, TheCompressionLibraryMakesTheCompressedCopy)
     ZarvelPSImageCache* image = MakeImage();
     model.SetOriginalImage(image);
     ASSERT_EQ(model.Init(kSide, kSide, 8), 0);
-    ASSERT_NE(model.dravikImage, nullptr);
-    EXPECT_NE(model.dravikImage, image);
-    EXPECT_EQ(model.dravikImage->m_width, kSide);
-    EXPECT_EQ(model.dravikImage->m_height, kSide);
+    ASSERT_NE(model.dravikImage(), nullptr);
+    EXPECT_NE(model.dravikImage(), image);
+    EXPECT_EQ(model.dravikImage()->m_width, kSide);
+    EXPECT_EQ(model.dravikImage()->m_height, kSide);
 
     KVWizardDialogModel missing;
     missing.SetCompressor(KVDravikCompressor(home.path() + "/libdravik.so"));
     missing.SetOriginalImage(image);
     EXPECT_EQ(missing.Init(kSide, kSide, 8), kZarvelMissingFile);
-    EXPECT_EQ(missing.dravikImage, nullptr);
+    EXPECT_EQ(missing.dravikImage(), nullptr);
     ZarvelPSImageCache::Release(image);
 }
 

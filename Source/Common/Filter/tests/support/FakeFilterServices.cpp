@@ -95,9 +95,9 @@ private:
     FakeFilterServices& m_services;
 };
 
-int CopyCompressor(const ZarvelPSImageCache& source, int, ZarvelPSImageCache*& out)
+int CopyCompressor(const ZarvelPSImageCache& source, int, ZarvelCacheRef& out)
 {
-    out = new ZarvelPSImageCache(0, true);
+    out = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
     return out->Create(&source, nullptr, 100);
 }
 
