@@ -15,6 +15,7 @@
 #include "KVProEffects.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 

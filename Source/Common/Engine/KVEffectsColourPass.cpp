@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "KVColourModel.h"
 #include "KVLookupData.h"
-#include "KVProEffects.h"
 
 namespace KVEffectsPixel {
 
@@ -175,8 +175,8 @@ void KVEffectsColourPass<Sample>::SkinPixel(Sample* pixel) const
     const KVEffectsColourSettings& s = m_settings;
     if (s.skin) {
         int hsb[3];
-        KVProEffects::RGBtoHSB(pixel, hsb);
-        const float weight = 1.0f - KVProEffects::GetColorDifference(s.skinReference, hsb);
+        KVColourModel::RGBtoHSB(pixel, hsb);
+        const float weight = 1.0f - KVColourModel::GetColorDifference(s.skinReference, hsb);
         if (weight > 0.0f) {
             for (int c = 0; c < 3; ++c) {
                 const int d = s.skinDifference[c];

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "KVColourModel.h"
 #include "KVEffectsKernels.h"
-#include "KVProEffects.h"
 #include "ZarvelKernel.h"
 
 namespace {
@@ -51,7 +51,7 @@ KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& 
     for (int v = 0; v <= kTop; ++v) {
         const Sample grey[3] = {static_cast<Sample>(v), static_cast<Sample>(v), static_cast<Sample>(v)};
         int hsb[3];
-        KVProEffects::RGBtoHSB(grey, hsb);
+        KVColourModel::RGBtoHSB(grey, hsb);
         m_brightness[v] = static_cast<uint8_t>(hsb[2]);
         m_weightByLargest[v] = m_weightByBrightness[hsb[2]];
     }
@@ -132,8 +132,8 @@ float KVEffectsDetailPass<Sample>::Weight(const Sample* pixel) const
         return m_weightByLargest[static_cast<size_t>(largest)];
     const int b = m_brightness[static_cast<size_t>(largest)];
     int hsb[3];
-    KVProEffects::RGBtoHSB(pixel, hsb);
-    const float unlike = std::min(KVProEffects::GetColorDifference(m_skinReference, hsb), 1.0f);
+    KVColourModel::RGBtoHSB(pixel, hsb);
+    const float unlike = std::min(KVColourModel::GetColorDifference(m_skinReference, hsb), 1.0f);
     float w = unlike * m_sharpening;
     if (w <= 0.0f || b < m_low || b > m_high)
         return 0.0f;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "KVCastRemoval.h"
+#include "KVColourModel.h"
 #include "KVDravik.h"
 #include "KVEffectsTileRenderer.h"
 #include "KVHistogramGen.h"
@@ -14,11 +15,12 @@
 #include "ZarvelGeometry.h"
 #include "ZarvelImageMipMap.h"
 #include "ZarvelScene.h"
-#include "ZarvelTexLayer.h"
 
 class KVProDialogModel;
 class ZarvelImageTile;
 class ZarvelKernel;
+class ZarvelTexLayer;
+struct ZarvelTexTile;
 
 // The full-control image-effects engine. Everything decided once per
 // settings record lives here: which tables a change rebuilds, the three
@@ -44,7 +46,6 @@ class ZarvelKernel;
 class KVProEffects {
 public:
     enum Channel { kRed = 0, kGreen = 1, kBlue = 2 };
-    static constexpr int kTileSize = 256;
     static constexpr int kClarityBorder = KVEffectsDetailPass<uint8_t>::kClarityRadius;
 
     // Compression through the filter bundle's library, or one at a path.
@@ -118,10 +119,13 @@ public:
 
     // HSB: hue 0..360, saturation and brightness 0..100. 16-bit samples are
     // in the host's range 0..32768.
-    static void RGBtoHSB(const uint8_t* pixel, int* hsb);
-    static void RGBtoHSB(const uint16_t* pixel, int* hsb);
+    static void RGBtoHSB(const uint8_t* pixel, int* hsb) { KVColourModel::RGBtoHSB(pixel, hsb); }
+    static void RGBtoHSB(const uint16_t* pixel, int* hsb) { KVColourModel::RGBtoHSB(pixel, hsb); }
     // 0 for the same colour, 1 and above for unlike ones.
-    static float GetColorDifference(const int* hsbA, const int* hsbB);
+    static float GetColorDifference(const int* hsbA, const int* hsbB)
+    {
+        return KVColourModel::GetColorDifference(hsbA, hsbB);
+    }
 
     bool IsEffectAppliedToTile(int row, int col, int level) const;
     void SetEffectAppliedToTile(int row, int col, int level);

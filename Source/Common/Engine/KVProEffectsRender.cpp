@@ -10,6 +10,7 @@
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelImageTile.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KVLookupData.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 

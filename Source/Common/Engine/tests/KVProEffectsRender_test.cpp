@@ -14,6 +14,7 @@
 #include "KVProDialogModel.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
