@@ -16,7 +16,6 @@
 #include "ZarvelImageMipMap.h"
 #include "ZarvelScene.h"
 
-class KVProDialogModel;
 class ZarvelImageTile;
 class ZarvelKernel;
 class ZarvelTexLayer;
@@ -39,7 +38,7 @@ struct ZarvelTexTile;
 // equals a render of the whole image; tiles run in parallel on every core
 // and the result does not depend on the thread count.
 //
-// Statuses: 0; 1002 a missing layer, mip map, level image, model or
+// Statuses: 0; 1002 a missing layer, mip map, level image or
 // effect image; 1005 an unsupported sample size or a readout out of place;
 // the codes of the tile, blur, convolution and compression operations
 // pass through. Failures are logged where found. Main thread only.
@@ -58,18 +57,17 @@ public:
     // Forgets every binding and table state; nothing is freed.
     void Reset();
     // Binds the layer, the unedited image (not owned; it must outlive the
-    // engine), its histogram and the model; the layer shows the image and
-    // the cast values are measured. Once per engine: the compression's
-    // analysis belongs to the first image.
-    [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram,
-                           KVProDialogModel* model);
+    // engine) and its histogram; the layer shows the image and the cast
+    // values are measured. Once per engine: the compression's analysis
+    // belongs to the first image.
+    [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram);
     // The 3 x 3 kernel of sharpening (not owned); the model's by default.
     void SetSharpenKernel(ZarvelKernel* kernel) { m_sharpenKernel = kernel; }
 
     // Brings the layer's tiles that the scene shows up to date with the
-    // model's current (before false) or before settings' compression and
-    // the tables of the last GenerateMapTables.
-    [[nodiscard]] int ApplyEffects(const ZarvelScene& scene, bool before);
+    // compression of the shown settings (the owner's current or before
+    // settings) and the tables of the last GenerateMapTables.
+    [[nodiscard]] int ApplyEffects(const ZarvelScene& scene, const ProStateData& shown);
     // Processes the tiles of the scene not yet done at the current level.
     [[nodiscard]] int ApplyEffectToLayer(const ZarvelScene& scene);
     [[nodiscard]] int TexRectForScene(const ZarvelScene& scene, VRect& rect) const;
@@ -164,7 +162,6 @@ private:
     uint8_t mMapTable[3][256] = {};
     uint8_t mCurveMapTable[3][256] = {};
     bool mCurveMapTableValid[3] = {};
-    KVProDialogModel* m_pModel = nullptr;
     bool m_bIsDravikActive = false;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;

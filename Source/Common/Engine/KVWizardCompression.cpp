@@ -5,7 +5,7 @@
 #include "KVDravik.h"
 #include "ZarvelPSImageCache.h"
 
-KVWizardDialogModel::Compressor KVDravikCompressor(std::string libraryPath)
+KVWizardCompressor KVDravikCompressor(std::string libraryPath)
 {
     return [libraryPath](const ZarvelPSImageCache& source, int strength, ZarvelPSImageCache*& out) {
         out = nullptr;

@@ -11,7 +11,7 @@
 #include "support/EffectsImages.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
-#include "KVProDialogModel.h"
+#include "ProStateData.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
 #include "ZarvelTexLayer.h"
@@ -27,20 +27,20 @@ ZarvelScene WholeScene(const ZarvelImageTile& image, float mag = 1.0f)
     return ZarvelScene(mag, mag, 0, 0, static_cast<float>(image.columns()), static_cast<float>(image.rows()));
 }
 
-// One engine on its own layer and model, as the preview renderer sets it up.
+// One engine on its own layer, as the preview renderer sets it up.
 struct Engine {
     explicit Engine(std::unique_ptr<ZarvelImageTile> source, std::string library = KV_REAL_DRAVIK)
         : effects(std::move(library)), image(std::move(source))
     {
         EXPECT_EQ(KVHistogramGen::CalculateHistograms(image.get(), histogram), 0);
-        EXPECT_EQ(effects.Init(&layer, image.get(), &histogram, &model), 0);
+        EXPECT_EQ(effects.Init(&layer, image.get(), &histogram), 0);
     }
 
     int Render(const ProStateData& settings, const ZarvelScene& scene)
     {
-        model.mCurrentPreviewData = settings;
-        effects.GenerateMapTables(model.mCurrentPreviewData);
-        return effects.ApplyEffects(scene, false);
+        shown = settings;
+        effects.GenerateMapTables(shown);
+        return effects.ApplyEffects(scene, shown);
     }
     int Render(const ProStateData& settings) { return Render(settings, WholeScene(*image)); }
 
@@ -65,7 +65,7 @@ struct Engine {
     }
 
     ZarvelTexLayer layer{nullptr};
-    KVProDialogModel model;
+    ProStateData shown;
     tagHistogramData histogram;
     KVProEffects effects;
     std::unique_ptr<ZarvelImageTile> image;
@@ -144,7 +144,7 @@ TEST_F(ProEffectsRender, PanningProcessesOnlyNewTilesAndEndsLikeOneRender)
     ASSERT_EQ(engine.Render(settings, ZarvelScene(1, 1, 0, 0, 200, 100)), 0);
     EXPECT_TRUE(engine.effects.IsEffectAppliedToTile(0, 0, 0));
     EXPECT_FALSE(engine.effects.IsEffectAppliedToTile(0, 1, 0));
-    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), false), 0);
+    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), engine.shown), 0);
     EXPECT_TRUE(engine.effects.IsEffectAppliedToTile(1, 2, 0));
     EXPECT_EQ(FirstDifference(engine.Output(), *engine.Whole()), "");
 }
@@ -297,11 +297,12 @@ TEST_F(ProEffectsRender, TheBeforeSideFollowsTheBeforeSettings)
     Engine engine(EffectsImages::Photo(1));
     ProStateData after;
     after.mToneData.mBrightness = 30;
-    engine.model.mBeforePreviewData.mToneData.m_bDravikEnabled = true;
-    engine.model.mBeforePreviewData.mToneData.mDREStrength = 40;
+    ProStateData before;
+    before.mToneData.m_bDravikEnabled = true;
+    before.mToneData.mDREStrength = 40;
     ASSERT_EQ(engine.Render(after), 0);
     EXPECT_FALSE(engine.effects.IsDravikActive());
-    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), true), 0);
+    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), before), 0);
     EXPECT_TRUE(engine.effects.IsDravikActive());
     EXPECT_EQ(engine.effects.DravikStrength(), 40);
 }
@@ -331,16 +332,16 @@ TEST_F(ProEffectsRender, AMissingCompressionLibraryFailsTheRenderAndKeepsThePixe
     EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *original), "");
 }
 
-TEST_F(ProEffectsRender, WithoutLayerOrModelTheRenderFails)
+TEST_F(ProEffectsRender, WithoutLayerTheRenderFails)
 {
     KVProEffects effects;
     uint8_t rgb[3];
-    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), false), 1002);
+    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), ProStateData{}), 1002);
     EXPECT_EQ(effects.EffectsValueAt(ZarvelScene(1, 1, 0, 0, 1, 1), rgb), 1002);
     ZarvelTexLayer layer(nullptr);
     auto image = EffectsImages::Noise(16, 16, 1, 3, 1);
-    ASSERT_EQ(effects.Init(&layer, image.get(), nullptr, nullptr), 0);
-    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), false), 1002);
+    ASSERT_EQ(effects.Init(&layer, image.get(), nullptr), 0);
+    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), ProStateData{}), 0);
 }
 
 }  // namespace
