@@ -1,6 +1,7 @@
 #include "KVEffectsDetailPass.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "KVColourModel.h"
 #include "KVEffectsKernels.h"
@@ -18,15 +19,28 @@ Sample Store(float v)
 
 }  // namespace
 
-template <class Sample>
-KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& settings,
-                                                 const ZarvelKernel* sharpenKernel)
-    : m_clarity(static_cast<float>(std::clamp(settings.clarity, 0, 100)) / 100.0f),
-      m_sharpening(static_cast<float>(std::clamp(settings.sharpening, 0, 300)) / 100.0f),
-      m_protectSkin(settings.protectSkin),
-      m_low(settings.protectShadows ? 25 : 0),
-      m_high(settings.protectHighlights ? 87 : 100)
+KVEffectsDetailSettings KVEffectsDetailSettings::Effective() const
 {
+    KVEffectsDetailSettings s = *this;
+    s.clarity = std::clamp(clarity, 0, 100);
+    s.sharpening = std::clamp(sharpening, 0, 300);
+    if (s.sharpening == 0)
+        s.protectShadows = s.protectHighlights = s.protectSkin = false;
+    if (!s.protectSkin)
+        std::fill(std::begin(s.skinReference), std::end(s.skinReference), 0);
+    return s;
+}
+
+template <class Sample>
+KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& given,
+                                                 const ZarvelKernel* sharpenKernel)
+{
+    const KVEffectsDetailSettings settings = given.Effective();
+    m_clarity = static_cast<float>(settings.clarity) / 100.0f;
+    m_sharpening = static_cast<float>(settings.sharpening) / 100.0f;
+    m_protectSkin = settings.protectSkin;
+    m_low = settings.protectShadows ? 25 : 0;
+    m_high = settings.protectHighlights ? 87 : 100;
     std::copy(settings.skinReference, settings.skinReference + 3, m_skinReference);
     if (m_sharpening == 0.0f)
         return;

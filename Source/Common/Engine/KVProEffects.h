@@ -9,6 +9,7 @@
 #include "KVCastRemoval.h"
 #include "KVColourModel.h"
 #include "KVDravik.h"
+#include "KVEffectsProcessing.h"
 #include "KVEffectsTileRenderer.h"
 #include "KVHistogramGen.h"
 #include "ProStateData.h"
@@ -108,11 +109,11 @@ public:
     int GeneratePunchTable(int amount);
     int ApplyPunch(int amount, uint16_t* red, uint16_t* green, uint16_t* blue);
 
-    static bool isMapTablesEqual(ProStateData& a, ProStateData& b);
-    static bool isNonMapTableParamsEqual(ProStateData& a, ProStateData& b);
     static bool isDynamicRangeEqual(ProStateData& a, ProStateData& b);
     static bool isCurveMapsEqual(ProStateData& a, ProStateData& b);
 
+    // Whether the shown settings change the image, or tables exist (every
+    // pixel then goes through them).
     bool WillCurrentEffectChangeImageData() const;
 
     // HSB: hue 0..360, saturation and brightness 0..100. 16-bit samples are
@@ -144,6 +145,10 @@ private:
     // What the per-pixel stages need of the shown settings.
     KVEffectsColourSettings ColourSettings() const;
     KVEffectsDetailSettings DetailSettings() const;
+    // What a render of the shown settings does to the pixels.
+    KVEffectsProcessing Processing() const;
+    // Whether the map and punch tables of a and b are built from the same values.
+    static bool SameTableInputs(const ProStateData& a, const ProStateData& b);
     // Compression of a fresh copy of the unedited image by settings.
     [[nodiscard]] int RedoCompression(const ProStateData& settings);
     // Marks every tile of the layer stale and makes level current.

@@ -226,6 +226,103 @@ TEST_F(ProEffectsRender, EightAndSixteenBitPhotoRendersAgreeWithinOneLevel)
     }
 }
 
+// One settings field changed from a base: whether the render's pixels
+// change (checked against a fresh render) and so whether the processed
+// tiles must go.
+struct FieldChange {
+    const char* name;
+    void (*prepare)(ProStateData&);
+    void (*change)(ProStateData&);
+    bool changesPixels;
+};
+
+void Compress(ProStateData& s) { s.mToneData.m_bDravikEnabled = true, s.mToneData.mDREStrength = 60; }
+void Neutral(ProStateData& s) { s = ProStateData{}; }
+
+const FieldChange kFieldChanges[] = {
+    {"tone mode flag", nullptr, [](ProStateData& s) { s.mToneData.mEnableToneMode = true; }, false},
+    {"tone unused", nullptr, [](ProStateData& s) { s.mToneData.mUnused = 1; }, false},
+    {"brightness", nullptr, [](ProStateData& s) { s.mToneData.mBrightness += 3; }, true},
+    {"contrast", nullptr, [](ProStateData& s) { s.mToneData.mContrast -= 4; }, true},
+    {"compression", nullptr, Compress, true},
+    {"compression strength", Compress, [](ProStateData& s) { s.mToneData.mDREStrength = 30; }, true},
+    {"strength without compression", nullptr, [](ProStateData& s) { s.mToneData.mDREStrength = 30; }, false},
+    {"fill light", nullptr, [](ProStateData& s) { s.mToneData.mFillLightAmount += 10; }, true},
+    {"fill light by a half step", nullptr, [](ProStateData& s) { s.mToneData.mFillLightAmount += 1; }, false},
+    {"recovery", nullptr, [](ProStateData& s) { s.mToneData.mRecoveryAmount += 10; }, true},
+    {"recovery 1", Neutral, [](ProStateData& s) { s.mToneData.mRecoveryAmount = 1; }, false},
+    {"compression shadows", Compress, [](ProStateData& s) { s.mToneData.mDREShadows = 5; }, false},
+    {"black point", Compress, [](ProStateData& s) { s.mToneData.mEnableBlackPoint = true; }, false},
+    {"clarity", nullptr, [](ProStateData& s) { s.mToneData.mClarityAmount += 5; }, true},
+    {"punch", nullptr, [](ProStateData& s) { s.mToneData.mPunchAmount += 5; }, true},
+    {"colour mode flag", nullptr, [](ProStateData& s) { s.mColorData.mEnableColorMode = true; }, false},
+    {"colours flag", nullptr, [](ProStateData& s) { s.mColorData.mEnableColors = true; }, false},
+    {"AMC flag", nullptr, [](ProStateData& s) { s.mColorData.mEnableAMC = true; }, false},
+    {"cast removal", nullptr, [](ProStateData& s) { s.mColorData.mAutoCastRemoval = true; }, true},
+    {"red amount", nullptr, [](ProStateData& s) { s.mColorData.mRedAmount += 5; }, true},
+    {"green amount", nullptr, [](ProStateData& s) { s.mColorData.mGreenAmount += 5; }, true},
+    {"blue amount", nullptr, [](ProStateData& s) { s.mColorData.mBlueAmount += 5; }, true},
+    {"vibrance", nullptr, [](ProStateData& s) { s.mColorData.mVibranceAmount += 10; }, true},
+    {"gray purity", nullptr, [](ProStateData& s) { s.mColorData.mGrayPurityAmount += 20; }, true},
+    {"gray threshold", nullptr, [](ProStateData& s) { s.mColorData.mGrayThresholdAmount += 5; }, true},
+    {"gray purity without threshold", Neutral, [](ProStateData& s) { s.mColorData.mGrayPurityAmount = 50; }, false},
+    {"gray threshold without purity", Neutral, [](ProStateData& s) { s.mColorData.mGrayThresholdAmount = 9; }, false},
+    {"red curve", nullptr, [](ProStateData& s) { s.mColorData.mRedChannelCurvePoint = {{100, 140}}; }, true},
+    {"green curve", nullptr, [](ProStateData& s) { s.mColorData.mGreenChannelCurvePoint = {{100, 60}}; }, true},
+    {"blue curve", nullptr, [](ProStateData& s) { s.mColorData.mBlueChannelCurvePoint = {{60, 90}}; }, true},
+    {"skin mode flag", nullptr, [](ProStateData& s) { s.mEpiblendData.mEnableEpiblendMode = true; }, false},
+    {"AC flag", nullptr, [](ProStateData& s) { s.mEpiblendData.mEnableAC = true; }, false},
+    {"skin optimisation off", nullptr, [](ProStateData& s) { s.mEpiblendData.mEnableCSO = false; }, true},
+    {"skin unused", nullptr, [](ProStateData& s) { s.mEpiblendData.mUnused = 1; }, false},
+    {"skin library", nullptr, [](ProStateData& s) { s.mEpiblendData.mEthnicityLibrary = 2; }, false},
+    {"fade", nullptr, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 30; }, true},
+    {"fade without differences", Neutral, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 30; }, false},
+    {"red difference", nullptr, [](ProStateData& s) { s.mEpiblendData.mRedColorDiff += 10; }, true},
+    {"green difference", nullptr, [](ProStateData& s) { s.mEpiblendData.mGreenColorDiff += 10; }, true},
+    {"blue difference", nullptr, [](ProStateData& s) { s.mEpiblendData.mBlueColorDiff += 10; }, true},
+    {"skin sample flag", nullptr, [](ProStateData& s) { s.mEpiblendData.mValidEpiblendData = true; }, false},
+    {"skin library brightness", nullptr, [](ProStateData& s) { s.mEpiblendData.mLibBrightness = 40; }, false},
+    {"skin saturation", nullptr, [](ProStateData& s) { s.mEpiblendData.mSaturation = 40; }, false},
+    {"skin hue", nullptr, [](ProStateData& s) { s.mEpiblendData.mHue = 40; }, false},
+    {"skin colour", nullptr, [](ProStateData& s) { s.mEpiblendData.mAvgColor[1] = 90; }, true},
+    {"skin colour without skin effects", Neutral, [](ProStateData& s) { s.mEpiblendData.mAvgColor[1] = 90; }, false},
+    {"detail mode off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDetailMode = false; }, true},
+    {"shadow protection off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDSShadows = false; }, true},
+    {"highlight protection off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDSHighlights = false; }, true},
+    {"skin protection off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDSSkin = false; }, true},
+    {"sharpening", nullptr, [](ProStateData& s) { s.mDetailData.mSharpeningAmount += 20; }, true},
+    {"sharpening without detail mode", Neutral, [](ProStateData& s) { s.mDetailData.mSharpeningAmount = 90; }, false},
+    {"noise reduction", nullptr, [](ProStateData& s) { s.mDetailData.mReduceNoiseAmount = 40; }, false},
+};
+
+// Every settings field: the processed tiles are dropped exactly when a
+// render of the new settings differs from the tiles they hold.
+TEST_F(ProEffectsRender, TilesGoStaleExactlyWhenTheChangeReachesThePixels)
+{
+    ProStateData base = AllEffects();
+    for (const FieldChange& c : kFieldChanges) {
+        ProStateData before = base;
+        if (c.prepare != nullptr)
+            c.prepare(before);
+        ProStateData after = before;
+        c.change(after);
+        ASSERT_FALSE(after == before) << c.name;
+
+        Engine engine(EffectsImages::Photo(1));
+        ASSERT_EQ(engine.Render(before), 0) << c.name;
+        ASSERT_TRUE(engine.effects.IsEffectAppliedToTile(0, 0, 0)) << c.name;
+        const auto shown = Copy(engine.Output());
+        engine.effects.GenerateMapTables(after);
+        const bool stale = !engine.effects.IsEffectAppliedToTile(0, 0, 0);
+
+        Engine fresh(EffectsImages::Photo(1));
+        ASSERT_EQ(fresh.Render(after), 0) << c.name;
+        const bool pixelsChange = FirstDifference(fresh.Output(), *shown) != "";
+        EXPECT_EQ(pixelsChange, c.changesPixels) << c.name;
+        EXPECT_EQ(stale, pixelsChange) << c.name;
+    }
+}
+
 TEST_F(ProEffectsRender, ReadoutAtTheLastColumnWorksAndOnePastFails)
 {
     Engine engine(EffectsImages::Noise(300, 200, 1, 3, 23));
