@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/EffectsImages.h"
 #include "KVHistogramGen.h"
@@ -321,6 +322,57 @@ TEST_F(ProEffectsRender, TilesGoStaleExactlyWhenTheChangeReachesThePixels)
         EXPECT_EQ(pixelsChange, c.changesPixels) << c.name;
         EXPECT_EQ(stale, pixelsChange) << c.name;
     }
+}
+
+// Channel c of an 8-bit image blurred over a (2 radius + 1)-pixel square,
+// positions past the edges repeating the edge pixel: rows first, each pass
+// rounded to the nearest level.
+std::vector<int> BoxBlurred(const ZarvelImageTile& image, int radius, int c)
+{
+    const int width = image.columns(), height = image.rows();
+    const double scale = 1.0 / (2 * radius + 1);
+    auto at = [](int i, int n) { return std::clamp(i, 0, n - 1); };
+    std::vector<int> across(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int i = x - radius; i <= x + radius; ++i)
+                sum += Sample(image, at(i, width), y, c);
+            across[static_cast<size_t>(y * width + x)] = static_cast<int>(sum * scale + 0.5);
+        }
+    std::vector<int> blurred(across.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int j = y - radius; j <= y + radius; ++j)
+                sum += across[static_cast<size_t>(at(j, height) * width + x)];
+            blurred[static_cast<size_t>(y * width + x)] = static_cast<int>(sum * scale + 0.5);
+        }
+    return blurred;
+}
+
+// Full clarity is 2 o - blur(o) on pixels that are not black: on an image
+// of broad stripes wider and higher than two radii, only a blur of radius
+// 80 gives the render.
+TEST_F(ProEffectsRender, ClarityPushesAwayFromABoxBlurOfRadiusEighty)
+{
+    Engine engine(EffectsImages::Make(330, 180, 1, 3, [](int x, int y, int c) {
+        return 20 + ((x / 60 + y / 45 + c) % 3) * 80 + (x * 7 + y * 13) % 9;
+    }));
+    ProStateData settings;
+    settings.mToneData.mClarityAmount = 100;
+    ASSERT_EQ(engine.Render(settings), 0);
+    int mismatches = 0;
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<int> blurred = BoxBlurred(*engine.image, 80, c);
+        for (int y = 0; y < engine.image->rows(); ++y)
+            for (int x = 0; x < engine.image->columns(); ++x) {
+                const int o = Sample(*engine.image, x, y, c);
+                const int expected = std::clamp(2 * o - blurred[static_cast<size_t>(y * engine.image->columns() + x)], 0, 255);
+                mismatches += Sample(engine.Output(), x, y, c) != expected;
+            }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(ProEffectsRender, ReadoutAtTheLastColumnWorksAndOnePastFails)
