@@ -189,41 +189,55 @@ TEST_F(ProEffectsRender, NeutralSixteenBitRenderGivesBackItsInput)
     EXPECT_EQ(FirstDifference(engine.Output(), *engine.image), "");
 }
 
-// Each stage alone, and the table stages together, give the 16-bit photo
-// what they give the 8-bit one, within the one level of the 8-bit result's
-// own rounding. (Chains of amplifying stages multiply the 8-bit chain's
-// rounding and differ more; vibrance up truncates twice in 8-bit levels.)
-TEST_F(ProEffectsRender, EightAndSixteenBitPhotoRendersAgreeWithinOneLevel)
+// The 16-bit photo gets what the 8-bit one gets, within a bound per case:
+// one level (the 8-bit result's own rounding) for each stage alone and for
+// the table stages together. Vibrance up truncates its spread and then the
+// middle channel in 8-bit levels, so an 8-bit pixel can land one level
+// further off on each: bound 2 (measured 2). The whole stack runs clarity
+// (0.7) and sharpening (1.0) after the colour stages, and both push a
+// pixel away from its neighbourhood by that fraction of the difference, so
+// the colour stages' one level grows to a few: bound 5 (measured 5).
+TEST_F(ProEffectsRender, EightAndSixteenBitPhotoRendersAgree)
 {
     Engine e8(EffectsImages::Photo(1));
     Engine e16(EffectsImages::Photo(2));
-    const char* const cases[] = {"tone", "recovery and fill light", "colour amounts", "punch", "vibrance down",
+    struct Agreement {
+        std::string name;
+        ProStateData settings;
+        int bound;
+    };
+    std::vector<Agreement> cases;
+    const char* const alone[] = {"tone", "recovery and fill light", "colour amounts", "punch", "vibrance down",
                                  "gray purity", "skin correction", "clarity", "sharpening", "protected sharpening"};
     ProStateData tables;
     for (const Effect& effect : kEffects) {
         const std::string name = effect.name;
         if (name == "tone" || name == "recovery and fill light" || name == "colour amounts" || name == "punch")
             effect.set(tables);
-        if (std::find(std::begin(cases), std::end(cases), name) == std::end(cases))
-            continue;
         ProStateData settings;
         effect.set(settings);
-        for (const ProStateData& s : {settings, tables}) {
-            ASSERT_EQ(e8.Render(s), 0);
-            ASSERT_EQ(e16.Render(s), 0);
-            int worst = 0;
-            int changed = 0;
-            for (int y = 0; y < e8.image->rows(); ++y)
-                for (int x = 0; x < e8.image->columns(); ++x)
-                    for (int c = 0; c < 3; ++c) {
-                        const int level8 = Sample(e8.Output(), x, y, c);
-                        const int level16 = (Sample(e16.Output(), x, y, c) * 255 + 16384) / 32768;
-                        worst = std::max(worst, std::abs(level8 - level16));
-                        changed += level8 != Sample(*e8.image, x, y, c);
-                    }
-            EXPECT_LE(worst, 1) << name;
-            EXPECT_GT(changed, 1000) << name;  // the settings do change the photo
-        }
+        if (std::find(std::begin(alone), std::end(alone), name) != std::end(alone))
+            cases.push_back({name, settings, 1});
+        if (name == "vibrance up")
+            cases.push_back({name, settings, 2});
+    }
+    cases.push_back({"table stages", tables, 1});
+    cases.push_back({"every effect", AllEffects(), 5});
+    for (const Agreement& a : cases) {
+        ASSERT_EQ(e8.Render(a.settings), 0);
+        ASSERT_EQ(e16.Render(a.settings), 0);
+        int worst = 0;
+        int changed = 0;
+        for (int y = 0; y < e8.image->rows(); ++y)
+            for (int x = 0; x < e8.image->columns(); ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int level8 = Sample(e8.Output(), x, y, c);
+                    const int level16 = (Sample(e16.Output(), x, y, c) * 255 + 16384) / 32768;
+                    worst = std::max(worst, std::abs(level8 - level16));
+                    changed += level8 != Sample(*e8.image, x, y, c);
+                }
+        EXPECT_LE(worst, a.bound) << a.name;
+        EXPECT_GT(changed, 1000) << a.name;  // the settings do change the photo
     }
 }
 
