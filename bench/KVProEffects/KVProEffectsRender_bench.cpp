@@ -11,10 +11,10 @@
 #include "BenchImage.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
-#include "KVProDialogModel.h"
 #include "KVProEffects.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
@@ -78,23 +78,23 @@ struct Bench {
     {
         KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
         if (KVHistogramGen::CalculateHistograms(image.get(), histogram) != 0 ||
-            effects.Init(&layer, image.get(), &histogram, &model) != 0)
+            effects.Init(&layer, image.get(), &histogram) != 0)
             std::abort();
-        model.mCurrentPreviewData = settings;
+        shown = settings;
     }
 
     // A slider moved by one step, then the scene rendered again.
     void SliderStep(const ZarvelScene& scene, int step)
     {
-        model.mCurrentPreviewData.mToneData.mBrightness += (step & 1) != 0 ? 1 : -1;
-        effects.GenerateMapTables(model.mCurrentPreviewData);
-        if (effects.ApplyEffects(scene, false) != 0)
+        shown.mToneData.mBrightness += (step & 1) != 0 ? 1 : -1;
+        effects.GenerateMapTables(shown);
+        if (effects.ApplyEffects(scene, shown) != 0)
             std::abort();
     }
 
     std::unique_ptr<ZarvelImageTile> image;
     ZarvelTexLayer layer{nullptr};
-    KVProDialogModel model;
+    ProStateData shown;
     tagHistogramData histogram;
     KVProEffects effects;
 };

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "KVColourModel.h"
 #include "KVLookupData.h"
-#include "KVProEffects.h"
 
 namespace KVEffectsPixel {
 
@@ -110,15 +110,30 @@ uint16_t ColourShift(uint16_t v, int direction, int amount)
 
 }  // namespace
 
-template <class Sample>
-KVEffectsColourPass<Sample>::KVEffectsColourPass(const KVEffectsColourSettings& settings) : m_settings(settings)
+KVEffectsColourSettings KVEffectsColourSettings::Effective() const
 {
-    m_settings.skin = settings.skin && KVLookupData::IsLoaded();
-    m_settings.grayAmount = std::clamp(settings.grayAmount, 0, 100);
-    m_settings.grayThreshold = std::clamp(settings.grayThreshold, 0, 30);
-    m_settings.vibrance = std::clamp(settings.vibrance, -100, 100);
-    for (int& d : m_settings.skinDifference)
+    KVEffectsColourSettings s = *this;
+    s.grayAmount = std::clamp(grayAmount, 0, 100);
+    s.grayThreshold = std::clamp(grayThreshold, 0, 30);
+    if (s.grayAmount == 0 || s.grayThreshold == 0)
+        s.grayAmount = s.grayThreshold = 0;
+    s.vibrance = std::clamp(vibrance, -100, 100);
+    bool shifts = false;
+    for (int& d : s.skinDifference) {
         d = std::clamp(d, -100, 100);
+        shifts |= d != 0;
+    }
+    s.skin = skin && shifts && KVLookupData::IsLoaded();
+    if (!s.skin)
+        for (int c = 0; c < 3; ++c)
+            s.skinReference[c] = s.skinDifference[c] = 0;
+    return s;
+}
+
+template <class Sample>
+KVEffectsColourPass<Sample>::KVEffectsColourPass(const KVEffectsColourSettings& settings)
+    : m_settings(settings.Effective())
+{
     m_grayThreshold = m_settings.grayThreshold * (sizeof(Sample) == 1 ? 1 : 128);
 
     for (int c = 0; c < 3; ++c)
@@ -175,8 +190,8 @@ void KVEffectsColourPass<Sample>::SkinPixel(Sample* pixel) const
     const KVEffectsColourSettings& s = m_settings;
     if (s.skin) {
         int hsb[3];
-        KVProEffects::RGBtoHSB(pixel, hsb);
-        const float weight = 1.0f - KVProEffects::GetColorDifference(s.skinReference, hsb);
+        KVColourModel::RGBtoHSB(pixel, hsb);
+        const float weight = 1.0f - KVColourModel::GetColorDifference(s.skinReference, hsb);
         if (weight > 0.0f) {
             for (int c = 0; c < 3; ++c) {
                 const int d = s.skinDifference[c];

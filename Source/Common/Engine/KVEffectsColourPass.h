@@ -23,6 +23,13 @@ struct KVEffectsColourSettings {
     int grayAmount = 0;          // 0..100
     int grayThreshold = 0;       // 8-bit levels, 0..30
     int vibrance = 0;            // -100..100
+
+    // The same settings as the stages read them: values clamped to their
+    // ranges, and every value of a stage that does not run at 0 (gray
+    // purity needs both its values, skin correction a difference and the
+    // lookup tables). The tables are not looked into.
+    KVEffectsColourSettings Effective() const;
+    bool operator==(const KVEffectsColourSettings&) const = default;
 };
 
 template <class Sample>

@@ -1,9 +1,10 @@
 #include "KVEffectsDetailPass.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "KVColourModel.h"
 #include "KVEffectsKernels.h"
-#include "KVProEffects.h"
 #include "ZarvelKernel.h"
 
 namespace {
@@ -18,15 +19,28 @@ Sample Store(float v)
 
 }  // namespace
 
-template <class Sample>
-KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& settings,
-                                                 const ZarvelKernel* sharpenKernel)
-    : m_clarity(static_cast<float>(std::clamp(settings.clarity, 0, 100)) / 100.0f),
-      m_sharpening(static_cast<float>(std::clamp(settings.sharpening, 0, 300)) / 100.0f),
-      m_protectSkin(settings.protectSkin),
-      m_low(settings.protectShadows ? 25 : 0),
-      m_high(settings.protectHighlights ? 87 : 100)
+KVEffectsDetailSettings KVEffectsDetailSettings::Effective() const
 {
+    KVEffectsDetailSettings s = *this;
+    s.clarity = std::clamp(clarity, 0, 100);
+    s.sharpening = std::clamp(sharpening, 0, 300);
+    if (s.sharpening == 0)
+        s.protectShadows = s.protectHighlights = s.protectSkin = false;
+    if (!s.protectSkin)
+        std::fill(std::begin(s.skinReference), std::end(s.skinReference), 0);
+    return s;
+}
+
+template <class Sample>
+KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& given,
+                                                 const ZarvelKernel* sharpenKernel)
+{
+    const KVEffectsDetailSettings settings = given.Effective();
+    m_clarity = static_cast<float>(settings.clarity) / 100.0f;
+    m_sharpening = static_cast<float>(settings.sharpening) / 100.0f;
+    m_protectSkin = settings.protectSkin;
+    m_low = settings.protectShadows ? 25 : 0;
+    m_high = settings.protectHighlights ? 87 : 100;
     std::copy(settings.skinReference, settings.skinReference + 3, m_skinReference);
     if (m_sharpening == 0.0f)
         return;
@@ -51,7 +65,7 @@ KVEffectsDetailPass<Sample>::KVEffectsDetailPass(const KVEffectsDetailSettings& 
     for (int v = 0; v <= kTop; ++v) {
         const Sample grey[3] = {static_cast<Sample>(v), static_cast<Sample>(v), static_cast<Sample>(v)};
         int hsb[3];
-        KVProEffects::RGBtoHSB(grey, hsb);
+        KVColourModel::RGBtoHSB(grey, hsb);
         m_brightness[v] = static_cast<uint8_t>(hsb[2]);
         m_weightByLargest[v] = m_weightByBrightness[hsb[2]];
     }
@@ -132,8 +146,8 @@ float KVEffectsDetailPass<Sample>::Weight(const Sample* pixel) const
         return m_weightByLargest[static_cast<size_t>(largest)];
     const int b = m_brightness[static_cast<size_t>(largest)];
     int hsb[3];
-    KVProEffects::RGBtoHSB(pixel, hsb);
-    const float unlike = std::min(KVProEffects::GetColorDifference(m_skinReference, hsb), 1.0f);
+    KVColourModel::RGBtoHSB(pixel, hsb);
+    const float unlike = std::min(KVColourModel::GetColorDifference(m_skinReference, hsb), 1.0f);
     float w = unlike * m_sharpening;
     if (w <= 0.0f || b < m_low || b > m_high)
         return 0.0f;

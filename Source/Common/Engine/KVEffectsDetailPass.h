@@ -17,6 +17,12 @@ struct KVEffectsDetailSettings {
     bool protectHighlights = false;
     bool protectSkin = false;
     int skinReference[3] = {};  // HSB of the sampled skin colour
+
+    // The same settings as the stages read them: amounts clamped to their
+    // ranges; the protections and the skin colour at 0 unless sharpening
+    // (and skin protection) reads them.
+    KVEffectsDetailSettings Effective() const;
+    bool operator==(const KVEffectsDetailSettings&) const = default;
 };
 
 template <class Sample>

@@ -7,6 +7,7 @@
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
 #include "ZarvelRowImage.h"
+#include "ZarvelTexTileGrid.h"
 
 namespace {
 
@@ -41,9 +42,10 @@ int KVEffectsTileRenderer<Sample>::Border() const
 template <class Sample>
 VRect KVEffectsTileRenderer<Sample>::TileRect(const VPoint& tile) const
 {
-    const int top = tile.v * kTileSize;
-    const int left = tile.h * kTileSize;
-    return VRect{top, left, std::min(top + kTileSize, m_height), std::min(left + kTileSize, m_width)};
+    constexpr int size = ZarvelTexTileGrid::kTileSize;
+    const int top = tile.v * size;
+    const int left = tile.h * size;
+    return VRect{top, left, std::min(top + size, m_height), std::min(left + size, m_width)};
 }
 
 template <class Sample>

@@ -28,8 +28,6 @@ class ZarvelImageTile;
 template <class Sample>
 class KVEffectsTileRenderer {
 public:
-    static constexpr int kTileSize = 256;
-
     // Work memory kept between renders (the engine's).
     struct Scratch {
         std::vector<Sample> effected;

@@ -23,9 +23,9 @@ uint8_t LastBin(const uint32_t* hist)
     return static_cast<uint8_t>(i);
 }
 
-int64_t ClipCount(uint64_t pixels, int clip)
+int64_t ClipCount(uint64_t base, int clip)
 {
-    return clip == -1 ? -1 : static_cast<int64_t>(static_cast<double>(pixels) * clip / 100000.0);
+    return clip == -1 ? -1 : static_cast<int64_t>(static_cast<double>(base) * clip / 100000.0);
 }
 
 template <typename Sample>
@@ -51,7 +51,6 @@ void CountPixels(const ZarvelImageTile& tile, tagHistogramData& d)
             ++d.blue[level[2]];
             ++d.combined[(level[0] + level[1] + level[2] + 1) / 3];
         }
-        d.numPixels += static_cast<uint64_t>(columns);
     }
 }
 
@@ -64,6 +63,7 @@ int KVHistogramGen::CalculateHistograms(const ZarvelImageTile* tile, tagHistogra
         return kZarvelBadArgument;
     }
     out = tagHistogramData{};
+    out.byteCount = static_cast<uint64_t>(tile->rows()) * static_cast<uint64_t>(std::max(tile->m_rowBytes, 0));
     if (tile->m_planeBytes == 1)
         CountPixels<uint8_t>(*tile, out);
     else if (tile->m_planeBytes == 2)
@@ -124,11 +124,11 @@ void KVHistogramGen::GetDynamicRange(tagDynamicRange& out, const tagHistogramDat
         highClipUsed = kExtremeClip;
     }
 
-    const int64_t lowCount = ClipCount(in.numPixels, lowClipUsed);
+    const int64_t lowCount = ClipCount(in.byteCount, lowClipUsed);
     int L = lowStart;
     for (int64_t sum = 0; L < 256 && sum < lowCount; ++L)
         sum += lowHist[L];
-    const int64_t highCount = ClipCount(in.numPixels, highClipUsed);
+    const int64_t highCount = ClipCount(in.byteCount, highClipUsed);
     int H = highStart;
     for (int64_t sum = 0; H >= 0 && sum < highCount; --H)
         sum += highHist[H];

@@ -7,7 +7,9 @@ class ZarvelImageTile;
 // Histograms of an image, and the linear stretch between clip levels that
 // they give.
 struct tagHistogramData {
-    uint64_t numPixels = 0;  // pixels counted, the base of the clip fractions
+    // Bytes of the counted rows (rows x row bytes, so samples x sample size,
+    // not pixels): the base of the clip fractions.
+    uint64_t byteCount = 0;
     uint32_t combined[256] = {};
     uint32_t red[256] = {};
     uint32_t green[256] = {};
@@ -45,7 +47,7 @@ public:
     // already counted into data.
     static void FindExtremes(tagHistogramData& data);
 
-    // Clips are counts per 100,000 pixels; -1 leaves that end unstretched.
+    // Clips are counts per 100,000 of byteCount; -1 leaves that end unstretched.
     static void GetDynamicRange(tagDynamicRange& out, const tagHistogramData& in, int lowClip, int highClip,
                                 uint8_t newMin, uint8_t newMax);
 };

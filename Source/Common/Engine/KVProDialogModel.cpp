@@ -85,6 +85,11 @@ bool KVProDialogModel::Assign(T& field, V value)
     return true;
 }
 
+bool KVProDialogModel::setCurrentPreviewData(const ProStateData& settings)
+{
+    return Assign(mCurrentPreviewData, settings);
+}
+
 bool KVProDialogModel::setToneBrightness(int value) { return Assign(mCurrentPreviewData.mToneData.mBrightness, value); }
 bool KVProDialogModel::setToneContrast(int value) { return Assign(mCurrentPreviewData.mToneData.mContrast, value); }
 bool KVProDialogModel::EnableDravik(bool value) { return Assign(mCurrentPreviewData.mToneData.m_bDravikEnabled, value); }

@@ -51,6 +51,8 @@ public:
     void Copy(const KVProDialogModel* other);
 
     // --- Setters of the current settings ---
+    // The whole record at once (a batch's or a replay's settings).
+    bool setCurrentPreviewData(const ProStateData& settings);
     bool setToneBrightness(int value);
     bool setToneContrast(int value);
     bool EnableDravik(bool value);

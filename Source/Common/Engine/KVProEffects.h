@@ -7,18 +7,20 @@
 #include <tuple>
 
 #include "KVCastRemoval.h"
+#include "KVColourModel.h"
 #include "KVDravik.h"
+#include "KVEffectsProcessing.h"
 #include "KVEffectsTileRenderer.h"
 #include "KVHistogramGen.h"
 #include "ProStateData.h"
 #include "ZarvelGeometry.h"
 #include "ZarvelImageMipMap.h"
 #include "ZarvelScene.h"
-#include "ZarvelTexLayer.h"
 
-class KVProDialogModel;
 class ZarvelImageTile;
 class ZarvelKernel;
+class ZarvelTexLayer;
+struct ZarvelTexTile;
 
 // The full-control image-effects engine. Everything decided once per
 // settings record lives here: which tables a change rebuilds, the three
@@ -37,14 +39,13 @@ class ZarvelKernel;
 // equals a render of the whole image; tiles run in parallel on every core
 // and the result does not depend on the thread count.
 //
-// Statuses: 0; 1002 a missing layer, mip map, level image, model or
+// Statuses: 0; 1002 a missing layer, mip map, level image or
 // effect image; 1005 an unsupported sample size or a readout out of place;
 // the codes of the tile, blur, convolution and compression operations
 // pass through. Failures are logged where found. Main thread only.
 class KVProEffects {
 public:
     enum Channel { kRed = 0, kGreen = 1, kBlue = 2 };
-    static constexpr int kTileSize = 256;
     static constexpr int kClarityBorder = KVEffectsDetailPass<uint8_t>::kClarityRadius;
 
     // Compression through the filter bundle's library, or one at a path.
@@ -57,18 +58,17 @@ public:
     // Forgets every binding and table state; nothing is freed.
     void Reset();
     // Binds the layer, the unedited image (not owned; it must outlive the
-    // engine), its histogram and the model; the layer shows the image and
-    // the cast values are measured. Once per engine: the compression's
-    // analysis belongs to the first image.
-    [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram,
-                           KVProDialogModel* model);
+    // engine) and its histogram; the layer shows the image and the cast
+    // values are measured. Once per engine: the compression's analysis
+    // belongs to the first image.
+    [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram);
     // The 3 x 3 kernel of sharpening (not owned); the model's by default.
     void SetSharpenKernel(ZarvelKernel* kernel) { m_sharpenKernel = kernel; }
 
     // Brings the layer's tiles that the scene shows up to date with the
-    // model's current (before false) or before settings' compression and
-    // the tables of the last GenerateMapTables.
-    [[nodiscard]] int ApplyEffects(const ZarvelScene& scene, bool before);
+    // compression of the shown settings (the owner's current or before
+    // settings) and the tables of the last GenerateMapTables.
+    [[nodiscard]] int ApplyEffects(const ZarvelScene& scene, const ProStateData& shown);
     // Processes the tiles of the scene not yet done at the current level.
     [[nodiscard]] int ApplyEffectToLayer(const ZarvelScene& scene);
     [[nodiscard]] int TexRectForScene(const ZarvelScene& scene, VRect& rect) const;
@@ -109,19 +109,25 @@ public:
     int GeneratePunchTable(int amount);
     int ApplyPunch(int amount, uint16_t* red, uint16_t* green, uint16_t* blue);
 
-    static bool isMapTablesEqual(ProStateData& a, ProStateData& b);
-    static bool isNonMapTableParamsEqual(ProStateData& a, ProStateData& b);
+    // Whether the map and punch tables of a and b are built from the same
+    // values (each as the builder reads it).
+    static bool isMapTablesEqual(const ProStateData& a, const ProStateData& b);
     static bool isDynamicRangeEqual(ProStateData& a, ProStateData& b);
     static bool isCurveMapsEqual(ProStateData& a, ProStateData& b);
 
+    // Whether the shown settings change the image, or tables exist (every
+    // pixel then goes through them).
     bool WillCurrentEffectChangeImageData() const;
 
     // HSB: hue 0..360, saturation and brightness 0..100. 16-bit samples are
     // in the host's range 0..32768.
-    static void RGBtoHSB(const uint8_t* pixel, int* hsb);
-    static void RGBtoHSB(const uint16_t* pixel, int* hsb);
+    static void RGBtoHSB(const uint8_t* pixel, int* hsb) { KVColourModel::RGBtoHSB(pixel, hsb); }
+    static void RGBtoHSB(const uint16_t* pixel, int* hsb) { KVColourModel::RGBtoHSB(pixel, hsb); }
     // 0 for the same colour, 1 and above for unlike ones.
-    static float GetColorDifference(const int* hsbA, const int* hsbB);
+    static float GetColorDifference(const int* hsbA, const int* hsbB)
+    {
+        return KVColourModel::GetColorDifference(hsbA, hsbB);
+    }
 
     bool IsEffectAppliedToTile(int row, int col, int level) const;
     void SetEffectAppliedToTile(int row, int col, int level);
@@ -142,6 +148,8 @@ private:
     // What the per-pixel stages need of the shown settings.
     KVEffectsColourSettings ColourSettings() const;
     KVEffectsDetailSettings DetailSettings() const;
+    // What a render of the shown settings does to the pixels.
+    KVEffectsProcessing Processing() const;
     // Compression of a fresh copy of the unedited image by settings.
     [[nodiscard]] int RedoCompression(const ProStateData& settings);
     // Marks every tile of the layer stale and makes level current.
@@ -160,7 +168,6 @@ private:
     uint8_t mMapTable[3][256] = {};
     uint8_t mCurveMapTable[3][256] = {};
     bool mCurveMapTableValid[3] = {};
-    KVProDialogModel* m_pModel = nullptr;
     bool m_bIsDravikActive = false;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;

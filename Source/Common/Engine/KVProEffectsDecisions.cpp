@@ -1,15 +1,60 @@
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "KVLookupData.h"
 #include "KVProEffects.h"
 
-// Which settings feed which tables. A field that depends on a flag is
-// compared only while that flag is on, so edits hidden behind an off switch
-// rebuild nothing.
+// What a settings change rebuilds and which processed tiles it makes stale,
+// decided from the values the tables and the passes are made of, compared
+// whole: a setting that reaches the pixels reaches these values, so no
+// field can be forgotten in a comparison of its own.
 
 namespace {
 
-bool sameSkinShift(const ProEpiblendData& x, const ProEpiblendData& y)
+// The values the map and punch tables are built from, each as the builder
+// reads it (halved, limited to its lookup table's width, faded).
+struct TableInputs {
+    bool compressed = false;  // the effect image, whose cast the tables follow
+    int compressionStrength = 0;
+    bool castRemoval = false;
+    int brightness = 0, recovery = 0, fill = 0, contrast = 0;
+    std::array<int, 3> channelAmounts{};
+    std::array<KVCurvePoints, 3> curves;
+    std::array<int, 3> skinShift{};  // with skin-tone optimisation off only
+    int punch = 0;
+
+    bool operator==(const TableInputs&) const = default;
+};
+
+int Limited(int setting, int width) { return std::clamp(setting, -width, width); }
+
+TableInputs TableInputsOf(const ProStateData& settings)
 {
-    return x.mRedColorDiff == y.mRedColorDiff && x.mBlueColorDiff == y.mBlueColorDiff &&
-           x.mGreenColorDiff == y.mGreenColorDiff && x.mFadeAmount == y.mFadeAmount;
+    constexpr int wide = KVLookupData::kWideTableWidth;
+    constexpr int narrow = KVLookupData::kNarrowTableWidth;
+    const ProToneData& tone = settings.mToneData;
+    const ProColorData& colour = settings.mColorData;
+    const ProEpiblendData& skin = settings.mEpiblendData;
+    TableInputs in;
+    in.compressed = tone.m_bDravikEnabled;
+    in.compressionStrength = tone.m_bDravikEnabled ? tone.mDREStrength : 0;
+    in.castRemoval = colour.mAutoCastRemoval;
+    in.brightness = Limited(tone.mBrightness, wide);
+    in.recovery = std::min(std::abs(tone.mRecoveryAmount / 2), narrow);  // always downwards
+    in.fill = Limited(tone.mFillLightAmount / 2, narrow);
+    in.contrast = Limited(tone.mContrast, wide);
+    in.channelAmounts = {Limited(colour.mRedAmount, wide), Limited(colour.mGreenAmount, wide),
+                         Limited(colour.mBlueAmount, wide)};
+    in.curves = {colour.mRedChannelCurvePoint, colour.mGreenChannelCurvePoint, colour.mBlueChannelCurvePoint};
+    if (!skin.mEnableCSO) {
+        const int keep = 100 - ProEpiblendData::kFade.clamp(skin.mFadeAmount);
+        const int diffs[3] = {skin.mRedColorDiff, skin.mGreenColorDiff, skin.mBlueColorDiff};
+        for (int c = 0; c < 3; ++c)
+            in.skinShift[static_cast<size_t>(c)] = ProEpiblendData::kColorDiff.clamp(diffs[c]) * keep / 100;
+    }
+    in.punch = std::clamp(tone.mPunchAmount, 0, 100);
+    return in;
 }
 
 }  // namespace
@@ -36,65 +81,31 @@ bool KVProEffects::isCurveMapsEqual(ProStateData& a, ProStateData& b)
            x.mBlueChannelCurvePoint == y.mBlueChannelCurvePoint;
 }
 
-bool KVProEffects::isMapTablesEqual(ProStateData& a, ProStateData& b)
+bool KVProEffects::isMapTablesEqual(const ProStateData& a, const ProStateData& b)
 {
-    const ProToneData& tx = a.mToneData;
-    const ProToneData& ty = b.mToneData;
-    const ProColorData& cx = a.mColorData;
-    const ProColorData& cy = b.mColorData;
-    const ProEpiblendData& sx = a.mEpiblendData;
-    const ProEpiblendData& sy = b.mEpiblendData;
-    if (tx.mBrightness != ty.mBrightness || tx.mContrast != ty.mContrast || !isDynamicRangeEqual(a, b) ||
-        tx.mPunchAmount != ty.mPunchAmount)
-        return false;
-    if (cx.mAutoCastRemoval != cy.mAutoCastRemoval || cx.mRedAmount != cy.mRedAmount ||
-        cx.mGreenAmount != cy.mGreenAmount || cx.mBlueAmount != cy.mBlueAmount || !isCurveMapsEqual(a, b))
-        return false;
-    if (sx.mEnableCSO != sy.mEnableCSO)
-        return false;
-    // With skin-tone optimisation on, the shift is applied per pixel instead.
-    if (sx.mEnableCSO)
-        return true;
-    return sameSkinShift(sx, sy);
+    return TableInputsOf(a) == TableInputsOf(b);
 }
 
-bool KVProEffects::isNonMapTableParamsEqual(ProStateData& a, ProStateData& b)
+KVEffectsProcessing KVProEffects::Processing() const
 {
-    const ProDetailData& dx = a.mDetailData;
-    const ProDetailData& dy = b.mDetailData;
-    if (dx.mEnableDetailMode != dy.mEnableDetailMode)
-        return false;
-    if (dx.mEnableDetailMode) {
-        if (dx.mSharpeningAmount != dy.mSharpeningAmount)
-            return false;
-        if (dx.mSharpeningAmount != 0 &&
-            (dx.mEnableDSHighlights != dy.mEnableDSHighlights || dx.mEnableDSShadows != dy.mEnableDSShadows ||
-             dx.mEnableDSSkin != dy.mEnableDSSkin))
-            return false;
+    KVEffectsProcessing p;
+    const ProToneData& tone = mEffectPreviewData.mToneData;
+    p.compressed = tone.m_bDravikEnabled;
+    p.compressionStrength = tone.m_bDravikEnabled ? tone.mDREStrength : 0;
+    p.colour = ColourSettings().Effective();
+    for (int c = 0; c < 3; ++c) {
+        if (p.colour.map[c] != nullptr)
+            std::copy(p.colour.map[c], p.colour.map[c] + 256, p.map[static_cast<size_t>(c)].begin());
+        p.colour.map[c] = nullptr;
     }
-    const ProEpiblendData& sx = a.mEpiblendData;
-    const ProEpiblendData& sy = b.mEpiblendData;
-    if (sx.mEnableCSO != sy.mEnableCSO || (sx.mEnableCSO && !sameSkinShift(sx, sy)))
-        return false;
-    const ProColorData& cx = a.mColorData;
-    const ProColorData& cy = b.mColorData;
-    if (cx.mVibranceAmount != cy.mVibranceAmount || cx.mGrayPurityAmount != cy.mGrayPurityAmount)
-        return false;
-    if (cx.mGrayPurityAmount != 0 && cx.mGrayThresholdAmount != cy.mGrayThresholdAmount)
-        return false;
-    return a.mToneData.mClarityAmount == b.mToneData.mClarityAmount;
+    if (p.colour.punch != nullptr)
+        std::copy(p.colour.punch, p.colour.punch + 256, p.punch.begin());
+    p.colour.punch = nullptr;
+    p.detail = DetailSettings().Effective();
+    return p;
 }
 
 bool KVProEffects::WillCurrentEffectChangeImageData() const
 {
-    if (m_isValidMapTable)
-        return true;
-    const ProStateData& s = mEffectPreviewData;
-    const ProEpiblendData& skin = s.mEpiblendData;
-    const bool sharpens = s.mDetailData.mEnableDetailMode && s.mDetailData.mSharpeningAmount != 0;
-    const bool shiftsSkin =
-        skin.mEnableCSO && (skin.mRedColorDiff != 0 || skin.mGreenColorDiff != 0 || skin.mBlueColorDiff != 0);
-    const bool purifiesGrey = s.mColorData.mGrayPurityAmount != 0 && s.mColorData.mGrayThresholdAmount != 0;
-    return sharpens || shiftsSkin || s.mColorData.mVibranceAmount != 0 || purifiesGrey ||
-           s.mToneData.mClarityAmount != 0;
+    return m_isValidMapTable || Processing() != KVEffectsProcessing{};
 }

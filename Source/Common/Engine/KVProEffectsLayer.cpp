@@ -9,11 +9,11 @@
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelImageTile.h"
+#include "ZarvelTexLayer.h"
+#include "ZarvelTexTileGrid.h"
 #include "ZarvelUtils.h"
 
 namespace {
-
-int TileCount(int pixels) { return (pixels + KVProEffects::kTileSize - 1) / KVProEffects::kTileSize; }
 
 bool SameLayout(const ZarvelImageTile& a, const ZarvelImageTile& b)
 {
@@ -74,10 +74,11 @@ int KVProEffects::TexRectForScene(const ZarvelScene& scene, VRect& rect) const
 
 ZarvelScene KVProEffects::TexTileCoordsToScene(const ZarvelImageTile* image, int row, int col)
 {
-    const int left = col * kTileSize;
-    const int top = row * kTileSize;
-    const int width = std::min(kTileSize, image->columns() - left);
-    const int height = std::min(kTileSize, image->rows() - top);
+    constexpr int size = ZarvelTexTileGrid::kTileSize;
+    const int left = col * size;
+    const int top = row * size;
+    const int width = std::min(size, image->columns() - left);
+    const int height = std::min(size, image->rows() - top);
     return ZarvelScene(1, 1, static_cast<float>(left), static_cast<float>(top), static_cast<float>(width),
                        static_cast<float>(height));
 }
@@ -101,8 +102,8 @@ int KVProEffects::ApplyEffectToLayer(const ZarvelScene& scene)
     // The scene may reach past the image: only its tiles count.
     rect.top = std::max(rect.top, 0);
     rect.left = std::max(rect.left, 0);
-    rect.bottom = std::min(rect.bottom, TileCount(source->rows()) - 1);
-    rect.right = std::min(rect.right, TileCount(source->columns()) - 1);
+    rect.bottom = std::min(rect.bottom, ZarvelTexTileGrid::TileCount(source->rows()) - 1);
+    rect.right = std::min(rect.right, ZarvelTexTileGrid::TileCount(source->columns()) - 1);
     int status = 0;
     if (source->m_planeBytes == 1)
         status = ProcessTiles<uint8_t>(source, destination, rect, level);

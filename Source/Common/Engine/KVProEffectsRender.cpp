@@ -5,11 +5,11 @@
 #include <new>
 #include <utility>
 
-#include "KVProDialogModel.h"
 #include "KVProEffects.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelImageTile.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
@@ -35,7 +35,6 @@ KVProEffects::~KVProEffects() { Reset(); }
 
 void KVProEffects::Reset()
 {
-    m_pModel = nullptr;
     m_Histograms = nullptr;
     mEffectLayer = nullptr;
     m_origTile = nullptr;
@@ -50,8 +49,7 @@ void KVProEffects::Reset()
     ClearEffectAppliedToTiles();
 }
 
-int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram,
-                       KVProDialogModel* model)
+int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram)
 {
     if (layer == nullptr || tile == nullptr) {
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
@@ -61,7 +59,6 @@ int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogra
     mEffectLayer = layer;
     m_origTile = tile;
     m_effectTile = tile;
-    m_pModel = model;
     if (const int status = Logged(layer->AttachImage(tile, tile->m_rScene)); status != 0)
         return status;
     if (const int status = Logged(m_workMIP.Init(tile)); status != 0)
@@ -70,21 +67,20 @@ int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogra
     return 0;
 }
 
-int KVProEffects::ApplyEffects(const ZarvelScene& scene, bool before)
+int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& shown)
 {
     int level = 0;
     if (const int status = MipLevelForScene(scene, level); status != 0) {
         ZARVEL_LOG_EVENT(status);
         return status;
     }
-    if (m_pModel == nullptr || m_origTile == nullptr) {
+    if (m_origTile == nullptr) {
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return kZarvelOutOfMemory;
     }
     const bool changes = WillCurrentEffectChangeImageData();
     const int previous = m_curEffectMipLevel;
     const bool redo = m_isAnyChangeInData ? changes && level != previous : changes;
-    const ProStateData& shown = before ? m_pModel->mBeforePreviewData : m_pModel->mCurrentPreviewData;
     const ProToneData& tone = shown.mToneData;
 
     const bool sameCompression =

@@ -92,6 +92,7 @@ void KVProEffects::GenerateMapTables(ProStateData& settings)
     if (m_Histograms == nullptr || mEffectLayer == nullptr || settings == mEffectPreviewData)
         return;
 
+    const KVEffectsProcessing shown = Processing();
     if (!isMapTablesEqual(settings, mEffectPreviewData)) {
         if (!isDynamicRangeEqual(settings, mEffectPreviewData))
             KVHistogramGen::GetDynamicRange(m_DynamicRange, *m_Histograms, -1, -1, 0, 255);
@@ -99,13 +100,10 @@ void KVProEffects::GenerateMapTables(ProStateData& settings)
         GenerateMapTable(settings, m_DynamicRange, mMapTable[kRed], mMapTable[kGreen], mMapTable[kBlue]);
         if (const int status = GeneratePunchTable(settings.mToneData.mPunchAmount); status != 0)
             ZARVEL_LOG_EVENT(status);
-        mEffectPreviewData = settings;
-        ClearEffectAppliedToTiles();
-        return;
     }
-    const bool tilesStayValid = isNonMapTableParamsEqual(settings, mEffectPreviewData);
     mEffectPreviewData = settings;
-    if (!tilesStayValid)
+    // The processed tiles stay while the pixels they hold stay the same.
+    if (Processing() != shown)
         ClearEffectAppliedToTiles();
 }
 

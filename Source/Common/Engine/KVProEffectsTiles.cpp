@@ -3,11 +3,13 @@
 
 #include "KVProEffects.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelTexLayer.h"
+#include "ZarvelTexTileGrid.h"
 #include "ZarvelUtils.h"
 
 namespace {
 
-constexpr float kTileScale = 1.0f / 256.0f;
+constexpr float kTileScale = 1.0f / ZarvelTexTileGrid::kTileSize;
 constexpr int kMaxMipLevel = 19;
 
 float roundHalfUp(float v) { return std::trunc(v + 0.5f); }

@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "KVDravik.h"
+#include "ZarvelCacheRef.h"
 #include "ZarvelPSImageCache.h"
 
-KVWizardDialogModel::Compressor KVDravikCompressor(std::string libraryPath)
+KVWizardCompressor KVDravikCompressor(std::string libraryPath)
 {
     return [libraryPath](const ZarvelPSImageCache& source, int strength, ZarvelCacheRef& out) {
         out.reset();

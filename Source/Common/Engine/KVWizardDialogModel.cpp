@@ -7,7 +7,6 @@
 #include "KVLookupData.h"
 #include "KVSharpenKernel.h"
 #include "KVSkinToneMath.h"
-#include "KVWizardCompression.h"
 #include "KVWizardLookupTree.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"

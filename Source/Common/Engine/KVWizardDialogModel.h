@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "KVSkinLibrary.h"
 #include "KVUndoList.h"
+#include "KVWizardCompression.h"
 #include "ZarvelCacheRef.h"
 #include "ZarvelModel.h"
 #include "ZarvelPluginInterface.h"
@@ -43,9 +43,7 @@ public:
     // The skin-tone step always uses the library of every skin type.
     static constexpr int kEpiblendLibrary = 5;
 
-    // Makes out a new cache: source with its tonal range compressed at
-    // strength 0..100. 0 or the library's code.
-    using Compressor = std::function<int(const ZarvelPSImageCache& source, int strength, ZarvelCacheRef& out)>;
+    using Compressor = KVWizardCompressor;
 
     KVWizardDialogModel();
     ~KVWizardDialogModel() override;

@@ -394,7 +394,7 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
         return Logged(kZarvelOutOfMemory);
     if (const int status = InitModel(*model, RecordGeometry()); status != 0)
         return Logged(status);
-    model->mCurrentPreviewData = chosen;
+    model->setCurrentPreviewData(chosen);
     return RenderWithoutWindow(*model, *controller);
 }
 

@@ -4,7 +4,8 @@
 
 namespace {
 
-// Histograms of 1000 pixels spread evenly over levels first..last.
+// Histograms of 1000 pixels spread evenly over levels first..last, with a
+// clip base of one byte a pixel.
 tagHistogramData Even(int first, int last)
 {
     tagHistogramData d;
@@ -12,7 +13,7 @@ tagHistogramData Even(int first, int last)
     for (int v = first; v <= last; ++v) {
         const uint32_t n = 1000u / static_cast<uint32_t>(levels);
         d.combined[v] = d.red[v] = d.green[v] = d.blue[v] = n;
-        d.numPixels += n;
+        d.byteCount += n;
     }
     KVHistogramGen::FindExtremes(d);
     return d;
@@ -81,6 +82,7 @@ TEST(KVHistogramGen, ExtremeChannels)
 
 } // namespace
 
+#include <algorithm>
 #include <memory>
 
 #include "ScopedTestHome.h"
@@ -109,7 +111,7 @@ TEST(KVHistogramTiles, CountsPixelsPerChannel)
         }
     tagHistogramData d;
     ASSERT_EQ(KVHistogramGen::CalculateHistograms(tile.get(), d), 0);
-    EXPECT_EQ(d.numPixels, 20u);
+    EXPECT_EQ(d.byteCount, 4u * 5u * 3u);  // rows x row bytes
     EXPECT_EQ(d.red[0], 4u);
     EXPECT_EQ(d.red[40], 4u);
     EXPECT_EQ(d.green[100], 20u);
@@ -139,17 +141,36 @@ TEST(KVHistogramTiles, SixteenBitWhiteFallsIntoTheLastBin)
     EXPECT_EQ(d.blue[1], 1u);
     EXPECT_EQ(d.red[0], 1u);
     EXPECT_EQ(d.minNonZero, 1);
+    EXPECT_EQ(d.byteCount, 1u * 2u * 3u * 2u);
+}
+
+// The clip counts are fractions of the bytes, not of the pixels: 1000
+// 8-bit RGB pixels are 3000 bytes, so a 5 % low clip is 150 and passes the
+// 100 dark pixels (a count of 50 pixels would stop right after them).
+TEST(KVHistogramTiles, TheStretchClipsAFractionOfTheBytes)
+{
+    ScopedTestHome home;
+    auto tile = RGBTile(10, 100, 1);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 100; ++x)
+            std::fill_n(tile->bits(y) + x * 3, 3, static_cast<unsigned char>(y == 0 ? 10 : 128));
+    tagHistogramData d;
+    ASSERT_EQ(KVHistogramGen::CalculateHistograms(tile.get(), d), 0);
+    ASSERT_EQ(d.byteCount, 3000u);
+    tagDynamicRange out;
+    KVHistogramGen::GetDynamicRange(out, d, 5000, -1, 0, 255);
+    EXPECT_EQ(out.origMinColor, 129);
 }
 
 TEST(KVHistogramTiles, MissingTileIs1005)
 {
     ScopedTestHome home;
     tagHistogramData d;
-    d.numPixels = 77;
+    d.byteCount = 77;
     EXPECT_EQ(KVHistogramGen::CalculateHistograms(nullptr, d), 1005);
     ZarvelImageTile empty;
     EXPECT_EQ(KVHistogramGen::CalculateHistograms(&empty, d), 1005);
-    EXPECT_EQ(d.numPixels, 77u);
+    EXPECT_EQ(d.byteCount, 77u);
 }
 
 } // namespace

@@ -77,6 +77,7 @@ TEST_F(ProModel, EverySetterReportsAChangeOnlyWhenTheStoredValueChanged)
         {"highlight", [](auto& m) { return m.enableDetailDSHighlight(true); }, [](auto& s) { return s.mDetailData.mEnableDSHighlights; }},
         {"skin", [](auto& m) { return m.enableDetailDSSkin(true); }, [](auto& s) { return s.mDetailData.mEnableDSSkin; }},
         {"noise", [](auto& m) { return m.setDetailNoise(11); }, [](auto& s) { return s.mDetailData.mReduceNoiseAmount == 11; }},
+        {"record", [](auto& m) { return m.setCurrentPreviewData(ProStateData{}); }, [](auto& s) { return s == ProStateData{}; }},
     };
     for (const SetterCase& c : cases) {
         KVProDialogModel fresh;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "KVLookupData.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ struct Change {
 };
 
 void none(ProStateData&) {}
+void shiftSkin(ProStateData& s) { s.mEpiblendData.mGreenColorDiff = 12; }
 
 const Change kChanges[] = {
     {"AMC flag", none, [](ProStateData& s) { s.mColorData.mEnableAMC = true; }, false, false},
@@ -65,25 +67,39 @@ const Change kChanges[] = {
      false},
     {"brightness", none, [](ProStateData& s) { s.mToneData.mBrightness = 5; }, true, true},
     {"contrast", none, [](ProStateData& s) { s.mToneData.mContrast = -5; }, true, true},
-    {"recovery", none, [](ProStateData& s) { s.mToneData.mRecoveryAmount = 1; }, true, true},
+    {"recovery halved to nothing", none, [](ProStateData& s) { s.mToneData.mRecoveryAmount = 1; }, false, false},
+    {"recovery", none, [](ProStateData& s) { s.mToneData.mRecoveryAmount = 3; }, true, true},
     {"compression on", none, [](ProStateData& s) { s.mToneData.m_bDravikEnabled = true; }, true, true},
     {"punch", none, [](ProStateData& s) { s.mToneData.mPunchAmount = 30; }, true, true},
     {"cast removal", none, [](ProStateData& s) { s.mColorData.mAutoCastRemoval = false; }, true, true},
     {"green amount", none, [](ProStateData& s) { s.mColorData.mGreenAmount = 3; }, true, true},
     {"blue curve", none, [](ProStateData& s) { s.mColorData.mBlueChannelCurvePoint = {{10, 20}}; }, true, true},
     {"skin shift", none, [](ProStateData& s) { s.mEpiblendData.mRedColorDiff = 7; }, true, true},
-    {"fade", none, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 7; }, true, true},
-    {"skin optimisation on", none, [](ProStateData& s) { s.mEpiblendData.mEnableCSO = true; }, true, true},
+    {"fade without shift", none, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 7; }, false, false},
+    {"fade", shiftSkin, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 7; }, true, true},
+    {"skin optimisation on without shift", none, [](ProStateData& s) { s.mEpiblendData.mEnableCSO = true; }, false,
+     false},
+    {"skin optimisation on", shiftSkin, [](ProStateData& s) { s.mEpiblendData.mEnableCSO = true; }, true, true},
     {"skin shift under optimisation", [](ProStateData& s) { s.mEpiblendData.mEnableCSO = true; },
      [](ProStateData& s) { s.mEpiblendData.mRedColorDiff = 7; }, false, true},
-    {"fade under optimisation", [](ProStateData& s) { s.mEpiblendData.mEnableCSO = true; },
+    {"fade under optimisation",
+     [](ProStateData& s) {
+         shiftSkin(s);
+         s.mEpiblendData.mEnableCSO = true;
+     },
      [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 7; }, false, true},
     {"vibrance", none, [](ProStateData& s) { s.mColorData.mVibranceAmount = -10; }, false, true},
     {"clarity", none, [](ProStateData& s) { s.mToneData.mClarityAmount = 10; }, false, true},
-    {"grey purity", none, [](ProStateData& s) { s.mColorData.mGrayPurityAmount = 10; }, false, true},
+    {"grey purity with no threshold", none, [](ProStateData& s) { s.mColorData.mGrayPurityAmount = 10; }, false,
+     false},
+    {"grey purity", [](ProStateData& s) { s.mColorData.mGrayThresholdAmount = 9; },
+     [](ProStateData& s) { s.mColorData.mGrayPurityAmount = 10; }, false, true},
     {"grey threshold with purity", [](ProStateData& s) { s.mColorData.mGrayPurityAmount = 10; },
      [](ProStateData& s) { s.mColorData.mGrayThresholdAmount = 9; }, false, true},
-    {"detail mode", none, [](ProStateData& s) { s.mDetailData.mEnableDetailMode = true; }, false, true},
+    {"detail mode with no sharpening", none, [](ProStateData& s) { s.mDetailData.mEnableDetailMode = true; }, false,
+     false},
+    {"detail mode", [](ProStateData& s) { s.mDetailData.mSharpeningAmount = 50; },
+     [](ProStateData& s) { s.mDetailData.mEnableDetailMode = true; }, false, true},
     {"skin detail with sharpening",
      [](ProStateData& s) {
          s.mDetailData.mEnableDetailMode = true;

@@ -7,13 +7,15 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/EffectsImages.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
-#include "KVProDialogModel.h"
+#include "ProStateData.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
@@ -26,20 +28,20 @@ ZarvelScene WholeScene(const ZarvelImageTile& image, float mag = 1.0f)
     return ZarvelScene(mag, mag, 0, 0, static_cast<float>(image.columns()), static_cast<float>(image.rows()));
 }
 
-// One engine on its own layer and model, as the preview renderer sets it up.
+// One engine on its own layer, as the preview renderer sets it up.
 struct Engine {
     explicit Engine(std::unique_ptr<ZarvelImageTile> source, std::string library = KV_REAL_DRAVIK)
         : effects(std::move(library)), image(std::move(source))
     {
         EXPECT_EQ(KVHistogramGen::CalculateHistograms(image.get(), histogram), 0);
-        EXPECT_EQ(effects.Init(&layer, image.get(), &histogram, &model), 0);
+        EXPECT_EQ(effects.Init(&layer, image.get(), &histogram), 0);
     }
 
     int Render(const ProStateData& settings, const ZarvelScene& scene)
     {
-        model.mCurrentPreviewData = settings;
-        effects.GenerateMapTables(model.mCurrentPreviewData);
-        return effects.ApplyEffects(scene, false);
+        shown = settings;
+        effects.GenerateMapTables(shown);
+        return effects.ApplyEffects(scene, shown);
     }
     int Render(const ProStateData& settings) { return Render(settings, WholeScene(*image)); }
 
@@ -64,7 +66,7 @@ struct Engine {
     }
 
     ZarvelTexLayer layer{nullptr};
-    KVProDialogModel model;
+    ProStateData shown;
     tagHistogramData histogram;
     KVProEffects effects;
     std::unique_ptr<ZarvelImageTile> image;
@@ -143,7 +145,7 @@ TEST_F(ProEffectsRender, PanningProcessesOnlyNewTilesAndEndsLikeOneRender)
     ASSERT_EQ(engine.Render(settings, ZarvelScene(1, 1, 0, 0, 200, 100)), 0);
     EXPECT_TRUE(engine.effects.IsEffectAppliedToTile(0, 0, 0));
     EXPECT_FALSE(engine.effects.IsEffectAppliedToTile(0, 1, 0));
-    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), false), 0);
+    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), engine.shown), 0);
     EXPECT_TRUE(engine.effects.IsEffectAppliedToTile(1, 2, 0));
     EXPECT_EQ(FirstDifference(engine.Output(), *engine.Whole()), "");
 }
@@ -187,42 +189,204 @@ TEST_F(ProEffectsRender, NeutralSixteenBitRenderGivesBackItsInput)
     EXPECT_EQ(FirstDifference(engine.Output(), *engine.image), "");
 }
 
-// Each stage alone, and the table stages together, give the 16-bit photo
-// what they give the 8-bit one, within the one level of the 8-bit result's
-// own rounding. (Chains of amplifying stages multiply the 8-bit chain's
-// rounding and differ more; vibrance up truncates twice in 8-bit levels.)
-TEST_F(ProEffectsRender, EightAndSixteenBitPhotoRendersAgreeWithinOneLevel)
+// The 16-bit photo gets what the 8-bit one gets, within a bound per case:
+// one level (the 8-bit result's own rounding) for each stage alone and for
+// the table stages together. Vibrance up truncates its spread and then the
+// middle channel in 8-bit levels, so an 8-bit pixel can land one level
+// further off on each: bound 2 (measured 2). The whole stack runs clarity
+// (0.7) and sharpening (1.0) after the colour stages, and both push a
+// pixel away from its neighbourhood by that fraction of the difference, so
+// the colour stages' one level grows to a few: bound 5 (measured 5).
+TEST_F(ProEffectsRender, EightAndSixteenBitPhotoRendersAgree)
 {
     Engine e8(EffectsImages::Photo(1));
     Engine e16(EffectsImages::Photo(2));
-    const char* const cases[] = {"tone", "recovery and fill light", "colour amounts", "punch", "vibrance down",
+    struct Agreement {
+        std::string name;
+        ProStateData settings;
+        int bound;
+    };
+    std::vector<Agreement> cases;
+    const char* const alone[] = {"tone", "recovery and fill light", "colour amounts", "punch", "vibrance down",
                                  "gray purity", "skin correction", "clarity", "sharpening", "protected sharpening"};
     ProStateData tables;
     for (const Effect& effect : kEffects) {
         const std::string name = effect.name;
         if (name == "tone" || name == "recovery and fill light" || name == "colour amounts" || name == "punch")
             effect.set(tables);
-        if (std::find(std::begin(cases), std::end(cases), name) == std::end(cases))
-            continue;
         ProStateData settings;
         effect.set(settings);
-        for (const ProStateData& s : {settings, tables}) {
-            ASSERT_EQ(e8.Render(s), 0);
-            ASSERT_EQ(e16.Render(s), 0);
-            int worst = 0;
-            int changed = 0;
-            for (int y = 0; y < e8.image->rows(); ++y)
-                for (int x = 0; x < e8.image->columns(); ++x)
-                    for (int c = 0; c < 3; ++c) {
-                        const int level8 = Sample(e8.Output(), x, y, c);
-                        const int level16 = (Sample(e16.Output(), x, y, c) * 255 + 16384) / 32768;
-                        worst = std::max(worst, std::abs(level8 - level16));
-                        changed += level8 != Sample(*e8.image, x, y, c);
-                    }
-            EXPECT_LE(worst, 1) << name;
-            EXPECT_GT(changed, 1000) << name;  // the settings do change the photo
-        }
+        if (std::find(std::begin(alone), std::end(alone), name) != std::end(alone))
+            cases.push_back({name, settings, 1});
+        if (name == "vibrance up")
+            cases.push_back({name, settings, 2});
     }
+    cases.push_back({"table stages", tables, 1});
+    cases.push_back({"every effect", AllEffects(), 5});
+    for (const Agreement& a : cases) {
+        ASSERT_EQ(e8.Render(a.settings), 0);
+        ASSERT_EQ(e16.Render(a.settings), 0);
+        int worst = 0;
+        int changed = 0;
+        for (int y = 0; y < e8.image->rows(); ++y)
+            for (int x = 0; x < e8.image->columns(); ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int level8 = Sample(e8.Output(), x, y, c);
+                    const int level16 = (Sample(e16.Output(), x, y, c) * 255 + 16384) / 32768;
+                    worst = std::max(worst, std::abs(level8 - level16));
+                    changed += level8 != Sample(*e8.image, x, y, c);
+                }
+        EXPECT_LE(worst, a.bound) << a.name;
+        EXPECT_GT(changed, 1000) << a.name;  // the settings do change the photo
+    }
+}
+
+// One settings field changed from a base: whether the render's pixels
+// change (checked against a fresh render) and so whether the processed
+// tiles must go.
+struct FieldChange {
+    const char* name;
+    void (*prepare)(ProStateData&);
+    void (*change)(ProStateData&);
+    bool changesPixels;
+};
+
+void Compress(ProStateData& s) { s.mToneData.m_bDravikEnabled = true, s.mToneData.mDREStrength = 60; }
+void Neutral(ProStateData& s) { s = ProStateData{}; }
+
+const FieldChange kFieldChanges[] = {
+    {"tone mode flag", nullptr, [](ProStateData& s) { s.mToneData.mEnableToneMode = true; }, false},
+    {"tone unused", nullptr, [](ProStateData& s) { s.mToneData.mUnused = 1; }, false},
+    {"brightness", nullptr, [](ProStateData& s) { s.mToneData.mBrightness += 3; }, true},
+    {"contrast", nullptr, [](ProStateData& s) { s.mToneData.mContrast -= 4; }, true},
+    {"compression", nullptr, Compress, true},
+    {"compression strength", Compress, [](ProStateData& s) { s.mToneData.mDREStrength = 30; }, true},
+    {"strength without compression", nullptr, [](ProStateData& s) { s.mToneData.mDREStrength = 30; }, false},
+    {"fill light", nullptr, [](ProStateData& s) { s.mToneData.mFillLightAmount += 10; }, true},
+    {"fill light by a half step", nullptr, [](ProStateData& s) { s.mToneData.mFillLightAmount += 1; }, false},
+    {"recovery", nullptr, [](ProStateData& s) { s.mToneData.mRecoveryAmount += 10; }, true},
+    {"recovery 1", Neutral, [](ProStateData& s) { s.mToneData.mRecoveryAmount = 1; }, false},
+    {"compression shadows", Compress, [](ProStateData& s) { s.mToneData.mDREShadows = 5; }, false},
+    {"black point", Compress, [](ProStateData& s) { s.mToneData.mEnableBlackPoint = true; }, false},
+    {"clarity", nullptr, [](ProStateData& s) { s.mToneData.mClarityAmount += 5; }, true},
+    {"punch", nullptr, [](ProStateData& s) { s.mToneData.mPunchAmount += 5; }, true},
+    {"colour mode flag", nullptr, [](ProStateData& s) { s.mColorData.mEnableColorMode = true; }, false},
+    {"colours flag", nullptr, [](ProStateData& s) { s.mColorData.mEnableColors = true; }, false},
+    {"AMC flag", nullptr, [](ProStateData& s) { s.mColorData.mEnableAMC = true; }, false},
+    {"cast removal", nullptr, [](ProStateData& s) { s.mColorData.mAutoCastRemoval = true; }, true},
+    {"red amount", nullptr, [](ProStateData& s) { s.mColorData.mRedAmount += 5; }, true},
+    {"green amount", nullptr, [](ProStateData& s) { s.mColorData.mGreenAmount += 5; }, true},
+    {"blue amount", nullptr, [](ProStateData& s) { s.mColorData.mBlueAmount += 5; }, true},
+    {"vibrance", nullptr, [](ProStateData& s) { s.mColorData.mVibranceAmount += 10; }, true},
+    {"gray purity", nullptr, [](ProStateData& s) { s.mColorData.mGrayPurityAmount += 20; }, true},
+    {"gray threshold", nullptr, [](ProStateData& s) { s.mColorData.mGrayThresholdAmount += 5; }, true},
+    {"gray purity without threshold", Neutral, [](ProStateData& s) { s.mColorData.mGrayPurityAmount = 50; }, false},
+    {"gray threshold without purity", Neutral, [](ProStateData& s) { s.mColorData.mGrayThresholdAmount = 9; }, false},
+    {"red curve", nullptr, [](ProStateData& s) { s.mColorData.mRedChannelCurvePoint = {{100, 140}}; }, true},
+    {"green curve", nullptr, [](ProStateData& s) { s.mColorData.mGreenChannelCurvePoint = {{100, 60}}; }, true},
+    {"blue curve", nullptr, [](ProStateData& s) { s.mColorData.mBlueChannelCurvePoint = {{60, 90}}; }, true},
+    {"skin mode flag", nullptr, [](ProStateData& s) { s.mEpiblendData.mEnableEpiblendMode = true; }, false},
+    {"AC flag", nullptr, [](ProStateData& s) { s.mEpiblendData.mEnableAC = true; }, false},
+    {"skin optimisation off", nullptr, [](ProStateData& s) { s.mEpiblendData.mEnableCSO = false; }, true},
+    {"skin unused", nullptr, [](ProStateData& s) { s.mEpiblendData.mUnused = 1; }, false},
+    {"skin library", nullptr, [](ProStateData& s) { s.mEpiblendData.mEthnicityLibrary = 2; }, false},
+    {"fade", nullptr, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 30; }, true},
+    {"fade without differences", Neutral, [](ProStateData& s) { s.mEpiblendData.mFadeAmount = 30; }, false},
+    {"red difference", nullptr, [](ProStateData& s) { s.mEpiblendData.mRedColorDiff += 10; }, true},
+    {"green difference", nullptr, [](ProStateData& s) { s.mEpiblendData.mGreenColorDiff += 10; }, true},
+    {"blue difference", nullptr, [](ProStateData& s) { s.mEpiblendData.mBlueColorDiff += 10; }, true},
+    {"skin sample flag", nullptr, [](ProStateData& s) { s.mEpiblendData.mValidEpiblendData = true; }, false},
+    {"skin library brightness", nullptr, [](ProStateData& s) { s.mEpiblendData.mLibBrightness = 40; }, false},
+    {"skin saturation", nullptr, [](ProStateData& s) { s.mEpiblendData.mSaturation = 40; }, false},
+    {"skin hue", nullptr, [](ProStateData& s) { s.mEpiblendData.mHue = 40; }, false},
+    {"skin colour", nullptr, [](ProStateData& s) { s.mEpiblendData.mAvgColor[1] = 90; }, true},
+    {"skin colour without skin effects", Neutral, [](ProStateData& s) { s.mEpiblendData.mAvgColor[1] = 90; }, false},
+    {"detail mode off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDetailMode = false; }, true},
+    {"shadow protection off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDSShadows = false; }, true},
+    {"highlight protection off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDSHighlights = false; }, true},
+    {"skin protection off", nullptr, [](ProStateData& s) { s.mDetailData.mEnableDSSkin = false; }, true},
+    {"sharpening", nullptr, [](ProStateData& s) { s.mDetailData.mSharpeningAmount += 20; }, true},
+    {"sharpening without detail mode", Neutral, [](ProStateData& s) { s.mDetailData.mSharpeningAmount = 90; }, false},
+    {"noise reduction", nullptr, [](ProStateData& s) { s.mDetailData.mReduceNoiseAmount = 40; }, false},
+};
+
+// Every settings field: the processed tiles are dropped exactly when a
+// render of the new settings differs from the tiles they hold.
+TEST_F(ProEffectsRender, TilesGoStaleExactlyWhenTheChangeReachesThePixels)
+{
+    ProStateData base = AllEffects();
+    for (const FieldChange& c : kFieldChanges) {
+        ProStateData before = base;
+        if (c.prepare != nullptr)
+            c.prepare(before);
+        ProStateData after = before;
+        c.change(after);
+        ASSERT_FALSE(after == before) << c.name;
+
+        Engine engine(EffectsImages::Photo(1));
+        ASSERT_EQ(engine.Render(before), 0) << c.name;
+        ASSERT_TRUE(engine.effects.IsEffectAppliedToTile(0, 0, 0)) << c.name;
+        const auto shown = Copy(engine.Output());
+        engine.effects.GenerateMapTables(after);
+        const bool stale = !engine.effects.IsEffectAppliedToTile(0, 0, 0);
+
+        Engine fresh(EffectsImages::Photo(1));
+        ASSERT_EQ(fresh.Render(after), 0) << c.name;
+        const bool pixelsChange = FirstDifference(fresh.Output(), *shown) != "";
+        EXPECT_EQ(pixelsChange, c.changesPixels) << c.name;
+        EXPECT_EQ(stale, pixelsChange) << c.name;
+    }
+}
+
+// Channel c of an 8-bit image blurred over a (2 radius + 1)-pixel square,
+// positions past the edges repeating the edge pixel: rows first, each pass
+// rounded to the nearest level.
+std::vector<int> BoxBlurred(const ZarvelImageTile& image, int radius, int c)
+{
+    const int width = image.columns(), height = image.rows();
+    const double scale = 1.0 / (2 * radius + 1);
+    auto at = [](int i, int n) { return std::clamp(i, 0, n - 1); };
+    std::vector<int> across(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int i = x - radius; i <= x + radius; ++i)
+                sum += Sample(image, at(i, width), y, c);
+            across[static_cast<size_t>(y * width + x)] = static_cast<int>(sum * scale + 0.5);
+        }
+    std::vector<int> blurred(across.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            int sum = 0;
+            for (int j = y - radius; j <= y + radius; ++j)
+                sum += across[static_cast<size_t>(at(j, height) * width + x)];
+            blurred[static_cast<size_t>(y * width + x)] = static_cast<int>(sum * scale + 0.5);
+        }
+    return blurred;
+}
+
+// Full clarity is 2 o - blur(o) on pixels that are not black: on an image
+// of broad stripes wider and higher than two radii, only a blur of radius
+// 80 gives the render.
+TEST_F(ProEffectsRender, ClarityPushesAwayFromABoxBlurOfRadiusEighty)
+{
+    Engine engine(EffectsImages::Make(330, 180, 1, 3, [](int x, int y, int c) {
+        return 20 + ((x / 60 + y / 45 + c) % 3) * 80 + (x * 7 + y * 13) % 9;
+    }));
+    ProStateData settings;
+    settings.mToneData.mClarityAmount = 100;
+    ASSERT_EQ(engine.Render(settings), 0);
+    int mismatches = 0;
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<int> blurred = BoxBlurred(*engine.image, 80, c);
+        for (int y = 0; y < engine.image->rows(); ++y)
+            for (int x = 0; x < engine.image->columns(); ++x) {
+                const int o = Sample(*engine.image, x, y, c);
+                const int expected = std::clamp(2 * o - blurred[static_cast<size_t>(y * engine.image->columns() + x)], 0, 255);
+                mismatches += Sample(engine.Output(), x, y, c) != expected;
+            }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(ProEffectsRender, ReadoutAtTheLastColumnWorksAndOnePastFails)
@@ -296,11 +460,12 @@ TEST_F(ProEffectsRender, TheBeforeSideFollowsTheBeforeSettings)
     Engine engine(EffectsImages::Photo(1));
     ProStateData after;
     after.mToneData.mBrightness = 30;
-    engine.model.mBeforePreviewData.mToneData.m_bDravikEnabled = true;
-    engine.model.mBeforePreviewData.mToneData.mDREStrength = 40;
+    ProStateData before;
+    before.mToneData.m_bDravikEnabled = true;
+    before.mToneData.mDREStrength = 40;
     ASSERT_EQ(engine.Render(after), 0);
     EXPECT_FALSE(engine.effects.IsDravikActive());
-    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), true), 0);
+    ASSERT_EQ(engine.effects.ApplyEffects(WholeScene(*engine.image), before), 0);
     EXPECT_TRUE(engine.effects.IsDravikActive());
     EXPECT_EQ(engine.effects.DravikStrength(), 40);
 }
@@ -330,16 +495,16 @@ TEST_F(ProEffectsRender, AMissingCompressionLibraryFailsTheRenderAndKeepsThePixe
     EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *original), "");
 }
 
-TEST_F(ProEffectsRender, WithoutLayerOrModelTheRenderFails)
+TEST_F(ProEffectsRender, WithoutLayerTheRenderFails)
 {
     KVProEffects effects;
     uint8_t rgb[3];
-    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), false), 1002);
+    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), ProStateData{}), 1002);
     EXPECT_EQ(effects.EffectsValueAt(ZarvelScene(1, 1, 0, 0, 1, 1), rgb), 1002);
     ZarvelTexLayer layer(nullptr);
     auto image = EffectsImages::Noise(16, 16, 1, 3, 1);
-    ASSERT_EQ(effects.Init(&layer, image.get(), nullptr, nullptr), 0);
-    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), false), 1002);
+    ASSERT_EQ(effects.Init(&layer, image.get(), nullptr), 0);
+    EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), ProStateData{}), 0);
 }
 
 }  // namespace

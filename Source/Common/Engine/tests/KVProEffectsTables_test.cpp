@@ -6,6 +6,7 @@
 #include <array>
 
 #include "KVLookupData.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ZarvelImageTile.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
+#include "KVColourModel.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#include "KVProEffects.h"
 
 namespace {
 
@@ -39,18 +39,18 @@ const std::array<double, 256> kLevelFractions = [] {
 
 }  // namespace
 
-void KVProEffects::RGBtoHSB(const uint8_t* pixel, int* hsb)
+void KVColourModel::RGBtoHSB(const uint8_t* pixel, int* hsb)
 {
     fractionsToHSB(kLevelFractions[pixel[0]], kLevelFractions[pixel[1]], kLevelFractions[pixel[2]], hsb);
 }
 
-void KVProEffects::RGBtoHSB(const uint16_t* pixel, int* hsb)
+void KVColourModel::RGBtoHSB(const uint16_t* pixel, int* hsb)
 {
     constexpr double scale = 1.0 / 32768.0;
     fractionsToHSB(pixel[0] * scale, pixel[1] * scale, pixel[2] * scale, hsb);
 }
 
-float KVProEffects::GetColorDifference(const int* hsbA, const int* hsbB)
+float KVColourModel::GetColorDifference(const int* hsbA, const int* hsbB)
 {
     int dh = std::abs(hsbB[0] - hsbA[0]);
     if (dh > 180)
