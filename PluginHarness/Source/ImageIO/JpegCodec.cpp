@@ -306,7 +306,11 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     layout.colorPlanes = grey ? 1 : 3;
     if (!layout.IsValid())
         return {ImageStatus::kDamaged, "the JPEG file's image size is out of range"};
-    if (ImageStatus status = target.Begin(layout, properties, 0); !status.ok())
+    // A progressive file is decoded through coefficients of the whole
+    // image (at most two bytes a sample).
+    const int64_t coefficientBytes =
+        d.info.progressive_mode ? int64_t{layout.width} * layout.height * d.info.num_components * 2 : 0;
+    if (ImageStatus status = target.Begin(layout, properties, coefficientBytes); !status.ok())
         return status;
     if (!StartDecoding(d, grey))
         return Damaged(d);

@@ -122,6 +122,7 @@ ImageStatus Unsupported(const std::string& what)
 }
 
 constexpr int64_t kStripBytes = 256 << 10;
+constexpr int64_t kMaxTileBytes = 64 << 20;
 
 // Descriptive tags kept from the first directory and written back.
 constexpr uint32_t kKeptAsciiTags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL,    TIFFTAG_SOFTWARE,
@@ -307,6 +308,10 @@ ImageStatus CheckTiles(TIFF* tif, const Geometry& g, const ImageLayout& layout, 
     t.rowBytes = int64_t{t.width} * (planar ? 1 : layout.Planes()) * layout.sampleBytes;
     if (TIFFTileSize64(tif) != static_cast<uint64_t>(t.Bytes()))
         return Damaged("the tile size does not match the image");
+    // Tiles may overhang the image, not dwarf it.
+    if (t.Bytes() > std::max<int64_t>(kMaxTileBytes, layout.RowBytes() * layout.height))
+        return Damaged("a tile of " + std::to_string(t.width) + " x " + std::to_string(t.length) +
+                       " pixels is larger than the image");
     t.bandRows = std::min(t.length, g.height);
     return ImageStatus::Ok();
 }
