@@ -38,6 +38,8 @@ ProcessImageResult ProcessImage(const ProcessImageRequest& request)
     } catch (const std::bad_alloc&) {
         return Failure(kFailed, request.imagePath + ": there is not enough memory to edit the image; "
                                                     "the file was not changed");
+    } catch (const std::exception& e) {
+        return Failure(kFailed, request.imagePath + ": unexpected failure (" + e.what() + "); the file was not changed");
     }
 }
 

@@ -51,10 +51,12 @@ struct MemoryStream {
 std::string CheckChunks(std::span<const uint8_t> file)
 {
     size_t at = 8;
-    while (file.size() - at >= 12) {
+    // Every chunk whose length and type are there: length, type, data, CRC.
+    while (file.size() - at >= 8) {
         const uint32_t length = uint32_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
         const std::string type(reinterpret_cast<const char*>(file.data() + at + 4), 4);
-        if (length > file.size() - at - 12)
+        const size_t remaining = file.size() - at;
+        if (remaining < 12 || length > remaining - 12)
             return "the chunk " + type + " runs past the end of the file";
         if (length > kMaxChunkBytes && type != "IDAT")
             return "the chunk " + type + " is larger than 32 MB";

@@ -86,6 +86,16 @@ std::vector<uint8_t> PngWithHugeText()
     return png;
 }
 
+// A PNG that ends right after a chunk's length and type, the length
+// saying 1 GB.
+std::vector<uint8_t> PngEndingInAChunkHeader()
+{
+    std::vector<uint8_t> png = PngHeader(10, 6, 8, 0);
+    PutU32(png, 0x3C00454Eu);
+    png.insert(png.end(), {'i', 'T', 'X', 't', 'T', 0});
+    return png;
+}
+
 // A real JPEG whose frame header is patched to 20000 x 20000 pixels.
 std::vector<uint8_t> JpegClaimingMore(const std::string& folder)
 {
@@ -190,6 +200,8 @@ TEST(ImageFileHostile, ForgedSizesAreRefusedNamedAndCheaply)
     const HostileCase cases[] = {
         {"PNG declaring 40000 x 30000 RGBA 16-bit", "huge.png", [](const std::string&) { return HugePng(); }},
         {"PNG text chunk declaring 2 GB", "text.png", [](const std::string&) { return PngWithHugeText(); }},
+        {"PNG ending in a chunk header declaring 1 GB", "header.png",
+         [](const std::string&) { return PngEndingInAChunkHeader(); }},
         {"JPEG header patched to 20000 x 20000", "patched.jpg", JpegClaimingMore},
         {"tiled TIFF 100000 x 10 with 16 x 65536 tiles", "tiles.tif", TiffWithTallTiles},
     };
