@@ -147,8 +147,9 @@ struct Refusal {
     std::string message;
 };
 
-// Loads the file in a child process as the host does, and reports how the
-// load ended and how much memory it took on the way.
+// Loads the file in a child process as the host does on a machine that can
+// give 4 GB, and reports how the load ended and how much memory it took on
+// the way.
 Refusal LoadInChild(const std::string& path)
 {
     int link[2];
@@ -161,6 +162,7 @@ Refusal LoadInChild(const std::string& path)
         getrusage(RUSAGE_SELF, &before);
         PSEmulator host;
         HostDocumentFile file;
+        file.SetMemoryLimit(uint64_t{4} << 30);
         const ImageStatus status = file.Load(path, host);
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
