@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "HostImage.h"
 #include "HostProgress.h"
@@ -11,6 +12,7 @@
 #include "PSImageRec.h"
 #include "SixteenBitRows.h"
 #include "ZarvelErrors.h"
+#include "ZarvelMemoryHeadroom.h"
 
 namespace {
 
@@ -37,30 +39,30 @@ void FinishProgress(int32_t height, bool report)
 // decoded in place; anything else through one row of scratch.
 class DocumentTarget final : public ImageRowTarget {
 public:
-    DocumentTarget(PSEmulator& host, std::vector<uint8_t>& alpha, std::vector<uint8_t>& lowBits,
-                   int64_t progressPixels, int64_t pixelLimit)
-        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels), m_pixelLimit(pixelLimit)
+    DocumentTarget(PSEmulator& host, KeptBytes& alpha, KeptBytes& lowBits, int64_t progressPixels,
+                   int64_t pixelLimit, uint64_t memoryLimit)
+        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels),
+          m_pixelLimit(pixelLimit), m_memoryLimit(memoryLimit)
     {
     }
 
-    ImageStatus Begin(const ImageLayout& layout, const ImageProperties&) override
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties&, int64_t readerBytes) override
     {
         if (int64_t{layout.width} * layout.height > m_pixelLimit)
             return {ImageStatus::kTooLarge, "the image is larger than allowed here"};
+        if (ImageStatus fits = Fits(layout, readerBytes); !fits.ok())
+            return fits;
         if (const OSErr created = m_host.CreateDocument(layout.HostMode(), layout.width, layout.height, false))
             return {created, m_host.ErrorMessage()};
         m_layout = layout;
         m_direct = layout.sampleBytes == 1 && layout.alphaPlanes == 0;
         m_report = m_progressPixels > 0 && int64_t{layout.width} * layout.height >= m_progressPixels;
+        // The reader fills every byte of these, row by row.
         try {
             if (!m_direct)
                 m_scratch.resize(static_cast<size_t>(layout.RowBytes()));
-            m_alpha.assign(layout.alphaPlanes ? static_cast<size_t>(int64_t{layout.width} * layout.height *
-                                                                     layout.sampleBytes)
-                                              : 0,
-                           0);
-            const int64_t rowBits = SixteenBitRows::BitBytes(int64_t{layout.width} * layout.colorPlanes);
-            m_lowBits.assign(layout.sampleBytes == 2 ? static_cast<size_t>(rowBits * layout.height) : 0, 0);
+            m_alpha.resize(static_cast<size_t>(AlphaBytes(layout)));
+            m_lowBits.resize(static_cast<size_t>(LowBitBytes(layout)));
             if (layout.sampleBytes == 2 && layout.alphaPlanes)
                 m_colour.resize(static_cast<size_t>(int64_t{layout.width} * layout.colorPlanes));
         } catch (const std::bad_alloc&) {
@@ -115,11 +117,38 @@ private:
         SixteenBitRows::ToHostRange(from, reinterpret_cast<uint16_t*>(document), bits, samples);
     }
 
+    // Whether every buffer held for the document fits in the memory limit.
+    ImageStatus Fits(const ImageLayout& layout, int64_t readerBytes) const
+    {
+        const int64_t colourBytes = int64_t{layout.width} * layout.height * layout.colorPlanes * layout.sampleBytes;
+        const uint64_t needed = static_cast<uint64_t>(2 * colourBytes + AlphaBytes(layout) + LowBitBytes(layout) +
+                                                      2 * layout.RowBytes() + std::max<int64_t>(readerBytes, 0));
+        if (needed <= m_memoryLimit)
+            return ImageStatus::Ok();
+        constexpr uint64_t kMB = 1 << 20;
+        return {ImageStatus::kTooLarge, "the image of " + std::to_string(layout.width) + " x " +
+                                            std::to_string(layout.height) + " pixels needs " +
+                                            std::to_string((needed + kMB - 1) / kMB) + " MB to open, and " +
+                                            std::to_string(m_memoryLimit / kMB) + " MB of memory is available"};
+    }
+
+    static int64_t AlphaBytes(const ImageLayout& layout)
+    {
+        return layout.alphaPlanes ? int64_t{layout.width} * layout.height * layout.sampleBytes : 0;
+    }
+
+    static int64_t LowBitBytes(const ImageLayout& layout)
+    {
+        const int64_t rowBits = SixteenBitRows::BitBytes(int64_t{layout.width} * layout.colorPlanes);
+        return layout.sampleBytes == 2 ? rowBits * layout.height : 0;
+    }
+
     PSEmulator& m_host;
-    std::vector<uint8_t>& m_alpha;
-    std::vector<uint8_t>& m_lowBits;
+    KeptBytes& m_alpha;
+    KeptBytes& m_lowBits;
     int64_t m_progressPixels;
     int64_t m_pixelLimit;
+    uint64_t m_memoryLimit;
     std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
     ImageLayout m_layout;
     bool m_direct = true;
@@ -133,7 +162,7 @@ class DocumentSource final : public ImageRowSource {
 public:
     // With sameSize, the kept alpha plane and the low bits of the samples
     // as read still fit the document.
-    DocumentSource(PSEmulator& host, const std::vector<uint8_t>& alpha, const std::vector<uint8_t>& lowBits,
+    DocumentSource(PSEmulator& host, const KeptBytes& alpha, const KeptBytes& lowBits,
                    bool sameSize, int64_t progressPixels)
         : m_host(host), m_alpha(alpha), m_lowBits(sameSize ? &lowBits : nullptr)
     {
@@ -201,8 +230,8 @@ private:
     }
 
     PSEmulator& m_host;
-    const std::vector<uint8_t>& m_alpha;
-    const std::vector<uint8_t>* m_lowBits;
+    const KeptBytes& m_alpha;
+    const KeptBytes* m_lowBits;
     std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
     ImageLayout m_layout;
     bool m_direct = true;
@@ -214,18 +243,26 @@ private:
 
 ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
 {
-    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit);
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
     const ImageStatus status = ImageFile::Load(path, target, m_properties);
     return status.ok() ? Opened(path, host) : status;
 }
 
 ImageStatus HostDocumentFile::Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host)
 {
-    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit);
-    const ImageStatus status = ImageFile::Read(bytes, target, m_properties);
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
+    const ImageStatus status = ImageFile::Read(bytes, name, target, m_properties);
     if (!status.ok())
         return {status.code(), name + ": " + status.message()};
     return Opened(name, host);
+}
+
+uint64_t HostDocumentFile::MemoryLimit() const
+{
+    if (m_memoryLimit > 0)
+        return m_memoryLimit;
+    const uint64_t available = ZarvelMemoryHeadroom::AvailableBytes();
+    return available > ZarvelMemoryHeadroom::kHeadroomBytes ? available - ZarvelMemoryHeadroom::kHeadroomBytes : 0;
 }
 
 ImageStatus HostDocumentFile::Opened(const std::string& path, PSEmulator& host)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -9,6 +10,33 @@
 #include "ImageIO/ImageStatus.h"
 
 class PSEmulator;
+
+// An allocator whose resize leaves new elements uninitialised: for buffers
+// a reader fills whole, so that no page is touched before the reader
+// writes it.
+template <typename T>
+struct UninitialisedAllocator : std::allocator<T> {
+    UninitialisedAllocator() = default;
+    template <typename U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* at) noexcept
+    {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <typename U, typename... Arguments>
+    void construct(U* at, Arguments&&... arguments)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+    }
+};
+using KeptBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
 // An image file opened as the emulated host's document: the reader
 // decodes straight into the host's image (16-bit samples brought to the
@@ -39,19 +67,25 @@ public:
     void SetProgressThreshold(int64_t pixels) { m_progressPixels = pixels; }
     // Refuses images of more pixels than this (none by default).
     void SetPixelLimit(int64_t pixels) { m_pixelLimit = pixels; }
+    // Refuses images whose buffers together need more bytes than this;
+    // by default (0) what the system can give at the time of the load.
+    void SetMemoryLimit(uint64_t bytes) { m_memoryLimit = bytes; }
 
 private:
     ImageProperties m_properties;
-    std::vector<uint8_t> m_alpha;  // the kept alpha plane, file range, native order
+    KeptBytes m_alpha;  // the kept alpha plane, file range, native order
     // For 16-bit files, one bit a colour sample: whether the file's value
     // was even. The host's range drops that bit; a sample the plug-ins left
     // as it was read is written back with its own value, so an untouched
     // 16-bit image saves exactly as it was.
-    std::vector<uint8_t> m_lowBits;
+    KeptBytes m_lowBits;
     int32_t m_loadedWidth = 0;
     int32_t m_loadedHeight = 0;
     int64_t m_progressPixels = 0;
     int64_t m_pixelLimit = INT64_MAX;
+    uint64_t m_memoryLimit = 0;
+
+    uint64_t MemoryLimit() const;
 
     ImageStatus Opened(const std::string& name, PSEmulator& host);
 };

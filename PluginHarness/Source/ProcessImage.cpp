@@ -1,5 +1,6 @@
 #include "ProcessImage.h"
 
+#include <new>
 #include <tuple>
 
 #include "HostDocumentFile.h"
@@ -24,9 +25,27 @@ ProcessImageResult Cancelled(const std::string& image)
     return {kCancelled, image + ": cancelled; the file was not changed"};
 }
 
+ProcessImageResult Run(const ProcessImageRequest& request);
+
 }  // namespace
 
 ProcessImageResult ProcessImage(const ProcessImageRequest& request)
+{
+    // Every size is checked before it is taken; what the system refuses
+    // all the same is told with the file's name.
+    try {
+        return Run(request);
+    } catch (const std::bad_alloc&) {
+        return Failure(kFailed, request.imagePath + ": there is not enough memory to edit the image; "
+                                                    "the file was not changed");
+    } catch (const std::exception& e) {
+        return Failure(kFailed, request.imagePath + ": unexpected failure (" + e.what() + "); the file was not changed");
+    }
+}
+
+namespace {
+
+ProcessImageResult Run(const ProcessImageRequest& request)
 {
     // The automation plug-in first, then the filter, whose entry its event
     // plays.
@@ -74,3 +93,5 @@ ProcessImageResult ProcessImage(const ProcessImageRequest& request)
     }
     return {};
 }
+
+}  // namespace

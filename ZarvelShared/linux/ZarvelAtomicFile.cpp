@@ -1,11 +1,14 @@
 #include "ZarvelAtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "ZarvelFileUtils.h"
@@ -13,6 +16,10 @@
 
 namespace ZarvelAtomicFile {
 namespace {
+
+constexpr const char* kTemporaryMark = ".tmp-";
+
+std::atomic<void (*)()> gBeforeRename{nullptr};
 
 std::string FolderOf(const std::string& path)
 {
@@ -31,7 +38,7 @@ std::string TemporaryPath(const std::string& path)
     clock_gettime(CLOCK_REALTIME, &now);
     std::string name;
     GetFileNameFromFullPath(path, name);
-    return FolderOf(path) + "/." + name + ".tmp-" + std::to_string(getpid()) + "-" +
+    return FolderOf(path) + "/." + name + kTemporaryMark + std::to_string(getpid()) + "-" +
            std::to_string(counter.fetch_add(1)) + "-" + std::to_string(now.tv_nsec);
 }
 
@@ -60,74 +67,144 @@ void FlushFolder(const std::string& folder)
         fsync(fd.get());
 }
 
-// Creates a new file at a fresh temporary path; the descriptor, or -1 with
-// errno set.
+// Creates and locks a new file at a fresh temporary path; the descriptor,
+// or -1 with errno set. A file that a sweeper removed between its creation
+// and its lock is given up for another.
 int CreateTemporary(const std::string& target, unsigned mode, std::string& path)
 {
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         path = TemporaryPath(target);
-        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
-        if (fd < 0 && errno != EEXIST)
-            break;
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            return -1;
+        struct stat about {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &about) == 0 && about.st_nlink > 0)
+            return fd;
+        close(fd);
     }
-    return fd;
+    errno = EEXIST;
+    return -1;
 }
 
-class TemporaryFile {
-public:
-    explicit TemporaryFile(const std::string& target, unsigned mode)
-        : m_fd(CreateTemporary(target, mode, m_path)), m_error(m_fd.IsOpen() ? 0 : errno)
-    {
-    }
-    // A path that could not be created may be another writer's file.
-    ~TemporaryFile()
-    {
-        if (m_error == 0 && !m_kept)
-            unlink(m_path.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+bool AllDigits(const std::string& text, size_t from, size_t to)
+{
+    if (from >= to)
+        return false;
+    for (size_t i = from; i < to; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    return true;
+}
 
-    int fd() const { return m_fd.get(); }
-    int openError() const { return m_error; }
-    const std::string& path() const { return m_path; }
-
-    int closeFile() { return m_fd.Reset() == 0 ? 0 : errno; }
-    void keep() { m_kept = true; }
-
-private:
-    std::string m_path;
-    ZarvelFileDescriptor m_fd;
-    int m_error = 0;
-    bool m_kept = false;
-};
+// Removes path when it is a file that no one holds locked.
+bool RemoveIfStale(const std::string& path)
+{
+    const ZarvelFileDescriptor fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    struct stat named {};
+    if (!fd.IsOpen() || fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return false;
+    // Still the file that was locked under that name.
+    if (lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
+        return false;
+    return unlink(path.c_str()) == 0;
+}
 
 } // namespace
 
 int Replace(const std::string& path, const void* bytes, size_t length, unsigned newFileMode)
 {
+    Writer writer;
+    if (const int error = writer.Open(path, newFileMode))
+        return error;
+    if (const int error = WriteAll(writer.fd(), static_cast<const char*>(bytes), length))
+        return error;
+    return writer.Commit();
+}
+
+Writer::~Writer()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+    if (!m_committed && !m_temporary.empty())
+        unlink(m_temporary.c_str());
+}
+
+int Writer::Open(const std::string& path, unsigned newFileMode)
+{
+    if (m_fd >= 0)
+        return EBUSY;
     if (path.empty() || path.back() == '/')
         return EINVAL;
-    TemporaryFile temporary(path, newFileMode);
-    if (temporary.fd() < 0)
-        return temporary.openError();
-
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
-        fchmod(temporary.fd(), existing.st_mode & 07777);
-
-    if (const int error = WriteAll(temporary.fd(), static_cast<const char*>(bytes), length))
+    struct stat existing {};
+    const bool replacing = stat(path.c_str(), &existing) == 0;
+    if (replacing && !S_ISREG(existing.st_mode))
+        return EISDIR;
+    RemoveStaleTemporaries(FolderOf(path));
+    m_path = path;
+    m_fd = CreateTemporary(path, newFileMode, m_temporary);
+    if (m_fd < 0) {
+        const int error = errno;
+        m_temporary.clear();
         return error;
-    if (fsync(temporary.fd()) != 0)
-        return errno;
-    if (const int error = temporary.closeFile())
-        return error;
-    if (rename(temporary.path().c_str(), path.c_str()) != 0)
-        return errno;
-    temporary.keep();
-    FlushFolder(FolderOf(path));
+    }
+    // The umask may have narrowed an existing file's bits.
+    if (replacing)
+        fchmod(m_fd, existing.st_mode & 07777);
     return 0;
+}
+
+int Writer::Commit()
+{
+    if (m_fd < 0)
+        return EBADF;
+    if (fsync(m_fd) != 0)
+        return errno;
+    if (void (*hook)() = gBeforeRename.load())
+        hook();
+    if (rename(m_temporary.c_str(), m_path.c_str()) != 0)
+        return errno;
+    m_committed = true;
+    // The lock goes with the descriptor, once the temporary name is gone.
+    const int closed = close(m_fd);
+    m_fd = -1;
+    FlushFolder(FolderOf(m_path));
+    return closed == 0 ? 0 : errno;
+}
+
+void Writer::SetBeforeRenameHook(void (*hook)())
+{
+    gBeforeRename.store(hook);
+}
+
+bool IsTemporaryName(const std::string& name)
+{
+    // ".NAME.tmp-PID-COUNTER-NANOSECONDS"
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2)
+        return false;
+    const size_t start = mark + std::strlen(kTemporaryMark);
+    const size_t first = name.find('-', start);
+    const size_t second = first == std::string::npos ? first : name.find('-', first + 1);
+    return second != std::string::npos && AllDigits(name, start, first) && AllDigits(name, first + 1, second) &&
+           AllDigits(name, second + 1, name.size());
+}
+
+int RemoveStaleTemporaries(const std::string& folder)
+{
+    const ZarvelDirectoryHandle directory(opendir(folder.c_str()));
+    if (!directory)
+        return 0;
+    int removed = 0;
+    while (const dirent* entry = readdir(directory.get())) {
+        const std::string name = entry->d_name;
+        if (IsTemporaryName(name) && RemoveIfStale(folder + "/" + name))
+            ++removed;
+    }
+    return removed;
 }
 
 } // namespace ZarvelAtomicFile

@@ -9,11 +9,53 @@
 // to a temporary file in the same folder, which is flushed to the disk and
 // renamed over the old file. An interrupted or failed write leaves the old
 // file whole; a failed write also removes its temporary file.
+//
+// A temporary file is locked (flock) for as long as its writer has it
+// open. A process killed while writing leaves its temporary behind,
+// unlocked: the next writer into that folder removes it.
 namespace ZarvelAtomicFile {
 
 // Returns 0, or the errno of the step that failed. An existing file keeps
 // its permission bits; a new one is created with newFileMode less the umask.
 [[nodiscard]] ZARVEL_EXPORT int Replace(const std::string& path, const void* bytes, size_t length,
                                         unsigned newFileMode = 0666);
+
+// A replacement written by the caller through a descriptor (read and
+// write) of the temporary file. Dropped without a successful Commit, the
+// temporary file is removed and the old file stays as it was.
+class ZARVEL_EXPORT Writer {
+public:
+    Writer() = default;
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // Removes the folder's stale temporaries, then creates and locks a new
+    // one beside path. 0, or the errno of the failure (EISDIR when path is
+    // something other than a file). Permission bits as Replace.
+    [[nodiscard]] int Open(const std::string& path, unsigned newFileMode = 0666);
+    int fd() const { return m_fd; }
+    const std::string& TemporaryPath() const { return m_temporary; }
+    // fsync, rename over the path, fsync the folder. 0 or errno.
+    [[nodiscard]] int Commit();
+
+    // Called in Commit after the bytes are flushed and before the rename
+    // (tests stop the process there); null for none.
+    static void SetBeforeRenameHook(void (*hook)());
+
+private:
+    std::string m_path;
+    std::string m_temporary;
+    int m_fd = -1;
+    bool m_committed = false;
+};
+
+// Whether name (without folder) is one of this namespace's temporary
+// files.
+ZARVEL_EXPORT bool IsTemporaryName(const std::string& name);
+
+// Removes the temporary files in folder that no live writer holds; the
+// number removed.
+ZARVEL_EXPORT int RemoveStaleTemporaries(const std::string& folder);
 
 } // namespace ZarvelAtomicFile

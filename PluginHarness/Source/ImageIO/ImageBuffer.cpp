@@ -8,7 +8,7 @@ ImageBuffer::ImageBuffer(const ImageLayout& layout, std::vector<uint8_t> bytes)
 {
 }
 
-ImageStatus ImageBuffer::Begin(const ImageLayout& layout, const ImageProperties&)
+ImageStatus ImageBuffer::Begin(const ImageLayout& layout, const ImageProperties&, int64_t)
 {
     if (!layout.IsValid() || int64_t{layout.width} * layout.height > m_maxPixels)
         return {ImageStatus::kTooLarge, "the image is too large to hold"};

@@ -13,7 +13,7 @@ public:
     explicit ImageBuffer(int64_t maxPixels = INT64_MAX) : m_maxPixels(maxPixels) {}
     ImageBuffer(const ImageLayout& layout, std::vector<uint8_t> bytes);
 
-    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties) override;
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties, int64_t readerBytes = 0) override;
     uint8_t* Row(int32_t y) override;
     void RowDone(int32_t) override {}
     const ImageLayout& Layout() const override { return m_layout; }

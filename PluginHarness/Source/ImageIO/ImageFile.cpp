@@ -2,14 +2,16 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <strings.h>
 
+#include "ExifMetadata.h"
 #include "JpegCodec.h"
 #include "MappedFile.h"
 #include "PngCodec.h"
 #include "PsdCodec.h"
-#include "ReplacementFile.h"
 #include "TiffCodec.h"
+#include "ZarvelAtomicFile.h"
 
 namespace ImageFile {
 namespace {
@@ -24,9 +26,9 @@ ImageStatus Named(const std::string& path, const ImageStatus& status)
 class ReleasingTarget final : public ImageRowTarget {
 public:
     ReleasingTarget(ImageRowTarget& target, const MappedFile& file) : m_target(target), m_file(file) {}
-    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties) override
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties, int64_t readerBytes) override
     {
-        return m_target.Begin(layout, properties);
+        return m_target.Begin(layout, properties, readerBytes);
     }
     uint8_t* Row(int32_t y) override { return m_target.Row(y); }
     void RowDone(int32_t y) override
@@ -76,17 +78,37 @@ ImageFormat FormatOfName(const std::string& path)
     return ImageFormat::kUnknown;
 }
 
-ImageStatus Read(std::span<const uint8_t> bytes, ImageRowTarget& target, ImageProperties& properties)
+namespace {
+
+ImageStatus ReadPixels(std::span<const uint8_t> bytes, ImageRowTarget& target, ImageProperties& properties)
+{
+    // A buffer the checks let through and the system still refuses.
+    try {
+        switch (Detect(bytes)) {
+        case ImageFormat::kTiff: return TiffCodec::Read(bytes, target, properties);
+        case ImageFormat::kJpeg: return JpegCodec::Read(bytes, target, properties);
+        case ImageFormat::kPng: return PngCodec::Read(bytes, target, properties);
+        case ImageFormat::kPsd: return PsdCodec::Read(bytes, target, properties);
+        default:
+            return {ImageStatus::kUnsupported, "not a TIFF, JPEG, PNG or Photoshop file"};
+        }
+    } catch (const std::bad_alloc&) {
+        return {ImageStatus::kTooLarge, "the image does not fit in memory"};
+    }
+}
+
+}  // namespace
+
+ImageStatus Read(std::span<const uint8_t> bytes, const std::string& name, ImageRowTarget& target,
+                 ImageProperties& properties)
 {
     properties = ImageProperties{};
-    switch (Detect(bytes)) {
-    case ImageFormat::kTiff: return TiffCodec::Read(bytes, target, properties);
-    case ImageFormat::kJpeg: return JpegCodec::Read(bytes, target, properties);
-    case ImageFormat::kPng: return PngCodec::Read(bytes, target, properties);
-    case ImageFormat::kPsd: return PsdCodec::Read(bytes, target, properties);
-    default:
-        return {ImageStatus::kUnsupported, "not a TIFF, JPEG, PNG or Photoshop file"};
-    }
+    if (ImageStatus status = ReadPixels(bytes, target, properties); !status.ok())
+        return status;
+    // The camera data in the one form every writer takes.
+    properties.exif = properties.format == ImageFormat::kTiff ? ExifMetadata::FromTiff(bytes, name)
+                                                               : ExifMetadata::Checked(properties.exif, name);
+    return ImageStatus::Ok();
 }
 
 ImageStatus Load(const std::string& path, ImageRowTarget& target, ImageProperties& properties)
@@ -98,28 +120,36 @@ ImageStatus Load(const std::string& path, ImageRowTarget& target, ImagePropertie
         return {ImageStatus::kMissing, path + ": cannot be opened (" + std::strerror(error) + ")"};
     }
     ReleasingTarget releasing(target, file);
-    return Named(path, Read(file.Bytes(), releasing, properties));
+    return Named(path, Read(file.Bytes(), path, releasing, properties));
 }
 
 ImageStatus Save(const std::string& path, ImageRowSource& source, const ImageProperties& properties)
 {
     if (!source.Layout().IsValid())
         return {ImageStatus::kNotWritten, path + ": the image has no size to save"};
-    ReplacementFile file;
+    if (properties.format == ImageFormat::kUnknown)
+        return {ImageStatus::kNotWritten, path + ": the kind of file to write is not known"};
+    ZarvelAtomicFile::Writer file;
     if (const int error = file.Open(path))
-        return {ImageStatus::kNotWritten, path + ": cannot be written (" + std::strerror(error) + ")"};
+        return Named(path, ImageStatus::WriteFailed(error));
     ImageStatus written;
-    switch (properties.format) {
-    case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), source, properties); break;
-    case ImageFormat::kJpeg: written = JpegCodec::Write(file.fd(), source, properties); break;
-    case ImageFormat::kPng: written = PngCodec::Write(file.fd(), source, properties); break;
-    case ImageFormat::kPsd: written = PsdCodec::Write(file.fd(), source, properties); break;
-    default: written = {ImageStatus::kNotWritten, "the kind of file to write is not known"}; break;
+    try {
+        switch (properties.format) {
+        case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), source, properties); break;
+        case ImageFormat::kJpeg: written = JpegCodec::Write(file.fd(), source, properties); break;
+        case ImageFormat::kPng: written = PngCodec::Write(file.fd(), source, properties); break;
+        default: written = PsdCodec::Write(file.fd(), source, properties); break;
+        }
+    } catch (const std::bad_alloc&) {
+        written = {ImageStatus::kNotWritten, "the image does not fit in memory to be written"};
     }
+    if (written.ok() && properties.format == ImageFormat::kTiff && !properties.exif.empty() &&
+        !TiffCodec::WritesBigFile(source.Layout()))
+        written = ExifMetadata::IntoTiff(file.TemporaryPath(), properties.exif);
     if (!written.ok())
         return Named(path, written);
     if (const int error = file.Commit())
-        return {ImageStatus::kNotWritten, path + ": cannot be written (" + std::strerror(error) + ")"};
+        return Named(path, ImageStatus::WriteFailed(error));
     return ImageStatus::Ok();
 }
 

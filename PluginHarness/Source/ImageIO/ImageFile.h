@@ -11,12 +11,15 @@
 namespace ImageFile {
 
 ImageFormat Detect(std::span<const uint8_t> bytes);
-// The kind a new file of this name gets (.tif .tiff .jpg .jpeg .png .psd
-// .psb, any case); unknown for anything else.
+// The kind a new file of this name gets (the endings of kWritableNames,
+// any case); unknown for anything else.
 ImageFormat FormatOfName(const std::string& path);
+inline constexpr const char* kWritableNames = ".tif, .tiff, .jpg, .jpeg, .png, .psd or .psb";
 
-// Reads the bytes of a file into the target.
-ImageStatus Read(std::span<const uint8_t> bytes, ImageRowTarget& target, ImageProperties& properties);
+// Reads the bytes of a file into the target; name is what the event log
+// calls it.
+ImageStatus Read(std::span<const uint8_t> bytes, const std::string& name, ImageRowTarget& target,
+                 ImageProperties& properties);
 ImageStatus Load(const std::string& path, ImageRowTarget& target, ImageProperties& properties);
 
 // Writes the source as a file of properties.format, with its properties,

@@ -7,9 +7,9 @@
 #include "ImageLayout.h"
 
 // What an image file carries beside its pixels, kept so that a save writes
-// it back into the same kind of file: the ICC profile and EXIF block byte
-// for byte, the resolution, and what each format needs to write the file
-// as it was.
+// it back: the ICC profile byte for byte, the camera data (EXIF) in the one
+// form every kind of file takes, the resolution, and what each format needs
+// to write the file as it was.
 struct ImageProperties {
     ImageFormat format = ImageFormat::kUnknown;
 
@@ -19,7 +19,8 @@ struct ImageProperties {
 
     std::vector<uint8_t> iccProfile;
     // The EXIF block as a TIFF structure (byte order mark first), as JPEG's
-    // APP1 and PNG's eXIf carry it; empty when none.
+    // APP1 and PNG's eXIf carry it, whatever the kind of file (a TIFF's own
+    // tags included; see ExifMetadata); empty when none.
     std::vector<uint8_t> exif;
 
     // One marker segment of a JPEG kept as it was: APPn and COM markers,

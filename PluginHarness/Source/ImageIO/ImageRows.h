@@ -14,7 +14,10 @@ class ImageRowTarget {
 public:
     virtual ~ImageRowTarget() = default;
     // The layout and properties are known; make room for the rows.
-    virtual ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties) = 0;
+    // readerBytes: what the reader holds besides while it reads (a band of
+    // tiles, an interlaced image), so that a target can judge the whole
+    // cost before anything is taken.
+    virtual ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties, int64_t readerBytes) = 0;
     // Room for row y (RowBytes() bytes); none stops the read as cancelled.
     virtual uint8_t* Row(int32_t y) = 0;
     // Row y is filled.

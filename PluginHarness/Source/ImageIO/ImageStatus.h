@@ -20,6 +20,12 @@ public:
 
     static ImageStatus Ok() { return {}; }
     static ImageStatus Cancelled() { return {kCancelled, "cancelled"}; }
+    // A write that failed with errno error: a full disk (or quota) says
+    // so, anything else gives the system's reason.
+    static ImageStatus WriteFailed(int error);
+    // A library's write failure: a full disk (errno) says so, else the
+    // library's message.
+    static ImageStatus WriteFailed(const std::string& message);
 
     bool ok() const { return m_code == 0; }
     int code() const { return m_code; }

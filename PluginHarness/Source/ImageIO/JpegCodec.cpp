@@ -22,6 +22,7 @@ constexpr int kICCMarker = JPEG_APP0 + 2;
 constexpr uint8_t kICCSignature[] = {'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0};
 constexpr uint8_t kExifSignature[] = {'E', 'x', 'i', 'f', 0, 0};
 constexpr uint8_t kJfifSignature[] = {'J', 'F', 'I', 'F', 0};
+constexpr size_t kMaxMarkerBytes = 65533;
 
 // libjpeg's failures jump back to the function that set the jump; the
 // message is kept for the user.
@@ -38,7 +39,20 @@ void OnError(j_common_ptr info)
     std::longjmp(error->jump, 1);
 }
 
-void OnMessage(j_common_ptr, int) {}
+// A warning while decoding means damaged data (the data ends early, a
+// marker or code is wrong): libjpeg would go on with grey, so the first
+// one is kept and the read refused.
+void OnMessage(j_common_ptr info, int level)
+{
+    auto* error = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && error->base.num_warnings++ == 0)
+        (*info->err->format_message)(info, error->message);
+}
+
+bool Warned(const ErrorManager& error)
+{
+    return error.base.num_warnings > 0;
+}
 
 bool StartsWith(const std::vector<uint8_t>& bytes, std::span<const uint8_t> prefix)
 {
@@ -97,10 +111,12 @@ int DecodeRows(Decoder& d, ImageRowTarget& target)
         if (!row)
             return 1;
         jpeg_read_scanlines(&d.info, &row, 1);
+        if (Warned(d.error))
+            return -1;
         target.RowDone(y);
     }
     jpeg_finish_decompress(&d.info);
-    return 0;
+    return Warned(d.error) ? -1 : 0;
 }
 
 bool ReadICC(Decoder& d, std::vector<uint8_t>& profile)
@@ -253,7 +269,7 @@ bool IsJpeg(std::span<const uint8_t> file)
 ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties)
 {
     Decoder d;
-    if (!ReadHeader(d, file))
+    if (!ReadHeader(d, file) || Warned(d.error))
         return Damaged(d);
     const J_COLOR_SPACE space = d.info.jpeg_color_space;
     if (space == JCS_CMYK || space == JCS_YCCK)
@@ -290,7 +306,11 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     layout.colorPlanes = grey ? 1 : 3;
     if (!layout.IsValid())
         return {ImageStatus::kDamaged, "the JPEG file's image size is out of range"};
-    if (ImageStatus status = target.Begin(layout, properties); !status.ok())
+    // A progressive file is decoded through coefficients of the whole
+    // image (at most two bytes a sample).
+    const int64_t coefficientBytes =
+        d.info.progressive_mode ? int64_t{layout.width} * layout.height * d.info.num_components * 2 : 0;
+    if (ImageStatus status = target.Begin(layout, properties, coefficientBytes); !status.ok())
         return status;
     if (!StartDecoding(d, grey))
         return Damaged(d);
@@ -322,32 +342,51 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         keptJfif = keptJfif || (m.code == JPEG_APP0 && StartsWith(m.bytes, kJfifSignature));
     if (!StartEncoding(e, layout, properties, !keptJfif))
         return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
-    bool exifWritten = false;
+    // The EXIF block as the properties hold it (checked, sizes brought up
+    // to date) goes where the source had its own, else after JFIF; other
+    // EXIF markers are not written again.
+    const auto isExif = [](const ImageProperties::JpegMarker& m) {
+        return m.code == JPEG_APP0 + 1 && StartsWith(m.bytes, kExifSignature);
+    };
+    const bool keptExif = std::any_of(properties.jpegMarkers.begin(), properties.jpegMarkers.end(), isExif);
+    bool exifDue = !properties.exif.empty();
+    if (exifDue && properties.exif.size() > kMaxMarkerBytes - sizeof kExifSignature)
+        return {ImageStatus::kNotWritten, "the EXIF data is too large for a JPEG file"};
+    const auto writeExif = [&] {
+        exifDue = false;
+        std::vector<uint8_t> bytes(kExifSignature, kExifSignature + sizeof kExifSignature);
+        bytes.insert(bytes.end(), properties.exif.begin(), properties.exif.end());
+        return WriteMarker(e, JPEG_APP0 + 1, bytes.data(), static_cast<unsigned int>(bytes.size()));
+    };
     for (const auto& m : properties.jpegMarkers) {
         if (m.code == kICCMarker && StartsWith(m.bytes, kICCSignature))
             continue;  // the profile is written below, whole
         const bool jfif = m.code == JPEG_APP0 && StartsWith(m.bytes, kJfifSignature);
-        const bool exif = m.code == JPEG_APP0 + 1 && StartsWith(m.bytes, kExifSignature);
-        std::vector<uint8_t> bytes = jfif ? JfifWithDensity(m.bytes, properties) : m.bytes;
-        if (exif && !exifWritten && !properties.exif.empty()) {
-            exifWritten = true;
-            // The block as the properties hold it now (sizes brought up to date).
-            bytes.assign(kExifSignature, kExifSignature + sizeof kExifSignature);
-            bytes.insert(bytes.end(), properties.exif.begin(), properties.exif.end());
+        bool written = true;
+        if (isExif(m) || (exifDue && !keptExif && !jfif)) {
+            written = !exifDue || writeExif();
+            if (isExif(m)) {
+                if (!written)
+                    return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
+                continue;
+            }
         }
-        if (!WriteMarker(e, m.code, bytes.data(), static_cast<unsigned int>(bytes.size())))
+        const std::vector<uint8_t> bytes = jfif ? JfifWithDensity(m.bytes, properties) : m.bytes;
+        if (!written || !WriteMarker(e, m.code, bytes.data(), static_cast<unsigned int>(bytes.size())))
             return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
     }
+    if (exifDue && !writeExif())
+        return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
     if (!properties.iccProfile.empty() && !WriteICC(e, properties.iccProfile))
         return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
     const int encoded = EncodeRows(e, source);
     if (encoded > 0)
         return ImageStatus::Cancelled();
     if (encoded < 0)
-        return {ImageStatus::kNotWritten, std::string("the JPEG file cannot be written: ") + e.error.message};
+        return ImageStatus::WriteFailed(std::string("the JPEG file cannot be written: ") + e.error.message);
     const bool flushed = std::fflush(e.file) == 0 && !std::ferror(e.file);
     if (!flushed)
-        return {ImageStatus::kNotWritten, "the JPEG file cannot be written: " + std::string(std::strerror(errno))};
+        return ImageStatus::WriteFailed("the JPEG file cannot be written: " + std::string(std::strerror(errno)));
     return ImageStatus::Ok();
 }
 

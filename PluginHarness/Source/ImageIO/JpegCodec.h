@@ -6,9 +6,11 @@
 #include "ImageRows.h"
 
 // JPEG files through libjpeg-turbo: grey and colour, decoded to 8-bit grey
-// or RGB. Every APPn and COM marker is kept and written back in its order;
-// the ICC profile (however many APP2 chunks carried it) is written back
-// byte for byte; the save uses a quality estimated from the source's
+// or RGB; a file libjpeg warns about (data cut short or corrupt) is
+// refused. Every APPn and COM marker is kept and written back in its order,
+// the EXIF marker holding the properties' block (or added when the source
+// had none); the ICC profile (however many APP2 chunks carried it) is
+// written back byte for byte; the save uses a quality estimated from the source's
 // quantisation tables and its chroma sampling.
 namespace JpegCodec {
 

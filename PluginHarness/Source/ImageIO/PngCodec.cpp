@@ -18,6 +18,13 @@ constexpr const char* kICCName = "iCCP";  // kept chunk holding the profile's na
 constexpr const char* kPlainText = "tEXt";
 constexpr const char* kInternationalText = "iTXt";
 
+// What a file may make libpng hold: sides as the host takes them, no
+// chunk besides the image data (nor its decompressed text or profile)
+// beyond 32 MB, and at most 1000 kept ancillary chunks.
+constexpr png_uint_32 kMaxSide = 300000;
+constexpr png_alloc_size_t kMaxChunkBytes = 32u << 20;
+constexpr png_uint_32 kMaxKeptChunks = 1000;
+
 // libpng's failures jump back to the function that set the jump; every
 // such function holds no object with a destructor.
 struct ErrorText {
@@ -37,6 +44,28 @@ struct MemoryStream {
     std::span<const uint8_t> bytes;
     size_t position = 0;
 };
+
+// libpng takes a chunk's declared length as it is for some chunks (text),
+// so every chunk is walked first: none may run past the end of the file,
+// none but the image data may exceed the limit. The reason, or empty.
+std::string CheckChunks(std::span<const uint8_t> file)
+{
+    size_t at = 8;
+    // Every chunk whose length and type are there: length, type, data, CRC.
+    while (file.size() - at >= 8) {
+        const uint32_t length = uint32_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const std::string type(reinterpret_cast<const char*>(file.data() + at + 4), 4);
+        const size_t remaining = file.size() - at;
+        if (remaining < 12 || length > remaining - 12)
+            return "the chunk " + type + " runs past the end of the file";
+        if (length > kMaxChunkBytes && type != "IDAT")
+            return "the chunk " + type + " is larger than 32 MB";
+        if (type == "IEND")
+            break;
+        at += size_t{length} + 12;
+    }
+    return {};
+}
 
 void ReadFromMemory(png_structp png, png_bytep out, size_t length)
 {
@@ -60,6 +89,9 @@ bool ReadInfo(Reader& r)
     if (setjmp(png_jmpbuf(r.png)))
         return false;
     png_set_read_fn(r.png, &r.stream, ReadFromMemory);
+    png_set_user_limits(r.png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(r.png, kMaxChunkBytes);
+    png_set_chunk_cache_max(r.png, kMaxKeptChunks);
     png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
     png_read_info(r.png, r.info);
     png_set_expand(r.png);  // palette, low-depth grey and tRNS to 8-bit samples and alpha
@@ -251,6 +283,8 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
     if (!r.png || !r.info)
         return {ImageStatus::kTooLarge, "out of memory while opening the PNG file"};
+    if (const std::string damage = CheckChunks(file); !damage.empty())
+        return {ImageStatus::kDamaged, "the PNG file is damaged: " + damage};
     if (!ReadInfo(r))
         return Damaged(r);
     ImageLayout layout;
@@ -263,9 +297,11 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     if (!layout.IsValid() || png_get_rowbytes(r.png, r.info) != static_cast<size_t>(layout.RowBytes()))
         return {ImageStatus::kDamaged, "the PNG file's image size is out of range"};
     ReadProperties(r, properties);
-    if (ImageStatus status = target.Begin(layout, properties); !status.ok())
+    const bool interlaced = png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE;
+    const int64_t passImageBytes = interlaced ? (layout.RowBytes() + int64_t{sizeof(png_bytep)}) * layout.height : 0;
+    if (ImageStatus status = target.Begin(layout, properties, passImageBytes); !status.ok())
         return status;
-    if (png_get_interlace_type(r.png, r.info) == PNG_INTERLACE_NONE) {
+    if (!interlaced) {
         const int read = ReadRows(r, target, layout.height);
         if (read > 0)
             return ImageStatus::Cancelled();
@@ -342,9 +378,9 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     if (written > 0)
         return ImageStatus::Cancelled();
     if (written < 0)
-        return {ImageStatus::kNotWritten, std::string("the PNG file cannot be written: ") + w.error.text};
+        return ImageStatus::WriteFailed(std::string("the PNG file cannot be written: ") + w.error.text);
     if (std::fflush(w.file) != 0 || std::ferror(w.file))
-        return {ImageStatus::kNotWritten, "the PNG file cannot be written: " + std::string(std::strerror(errno))};
+        return ImageStatus::WriteFailed("the PNG file cannot be written: " + std::string(std::strerror(errno)));
     return ImageStatus::Ok();
 }
 

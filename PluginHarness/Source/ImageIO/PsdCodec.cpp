@@ -253,7 +253,7 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
 
     if (!layout.IsValid())
         return {ImageStatus::kTooLarge, "the image is too large to hold"};
-    if (ImageStatus status = target.Begin(layout, properties); !status.ok())
+    if (ImageStatus status = target.Begin(layout, properties, 0); !status.ok())
         return status;
 
     std::vector<uint8_t> plane(planeRowBytes);
@@ -294,11 +294,13 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         if (!kept || !std::equal(kept->begin(), kept->end(), properties.iccProfile.begin(), properties.iccProfile.end()))
             resources = PsdResources::Replace(resources, PsdResources::kICCProfile, properties.iccProfile);
     }
-    if (!properties.exif.empty()) {
-        auto kept = PsdResources::Find(resources, PsdResources::kExifData);
-        if (!kept || !std::equal(kept->begin(), kept->end(), properties.exif.begin(), properties.exif.end()))
-            resources = PsdResources::Replace(resources, PsdResources::kExifData, properties.exif);
-    }
+    // The EXIF resource as the properties hold it: a damaged one read is
+    // not written back.
+    if (auto kept = PsdResources::Find(resources, PsdResources::kExifData); kept && properties.exif.empty())
+        resources = PsdResources::Remove(resources, PsdResources::kExifData);
+    else if (!properties.exif.empty() &&
+             (!kept || !std::equal(kept->begin(), kept->end(), properties.exif.begin(), properties.exif.end())))
+        resources = PsdResources::Replace(resources, PsdResources::kExifData, properties.exif);
     if (properties.resolutionUnit == 1 || properties.resolutionUnit == 2) {
         const double toInch = properties.resolutionUnit == 2 ? 2.54 : 1.0;
         const double h = properties.hResolution * toInch;
@@ -375,7 +377,7 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
             out.Append(channel);
     }
     if (const int error = out.Flush())
-        return {ImageStatus::kNotWritten, std::string("writing failed: ") + std::strerror(error)};
+        return ImageStatus::WriteFailed(error);
     return ImageStatus::Ok();
 }
 

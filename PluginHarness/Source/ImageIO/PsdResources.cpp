@@ -100,6 +100,19 @@ std::vector<uint8_t> Replace(std::span<const uint8_t> section, uint16_t id, std:
     return out;
 }
 
+std::vector<uint8_t> Remove(std::span<const uint8_t> section, uint16_t id)
+{
+    std::vector<uint8_t> out(section.begin(), section.end());
+    Walk(section, [&](const Block& block) {
+        if (block.id != id)
+            return true;
+        out.erase(out.begin() + static_cast<std::ptrdiff_t>(block.start),
+                  out.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(block.end, out.size())));
+        return false;
+    });
+    return out;
+}
+
 std::vector<uint8_t> ResolutionInfo(double hPerInch, double vPerInch, std::span<const uint8_t> old)
 {
     std::vector<uint8_t> data(16, 0);

@@ -27,6 +27,10 @@ std::optional<std::span<const uint8_t>> Find(std::span<const uint8_t> section, u
 // section must be well formed.
 std::vector<uint8_t> Replace(std::span<const uint8_t> section, uint16_t id, std::span<const uint8_t> data);
 
+// The section without the first resource of this id. The section must be
+// well formed.
+std::vector<uint8_t> Remove(std::span<const uint8_t> section, uint16_t id);
+
 // The resolution-info data: horizontal and vertical pixels per inch as
 // 16.16 fixed point, display units kept from the old data when given.
 std::vector<uint8_t> ResolutionInfo(double hPerInch, double vPerInch, std::span<const uint8_t> old = {});

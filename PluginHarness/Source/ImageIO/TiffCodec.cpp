@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -20,9 +21,11 @@ namespace {
 // libtiff reports through process-wide handlers; the message of the last
 // error on this thread is what a failure tells the user.
 thread_local std::string tLastError;
+thread_local int tLastErrno = 0;
 
 void OnError(const char*, const char* format, va_list arguments)
 {
+    tLastErrno = errno;  // a failed write's reason, before anything else can change it
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
     tLastError = text;
@@ -105,10 +108,21 @@ ImageStatus Damaged(const std::string& what)
     return {ImageStatus::kDamaged, text};
 }
 
+// A write that libtiff reports failed: a full disk says so.
+ImageStatus WriteFailure(const std::string& what)
+{
+    if (tLastErrno == ENOSPC || tLastErrno == EDQUOT)
+        return ImageStatus::WriteFailed(tLastErrno);
+    return {ImageStatus::kNotWritten, what + ": " + tLastError};
+}
+
 ImageStatus Unsupported(const std::string& what)
 {
     return {ImageStatus::kUnsupported, what};
 }
+
+constexpr int64_t kStripBytes = 256 << 10;
+constexpr int64_t kMaxTileBytes = 64 << 20;
 
 // Descriptive tags kept from the first directory and written back.
 constexpr uint32_t kKeptAsciiTags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL,    TIFFTAG_SOFTWARE,
@@ -216,7 +230,7 @@ ImageStatus CheckLayout(TIFF* tif, Geometry& g, ImageLayout& layout)
     return ImageStatus::Ok();
 }
 
-void ReadProperties(TIFF* tif, const Geometry& g, std::span<const uint8_t> file, ImageProperties& properties)
+void ReadProperties(TIFF* tif, const Geometry& g, ImageProperties& properties)
 {
     properties.format = ImageFormat::kTiff;
     uint32_t iccLength = 0;
@@ -238,9 +252,6 @@ void ReadProperties(TIFF* tif, const Geometry& g, std::span<const uint8_t> file,
     if (g.extraCount > 0 && g.extraTypes)
         properties.tiffExtraSample = g.extraTypes[0];
     ReadKeptTags(tif, properties);
-    uint64_t exifOffset = 0;
-    if (TIFFGetField(tif, TIFFTAG_EXIFIFD, &exifOffset) && exifOffset > 0)
-        properties.exif = TiffExif::Extract(file, exifOffset);
 }
 
 // Moves one plane's samples into its place in an interleaved row.
@@ -275,23 +286,48 @@ ImageStatus ReadStrips(TIFF* tif, const Geometry& g, const ImageLayout& layout, 
     return ImageStatus::Ok();
 }
 
-ImageStatus ReadTiles(TIFF* tif, const Geometry& g, const ImageLayout& layout, ImageRowTarget& target)
+// The tiles of a tiled file, checked against the image.
+struct Tiles {
+    uint32_t width = 0;
+    uint32_t length = 0;
+    int64_t rowBytes = 0;  // of one tile row
+    uint32_t bandRows = 0;  // image rows a band of tiles covers
+
+    int64_t Bytes() const { return rowBytes * length; }
+    // The tile and the band the reader holds.
+    int64_t ReaderBytes(const ImageLayout& layout) const { return Bytes() + layout.RowBytes() * bandRows; }
+};
+
+ImageStatus CheckTiles(TIFF* tif, const Geometry& g, const ImageLayout& layout, Tiles& t)
 {
-    uint32_t tileWidth = 0;
-    uint32_t tileLength = 0;
-    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth);
-    TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength);
-    if (tileWidth == 0 || tileLength == 0 || tileLength > 65536 || tileWidth > 65536)
+    TIFFGetField(tif, TIFFTAG_TILEWIDTH, &t.width);
+    TIFFGetField(tif, TIFFTAG_TILELENGTH, &t.length);
+    if (t.width == 0 || t.length == 0 || t.length > 65536 || t.width > 65536)
         return Damaged("the tile size is out of range");
     const bool planar = g.planar == PLANARCONFIG_SEPARATE && layout.Planes() > 1;
-    const int32_t tilePlanes = planar ? 1 : layout.Planes();
-    const int64_t tileRowBytes = int64_t{tileWidth} * tilePlanes * layout.sampleBytes;
-    if (TIFFTileSize64(tif) != static_cast<uint64_t>(tileRowBytes * tileLength))
+    t.rowBytes = int64_t{t.width} * (planar ? 1 : layout.Planes()) * layout.sampleBytes;
+    if (TIFFTileSize64(tif) != static_cast<uint64_t>(t.Bytes()))
         return Damaged("the tile size does not match the image");
-    std::vector<uint8_t> tile(static_cast<size_t>(tileRowBytes * tileLength));
-    // One band of tile rows, interleaved, as wide as the image.
+    // Tiles may overhang the image, not dwarf it.
+    if (t.Bytes() > std::max<int64_t>(kMaxTileBytes, layout.RowBytes() * layout.height))
+        return Damaged("a tile of " + std::to_string(t.width) + " x " + std::to_string(t.length) +
+                       " pixels is larger than the image");
+    t.bandRows = std::min(t.length, g.height);
+    return ImageStatus::Ok();
+}
+
+ImageStatus ReadTiles(TIFF* tif, const Geometry& g, const Tiles& tiles, const ImageLayout& layout,
+                      ImageRowTarget& target)
+{
+    const uint32_t tileWidth = tiles.width;
+    const uint32_t tileLength = tiles.length;
+    const bool planar = g.planar == PLANARCONFIG_SEPARATE && layout.Planes() > 1;
+    const int64_t tileRowBytes = tiles.rowBytes;
+    std::vector<uint8_t> tile(static_cast<size_t>(tiles.Bytes()));
+    // One band of tile rows, interleaved, as wide as the image and no
+    // taller than it.
     const int64_t rowBytes = layout.RowBytes();
-    std::vector<uint8_t> band(static_cast<size_t>(rowBytes * tileLength));
+    std::vector<uint8_t> band(static_cast<size_t>(rowBytes * tiles.bandRows));
     const int64_t pixelBytes = int64_t{layout.Planes()} * layout.sampleBytes;
     for (uint32_t top = 0; top < g.height; top += tileLength) {
         const uint32_t rows = std::min(tileLength, g.height - top);
@@ -356,30 +392,34 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     ImageLayout layout;
     if (ImageStatus status = CheckLayout(tif.get(), g, layout); !status.ok())
         return status;
-    ReadProperties(tif.get(), g, file, properties);
-    if (ImageStatus status = target.Begin(layout, properties); !status.ok())
+    const bool tiled = TIFFIsTiled(tif.get());
+    Tiles tiles;
+    if (tiled) {
+        if (ImageStatus status = CheckTiles(tif.get(), g, layout, tiles); !status.ok())
+            return status;
+    }
+    ReadProperties(tif.get(), g, properties);
+    if (ImageStatus status = target.Begin(layout, properties, tiled ? tiles.ReaderBytes(layout) : 0); !status.ok())
         return status;
-    return TIFFIsTiled(tif.get()) ? ReadTiles(tif.get(), g, layout, target) : ReadStrips(tif.get(), g, layout, target);
+    return tiled ? ReadTiles(tif.get(), g, tiles, layout, target) : ReadStrips(tif.get(), g, layout, target);
 }
 
 ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& properties)
 {
     InstallHandlers();
     tLastError.clear();
+    tLastErrno = 0;
     const ImageLayout& layout = source.Layout();
     const int copy = dup(fd);
     if (copy < 0)
         return {ImageStatus::kNotWritten, "the file cannot be written"};
-    // Beyond 4 GB the big-file kind is written.
-    const bool big = static_cast<uint64_t>(layout.RowBytes()) * layout.height > (uint64_t{1} << 32) - (1 << 26);
-    // The EXIF directory is joined on after libtiff is done, in its byte
-    // order; the big-file kind goes without it.
-    const bool withExif = !big && !properties.exif.empty();
-    const char* mode = big ? "w8" : !withExif ? "w" : TiffExif::IsLittleEndian(properties.exif) ? "wl" : "wb";
+    const bool big = WritesBigFile(layout);
+    // The file takes the byte order of the EXIF data written into it.
+    const char* mode = big ? "w8" : properties.exif.empty() ? "w" : TiffExif::IsLittleEndian(properties.exif) ? "wl" : "wb";
     TiffPtr tif(TIFFFdOpen(copy, "output", mode));
     if (!tif) {
         close(copy);
-        return {ImageStatus::kNotWritten, "the file cannot be written: " + tLastError};
+        return WriteFailure("the file cannot be written");
     }
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(layout.width));
@@ -401,7 +441,9 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
                            properties.tiffPredictor == PREDICTOR_HORIZONTAL;
     if (predicted)
         TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    // Strips of about kStripBytes, so that the strip tables stay short.
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
+                 TIFFDefaultStripSize(t, static_cast<uint32_t>(std::clamp<int64_t>(kStripBytes / layout.RowBytes(), 1, layout.height))));
     if (!properties.iccProfile.empty())
         TIFFSetField(t, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(properties.iccProfile.size()),
                      properties.iccProfile.data());
@@ -411,8 +453,6 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         TIFFSetField(t, TIFFTAG_YRESOLUTION, properties.vResolution);
     }
     WriteKeptTags(t, properties);
-    if (withExif)
-        TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t{8});  // the place, set once the directory is written
 
     // The predictor and a byte swap to the file's order change the row
     // libtiff is given in place, so then it gets a copy; otherwise it only
@@ -426,16 +466,17 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         if (changedInPlace)
             from = static_cast<const uint8_t*>(std::memcpy(row.data(), from, row.size()));
         if (TIFFWriteScanline(t, const_cast<uint8_t*>(from), static_cast<uint32_t>(y), 0) < 0)
-            return {ImageStatus::kNotWritten, "row " + std::to_string(y) + " cannot be written: " + tLastError};
+            return WriteFailure("row " + std::to_string(y) + " cannot be written");
     }
     if (!TIFFWriteDirectory(t))
-        return {ImageStatus::kNotWritten, "the directory cannot be written: " + tLastError};
-    tif.reset();
-    if (withExif) {
-        if (const int error = TiffExif::Attach(fd, properties.exif))
-            return {ImageStatus::kNotWritten, std::string("the EXIF data cannot be written: ") + std::strerror(error)};
-    }
+        return WriteFailure("the directory cannot be written");
     return ImageStatus::Ok();
+}
+
+bool WritesBigFile(const ImageLayout& layout)
+{
+    // Beyond 4 GB the big-file kind is written.
+    return static_cast<uint64_t>(layout.RowBytes()) * layout.height > (uint64_t{1} << 32) - (1 << 26);
 }
 
 }  // namespace TiffCodec

@@ -10,11 +10,15 @@
 // interleaved or planar, with any compression libtiff decodes. A save
 // writes the first image with the source's compression when it is LZW,
 // Deflate, PackBits or none (else LZW), the ICC profile, the resolution,
-// the EXIF directory and the kept descriptive tags.
+// and the kept descriptive tags; the camera data goes into the finished
+// file afterwards (ExifMetadata::IntoTiff).
 namespace TiffCodec {
 
 bool IsTiff(std::span<const uint8_t> file);
 ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties);
 ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& properties);
+// Whether an image of this layout is written as the big-file kind (which
+// carries no EXIF data).
+bool WritesBigFile(const ImageLayout& layout);
 
 }  // namespace TiffCodec

@@ -109,6 +109,10 @@ int Copy(const KalvaneCommand& command)
     request.outputPath = command.images[1];
     request.progressPixels = kProgressPixels;
     request.saveAs = ImageFile::FormatOfName(request.outputPath);
+    if (request.saveAs == ImageFormat::kUnknown)
+        return Complain(request.outputPath + ": the kind of file to write is not known; give a name ending in " +
+                            ImageFile::kWritableNames,
+                        kExitUsage);
     const ProcessImageResult result = ProcessImage(request);
     if (result.status != 0)
         return Complain(result.message, result.status == -128 ? kExitCancelled : kExitFailed);

@@ -2,6 +2,7 @@
 // pixels, ICC profile, resolution and EXIF survive.
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdlib>
 #include <string>
@@ -214,6 +215,35 @@ TEST(TiffWrite, LeavesTheSourceRowsAsTheyWere)
         EXPECT_EQ(read.Bytes(), image.Bytes());
         EXPECT_EQ(readProperties.exif, properties.exif);
     }
+}
+
+// Rows are written in strips of a good size rather than one by one, with
+// the source's compression and predictor.
+TEST(TiffWrite, StripsHoldManyRows)
+{
+    TemporaryFolder temporary;
+    const std::string path = temporary.path() + "/wide.tif";
+    ImageBuffer source = TestImage(3000, 64, 3, 0, 2);
+    ImageProperties properties;
+    properties.format = ImageFormat::kTiff;
+    properties.tiffCompression = COMPRESSION_ADOBE_DEFLATE;
+    properties.tiffPredictor = PREDICTOR_HORIZONTAL;
+    ASSERT_TRUE(ImageFile::Save(path, source, properties).ok());
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    uint16_t compression = 0;
+    uint16_t predictor = 0;
+    TIFFGetField(tif, TIFFTAG_COMPRESSION, &compression);
+    TIFFGetField(tif, TIFFTAG_PREDICTOR, &predictor);
+    const uint32_t strips = TIFFNumberOfStrips(tif);
+    TIFFClose(tif);
+    EXPECT_LE(strips, 8u);  // a row is 18,000 bytes
+    EXPECT_EQ(compression, COMPRESSION_ADOBE_DEFLATE);
+    EXPECT_EQ(predictor, PREDICTOR_HORIZONTAL);
+    ImageBuffer read;
+    ImageProperties readProperties;
+    ASSERT_TRUE(ImageFile::Load(path, read, readProperties).ok());
+    EXPECT_EQ(read.Bytes(), source.Bytes());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,10 +17,14 @@
 #include "HostDocumentFile.h"
 #include "HostProgress.h"
 #include "ImageIO/ImageFile.h"
-#include "ImageIO/ReplacementFile.h"
+#include "ImageIO/JpegCodec.h"
+#include "ImageIO/PngCodec.h"
+#include "ImageIO/PsdCodec.h"
+#include "ImageIO/TiffCodec.h"
 #include "PSEmulator.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TemporaryFolder.h"
+#include "ZarvelAtomicFile.h"
 
 namespace {
 
@@ -28,7 +33,7 @@ protected:
     void TearDown() override
     {
         HostProgress::ResetCancel();
-        ReplacementFile::SetBeforeRenameHook(nullptr);
+        ZarvelAtomicFile::Writer::SetBeforeRenameHook(nullptr);
     }
 
     std::string Write(const std::string& name, const ImageBuffer& image, ImageFormat format)
@@ -42,20 +47,38 @@ protected:
         return path;
     }
 
-    // Files left in the folder besides the given one.
-    int OtherFiles(const std::string& keep) const
+    // The names of the files in the folder.
+    std::vector<std::string> Listing() const
     {
+        std::vector<std::string> names;
         const std::string listing = CommandOutput("ls -A '" + folder + "'");
-        int count = 0;
         size_t start = 0;
         while (start < listing.size()) {
             const size_t end = listing.find('\n', start);
-            const std::string name = listing.substr(start, end - start);
-            if (!name.empty() && folder + "/" + name != keep)
-                ++count;
+            if (end > start)
+                names.push_back(listing.substr(start, end - start));
             start = end == std::string::npos ? listing.size() : end + 1;
         }
+        return names;
+    }
+
+    // Files left in the folder besides the given one.
+    int OtherFiles(const std::string& keep) const
+    {
+        int count = 0;
+        for (const std::string& name : Listing())
+            count += folder + "/" + name != keep;
         return count;
+    }
+
+    // The temporary files in the folder, by name.
+    std::vector<std::string> Temporaries() const
+    {
+        std::vector<std::string> names;
+        for (const std::string& name : Listing())
+            if (ZarvelAtomicFile::IsTemporaryName(name))
+                names.push_back(name);
+        return names;
     }
 
     TemporaryFolder temporary;
@@ -74,10 +97,6 @@ TEST_F(ImageFileSafety, TruncatedFilesAreRefusedNamingTheFile)
         ImageBuffer read;
         ImageProperties properties;
         const ImageStatus status = ImageFile::Load(path, read, properties);
-        // A cut JPEG may still decode (its decoder fills the rest grey);
-        // every other kind must be refused.
-        if (format == ImageFormat::kJpeg && status.ok())
-            continue;
         EXPECT_FALSE(status.ok()) << name;
         EXPECT_NE(status.message().find(path), std::string::npos) << status.message();
     }
@@ -140,21 +159,20 @@ TEST_F(ImageFileSafety, MissingAndForeignFilesSayWhatIsWrong)
     EXPECT_NE(foreign.message().find("not a TIFF, JPEG, PNG or Photoshop file"), std::string::npos);
 }
 
-TEST_F(ImageFileSafety, KillingTheProgramDuringASaveLeavesTheOriginalWhole)
+TEST_F(ImageFileSafety, KillingTheProgramDuringASaveLeavesTheOriginalWholeUntilTheNextSaveSweeps)
 {
     const std::string path = Write("photo.tif", TestImage(120, 80, 3, 0, 2), ImageFormat::kTiff);
     const std::vector<uint8_t> original = ReadBytes(path);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Everything is written and flushed; the process dies before the
-        // rename.
-        ReplacementFile::SetBeforeRenameHook([] { raise(SIGKILL); });
-        PSEmulator host;
-        HostDocumentFile file;
-        if (!file.Load(path, host).ok())
-            _exit(2);
-        static_cast<void>(file.Save(path, host));
+        // Other pixels are written and flushed; the process dies before
+        // the rename.
+        ZarvelAtomicFile::Writer::SetBeforeRenameHook([] { raise(SIGKILL); });
+        ImageProperties properties;
+        properties.format = ImageFormat::kTiff;
+        ImageBuffer other = TestImage(80, 120, 1, 0, 1);
+        static_cast<void>(ImageFile::Save(path, other, properties));
         _exit(3);
     }
     int status = 0;
@@ -162,6 +180,36 @@ TEST_F(ImageFileSafety, KillingTheProgramDuringASaveLeavesTheOriginalWhole)
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not stopped at the rename (exit " << WEXITSTATUS(status) << ")";
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
     EXPECT_EQ(ReadBytes(path), original);
+    const std::vector<std::string> left = Temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_GT(ReadBytes(folder + "/" + left[0]).size(), 0u);
+
+    // The next save into the folder removes what the killed one left.
+    const std::string next = Write("next.png", TestImage(8, 8, 3, 0, 1), ImageFormat::kPng);
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(ImageFileSafety, ASaveLeavesTheTemporaryOfALiveWriterAlone)
+{
+    ZarvelAtomicFile::Writer live;
+    ASSERT_EQ(live.Open(folder + "/settings.plist"), 0);
+    ASSERT_EQ(write(live.fd(), "<plist/>", 8), 8);
+    Write("photo.png", TestImage(8, 8, 3, 0, 1), ImageFormat::kPng);
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{live.TemporaryPath().substr(folder.size() + 1)});
+    ASSERT_EQ(live.Commit(), 0);
+    EXPECT_EQ(ReadBytes(folder + "/settings.plist"), (std::vector<uint8_t>{'<', 'p', 'l', 'i', 's', 't', '/', '>'}));
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(ImageFileSafety, OnlyTheProjectsOwnTemporariesAreRemoved)
+{
+    for (const char* name : {".photo.tif.tmp-12-3-456", ".photo.tif.kv0123abcd", "photo.tif.tmp-1-2-3", ".photo.tif.tmp-1-2"})
+        WriteBytes(folder + "/" + name, {1});
+    Write("photo.tif", TestImage(8, 8, 3, 0, 1), ImageFormat::kTiff);
+    EXPECT_EQ(access((folder + "/.photo.tif.tmp-12-3-456").c_str(), F_OK), -1);
+    for (const char* kept : {".photo.tif.kv0123abcd", "photo.tif.tmp-1-2-3", ".photo.tif.tmp-1-2"})
+        EXPECT_EQ(access((folder + "/" + kept).c_str(), F_OK), 0) << kept;
 }
 
 TEST_F(ImageFileSafety, ACancelledSaveLeavesTheOriginalAndNoTemporaryFile)
@@ -234,6 +282,24 @@ TEST_F(ImageFileSafety, ImagesTallerThanTheHostHoldsAreRefusedClearly)
     EXPECT_EQ(loaded.code(), ImageStatus::kTooLarge);
     EXPECT_NE(loaded.message().find(path), std::string::npos);
     EXPECT_NE(loaded.message().find("32768 rows"), std::string::npos) << loaded.message();
+}
+
+// Every writer tells a full disk as such, whatever its library says.
+TEST(ImageFileWrite, AFullDiskIsToldAsSuch)
+{
+    using Writer = ImageStatus (*)(int, ImageRowSource&, const ImageProperties&);
+    for (const auto& [name, write] : {std::pair<const char*, Writer>{"TIFF", TiffCodec::Write},
+                                      std::pair<const char*, Writer>{"JPEG", JpegCodec::Write},
+                                      std::pair<const char*, Writer>{"PNG", PngCodec::Write},
+                                      std::pair<const char*, Writer>{"Photoshop", PsdCodec::Write}}) {
+        const int full = open("/dev/full", O_RDWR | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        ImageBuffer source = TestImage(300, 200, 3, 0, 1);
+        const ImageStatus written = write(full, source, ImageProperties{});
+        close(full);
+        EXPECT_EQ(written.code(), ImageStatus::kNotWritten) << name;
+        EXPECT_EQ(written.message(), "the disk is full") << name;
+    }
 }
 
 TEST(ImageLayout, SizesThatCannotBeAddressedAreInvalid)

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "ImageIO/ImageFile.h"
 #include "KalvaneCommandLine.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TemporaryFolder.h"
@@ -111,6 +113,108 @@ TEST_F(KalvaneProgram, AFileThatCannotBeReadIsNamed)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(folder + "/notes.tif: not a TIFF, JPEG, PNG or Photoshop file"), std::string::npos)
         << run.output;
+}
+
+TEST_F(KalvaneProgram, AnOutputOfUnknownKindIsRefused)
+{
+    const std::string input = folder + "/photo.tif";
+    ImageProperties properties;
+    properties.format = ImageFormat::kTiff;
+    ImageBuffer source = TestImage(16, 8, 3, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(input, source, properties).ok());
+    const CommandRun run = RunCommand(kProgram + " copy '" + input + "' '" + folder + "/photo.xyz'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.output.find(folder + "/photo.xyz: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(".tif, .tiff, .jpg, .jpeg, .png, .psd or .psb"), std::string::npos) << run.output;
+    EXPECT_EQ(access((folder + "/photo.xyz").c_str(), F_OK), -1);
+}
+
+// The camera data as exiftool reads it from each file (one line a file, in
+// order): make, model, orientation, date taken, exposure, f-number, ISO,
+// focal length, GPS position, and any warning.
+std::vector<std::string> CameraData(const std::vector<std::string>& files)
+{
+    std::string command = "exiftool -T -n -Make -Model -Orientation -DateTimeOriginal -ExposureTime -FNumber -ISO "
+                          "-FocalLength -GPSLatitude -GPSLongitude -Warning";
+    for (const std::string& file : files)
+        command += " '" + file + "'";
+    std::istringstream in(RunCommand(command).output);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string ImageOf(ImageFormat format, const std::string& path)
+{
+    ImageProperties properties;
+    properties.format = format;
+    ImageBuffer source = TestImage(48, 32, 3, 0, 1);
+    const ImageStatus saved = ImageFile::Save(path, source, properties);
+    EXPECT_TRUE(saved.ok()) << saved.message();
+    return path;
+}
+
+// A photograph's camera data, written by exiftool into a file of each kind,
+// reads the same from a copy into every kind.
+TEST_F(KalvaneProgram, CameraDataReadsTheSameInEveryKindOfFile)
+{
+    if (!HaveTool("exiftool"))
+        GTEST_SKIP() << "exiftool is not installed";
+    const std::pair<ImageFormat, const char*> kinds[] = {
+        {ImageFormat::kJpeg, "jpg"}, {ImageFormat::kTiff, "tif"}, {ImageFormat::kPng, "png"}, {ImageFormat::kPsd, "psd"}};
+    std::string inputs;
+    for (const auto& [format, extension] : kinds)
+        inputs += " '" + ImageOf(format, folder + "/camera." + extension) + "'";
+    ASSERT_EQ(RunCommand("exiftool -q -overwrite_original -Make=Zarvel '-Model=KV One' -Orientation#=6 "
+                         "'-DateTimeOriginal=2024:05:06 07:08:09' -ExposureTime=1/250 -FNumber=5.6 -ISO=400 "
+                         "-FocalLength=35 -GPSLatitude=48.8566 -GPSLatitudeRef=N -GPSLongitude=2.3522 "
+                         "-GPSLongitudeRef=E" +
+                         inputs)
+                  .status,
+              0);
+    const std::string expected = "Zarvel\tKV One\t6\t2024:05:06 07:08:09\t0.004\t5.6\t400\t35\t48.8566\t2.3522\t-";
+    std::vector<std::string> files;
+    for (const auto& from : kinds) {
+        const std::string original = folder + "/camera." + from.second;
+        files.push_back(original);
+        for (const auto& to : kinds) {
+            const std::string copy = folder + "/copy-" + from.second + "." + to.second;
+            const CommandRun copied = RunCommand(kProgram + " copy '" + original + "' '" + copy + "'");
+            EXPECT_EQ(copied.status, 0) << copied.output;
+            files.push_back(copy);
+        }
+    }
+    const std::vector<std::string> read = CameraData(files);
+    ASSERT_EQ(read.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(read[i], expected) << files[i];
+}
+
+// A camera block with a directory outside it and one that loops back: the
+// copy keeps what reads and other readers find nothing wrong with it.
+TEST_F(KalvaneProgram, DamagedCameraDataIsNotCopied)
+{
+    if (!HaveTool("exiftool"))
+        GTEST_SKIP() << "exiftool is not installed";
+    const std::string input = folder + "/broken.jpg";
+    ImageProperties properties;
+    properties.format = ImageFormat::kJpeg;
+    properties.exif = TestBrokenExif();
+    ImageBuffer source = TestImage(48, 32, 3, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(input, source, properties).ok());
+    std::vector<std::string> files = {input};
+    for (const char* extension : {"jpg", "tif", "png", "psd"}) {
+        files.push_back(folder + "/copy." + extension);
+        const CommandRun copied = RunCommand(kProgram + " copy '" + input + "' '" + files.back() + "'");
+        EXPECT_EQ(copied.status, 0) << copied.output;
+    }
+    const std::vector<std::string> read = CameraData(files);
+    ASSERT_EQ(read.size(), files.size());
+    EXPECT_EQ(read[0].rfind("Zarvel\t", 0), 0u) << read[0];
+    EXPECT_NE(read[0].substr(read[0].size() - 2), "\t-") << "the input should be damaged: " << read[0];
+    for (size_t i = 1; i < files.size(); ++i)
+        EXPECT_EQ(read[i], "Zarvel\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-") << files[i];
 }
 
 struct ToolCase {

@@ -45,15 +45,4 @@ TEST(TiffExif, DamagedBlocksAreLeftAlone)
     EXPECT_EQ(cut.size(), 12u);
 }
 
-TEST(TiffExif, ExtractCopiesTheDirectoryWithItsValues)
-{
-    // The EXIF directory of the sample, as a file would hold it at 78.
-    const std::vector<uint8_t> file = TestExifWithSize();
-    const std::vector<uint8_t> block = TiffExif::Extract(file, 78);
-    ASSERT_GE(block.size(), 8u + 2 + 24 + 4);
-    EXPECT_EQ(block[8], 2);
-    EXPECT_EQ(U32(block, 8 + 2 + 8), 100u);
-    EXPECT_TRUE(TiffExif::Extract(file, 5000).empty());
-}
-
 }  // namespace

@@ -24,18 +24,41 @@ std::vector<uint8_t> TestICCProfile(size_t extraBytes, bool grey)
     return test_profiles::Save(profile);
 }
 
+namespace {
+
+// The make "Zarvel", ended and padded to a word, as the directories above
+// point to it.
+void AppendMake(std::vector<uint8_t>& exif)
+{
+    const char make[] = "Zarvel\0";
+    exif.insert(exif.end(), make, make + sizeof make);
+}
+
+}  // namespace
+
 std::vector<uint8_t> TestExif()
 {
     // "II", 42, IFD at 8; 2 entries: Make (ASCII "Zarvel\0", 7 bytes at
-    // offset 38) and Orientation (SHORT 1); next IFD 0.
+    // offset 38, padded to a word) and Orientation (SHORT 1); next IFD 0.
     std::vector<uint8_t> exif = {'I', 'I', 42, 0, 8, 0, 0, 0,
                                  2, 0,
                                  0x0F, 0x01, 2, 0, 7, 0, 0, 0, 38, 0, 0, 0,
                                  0x12, 0x01, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0,
                                  0, 0, 0, 0};
-    for (char letter : std::string("Zarvel"))
-        exif.push_back(static_cast<uint8_t>(letter));
-    exif.push_back(0);
+    AppendMake(exif);
+    return exif;
+}
+
+std::vector<uint8_t> TestBrokenExif()
+{
+    // IFD0 at 8: Make (7 bytes at 50), ExifTag (to 5000), GPSTag (to 8).
+    std::vector<uint8_t> exif = {'I', 'I', 42, 0, 8, 0, 0, 0,
+                                 3, 0,
+                                 0x0F, 0x01, 2, 0, 7, 0, 0, 0, 50, 0, 0, 0,
+                                 0x69, 0x87, 4, 0, 1, 0, 0, 0, 0x88, 0x13, 0, 0,
+                                 0x25, 0x88, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0,
+                                 0, 0, 0, 0};
+    AppendMake(exif);
     return exif;
 }
 

@@ -25,6 +25,11 @@ std::vector<uint8_t> TestExif();
 // PixelYDimension (SHORT, value at 100). Little-endian.
 std::vector<uint8_t> TestExifWithSize();
 
+// An EXIF block whose first directory reads (Make "Zarvel") and whose
+// EXIF pointer lies outside the block and GPS pointer loops back to the
+// first directory. Little-endian.
+std::vector<uint8_t> TestBrokenExif();
+
 // A deterministic image: every sample differs from its neighbours, and
 // 0, the maximum and the middle value all occur.
 ImageBuffer TestImage(int32_t width, int32_t height, int32_t colorPlanes, int32_t alphaPlanes, int32_t sampleBytes);
