@@ -1,17 +1,18 @@
 #include "ZarvelPSImageIO.h"
 
-#include <atomic>
+#include <type_traits>
 
 #include "KVIdentifiers.h"
 #include "ZarvelErrors.h"
 #include "ZarvelHostLayerActions.h"
 #include "ZarvelHostSuite.h"
+#include "ZarvelInstallSlot.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
 
-std::atomic<ZarvelPSImageIO::DirectRead> sDirectRead{nullptr};
-std::atomic<ZarvelPSImageIO::DirectWrite> sDirectWrite{nullptr};
+ZarvelInstallSlot<std::remove_pointer_t<ZarvelPSImageIO::DirectRead>> sDirectRead;
+ZarvelInstallSlot<std::remove_pointer_t<ZarvelPSImageIO::DirectWrite>> sDirectWrite;
 
 // The suites of one play, and what the play makes, freed on every path.
 class EventPlay {
@@ -92,8 +93,8 @@ int PlayedRead(ZarvelPSImageCache* cache)
 
 void ZarvelPSImageIO::SetDirectTransfer(DirectRead read, DirectWrite write)
 {
-    sDirectRead.store(read);
-    sDirectWrite.store(write);
+    sDirectRead.Install(read);
+    sDirectWrite.Install(write);
 }
 
 int ZarvelPSImageIO::GetImageFromPS(ZarvelPSImageCache* cache, FilterRecord* record)
@@ -102,7 +103,7 @@ int ZarvelPSImageIO::GetImageFromPS(ZarvelPSImageCache* cache, FilterRecord* rec
         return Logged(kZarvelBadArgument);
     try {
         if (record != nullptr) {
-            const DirectRead read = sDirectRead.load();
+            const DirectRead read = sDirectRead.Current();
             return read != nullptr ? read(cache, record) : Logged(kZarvelMissingObject);
         }
         return PlayedRead(cache);
@@ -117,7 +118,7 @@ int ZarvelPSImageIO::PutImageToPS(const ZarvelPSImageCache* cache, FilterRecord*
         return kZarvelBadArgument;
     try {
         if (record != nullptr) {
-            const DirectWrite write = sDirectWrite.load();
+            const DirectWrite write = sDirectWrite.Current();
             return write != nullptr ? write(cache, record) : kZarvelMissingObject;
         }
         EventPlay play;

@@ -14,12 +14,13 @@
 #include "KvaneSessionPrefs.h"
 #include "ZarvelBundle.h"
 #include "ZarvelErrors.h"
+#include "ZarvelInstallSlot.h"
 
 namespace {
 
 constexpr const char* kSource = "KvaneConduitUtils";
 
-KVConduitDocumentActions* sActions = nullptr;
+ZarvelInstallSlot<KVConduitDocumentActions> sActions;
 
 int LoggedAt(int code, int line)
 {
@@ -68,9 +69,9 @@ int SaveByFormat(KVConduitDocumentActions& actions, const std::string& path, int
 
 } // namespace
 
-void KVConduitDocumentActions::Install(KVConduitDocumentActions* actions) { sActions = actions; }
+void KVConduitDocumentActions::Install(KVConduitDocumentActions* actions) { sActions.Install(actions); }
 
-KVConduitDocumentActions* KVConduitDocumentActions::Installed() { return sActions; }
+KVConduitDocumentActions* KVConduitDocumentActions::Installed() { return sActions.Current(); }
 
 bool KvaneConduitUtils::IsAnyConduitRunning(const std::string& processFolder)
 {
