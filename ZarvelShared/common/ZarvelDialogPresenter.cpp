@@ -4,7 +4,7 @@
 
 namespace {
 
-ZarvelInstallSlot<ZarvelDialogPresenter> sPresenter;
+ZarvelInstallSlot<ZarvelDialogPresenter*> sPresenter;
 
 } // namespace
 

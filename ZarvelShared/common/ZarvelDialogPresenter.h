@@ -49,4 +49,4 @@ public:
 
 // Installs a presenter for a scope (a silent replay, a test) and puts the
 // previous one back when it goes.
-using ZarvelDialogPresenterScope = ZarvelInstallScope<ZarvelDialogPresenter, &ZarvelDialogPresenter::Install>;
+using ZarvelDialogPresenterScope = ZarvelInstallScope<ZarvelDialogPresenter*, &ZarvelDialogPresenter::Install>;

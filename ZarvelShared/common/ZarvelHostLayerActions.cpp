@@ -3,7 +3,7 @@
 #include "ZarvelInstallSlot.h"
 
 namespace {
-ZarvelInstallSlot<ZarvelHostLayerActions> sActions;
+ZarvelInstallSlot<ZarvelHostLayerActions*> sActions;
 } // namespace
 
 void ZarvelHostLayerActions::Install(ZarvelHostLayerActions* actions) { sActions.Install(actions); }

@@ -1,7 +1,5 @@
 #include "ZarvelPSImageIO.h"
 
-#include <type_traits>
-
 #include "KVIdentifiers.h"
 #include "ZarvelErrors.h"
 #include "ZarvelHostLayerActions.h"
@@ -11,8 +9,9 @@
 
 namespace {
 
-ZarvelInstallSlot<std::remove_pointer_t<ZarvelPSImageIO::DirectRead>> sDirectRead;
-ZarvelInstallSlot<std::remove_pointer_t<ZarvelPSImageIO::DirectWrite>> sDirectWrite;
+// The filter installs its transfer while its library is initialised.
+constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectRead> sDirectRead;
+constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectWrite> sDirectWrite;
 
 // The suites of one play, and what the play makes, freed on every path.
 class EventPlay {

@@ -25,7 +25,7 @@ std::atomic<uint32_t> sProcessSignature{0};
 std::mutex sHiddenLock;
 std::vector<ZarvelHostWindows::Window> sHiddenWindows;
 
-ZarvelInstallSlot<ZarvelHostWindows> sHostWindows;
+ZarvelInstallSlot<ZarvelHostWindows*> sHostWindows;
 
 // ASCII text of a string with its combining marks dropped.
 std::string WithoutDiacritics(const std::string& text)

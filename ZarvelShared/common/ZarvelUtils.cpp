@@ -9,15 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <type_traits>
 #include <unistd.h>
 
 #include "ZarvelInstallSlot.h"
 
 namespace {
 
-ZarvelInstallSlot<std::remove_pointer_t<ZarvelUtils::ModifierKeysProvider>> sModifierKeysProvider;
-ZarvelInstallSlot<std::remove_pointer_t<ZarvelUtils::HostNameProvider>> sHostNameProvider;
+ZarvelInstallSlot<ZarvelUtils::ModifierKeysProvider> sModifierKeysProvider;
+ZarvelInstallSlot<ZarvelUtils::HostNameProvider> sHostNameProvider;
 
 template <typename T>
 void ReverseBytes(T& value)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 struct Part {
@@ -11,13 +14,13 @@ struct Part {
 int One() { return 1; }
 int Two() { return 2; }
 
-ZarvelInstallSlot<Part> sSlot;
+ZarvelInstallSlot<Part*> sSlot;
 Part* InstallPart(Part* part) { return sSlot.Install(part); }
-using PartScope = ZarvelInstallScope<Part, &InstallPart>;
+using PartScope = ZarvelInstallScope<Part*, &InstallPart>;
 
 TEST(InstallSlot, InstallAnswersThePartBeforeAndUninstallEmptiesTheSlot)
 {
-    ZarvelInstallSlot<Part> slot;
+    ZarvelInstallSlot<Part*> slot;
     Part a{1}, b{2};
     EXPECT_EQ(slot.Current(), nullptr);
     EXPECT_EQ(slot.Install(&a), nullptr);
@@ -28,13 +31,21 @@ TEST(InstallSlot, InstallAnswersThePartBeforeAndUninstallEmptiesTheSlot)
     EXPECT_EQ(slot.Current(), nullptr);
 }
 
-TEST(InstallSlot, HoldsProviderFunctions)
+TEST(InstallSlot, HoldsProviderFunctionsAndValues)
 {
-    ZarvelInstallSlot<int()> slot;
-    slot.Install(&One);
-    EXPECT_EQ(slot.Current()(), 1);
-    EXPECT_EQ(slot.Install(&Two), &One);
-    EXPECT_EQ(slot.Current()(), 2);
+    ZarvelInstallSlot<int (*)()> pointer;
+    pointer.Install(&One);
+    EXPECT_EQ(pointer.Current()(), 1);
+    EXPECT_EQ(pointer.Install(&Two), &One);
+    EXPECT_EQ(pointer.Current()(), 2);
+
+    ZarvelInstallSlot<std::function<std::string()>> function{[] { return std::string("default"); }};
+    EXPECT_EQ(function.Current()(), "default");
+    const std::function<std::string()> before = function.Install([] { return std::string("installed"); });
+    EXPECT_EQ(before(), "default");
+    EXPECT_EQ(function.Current()(), "installed");
+    function.Uninstall();
+    EXPECT_FALSE(function.Current());
 }
 
 TEST(InstallSlot, ScopesNestAndPutBackWhatWasThere)
@@ -45,7 +56,7 @@ TEST(InstallSlot, ScopesNestAndPutBackWhatWasThere)
         const PartScope first(outer);
         EXPECT_EQ(sSlot.Current(), &outer);
         {
-            const PartScope second(inner);
+            const PartScope second(&inner);
             EXPECT_EQ(sSlot.Current(), &inner);
         }
         EXPECT_EQ(sSlot.Current(), &outer);

@@ -28,7 +28,7 @@ constexpr const char* kStringsTable = "KVLocalizable";
 int sSkipEpiblend = 0;
 int sDoNotShowUI = 1;
 
-KVFilterServices& Services() { return KVFilterServices::Installed(); }
+KVFilterServices Services() { return KVFilterServices::Installed(); }
 
 std::string Localized(const char* key)
 {

@@ -18,7 +18,7 @@
 
 namespace {
 
-ZarvelInstallSlot<KVConduitDocumentActions> sActions;
+ZarvelInstallSlot<KVConduitDocumentActions*> sActions;
 
 // The extension of the path's last component, lower case.
 std::string LowerExtension(const std::string& path)
