@@ -140,9 +140,9 @@ bool blur(const ZarvelRowImage& image, const Geometry& g, const Rect& window)
 int ZarvelBoxBlur::run(const ZarvelRowImage& image, const Rect& window)
 {
     if (image.planeBytes != 1 && image.planeBytes != 2)
-        return kZarvelErrPARM;
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     if (window.left > 0 || window.right < 0 || window.top > 0 || window.bottom < 0)
-        return kZarvelErrPARM;
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     const Geometry g{image.height(), image.columns, image.planes,
                      image.hasTransparency ? image.planes - 1 : image.planes};
     if (g.rows <= 0 || g.columns <= 0 || g.channels <= 0)

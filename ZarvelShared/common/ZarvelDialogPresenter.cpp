@@ -4,19 +4,18 @@
 
 namespace {
 
-ZarvelDialogPresenter* g_installed = nullptr;
+ZarvelInstallSlot<ZarvelDialogPresenter*> sPresenter;
 
 } // namespace
 
 ZarvelDialogPresenter& ZarvelDialogPresenter::Current()
 {
     static ZarvelScriptedDialogPresenter silent;
-    return g_installed != nullptr ? *g_installed : silent;
+    ZarvelDialogPresenter* installed = sPresenter.Current();
+    return installed != nullptr ? *installed : silent;
 }
 
 ZarvelDialogPresenter* ZarvelDialogPresenter::Install(ZarvelDialogPresenter* presenter)
 {
-    ZarvelDialogPresenter* previous = g_installed;
-    g_installed = presenter;
-    return previous;
+    return sPresenter.Install(presenter);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ZarvelExport.h"
+#include "ZarvelInstallSlot.h"
 
 // What an error alert shows: a title (the window title, none when empty),
 // the code (no code shown when 0) and a description shown as it stands.
@@ -48,16 +49,4 @@ public:
 
 // Installs a presenter for a scope (a silent replay, a test) and puts the
 // previous one back when it goes.
-class ZARVEL_EXPORT ZarvelDialogPresenterScope {
-public:
-    explicit ZarvelDialogPresenterScope(ZarvelDialogPresenter& presenter)
-        : m_previous(ZarvelDialogPresenter::Install(&presenter))
-    {
-    }
-    ~ZarvelDialogPresenterScope() { ZarvelDialogPresenter::Install(m_previous); }
-    ZarvelDialogPresenterScope(const ZarvelDialogPresenterScope&) = delete;
-    ZarvelDialogPresenterScope& operator=(const ZarvelDialogPresenterScope&) = delete;
-
-private:
-    ZarvelDialogPresenter* m_previous;
-};
+using ZarvelDialogPresenterScope = ZarvelInstallScope<ZarvelDialogPresenter*, &ZarvelDialogPresenter::Install>;

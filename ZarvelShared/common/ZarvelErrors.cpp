@@ -91,6 +91,13 @@ void ZarvelErrors::WriteErrorLogEntry(int code, const char* sourceFile, int line
     LogEntry("Event (%d) on line %d of %s\n", code, line, sourceFile != nullptr ? sourceFile : "");
 }
 
+int ZarvelErrors::LogFailure(int code, const char* sourceFile, int line)
+{
+    if (code != 0)
+        WriteErrorLogEntry(code, sourceFile, line);
+    return code;
+}
+
 void ZarvelErrors::ResetErrorLog(const char* text)
 {
     ClearErrorLog();

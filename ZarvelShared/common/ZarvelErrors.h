@@ -24,6 +24,9 @@ public:
     static void ClearErrorLog();
     static void LogEntry(const char* format, ...) __attribute__((format(printf, 1, 2)));
     static void WriteErrorLogEntry(int code, const char* sourceFile, int line);
+    // Logs code when it is a failure (nonzero) and gives it back; use it
+    // through ZARVEL_LOGGED.
+    [[nodiscard]] static int LogFailure(int code, const char* sourceFile, int line);
     static void ResetErrorLog(const char* text);
     static void LaunchMessage(const char* name, bool trim);
     // The whole file plus a terminating zero, or null; the caller deletes it
@@ -33,6 +36,11 @@ public:
 
 // Logs an event at the call site.
 #define ZARVEL_LOG_EVENT(code) ZarvelErrors::WriteErrorLogEntry((code), __FILE__, __LINE__)
+
+// Logs a failure at the call site, where it is detected, and yields its
+// code: `return ZARVEL_LOGGED(kZarvelBadArgument);`. A status that a callee
+// has logged already is passed up as it is, not logged again.
+#define ZARVEL_LOGGED(code) ZarvelErrors::LogFailure((code), __FILE__, __LINE__)
 
 // Logs a broken invariant at the call site and throws it.
 #define ZARVEL_THROW(code)                                          \

@@ -124,6 +124,30 @@ ZARVEL_EXPORT std::FILE* FOpen(const std::string& path, const char* mode);
 // failure buffer is null, size 0 and the result false.
 [[nodiscard]] ZARVEL_EXPORT bool LoadFromFile(const std::string& path, char*& buffer, size_t& size);
 
+// What ReadWholeFile found.
+enum class ZarvelWholeFileStatus {
+    kOk,
+    kNoFile,
+    kOpenFailed,
+    kNotRegular,
+    kTooSmall,
+    kTooLarge,
+    kReadFailed,
+    kNoMemory,
+};
+
+struct ZarvelWholeFile {
+    ZarvelWholeFileStatus status = ZarvelWholeFileStatus::kOk;
+    int error = 0;      // errno of a failed open or read
+    std::string bytes;  // the contents, when status is kOk
+};
+
+// Reads a whole regular file of minBytes to maxBytes bytes. A file that
+// grows past maxBytes while it is read is too large; one that shrinks is
+// read as it now is. Nothing is logged: each reader reports in its own terms.
+[[nodiscard]] ZARVEL_EXPORT ZarvelWholeFile ReadWholeFile(const std::string& path, size_t maxBytes,
+                                                          size_t minBytes = 0);
+
 // --- 16-bit text --------------------------------------------------------------------
 
 // Appends at most count units, stopping early at a zero unit, as UTF-8

@@ -1,11 +1,11 @@
 #include "ZarvelHostLayerActions.h"
 
-#include <atomic>
+#include "ZarvelInstallSlot.h"
 
 namespace {
-std::atomic<ZarvelHostLayerActions*> sActions{nullptr};
+ZarvelInstallSlot<ZarvelHostLayerActions*> sActions;
 } // namespace
 
-void ZarvelHostLayerActions::Install(ZarvelHostLayerActions* actions) { sActions.store(actions); }
+void ZarvelHostLayerActions::Install(ZarvelHostLayerActions* actions) { sActions.Install(actions); }
 
-ZarvelHostLayerActions* ZarvelHostLayerActions::Installed() { return sActions.load(); }
+ZarvelHostLayerActions* ZarvelHostLayerActions::Installed() { return sActions.Current(); }

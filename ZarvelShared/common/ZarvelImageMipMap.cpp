@@ -30,10 +30,8 @@ std::unique_ptr<ZarvelImageTile> cloneOf(ZarvelImageTile* tile, int& status)
         return nullptr;
     }
     status = level->clone(tile, cloneModeFor(*tile));
-    if (status != 0) {
-        ZARVEL_LOG_EVENT(status);
+    if (status != 0)
         return nullptr;
-    }
     return level;
 }
 
@@ -81,10 +79,8 @@ int ZarvelImageMipMap::ReplaceTopLevelImage(ZarvelImageTile* tile)
         return kZarvelBadArgument;
     }
     // Re-cloned in place: a level-0 tile handed out before stays valid.
-    if (const int status = m_mipMapList[0]->clone(tile, cloneModeFor(*tile)); status != 0) {
-        ZARVEL_LOG_EVENT(status);
+    if (const int status = m_mipMapList[0]->clone(tile, cloneModeFor(*tile)); status != 0)
         return status;
-    }
     m_mipInUse[0] = true;
     for (int level = 1; level < kLevels; ++level)
         m_mipInUse[level] = false;

@@ -75,7 +75,7 @@ void ZarvelImageUtils::ToPS16Bit(ZarvelPSImageCache* cache)
 int ZarvelImageUtils::BoxBlur(int r, ZarvelImageTile* tile)
 {
     if (r < 0)
-        return kZarvelErrPARM;
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     return BoxBlur(radiusWindow(r), tile);
 }
 
@@ -86,7 +86,7 @@ int ZarvelImageUtils::BoxBlur(Rect window, ZarvelImageTile* tile)
         return kZarvelBadArgument;
     }
     if (tile->m_planeBytes != 1 && tile->m_planeBytes != 2)
-        return kZarvelErrPARM;
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     return boxBlur(tile->rowImage(), window);
 }
 
@@ -97,14 +97,14 @@ int ZarvelImageUtils::BoxBlur(Rect window, ZarvelPSImageCache* cache)
         return kZarvelBadArgument;
     }
     if (cache->m_bytesPerChannel != 1 && cache->m_bytesPerChannel != 2)
-        return kZarvelErrPARM;
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     return boxBlur(ZarvelRowImage::ofCache(*cache), window);
 }
 
 int ZarvelImageUtils::BoxBlur(int r, ZarvelPSImageCache* cache)
 {
     if (r < 0)
-        return kZarvelErrPARM;
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     return BoxBlur(radiusWindow(r), cache);
 }
 

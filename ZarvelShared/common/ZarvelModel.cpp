@@ -1,23 +1,18 @@
 #include "ZarvelModel.h"
 
 #include <cstring>
-#include <mutex>
 #include <utility>
 
 #include "ZarvelErrors.h"
+#include "ZarvelInstallSlot.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelPSImageIO.h"
 
 namespace {
 
-struct ReaderSlot {
-    std::mutex lock;
-    ZarvelModel::ImageReader reader;
-};
-
-ReaderSlot& Reader()
+ZarvelInstallSlot<ZarvelModel::ImageReader>& Reader()
 {
-    static ReaderSlot slot;
+    static ZarvelInstallSlot<ZarvelModel::ImageReader> slot;
     return slot;
 }
 
@@ -71,12 +66,7 @@ int ZarvelModel::SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCa
 
 int ZarvelModel::GetOriginalImage(ZarvelPSImageCache*& cache) { return ReadOriginalImage(cache); }
 
-void ZarvelModel::SetImageReader(ImageReader reader)
-{
-    ReaderSlot& slot = Reader();
-    std::lock_guard<std::mutex> guard(slot.lock);
-    slot.reader = std::move(reader);
-}
+void ZarvelModel::SetImageReader(ImageReader reader) { Reader().Install(std::move(reader)); }
 
 void ZarvelModel::SetOriginalImage(ZarvelPSImageCache* cache) { m_originalImage = ZarvelCacheRef::Retain(cache); }
 
@@ -86,12 +76,7 @@ int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
         cache = m_originalImage.get();
         return 0;
     }
-    ImageReader reader;
-    {
-        ReaderSlot& slot = Reader();
-        std::lock_guard<std::mutex> guard(slot.lock);
-        reader = slot.reader;
-    }
+    const ImageReader reader = Reader().Current();
     ZarvelCacheRef fresh = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
     const int status =
         reader ? reader(*fresh, m_filterRecord) : ZarvelPSImageIO::GetImageFromPS(fresh.get(), m_filterRecord);

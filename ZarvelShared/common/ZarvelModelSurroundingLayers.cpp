@@ -15,32 +15,26 @@ struct LayerLists {
     std::vector<int> above;
 };
 
-int Logged(int code)
-{
-    ZARVEL_LOG_EVENT(code);
-    return code;
-}
-
 // Sorts the visible layers around the target; group markers are no part
 // of a composite.
 int CollectLayers(ZarvelHostLayerActions& actions, LayerLists& lists, int& target)
 {
     int count = 0;
     if (const int status = actions.GetLayerCount(count); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     if (const int status = actions.GetTargetLayerID(target); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     bool targetSeen = false;
     for (int index = 0; index <= count; ++index) {
         int id = 0;
         if (const int status = actions.GetLayerID(index, id); status != 0) {
             if (index == 0)
                 continue;  // only a document with a background layer has index 0
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
         }
         bool visible = false;
         if (const int status = actions.GetLayerVisible(visible, id); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
         if (!visible)
             continue;
         if (id == target) {
@@ -63,12 +57,12 @@ int MergeAndRead(ZarvelHostLayerActions& actions, const std::vector<int>& layers
 {
     for (const int id : layers)
         if (const int status = actions.SelectLayer(id, true); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
     if (const int status = actions.SelectLayer(target, false); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     if (layers.size() > 1)
         if (const int status = actions.MergeLayers(); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
     out = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
     return ZarvelPSImageIO::GetImageFromPS(out.get(), nullptr);
 }
@@ -95,7 +89,7 @@ int ZarvelModel::BuildSurroundingLayers(ZarvelCacheRef& above, ZarvelCacheRef& b
 {
     ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
     if (actions == nullptr)
-        return Logged(kZarvelMissingObject);
+        return ZARVEL_LOGGED(kZarvelMissingObject);
     LayerLists lists;
     int target = 0;
     if (const int status = CollectLayers(*actions, lists, target); status != 0)
@@ -103,7 +97,7 @@ int ZarvelModel::BuildSurroundingLayers(ZarvelCacheRef& above, ZarvelCacheRef& b
     if (lists.above.empty() && lists.below.empty())
         return 0;
     if (const int status = actions->DuplicateDocument(); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
 
     // From here every failure closes the copy and keeps nothing.
     int status = 0;
@@ -125,7 +119,7 @@ int ZarvelModel::BuildSurroundingLayers(ZarvelCacheRef& above, ZarvelCacheRef& b
     }
     const int closed = actions->CloseDocument();
     if (status == 0 && closed != 0)
-        status = Logged(closed);
+        status = ZARVEL_LOGGED(closed);
     if (status != 0) {
         above.reset();
         below.reset();

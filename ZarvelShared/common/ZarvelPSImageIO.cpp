@@ -1,17 +1,17 @@
 #include "ZarvelPSImageIO.h"
 
-#include <atomic>
-
 #include "KVIdentifiers.h"
 #include "ZarvelErrors.h"
 #include "ZarvelHostLayerActions.h"
 #include "ZarvelHostSuite.h"
+#include "ZarvelInstallSlot.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
 
-std::atomic<ZarvelPSImageIO::DirectRead> sDirectRead{nullptr};
-std::atomic<ZarvelPSImageIO::DirectWrite> sDirectWrite{nullptr};
+// The filter installs its transfer while its library is initialised.
+constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectRead> sDirectRead;
+constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectWrite> sDirectWrite;
 
 // The suites of one play, and what the play makes, freed on every path.
 class EventPlay {
@@ -59,32 +59,26 @@ private:
     PIActionDescriptor m_result = nullptr;
 };
 
-int Logged(int code)
-{
-    ZARVEL_LOG_EVENT(code);
-    return code;
-}
-
 int PlayedRead(ZarvelPSImageCache* cache)
 {
     ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
     EventPlay play;
     if (actions == nullptr || !play.Available())
-        return Logged(kZarvelMissingObject);
+        return ZARVEL_LOGGED(kZarvelMissingObject);
     bool hasMask = false, enabled = false;
     if (const int status = actions->GetLayerMaskStatus(hasMask, enabled); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     cache->m_readLayerMask = hasMask && enabled;
     // The filter overwrites this with its read's status; a play that never
     // reached the filter leaves it.
     cache->m_readResult = kZarvelMissingObject;
     SPErr played = 0;
     if (const SPErr error = play.PlayWithAddress(keyGetImage, cache, played); error != 0)
-        return Logged(error);
+        return ZARVEL_LOGGED(error);
     if (played != 0 && played != ZarvelPSImageIO::kGetImageServed)
-        return Logged(played);
+        return ZARVEL_LOGGED(played);
     if (cache->m_readResult != 0)
-        return Logged(cache->m_readResult);
+        return ZARVEL_LOGGED(cache->m_readResult);
     return 0;
 }
 
@@ -92,22 +86,22 @@ int PlayedRead(ZarvelPSImageCache* cache)
 
 void ZarvelPSImageIO::SetDirectTransfer(DirectRead read, DirectWrite write)
 {
-    sDirectRead.store(read);
-    sDirectWrite.store(write);
+    sDirectRead.Install(read);
+    sDirectWrite.Install(write);
 }
 
 int ZarvelPSImageIO::GetImageFromPS(ZarvelPSImageCache* cache, FilterRecord* record)
 {
     if (cache == nullptr)
-        return Logged(kZarvelBadArgument);
+        return ZARVEL_LOGGED(kZarvelBadArgument);
     try {
         if (record != nullptr) {
-            const DirectRead read = sDirectRead.load();
-            return read != nullptr ? read(cache, record) : Logged(kZarvelMissingObject);
+            const DirectRead read = sDirectRead.Current();
+            return read != nullptr ? read(cache, record) : ZARVEL_LOGGED(kZarvelMissingObject);
         }
         return PlayedRead(cache);
     } catch (...) {
-        return Logged(kZarvelUnexpected);
+        return ZARVEL_LOGGED(kZarvelUnexpected);
     }
 }
 
@@ -117,7 +111,7 @@ int ZarvelPSImageIO::PutImageToPS(const ZarvelPSImageCache* cache, FilterRecord*
         return kZarvelBadArgument;
     try {
         if (record != nullptr) {
-            const DirectWrite write = sDirectWrite.load();
+            const DirectWrite write = sDirectWrite.Current();
             return write != nullptr ? write(cache, record) : kZarvelMissingObject;
         }
         EventPlay play;

@@ -14,6 +14,7 @@
 #include "ZarvelFileUtils.h"
 #include "ZarvelHostSuite.h"
 #include "ZarvelHostWindows.h"
+#include "ZarvelInstallSlot.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ std::atomic<uint32_t> sProcessSignature{0};
 std::mutex sHiddenLock;
 std::vector<ZarvelHostWindows::Window> sHiddenWindows;
 
-ZarvelHostWindows* sHostWindows = nullptr;
+ZarvelInstallSlot<ZarvelHostWindows*> sHostWindows;
 
 // ASCII text of a string with its combining marks dropped.
 std::string WithoutDiacritics(const std::string& text)
@@ -91,9 +92,9 @@ constexpr uint32_t kMaxProfileBytes = 64u << 20;
 
 } // namespace
 
-void ZarvelHostWindows::Install(ZarvelHostWindows* windows) { sHostWindows = windows; }
+void ZarvelHostWindows::Install(ZarvelHostWindows* windows) { sHostWindows.Install(windows); }
 
-ZarvelHostWindows* ZarvelHostWindows::Installed() { return sHostWindows; }
+ZarvelHostWindows* ZarvelHostWindows::Installed() { return sHostWindows.Current(); }
 
 void ZarvelPhotoshopUtils::SetProcessSignature(uint32_t signature) { sProcessSignature.store(signature); }
 

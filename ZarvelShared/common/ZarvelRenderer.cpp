@@ -51,10 +51,8 @@ int ZarvelRenderer::AddMadeLayer(int id, ZarvelImageTile* tile, const ZarvelScen
     }
     layer->SetLayerID(id);
     layer->SetVisible(true);
-    if (const int status = layer->AttachImage(tile, scene); status != 0) {
-        ZARVEL_LOG_EVENT(status);
+    if (const int status = layer->AttachImage(tile, scene); status != 0)
         return status; // the layer goes with its textures
-    }
     InsertLayer(std::move(layer), position);
     return 0;
 }

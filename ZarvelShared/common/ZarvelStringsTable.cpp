@@ -1,14 +1,9 @@
 #include "ZarvelStringsTable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "ZarvelErrors.h"
-#include "ZarvelPosixHandles.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelUnicode.h"
 
 namespace {
@@ -225,33 +220,29 @@ ZarvelStringsTable ZarvelStringsTable::Parse(const std::string& text, const std:
 
 ZarvelStringsTable ZarvelStringsTable::Load(const std::string& path, bool reportMissing)
 {
-    const ZarvelFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    const int fd = file.get();
-    if (fd < 0) {
-        if (errno != ENOENT || reportMissing)
-            ZarvelErrors::LogEntry("ZarvelStringsTable::Load> cannot open %s: %s\n", path.c_str(), strerror(errno));
+    const ZarvelWholeFile file = ReadWholeFile(path, kMaxFileBytes);
+    switch (file.status) {
+    case ZarvelWholeFileStatus::kOk:
+        return Parse(file.bytes, path);
+    case ZarvelWholeFileStatus::kNoFile:
+    case ZarvelWholeFileStatus::kOpenFailed:
+        if (file.status == ZarvelWholeFileStatus::kOpenFailed || reportMissing)
+            ZarvelErrors::LogEntry("ZarvelStringsTable::Load> cannot open %s: %s\n", path.c_str(),
+                                   strerror(file.error));
         return {};
-    }
-    std::string text;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<size_t>(info.st_size) > kMaxFileBytes) {
-        ZarvelErrors::LogEntry("ZarvelStringsTable::Load> %s is not a regular file of at most %zu bytes; "
-                               "table ignored\n",
-                               path.c_str(), kMaxFileBytes);
+    case ZarvelWholeFileStatus::kReadFailed:
+    case ZarvelWholeFileStatus::kNoMemory:
+        ZarvelErrors::LogEntry("ZarvelStringsTable::Load> cannot read %s: %s\n", path.c_str(), strerror(file.error));
         return {};
+    case ZarvelWholeFileStatus::kNotRegular:
+    case ZarvelWholeFileStatus::kTooSmall:
+    case ZarvelWholeFileStatus::kTooLarge:
+        break;
     }
-    text.resize(static_cast<size_t>(info.st_size));
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t got = read(fd, text.data() + done, text.size() - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        done += static_cast<size_t>(got);
-    }
-    text.resize(done);  // a file that shrank meanwhile is read as it now is
-    return Parse(text, path);
+    ZarvelErrors::LogEntry("ZarvelStringsTable::Load> %s is not a regular file of at most %zu bytes; "
+                           "table ignored\n",
+                           path.c_str(), kMaxFileBytes);
+    return {};
 }
 
 std::optional<std::string> ZarvelStringsTable::Find(const std::string& key) const

@@ -239,10 +239,8 @@ int ZarvelTexLayer::AttachImage(ZarvelImageTile* tile, const ZarvelScene& scene)
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return kZarvelOutOfMemory;
     }
-    if (const int status = mipMap->Init(tile); status != 0) {
-        ZARVEL_LOG_EVENT(status);
+    if (const int status = mipMap->Init(tile); status != 0)
         return status;
-    }
     m_imageMipMap = std::move(mipMap);
     return 0;
 }
@@ -259,11 +257,7 @@ int ZarvelTexLayer::ReplaceImage(ZarvelImageTile* tile, const ZarvelScene& scene
     if (const int status = PixelLayout::Of(*tile, layout); status != 0)
         return status;
     (void)RemoveAllResidentImageTile();
-    if (const int status = m_imageMipMap->ReplaceTopLevelImage(tile); status != 0) {
-        ZARVEL_LOG_EVENT(status);
-        return status;
-    }
-    return 0;
+    return m_imageMipMap->ReplaceTopLevelImage(tile);
 }
 
 int ZarvelTexLayer::MakeSceneResident(const ZarvelScene& scene)

@@ -3,7 +3,6 @@
 #include <sys/utsname.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,10 +11,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ZarvelInstallSlot.h"
+
 namespace {
 
-std::atomic<ZarvelUtils::ModifierKeysProvider> sModifierKeysProvider{nullptr};
-std::atomic<ZarvelUtils::HostNameProvider> sHostNameProvider{nullptr};
+ZarvelInstallSlot<ZarvelUtils::ModifierKeysProvider> sModifierKeysProvider;
+ZarvelInstallSlot<ZarvelUtils::HostNameProvider> sHostNameProvider;
 
 template <typename T>
 void ReverseBytes(T& value)
@@ -155,12 +156,12 @@ void ZarvelUtils::byteSwap(long& value) { ReverseBytes(value); }
 void ZarvelUtils::byteSwap(unsigned long& value) { ReverseBytes(value); }
 void ZarvelUtils::byteSwap(double& value) { ReverseBytes(value); }
 
-void ZarvelUtils::setModifierKeysProvider(ModifierKeysProvider provider) { sModifierKeysProvider = provider; }
-void ZarvelUtils::setHostNameProvider(HostNameProvider provider) { sHostNameProvider = provider; }
+void ZarvelUtils::setModifierKeysProvider(ModifierKeysProvider provider) { sModifierKeysProvider.Install(provider); }
+void ZarvelUtils::setHostNameProvider(HostNameProvider provider) { sHostNameProvider.Install(provider); }
 
 int ZarvelUtils::modifierKeys()
 {
-    const ModifierKeysProvider provider = sModifierKeysProvider.load();
+    const ModifierKeysProvider provider = sModifierKeysProvider.Current();
     return provider != nullptr ? provider() : 0;
 }
 
@@ -182,7 +183,7 @@ void ZarvelUtils::beep()
 
 bool ZarvelUtils::isHostPhotoshopElements()
 {
-    const HostNameProvider provider = sHostNameProvider.load();
+    const HostNameProvider provider = sHostNameProvider.Current();
     std::string name;
     return provider != nullptr && provider(name) == 0 && name.find("Elements") != std::string::npos;
 }

@@ -4,11 +4,10 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -20,20 +19,16 @@ std::string& ChosenPath()
 
 // An ICC profile is at least its 128-byte header; a few megabytes is the
 // most any display profile needs.
-constexpr std::streamoff kLargestProfile = 16 * 1024 * 1024;
-constexpr std::streamoff kSmallestProfile = 128;
+constexpr size_t kLargestProfile = 16 * 1024 * 1024;
+constexpr size_t kSmallestProfile = 128;
 
 bool ReadProfileFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
+    const ZarvelWholeFile file = ReadWholeFile(path, kLargestProfile, kSmallestProfile);
+    if (file.status != ZarvelWholeFileStatus::kOk)
         return false;
-    const std::streamoff size = in.tellg();
-    if (size < kSmallestProfile || size > kLargestProfile)
-        return false;
-    bytes.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(bytes.data()), size));
+    bytes.assign(file.bytes.begin(), file.bytes.end());
+    return true;
 }
 
 struct DisplayCloser {

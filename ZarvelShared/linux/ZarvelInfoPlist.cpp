@@ -2,10 +2,10 @@
 
 #include <plist/plist.h>
 
-#include <fstream>
 #include <memory>
 
 #include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
 
 namespace ZarvelInfoPlist {
 namespace {
@@ -24,19 +24,13 @@ struct IteratorFree {
 std::map<std::string, std::string> ReadStrings(const std::string& path)
 {
     std::map<std::string, std::string> values;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in)
-        return values;
-    const std::streamoff size = in.tellg();
-    if (size <= 0 || static_cast<size_t>(size) > kMaxFileBytes) {
+    const ZarvelWholeFile file = ReadWholeFile(path, kMaxFileBytes, 1);
+    if (file.status == ZarvelWholeFileStatus::kTooSmall || file.status == ZarvelWholeFileStatus::kTooLarge)
         ZarvelErrors::LogEntry("ZarvelInfoPlist::ReadStrings> %s is empty or larger than %zu bytes\n", path.c_str(),
                                kMaxFileBytes);
+    if (file.status != ZarvelWholeFileStatus::kOk)
         return values;
-    }
-    std::string bytes(static_cast<size_t>(size), '\0');
-    in.seekg(0);
-    if (!in.read(bytes.data(), size))
-        return values;
+    const std::string& bytes = file.bytes;
 
     plist_t parsed = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &parsed);

@@ -1,10 +1,6 @@
 #include "ZarvelPlist.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -12,7 +8,7 @@
 
 #include "ZarvelAtomicFile.h"
 #include "ZarvelErrors.h"
-#include "ZarvelPosixHandles.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -30,26 +26,6 @@ struct XmlText {
     uint32_t length = 0;
     ~XmlText() { plist_to_xml_free(text); }
 };
-
-// Reads at most limit + 1 bytes, so that a file that grew past the limit
-// after it was measured is still caught.
-int ReadUpTo(int fd, size_t limit, std::string& bytes)
-{
-    bytes.clear();
-    char buffer[65536];
-    while (bytes.size() <= limit) {
-        const size_t wanted = std::min(sizeof buffer, limit + 1 - bytes.size());
-        const ssize_t got = read(fd, buffer, wanted);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            break;
-        bytes.append(buffer, static_cast<size_t>(got));
-    }
-    return 0;
-}
 
 plist_t ParseXml(std::string_view xml)
 {
@@ -381,28 +357,29 @@ ZarvelPlistStatus ZarvelPlist::FromXml(std::string_view xml, ZarvelPlist& out)
 
 ZarvelPlistStatus ZarvelPlist::ReadFile(const std::string& path, ZarvelPlist& out, size_t maxBytes)
 {
-    const ZarvelFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
-        if (errno == ENOENT)
-            return Status::kNoFile;
-        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> cannot open %s: %s\n", path.c_str(), strerror(errno));
+    const size_t limit = std::min(maxBytes, kMaxBytes);
+    const ZarvelWholeFile file = ReadWholeFile(path, limit);
+    switch (file.status) {
+    case ZarvelWholeFileStatus::kOk:
+        break;
+    case ZarvelWholeFileStatus::kNoFile:
+        return Status::kNoFile;
+    case ZarvelWholeFileStatus::kOpenFailed:
+        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> cannot open %s: %s\n", path.c_str(), strerror(file.error));
         return Status::kReadFailed;
-    }
-    struct stat info;
-    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    case ZarvelWholeFileStatus::kNotRegular:
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is not a regular file\n", path.c_str());
         return Status::kReadFailed;
-    }
-    const size_t limit = std::min(maxBytes, kMaxBytes);
-    std::string bytes;
-    if (const int error = ReadUpTo(file.get(), limit, bytes)) {
-        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> cannot read %s: %s\n", path.c_str(), strerror(error));
-        return Status::kReadFailed;
-    }
-    if (bytes.size() > limit) {
+    case ZarvelWholeFileStatus::kTooSmall:
+    case ZarvelWholeFileStatus::kTooLarge:
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is larger than %zu bytes\n", path.c_str(), limit);
         return Status::kTooLarge;
+    case ZarvelWholeFileStatus::kReadFailed:
+    case ZarvelWholeFileStatus::kNoMemory:
+        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> cannot read %s: %s\n", path.c_str(), strerror(file.error));
+        return Status::kReadFailed;
     }
+    const std::string& bytes = file.bytes;
     plist_t root = ParseXml(bytes);
     if (root == nullptr) {
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is not an XML property list\n", path.c_str());

@@ -160,6 +160,31 @@ TEST_F(EventLog, ThrowMacroLogsThenThrows)
     EXPECT_EQ(log(), "Event (1006) on line " + std::to_string(line) + " of " + __FILE__ + "\n");
 }
 
+// A helper of the caller's own that fails through the macro.
+int FailsWith(int code, int& line)
+{
+    line = __LINE__ + 1;
+    return ZARVEL_LOGGED(code);
+}
+
+TEST_F(EventLog, LoggedMacroNamesTheCallersFileAndLineAndYieldsTheCode)
+{
+    ZarvelErrors::ClearErrorLog();
+    int line = 0;
+    EXPECT_EQ(FailsWith(kZarvelMissingObject, line), 1003);
+    EXPECT_EQ(FailsWith(-36, line), -36);
+    EXPECT_EQ(log(), "Event (1003) on line " + std::to_string(line) + " of " + __FILE__ + "\n" +
+                         "Event (-36) on line " + std::to_string(line) + " of " + __FILE__ + "\n");
+}
+
+TEST_F(EventLog, LoggedMacroLeavesSuccessUnlogged)
+{
+    ZarvelErrors::ClearErrorLog();
+    int line = 0;
+    EXPECT_EQ(FailsWith(0, line), 0);
+    EXPECT_EQ(log(), "");
+}
+
 // Every line must come out whole whatever interleaving the writers get.
 void ExpectWholeLines(const std::string& text, int writers, int perWriter)
 {

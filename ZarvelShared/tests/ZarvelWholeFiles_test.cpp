@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -137,6 +138,42 @@ TEST_F(WholeFile, LoadFailuresResetTheOutValues)
         EXPECT_EQ(buffer, nullptr);
         EXPECT_EQ(size, 0u);
     }
+}
+
+TEST_F(WholeFile, ReadKeepsToTheCallersLimits)
+{
+    using Status = ZarvelWholeFileStatus;
+    WriteFileText(path, "12345");
+    fs::create_directories(folder + "/sub");
+    struct Case {
+        std::string path;
+        size_t minBytes, maxBytes;
+        Status status;
+    };
+    const Case cases[] = {
+        {path, 0, 5, Status::kOk},
+        {path, 5, 5, Status::kOk},
+        {path, 0, 4, Status::kTooLarge},
+        {path, 6, 100, Status::kTooSmall},
+        {folder + "/none", 0, 100, Status::kNoFile},
+        {folder + "/sub", 0, 100, Status::kNotRegular},
+    };
+    for (const Case& c : cases) {
+        const ZarvelWholeFile file = ReadWholeFile(c.path, c.maxBytes, c.minBytes);
+        EXPECT_EQ(file.status, c.status) << c.path << " " << c.minBytes << ".." << c.maxBytes;
+        EXPECT_EQ(file.bytes, c.status == Status::kOk ? "12345" : "") << c.path;
+    }
+}
+
+TEST_F(WholeFile, ReadGivesTheOpenErrorOfAnUnreadableFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    WriteFileText(path, "secret");
+    ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    const ZarvelWholeFile file = ReadWholeFile(path, 100);
+    EXPECT_EQ(file.status, ZarvelWholeFileStatus::kOpenFailed);
+    EXPECT_EQ(file.error, EACCES);
 }
 
 } // namespace

@@ -104,16 +104,11 @@ int KVProEffects::ApplyEffectToLayer(const ZarvelScene& scene)
     rect.left = std::max(rect.left, 0);
     rect.bottom = std::min(rect.bottom, ZarvelTexTileGrid::TileCount(source->rows()) - 1);
     rect.right = std::min(rect.right, ZarvelTexTileGrid::TileCount(source->columns()) - 1);
-    int status = 0;
     if (source->m_planeBytes == 1)
-        status = ProcessTiles<uint8_t>(source, destination, rect, level);
-    else if (source->m_planeBytes == 2)
-        status = ProcessTiles<uint16_t>(source, destination, rect, level);
-    else
-        status = kZarvelBadArgument;
-    if (status != 0)
-        ZARVEL_LOG_EVENT(status);
-    return status;
+        return ProcessTiles<uint8_t>(source, destination, rect, level);
+    if (source->m_planeBytes == 2)
+        return ProcessTiles<uint16_t>(source, destination, rect, level);
+    return ZARVEL_LOGGED(kZarvelBadArgument);
 }
 
 template <class Sample>
@@ -128,7 +123,7 @@ int KVProEffects::ProcessTiles(ZarvelImageTile* source, ZarvelImageTile* destina
         return 0;
     for (int y = 0; y < source->rows(); ++y)
         if (source->bits(y) == nullptr || destination->bits(y) == nullptr)
-            return kZarvelMissingObject;
+            return ZARVEL_LOGGED(kZarvelMissingObject);
 
     const KVEffectsColourPass<Sample> colour(ColourSettings());
     const ZarvelKernel* kernel = m_sharpenKernel != nullptr ? m_sharpenKernel : KVSharpenKernel();

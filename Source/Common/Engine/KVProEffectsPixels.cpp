@@ -43,7 +43,7 @@ int ColourTile(ZarvelImageTile* tile, const KVEffectsColourSettings& settings)
     for (int y = 0; y < tile->rows(); ++y) {
         Sample* row = Row<Sample>(tile, y);
         if (row == nullptr)
-            return kZarvelMissingObject;
+            return ZARVEL_LOGGED(kZarvelMissingObject);
         pass.Row(row, row, tile->columns(), tile->m_planes);
     }
     return 0;
@@ -82,13 +82,6 @@ int SharpenTile(ZarvelImageTile* in, ZarvelImageTile* out, const KVEffectsDetail
     return 0;
 }
 
-int Logged(int status)
-{
-    if (status != 0)
-        ZARVEL_LOG_EVENT(status);
-    return status;
-}
-
 }  // namespace
 
 int KVProEffects::ApplyColorEffectsOnTile(ZarvelImageTile* tile)
@@ -98,7 +91,7 @@ int KVProEffects::ApplyColorEffectsOnTile(ZarvelImageTile* tile)
         return kZarvelBadArgument;
     }
     const KVEffectsColourSettings settings = ColourSettings();
-    return Logged(tile->m_planeBytes == 1 ? ColourTile<uint8_t>(tile, settings) : ColourTile<uint16_t>(tile, settings));
+    return tile->m_planeBytes == 1 ? ColourTile<uint8_t>(tile, settings) : ColourTile<uint16_t>(tile, settings);
 }
 
 int KVProEffects::ApplyClarity(ZarvelImageTile* in, ZarvelImageTile* out)
@@ -106,8 +99,7 @@ int KVProEffects::ApplyClarity(ZarvelImageTile* in, ZarvelImageTile* out)
     if (const int status = CheckPair(in, out); status != 0)
         return status;
     const KVEffectsDetailSettings settings = DetailSettings();
-    return Logged(in->m_planeBytes == 1 ? ClarityTile<uint8_t>(in, out, settings)
-                                        : ClarityTile<uint16_t>(in, out, settings));
+    return in->m_planeBytes == 1 ? ClarityTile<uint8_t>(in, out, settings) : ClarityTile<uint16_t>(in, out, settings);
 }
 
 int KVProEffects::ApplySharpness(ZarvelImageTile* in, ZarvelImageTile* out)
@@ -116,8 +108,8 @@ int KVProEffects::ApplySharpness(ZarvelImageTile* in, ZarvelImageTile* out)
         return status;
     ZarvelKernel* kernel = m_sharpenKernel != nullptr ? m_sharpenKernel : KVSharpenKernel();
     const KVEffectsDetailSettings settings = DetailSettings();
-    return Logged(in->m_planeBytes == 1 ? SharpenTile<uint8_t>(in, out, settings, kernel)
-                                        : SharpenTile<uint16_t>(in, out, settings, kernel));
+    return in->m_planeBytes == 1 ? SharpenTile<uint8_t>(in, out, settings, kernel)
+                                 : SharpenTile<uint16_t>(in, out, settings, kernel);
 }
 
 void KVProEffects::_Saturation(uint8_t& r, uint8_t& g, uint8_t& b, int8_t amount)

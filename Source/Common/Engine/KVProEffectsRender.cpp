@@ -11,17 +11,6 @@
 #include "ZarvelImageTile.h"
 #include "ZarvelTexLayer.h"
 
-namespace {
-
-int Logged(int status)
-{
-    if (status != 0)
-        ZARVEL_LOG_EVENT(status);
-    return status;
-}
-
-}  // namespace
-
 KVProEffects::KVProEffects() { Reset(); }
 
 KVProEffects::KVProEffects(std::string dravikLibraryPath) : m_dravikSession(std::move(dravikLibraryPath))
@@ -59,9 +48,9 @@ int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogra
     mEffectLayer = layer;
     m_origTile = tile;
     m_effectTile = tile;
-    if (const int status = Logged(layer->AttachImage(tile, tile->m_rScene)); status != 0)
+    if (const int status = layer->AttachImage(tile, tile->m_rScene); status != 0)
         return status;
-    if (const int status = Logged(m_workMIP.Init(tile)); status != 0)
+    if (const int status = m_workMIP.Init(tile); status != 0)
         return status;
     findCastValues(m_effectTile, mCastValues);
     return 0;
@@ -95,7 +84,7 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
             return status;
     if (!m_isAnyChangeInData)
         return 0;
-    return Logged(ApplyEffectToLayer(scene));
+    return ApplyEffectToLayer(scene);
 }
 
 int KVProEffects::RedoCompression(const ProStateData& settings)
@@ -105,7 +94,7 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     m_dravikSession.SetStrength(tone.mDREStrength);
     // A later change of strength renders again from the unedited pixels.
     if (m_ownEffectTile)
-        if (const int status = Logged(m_ownEffectTile->clone(m_origTile, 0)); status != 0)
+        if (const int status = m_ownEffectTile->clone(m_origTile, 0); status != 0)
             return status;
     if (m_bIsDravikActive) {
         if (!m_ownEffectTile) {
@@ -117,10 +106,10 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             m_ownEffectTile = std::move(copy);
             m_effectTile = m_ownEffectTile.get();
         }
-        if (const int status = Logged(m_dravikSession.ProcessImage(m_effectTile)); status != 0)
+        if (const int status = m_dravikSession.ProcessImage(m_effectTile); status != 0)
             return status;
     }
-    if (const int status = Logged(m_workMIP.ReplaceTopLevelImage(m_effectTile)); status != 0)
+    if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
         return status;
     findCastValues(m_effectTile, mCastValues);
     // The map tables follow the new cast values.
@@ -139,7 +128,7 @@ int KVProEffects::RestartLevel(int level)
     // processed list are rewritten before they are shown, so the textures
     // are all that must go.
     ClearEffectAppliedToTiles();
-    if (const int status = Logged(mEffectLayer->RemoveAllResidentImageTile()); status != 0)
+    if (const int status = mEffectLayer->RemoveAllResidentImageTile(); status != 0)
         return status;
     m_curEffectMipLevel = level;
     return 0;

@@ -132,7 +132,7 @@ int KVScriptParams::ReadAddress(PIActionDescriptor descriptor, DescriptorKeyID k
         return 0;
     int64_t value = 0;
     if (const SPErr error = m_suite->GetInteger64(descriptor, key, &value); error != 0)
-        return error;
+        return ZARVEL_LOGGED(error);
     address = static_cast<uint64_t>(value);
     return 0;
 }

@@ -25,7 +25,6 @@ const char* kTempChannelName = "__Kalvone_Temp__";
 
 namespace {
 
-constexpr const char* kSource = "HiddenFilter";
 #ifdef KV_APERTURE_BUILD
 constexpr int16_t kGetImageAnswer = 0;
 #else
@@ -34,16 +33,10 @@ constexpr int16_t kGetImageAnswer = ZarvelPSImageIO::kGetImageServed;
 
 int sGenuineImageData = 0;
 
-// A failure on its way to the host's result.
+// A failure on its way to the host's result, logged where it was found.
 struct Failure {
     int code;
 };
-
-void ThrowLogged(int code, int line)
-{
-    ZarvelErrors::WriteErrorLogEntry(code, kSource, line);
-    throw Failure{code};
-}
 
 #ifndef KV_APERTURE_BUILD
 void ShareHostBuffers(FilterRecord* record)
@@ -82,14 +75,11 @@ public:
         return (*m_suite)->HandleToDescriptor(handle, &m_descriptor);
     }
     // Whether key is present; a failing question is thrown.
-    bool Has(DescriptorKeyID key, int line) const
+    bool Has(DescriptorKeyID key) const
     {
         Boolean has = 0;
-        if (const SPErr error = (*m_suite)->HasKey(m_descriptor, key, &has); error != 0) {
-            if (line != 0)
-                ThrowLogged(error, line);
-            throw Failure{error};
-        }
+        if (const SPErr error = (*m_suite)->HasKey(m_descriptor, key, &has); error != 0)
+            throw Failure{ZARVEL_LOGGED(error)};
         return has != 0;
     }
     PIActionDescriptor get() const { return m_descriptor; }
@@ -106,20 +96,20 @@ private:
 bool ServeHiddenRequests(const CallDescriptor& call, FilterRecord* record, int16_t& result)
 {
     bool served = false;
-    if (call.Has(keyGetImage, 0)) {
+    if (call.Has(keyGetImage)) {
         ZarvelPSImageCache* cache = nullptr;
         if (const int status = call.Params().ReadCache(call.get(), keyGetImage, cache); status != 0)
-            ThrowLogged(status, 133);
+            throw Failure{status};
         if (cache != nullptr) {
             cache->m_readResult = ZarvelPSFilterIO::GetImage(cache, record);
             result = kGetImageAnswer;
             served = true;
         }
     }
-    if (call.Has(keySetImage, 151) && sGenuineImageData != 0) {
+    if (call.Has(keySetImage) && sGenuineImageData != 0) {
         ZarvelPSImageCache* cache = nullptr;
         if (const int status = call.Params().ReadCache(call.get(), keySetImage, cache); status != 0)
-            ThrowLogged(status, 173);
+            throw Failure{status};
         if (cache != nullptr) {
             sGenuineImageData = 0;
             if (const int status = ZarvelPSFilterIO::SetImage(cache, record); status != 0)
@@ -128,7 +118,7 @@ bool ServeHiddenRequests(const CallDescriptor& call, FilterRecord* record, int16
             served = true;
         }
     }
-    if (call.Has(keyRasterizeText, 190)) {
+    if (call.Has(keyRasterizeText)) {
         result = 0;
         served = true;
     }
@@ -138,19 +128,19 @@ bool ServeHiddenRequests(const CallDescriptor& call, FilterRecord* record, int16
 // BaAS: the running batch's settings applied silently. True when present.
 bool ServeBatchRequest(const CallDescriptor& call, int16_t& result)
 {
-    if (!call.Has(keyBatchSettings, 201))
+    if (!call.Has(keyBatchSettings))
         return false;
     int64_t address = 0;
     const ZarvelHostSuite<PSActionDescriptorProcs> suite(SuiteHouse::m_pFilterRecord->sSPBasic,
                                                          kPSActionDescriptorSuiteName, kPSActionDescriptorSuiteVersion);
     if (!suite)
-        ThrowLogged(kSPSuiteNotFoundError, 208);
+        throw Failure{ZARVEL_LOGGED(kSPSuiteNotFoundError)};
     if (const SPErr error = suite->GetInteger64(call.get(), keyBatchSettings, &address); error != 0)
-        ThrowLogged(error, 208);
+        throw Failure{ZARVEL_LOGGED(error)};
     void* batch = nullptr;
     if (const int status = ZarvelLiveObjects::Resolve(KVBatchStackSource::kKind, static_cast<uint64_t>(address), batch);
         status != 0)
-        ThrowLogged(status, 208);
+        throw Failure{status};
     if (const long status = BatchFilterApplyStack(static_cast<KVBatchStackSource*>(batch)); status != 0)
         throw Failure{static_cast<int>(status)};
     result = 0;
@@ -164,7 +154,7 @@ void RunStart(FilterRecord* record, int16_t& result)
         return;
     CallDescriptor call(record);
     if (const int status = call.Make(record, record->descriptorParameters->descriptor); status != 0)
-        ThrowLogged(status, 124);
+        throw Failure{ZARVEL_LOGGED(status)};
     const bool served = ServeHiddenRequests(call, record, result);
     if (ServeBatchRequest(call, result) || served)
         return;
@@ -177,16 +167,14 @@ void RunStart(FilterRecord* record, int16_t& result)
         return;
     }
     if (status != 0)
-        ThrowLogged(static_cast<int>(status), 240);
+        throw Failure{static_cast<int>(status)};  // logged by the launch code
     result = 0;
 }
 
-// A failure code on its way to the host.
+// A failure code, logged already, on its way to the host.
 int16_t Bail(int code)
 {
     ZarvelErrors::LogEntry("FilterPluginMain> Unhandled SPErr exception caught. Bailing...\n");
-    if (code != 0)
-        ZarvelErrors::WriteErrorLogEntry(code, kSource, 249);
     return HostResultOfCode(code);
 }
 
@@ -257,10 +245,10 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
     } catch (const Failure& failure) {
         answer = Bail(failure.code);
     } catch (int code) {
-        answer = Bail(code);
+        answer = Bail(ZARVEL_LOGGED(code));  // thrown by code that does not log
     } catch (...) {
         ZarvelErrors::LogEntry("FilterPluginMain> Unhandled exception caught. Bailing...\n");
-        ZarvelErrors::WriteErrorLogEntry(kZarvelUnexpected, kSource, 253);
+        ZARVEL_LOG_EVENT(kZarvelUnexpected);
         answer = -1;
     }
     EndCall(record, context, callersBasicSuite);

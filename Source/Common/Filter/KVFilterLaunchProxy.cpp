@@ -28,13 +28,7 @@ constexpr const char* kStringsTable = "KVLocalizable";
 int sSkipEpiblend = 0;
 int sDoNotShowUI = 1;
 
-int Logged(int code)
-{
-    ZARVEL_LOG_EVENT(code);
-    return code;
-}
-
-KVFilterServices& Services() { return KVFilterServices::Installed(); }
+KVFilterServices Services() { return KVFilterServices::Installed(); }
 
 std::string Localized(const char* key)
 {
@@ -120,9 +114,9 @@ int ChooseStart(KVWelcomeChoice& choice)
     std::unique_ptr<KVWelcomeDialogController> chooser =
         Services().makeWelcomeChooser ? Services().makeWelcomeChooser() : nullptr;
     if (!chooser)
-        return Logged(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     if (const int status = chooser->Init(); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     if (chooser->Run() != 1)
         return kUserCanceledErr;
     choice = chooser->Choice();
@@ -136,7 +130,7 @@ int RenderWithoutWindow(Model& model, Controller& controller)
 {
     controller.SetModel(&model);
     if (const int status = controller.Init(); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     const int status = controller.RunAutoPilot();
     if (status != 0)
         ZARVEL_LOG_EVENT(status);
@@ -148,19 +142,19 @@ template <class Model, class Controller>
 long RunReplay(std::unique_ptr<Model> model, std::unique_ptr<Controller> controller, PIActionDescriptor descriptor)
 {
     if (!model || !controller)
-        return Logged(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     try {
         if (const int status = InitModel(*model, RecordGeometry()); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
         if (const int status = model->ReadScriptParams(descriptor); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
         return RenderWithoutWindow(*model, *controller);
     } catch (int code) {
         HideProgress();
-        return Logged(code != 0 ? code : kZarvelUnexpected);
+        return ZARVEL_LOGGED(code != 0 ? code : kZarvelUnexpected);
     } catch (...) {
         HideProgress();
-        return Logged(kZarvelUnexpected);
+        return ZARVEL_LOGGED(kZarvelUnexpected);
     }
 }
 
@@ -181,9 +175,9 @@ int ChooseBatchSettings(KVBatchStackSource& batch, KVProDialogModel& model, cons
     std::string folder, path;
     static_cast<void>(GetStackPresetFolderPath(folder));
     if (!MakeItemPath(folder, batch.StackPresetName() + ".kvpe", path))
-        return Logged(kZarvelErrPARM);
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     if (const int status = model.LoadPreset(path, false); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     settings = &model.mCurrentPreviewData;
     return 0;
 }
@@ -270,14 +264,14 @@ int PrepareModeRun(tagLaunchData& launch, const char* progressKey, std::unique_p
     launch.result = kDialogResultCancel;
     ShowProgress(progressKey);
     if (!model)
-        return Logged(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     controller = makeController ? makeController() : nullptr;
     if (!controller)
-        return Logged(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     if (const int status = InitModel(*model, {launch.width, launch.height, launch.modeMask}); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     if (const long status = SetSurroundingLayers(model.get(), launch.descriptor); status != 0)
-        return Logged(static_cast<int>(status));
+        return static_cast<int>(status);
     return 0;
 }
 
@@ -289,7 +283,7 @@ int ShowModeWindow(tagLaunchData& launch, Model& model, Controller& controller)
 {
     controller.SetModel(&model);
     if (const int status = controller.Init(); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     launch.result = controller.Run();
     return 0;
 }
@@ -311,7 +305,7 @@ long RunWizardDialog(tagLaunchData& launch)
     switch (launch.result) {
     case kDialogResultOK:
         if (const int status = model->WriteScriptParams(); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
         return 0;
     case kDialogResultSwitchMode:
         launch.nextMode = kLaunchModePro;
@@ -331,19 +325,19 @@ long RunProDialog(tagLaunchData& launch)
     model->PresetLibrary().SetAlertHandler(&Alert);
     if (launch.descriptor != nullptr && model->IsProScriptParamsData(launch.descriptor))
         if (const int status = model->ReadScriptParams(launch.descriptor); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
     if (const int status = ShowModeWindow(launch, *model, *controller); status != 0)
         return status;
     switch (launch.result) {
     case kDialogResultOK:
 #ifndef KV_APERTURE_BUILD
         if (const int status = model->WriteScriptParams(); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
 #endif
         return 0;
     case kDialogResultBatch:
         if (const int status = model->WriteBatchParams(); status != 0)
-            return Logged(status);
+            return ZARVEL_LOGGED(status);
         return 0;
     case kDialogResultSwitchMode: {
         sSkipEpiblend = 0;
@@ -383,7 +377,7 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
     sDoNotShowUI = 1;  // a batch always applies silently
     std::unique_ptr<KVProDialogModel> model = Services().makeProModel();
     if (!model)
-        return Logged(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     const ProStateData* settings = nullptr;
     if (const int status = ChooseBatchSettings(*batch, *model, settings); status != 0 || settings == nullptr)
         return status;
@@ -391,9 +385,9 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
     std::unique_ptr<KVProDialogController> controller =
         Services().makeProController ? Services().makeProController() : nullptr;
     if (!controller)
-        return Logged(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     if (const int status = InitModel(*model, RecordGeometry()); status != 0)
-        return Logged(status);
+        return ZARVEL_LOGGED(status);
     model->setCurrentPreviewData(chosen);
     return RenderWithoutWindow(*model, *controller);
 }
@@ -454,7 +448,7 @@ int LaunchFile(const std::string& key)
     if (!IsValidItemName(name))
         return kZarvelMissingFile;
     AppendPathComponent(path, name);
-    return ZarvelUtils::launchFile(path.c_str()) ? 0 : Logged(kZarvelMissingFile);
+    return ZarvelUtils::launchFile(path.c_str()) ? 0 : ZARVEL_LOGGED(kZarvelMissingFile);
 }
 
 bool DoNotShowUI() { return sDoNotShowUI != 0; }

@@ -2,6 +2,7 @@
 
 #include "KVProDialogModel.h"
 #include "KVWizardDialogModel.h"
+#include "ZarvelInstallSlot.h"
 
 namespace {
 
@@ -13,10 +14,10 @@ KVFilterServices DefaultServices()
     return services;
 }
 
-KVFilterServices& Slot()
+ZarvelInstallSlot<KVFilterServices>& Slot()
 {
-    static KVFilterServices services = DefaultServices();
-    return services;
+    static ZarvelInstallSlot<KVFilterServices> slot{DefaultServices()};
+    return slot;
 }
 
 } // namespace
@@ -27,7 +28,7 @@ void KVFilterServices::Install(KVFilterServices services)
         services.makeWizardModel = DefaultServices().makeWizardModel;
     if (!services.makeProModel)
         services.makeProModel = DefaultServices().makeProModel;
-    Slot() = std::move(services);
+    Slot().Install(std::move(services));
 }
 
-KVFilterServices& KVFilterServices::Installed() { return Slot(); }
+KVFilterServices KVFilterServices::Installed() { return Slot().Current(); }

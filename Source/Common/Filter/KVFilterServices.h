@@ -83,5 +83,6 @@ struct KVFilterServices {
     std::shared_ptr<KVLaunchProgress> progress;
 
     static void Install(KVFilterServices services);
-    static KVFilterServices& Installed();
+    // A copy of the installed services, safe to use while others install.
+    static KVFilterServices Installed();
 };

@@ -9,16 +9,9 @@
 
 namespace {
 
-constexpr const char* kSource = "KVGaussianBlur";
 constexpr int kBandRows = 256;
 // The colour-space calls count samples in 16 bits.
 constexpr int kMaxConvertCount = 32767;
-
-int LoggedAt(int code, int line)
-{
-    ZarvelErrors::WriteErrorLogEntry(code, kSource, line);
-    return code;
-}
 
 ZarvelHostSuite<PSChannelPortsSuite1> ChannelPorts()
 {
@@ -83,16 +76,36 @@ int ConvertRows(const ZarvelImageTile& from, ZarvelImageTile& to, Convert conver
     return 0;
 }
 
+// Whether the host offers its blur; a failing question is logged.
+int AskBlurSupport(bool& supported)
+{
+    supported = false;
+    const auto ports = ChannelPorts();
+    if (!ports)
+        return ZARVEL_LOGGED(kSPSuiteNotFoundError);
+    Boolean answer = 0;
+    if (const SPErr error = ports->SupportsOperation(kGaussianBlurOperation, &answer); error != 0)
+        return ZARVEL_LOGGED(error);
+    supported = answer != 0;
+    return 0;
+}
+
+// 0 when the host can blur; a blur without it is a failure, logged here.
+int RequireBlurSupport()
+{
+    bool supported = false;
+    if (const int status = AskBlurSupport(supported); status != 0)
+        return status;
+    return supported ? 0 : ZARVEL_LOGGED(kZarvelMissingObject);
+}
+
 } // namespace
 
 int CanApplyGaussianBlurEffect()
 {
-    const auto ports = ChannelPorts();
-    if (!ports)
-        return LoggedAt(kSPSuiteNotFoundError, 24);
-    Boolean supported = 0;
-    if (const SPErr error = ports->SupportsOperation(kGaussianBlurOperation, &supported); error != 0)
-        return LoggedAt(error, 24);
+    bool supported = false;
+    if (const int status = AskBlurSupport(supported); status != 0)
+        return status;
     return supported ? 0 : kZarvelMissingObject;
 }
 
@@ -100,16 +113,16 @@ int ApplyPSGaussianBlurEffect(int radius, ZarvelImageTile& tile)
 {
     if (tile.rows() < 1 || tile.bits(0) == nullptr)
         return 0;
-    if (const int status = CanApplyGaussianBlurEffect(); status != 0)
-        return LoggedAt(status, 118);
+    if (const int status = RequireBlurSupport(); status != 0)
+        return status;
     const auto ports = ChannelPorts();
     const VRect rect = TileRect(tile);
     const int depth = tile.m_planeBytes * 8;
     PixelMaps maps{ports.get()};
     if (const SPErr error = ports->New(&maps.source, &rect, depth, 1); error != 0)
-        return LoggedAt(error, 133);
+        return ZARVEL_LOGGED(error);
     if (const SPErr error = ports->New(&maps.destination, &rect, depth, 1); error != 0)
-        return LoggedAt(error, 136);
+        return ZARVEL_LOGGED(error);
     PSGaussianBlurParameters parameters{radius * 65536, -1};
     for (int plane = 0; plane < std::min(tile.m_planes, 3); ++plane) {
         if (const int status = ForEachBand(tile, rect, plane,
@@ -117,17 +130,17 @@ int ApplyPSGaussianBlurEffect(int radius, ZarvelImageTile& tile)
                                                return ports->WritePixelsToBaseLevel(maps.source, &band, &memory);
                                            });
             status != 0)
-            return LoggedAt(status, 169);
+            return ZARVEL_LOGGED(status);
         if (const SPErr error = ports->ApplyOperation(kGaussianBlurOperation, maps.source, maps.destination, nullptr,
                                                       &parameters, &rect);
             error != 0)
-            return LoggedAt(error, 181);
+            return ZARVEL_LOGGED(error);
         if (const int status = ForEachBand(tile, rect, plane,
                                            [&](const VRect& band, const PixelMemoryDesc& memory) {
                                                return ports->ReadPixelsFromLevel(maps.destination, 0, &band, &memory);
                                            });
             status != 0)
-            return LoggedAt(status, 194);
+            return ZARVEL_LOGGED(status);
     }
     return 0;
 }
@@ -136,17 +149,14 @@ int ApplyGaussianBlurEffect(int radius, ZarvelImageTile& tile)
 {
     if (tile.rows() < 1 || tile.bits(0) == nullptr)
         return 0;
-    if (const int status = CanApplyGaussianBlurEffect(); status != 0)
-        return LoggedAt(status, 38);
-    if (tile.m_planeBytes != 2) {
-        if (const int status = ApplyPSGaussianBlurEffect(radius, tile); status != 0)
-            return LoggedAt(status, 93);
-        return 0;
-    }
+    if (tile.m_planeBytes != 2)
+        return ApplyPSGaussianBlurEffect(radius, tile);
+    if (const int status = RequireBlurSupport(); status != 0)
+        return status;
     const ZarvelHostSuite<PSColorSpaceSuite1> colours(ZarvelHostBasicSuite::Get(), kPSColorSpaceSuiteName,
                                                       kPSColorSpaceSuiteVersion);
     if (!colours)
-        return LoggedAt(kSPSuiteNotFoundError, 70);
+        return ZARVEL_LOGGED(kSPSuiteNotFoundError);
     ZarvelImageTile narrow;
     narrow.m_rScene = tile.m_rScene;
     narrow.m_planes = tile.m_planes;
@@ -154,13 +164,15 @@ int ApplyGaussianBlurEffect(int radius, ZarvelImageTile& tile)
     narrow.m_colBytes = tile.m_colBytes / 2;
     narrow.m_rowBytes = tile.m_rowBytes / 2;
     narrow.m_bHasTransparency = tile.m_bHasTransparency;
-    if (narrow.alloc() != 0 || narrow.bits(0) == nullptr)
-        return LoggedAt(kZarvelOutOfMemory, 62);
+    if (const int status = narrow.alloc(); status != 0)
+        return status;
+    if (narrow.bits(0) == nullptr)
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     if (const int status = ConvertRows<uint16_t, uint8_t>(tile, narrow, colours->Convert16to8); status != 0)
-        return LoggedAt(status, 70);
+        return ZARVEL_LOGGED(status);
     if (const int status = ApplyPSGaussianBlurEffect(radius, narrow); status != 0)
-        return LoggedAt(status, 75);
+        return status;
     if (const int status = ConvertRows<uint8_t, uint16_t>(narrow, tile, colours->Convert8to16); status != 0)
-        return LoggedAt(status, 84);
+        return ZARVEL_LOGGED(status);
     return 0;
 }

@@ -14,18 +14,11 @@
 #include "KvaneSessionPrefs.h"
 #include "ZarvelBundle.h"
 #include "ZarvelErrors.h"
+#include "ZarvelInstallSlot.h"
 
 namespace {
 
-constexpr const char* kSource = "KvaneConduitUtils";
-
-KVConduitDocumentActions* sActions = nullptr;
-
-int LoggedAt(int code, int line)
-{
-    ZarvelErrors::WriteErrorLogEntry(code, kSource, line);
-    return code;
-}
+ZarvelInstallSlot<KVConduitDocumentActions*> sActions;
 
 // The extension of the path's last component, lower case.
 std::string LowerExtension(const std::string& path)
@@ -40,37 +33,30 @@ std::string LowerExtension(const std::string& path)
     return extension;
 }
 
-// Saves by format; the event line of the failing step in line.
-int SaveByFormat(KVConduitDocumentActions& actions, const std::string& path, int& line)
+// Saves by format; a failing step is logged.
+int SaveByFormat(KVConduitDocumentActions& actions, const std::string& path)
 {
     const std::string extension = LowerExtension(path);
     if (extension == "jpg" || extension == "jpeg") {
-        line = 131;
         if (const int status = actions.FlattenImage(); status != 0)
-            return status;
-        line = 134;
-        return actions.SaveDocument(path, ZarvelFourCC("JPEG"), 12, 1);
+            return ZARVEL_LOGGED(status);
+        return ZARVEL_LOGGED(actions.SaveDocument(path, ZarvelFourCC("JPEG"), 12, 1));
     }
-    if (extension == "psd") {
-        line = 140;
-        return actions.SaveDocument(path, ZarvelFourCC("Pht3"), 0, 3);
-    }
+    if (extension == "psd")
+        return ZARVEL_LOGGED(actions.SaveDocument(path, ZarvelFourCC("Pht3"), 0, 3));
     if (extension == "tif" || extension == "tiff") {
-        line = 146;
         if (const int status = actions.FlattenImage(); status != 0)
-            return status;
-        line = 149;
-        return actions.SaveDocument(path, ZarvelFourCC("TIFF"), 0, 1);
+            return ZARVEL_LOGGED(status);
+        return ZARVEL_LOGGED(actions.SaveDocument(path, ZarvelFourCC("TIFF"), 0, 1));
     }
-    line = 154;
-    return actions.SaveDocument();
+    return ZARVEL_LOGGED(actions.SaveDocument());
 }
 
 } // namespace
 
-void KVConduitDocumentActions::Install(KVConduitDocumentActions* actions) { sActions = actions; }
+void KVConduitDocumentActions::Install(KVConduitDocumentActions* actions) { sActions.Install(actions); }
 
-KVConduitDocumentActions* KVConduitDocumentActions::Installed() { return sActions; }
+KVConduitDocumentActions* KVConduitDocumentActions::Installed() { return sActions.Current(); }
 
 bool KvaneConduitUtils::IsAnyConduitRunning(const std::string& processFolder)
 {
@@ -102,24 +88,24 @@ int KvaneConduitUtils::GetSmartObjectFilePathFromConduit(std::string& path)
         KvaneSessionPrefs prefs;
         std::string stored;
         if (const int status = prefs.getString(KvaneSessionPrefs::kSmartObjectFilePath, stored); status != 0)
-            return LoggedAt(status, 75);
+            return ZARVEL_LOGGED(status);
         if (stored.size() >= kMaxPathBytes)
-            return LoggedAt(kZarvelErrNoMem, 86);
+            return ZARVEL_LOGGED(kZarvelErrNoMem);
         // The path comes from another program's preferences: it is taken
         // only while that program hands an image over, and only as the
         // real path of an existing regular file.
         int state = 0;
         if (prefs.getInt(KvaneSessionPrefs::kSessionState, state) != 0 ||
             state != KvaneSessionPrefs::kSessionProcessing)
-            return LoggedAt(kZarvelInvalidState, 90);
+            return ZARVEL_LOGGED(kZarvelInvalidState);
         char resolved[PATH_MAX];
         struct stat info{};
         if (realpath(stored.c_str(), resolved) == nullptr || stat(resolved, &info) != 0 || !S_ISREG(info.st_mode))
-            return LoggedAt(kZarvelMissingFile, 92);
+            return ZARVEL_LOGGED(kZarvelMissingFile);
         path = resolved;
         return 0;
     } catch (...) {
-        return LoggedAt(kZarvelErrPARM, 97);
+        return ZARVEL_LOGGED(kZarvelErrPARM);
     }
 }
 
@@ -127,14 +113,13 @@ int KvaneConduitUtils::SaveDocumentForConduit()
 {
     KVConduitDocumentActions* actions = KVConduitDocumentActions::Installed();
     if (actions == nullptr)
-        return LoggedAt(kZarvelMissingObject, 119);
+        return ZARVEL_LOGGED(kZarvelMissingObject);
     std::string path;
     if (actions->GetDocumentPath(path) != 0)
         if (const int status = GetSmartObjectFilePathFromConduit(path); status != 0)
-            return LoggedAt(status, 119);
-    int line = 0;
-    if (const int status = SaveByFormat(*actions, path, line); status != 0)
-        return LoggedAt(status, line);
+            return status;
+    if (const int status = SaveByFormat(*actions, path); status != 0)
+        return status;
     static_cast<void>(actions->CloseDocument());
     return 0;
 }

@@ -20,12 +20,6 @@ const bool sDirectTransferInstalled = [] {
 
 enum class LayerMaskSource { kNone, kPlane, kPort };
 
-int Logged(int code)
-{
-    ZARVEL_LOG_EVENT(code);
-    return code;
-}
-
 LayerMaskSource ChooseLayerMaskSource(const ZarvelPSImageCache& cache, const FilterRecord& record)
 {
     if (!cache.m_readLayerMask)
@@ -42,18 +36,18 @@ LayerMaskSource ChooseLayerMaskSource(const ZarvelPSImageCache& cache, const Fil
 int CopyInputTile(ZarvelPSImageCache& cache, const FilterRecord& record, const VRect& tile, bool planeMask)
 {
     if (record.inData == nullptr)
-        return Logged(kZarvelMissingObject);
+        return ZARVEL_LOGGED(kZarvelMissingObject);
     const size_t bytes = static_cast<size_t>(cache.m_bytesPerChannel);
     const size_t samples = static_cast<size_t>(cache.m_channels + cache.m_extraChannels);
     const size_t hostPixel = (samples + (planeMask ? 1 : 0)) * bytes;
     if (static_cast<size_t>(tile.right - tile.left) * hostPixel > static_cast<size_t>(std::max(record.inRowBytes, 0)))
-        return Logged(kZarvelBadArgument);
+        return ZARVEL_LOGGED(kZarvelBadArgument);
     const auto* hostRow = static_cast<const unsigned char*>(record.inData);
     for (int32_t y = tile.top; y < tile.bottom; ++y, hostRow += record.inRowBytes) {
         unsigned char* row = cache.GetData(y);
         unsigned char* maskRow = planeMask ? cache.GetLayerMaskData(y) : nullptr;
         if (row == nullptr || (planeMask && maskRow == nullptr))
-            return Logged(kZarvelMissingObject);
+            return ZARVEL_LOGGED(kZarvelMissingObject);
         row += static_cast<size_t>(tile.left) * samples * bytes;
         const unsigned char* host = hostRow;
         if (!planeMask) {
@@ -77,12 +71,12 @@ int CopySelectionTile(ZarvelPSImageCache& cache, const FilterRecord& record)
     if (record.maskData == nullptr || mask.bottom <= mask.top || mask.right <= mask.left)
         return 0;
     if (mask.right - mask.left > record.maskRowBytes)
-        return Logged(kZarvelBadArgument);
+        return ZARVEL_LOGGED(kZarvelBadArgument);
     const auto* hostRow = static_cast<const unsigned char*>(record.maskData);
     for (int32_t y = mask.top; y < mask.bottom; ++y, hostRow += record.maskRowBytes) {
         unsigned char* row = cache.GetMask(y);
         if (row == nullptr)
-            return Logged(kZarvelMissingObject);
+            return ZARVEL_LOGGED(kZarvelMissingObject);
         std::memcpy(row + mask.left, hostRow, static_cast<size_t>(mask.right - mask.left));
     }
     return 0;
@@ -94,7 +88,7 @@ int ReadLayerMaskPort(ZarvelPSImageCache& cache, const FilterRecord& record)
 {
     const ReadChannelDesc* channel = record.documentInfo->targetLayerMask;
     if (record.channelPortProcs == nullptr || record.channelPortProcs->readPixelsProc == nullptr)
-        return Logged(kZarvelMissingObject);
+        return ZARVEL_LOGGED(kZarvelMissingObject);
     const int32_t bits = 8 * cache.m_bytesPerChannel;
     for (int32_t top = 0; top < cache.m_height; top += ZarvelPSImageCache::kBandRows) {
         const int32_t bottom = std::min(top + ZarvelPSImageCache::kBandRows, cache.m_height);
@@ -102,7 +96,7 @@ int ReadLayerMaskPort(ZarvelPSImageCache& cache, const FilterRecord& record)
         PSScaling scaling{band, band};
         PixelMemoryDesc destination{cache.GetLayerMaskData(top), cache.m_width * bits, bits, 0, bits};
         if (destination.data == nullptr)
-            return Logged(kZarvelMissingObject);
+            return ZARVEL_LOGGED(kZarvelMissingObject);
         VRect wrote{};
         if (const OSErr error =
                 record.channelPortProcs->readPixelsProc(channel->port, &scaling, &band, &destination, &wrote);
@@ -234,7 +228,7 @@ std::vector<VRect> ZarvelPSFilterIO::Tiles(int32_t width, int32_t height, int32_
 int ZarvelPSFilterIO::GetImage(ZarvelPSImageCache* cache, FilterRecord* record)
 {
     if (cache == nullptr || record == nullptr)
-        return Logged(kZarvelBadArgument);
+        return ZARVEL_LOGGED(kZarvelBadArgument);
     try {
         const int32_t mode = record->imageMode;
         const int32_t width = record->wholeSize.h;
@@ -253,7 +247,7 @@ int ZarvelPSFilterIO::GetImage(ZarvelPSImageCache* cache, FilterRecord* record)
                 if (unsigned char* row = cache->GetMask(y); row != nullptr)
                     std::memset(row, 0, static_cast<size_t>(width));
         if (record->advanceState == nullptr)
-            return Logged(kZarvelMissingObject);
+            return ZARVEL_LOGGED(kZarvelMissingObject);
         const bool planeMask = layerMask == LayerMaskSource::kPlane;
         for (const VRect& tile : Tiles(width, height, record->inTileWidth, record->inTileHeight)) {
             record->inRect = tile;
@@ -285,7 +279,7 @@ int ZarvelPSFilterIO::GetImage(ZarvelPSImageCache* cache, FilterRecord* record)
 int ZarvelPSFilterIO::SetImage(const ZarvelPSImageCache* cache, FilterRecord* record)
 {
     if (cache == nullptr || record == nullptr)
-        return Logged(kZarvelBadArgument);
+        return ZARVEL_LOGGED(kZarvelBadArgument);
     try {
         const int cacheBytes = cache->m_bytesPerChannel;
         const int hostBytes = BytesPerChannel(record->imageMode);
@@ -294,33 +288,33 @@ int ZarvelPSFilterIO::SetImage(const ZarvelPSImageCache* cache, FilterRecord* re
                                (cacheBytes == 1 && hostBytes == 4 && hostFloat);
         const int samples = cache->m_channels + cache->m_extraChannels;
         if (!supported || samples < 1)
-            return Logged(kZarvelBadArgument);
+            return ZARVEL_LOGGED(kZarvelBadArgument);
         if (record->advanceState == nullptr)
-            return Logged(kZarvelMissingObject);
+            return ZARVEL_LOGGED(kZarvelMissingObject);
         for (const VRect& tile : Tiles(cache->m_width, cache->m_height, record->inTileWidth, record->inTileHeight)) {
             record->outRect = tile;
             record->outLoPlane = 0;
             record->outHiPlane = samples - 1;
             if (const OSErr error = record->advanceState(); error != 0)
-                return Logged(error);
+                return ZARVEL_LOGGED(error);
             const size_t rowSamples = static_cast<size_t>(tile.right - tile.left) * samples;
             if (record->outData == nullptr)
-                return Logged(kZarvelMissingObject);
+                return ZARVEL_LOGGED(kZarvelMissingObject);
             // The host's rows must hold what is written into them.
             if (rowSamples * hostBytes > static_cast<size_t>(std::max(record->outRowBytes, 0)))
-                return Logged(kZarvelBadArgument);
+                return ZARVEL_LOGGED(kZarvelBadArgument);
             auto* host = static_cast<unsigned char*>(record->outData);
             for (int32_t y = tile.top; y < tile.bottom; ++y, host += record->outRowBytes) {
                 const unsigned char* row = cache->GetData(y);
                 if (row == nullptr)
-                    return Logged(kZarvelMissingObject);
+                    return ZARVEL_LOGGED(kZarvelMissingObject);
                 WriteRow(host, row + static_cast<size_t>(tile.left) * samples * cacheBytes, rowSamples, cacheBytes,
                          hostBytes, hostFloat);
             }
         }
         return 0;
     } catch (int code) {
-        return Logged(code);
+        return ZARVEL_LOGGED(code);
     } catch (...) {
         return -1;
     }

@@ -10,7 +10,17 @@
 
 namespace {
 
-class GLViewInit : public PreviewFixture {};
+class GLViewInit : public PreviewFixture {
+protected:
+    // The base view over a 5000 x 2000 image in a 300 x 300 pane.
+    void InitWideImage(ZarvelGLView& base)
+    {
+        MakePreview(5000, 2000, 300, 300);
+        base.SetModel(&model);
+        ZarvelScene scene = model.m_imageScene;
+        ASSERT_EQ(base.Init(view.get(), scene), 0);
+    }
+};
 
 struct FitCase {
     int imageWidth, imageHeight, paneWidth, paneHeight;
@@ -73,11 +83,8 @@ TEST_F(GLViewInit, MinimumMagnificationShowsSixtyFourPixelsOfTheLargerSide)
 
 TEST_F(GLViewInit, LocalAndImagePointsRoundTripWithinAPixel)
 {
-    MakePreview(5000, 2000, 300, 300);
     ZarvelGLView base;
-    base.SetModel(&model);
-    ZarvelScene scene = model.m_imageScene;
-    ASSERT_EQ(base.Init(view.get(), scene), 0);
+    ASSERT_NO_FATAL_FAILURE(InitWideImage(base));
     for (const float mag : {0.06f, 0.5f, 1.0f, 3.0f, 8.0f}) {
         base.SetMagnification(mag);
         base.SetDrawOrigin(VPoint{-37, -1234});
@@ -91,6 +98,46 @@ TEST_F(GLViewInit, LocalAndImagePointsRoundTripWithinAPixel)
                 EXPECT_LE(std::abs(point.h - h), tolerance) << mag;
                 EXPECT_LE(std::abs(point.v - v), tolerance) << mag;
             }
+    }
+}
+
+// Points worked out by hand: image = (local - origin) / magnification and
+// local = image x magnification + origin, each plus 0.5 and truncated.
+TEST_F(GLViewInit, LocalAndImagePointsFollowTheOriginAndMagnification)
+{
+    ZarvelGLView base;
+    ASSERT_NO_FATAL_FAILURE(InitWideImage(base));
+    enum Way { kToImage, kToLocal };
+    struct Case {
+        Way way;
+        float mag;
+        VPoint origin;  // {v, h}
+        VPoint local;
+        VPoint image;
+    };
+    const Case cases[] = {
+        {kToImage, 4.0f, {20, 10}, {60, 50}, {10, 10}},
+        {kToImage, 4.0f, {20, 10}, {21, 12}, {0, 1}},   // v 0.25 rounds down, h 0.5 up
+        {kToImage, 0.5f, {5, -37}, {105, 63}, {200, 200}},
+        {kToImage, 0.5f, {5, -37}, {5, 0}, {0, 74}},
+        {kToImage, 3.0f, {0, 0}, {11, 10}, {4, 3}},     // 3.67 and 3.33
+        {kToLocal, 4.0f, {20, 10}, {60, 50}, {10, 10}},
+        {kToLocal, 4.0f, {20, 10}, {48, 22}, {7, 3}},
+        {kToLocal, 0.5f, {5, -37}, {105, 63}, {200, 200}},
+        {kToLocal, 0.5f, {5, -37}, {6, -36}, {1, 1}},   // half a pixel rounds up
+        {kToLocal, 3.0f, {0, 0}, {12, 9}, {4, 3}},
+    };
+    for (const Case& c : cases) {
+        base.SetMagnification(c.mag);
+        base.SetDrawOrigin(c.origin);
+        VPoint point = c.way == kToImage ? c.local : c.image;
+        if (c.way == kToImage)
+            base.LocalToImagePoint(&point);
+        else
+            base.ImageToLocalPoint(&point);
+        const VPoint expected = c.way == kToImage ? c.image : c.local;
+        EXPECT_EQ(point.h, expected.h) << c.mag << " local " << c.local.h << "," << c.local.v;
+        EXPECT_EQ(point.v, expected.v) << c.mag << " local " << c.local.h << "," << c.local.v;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 #include "MessageRecorder.h"
 #include "QtTestApp.h"
@@ -50,12 +52,21 @@ std::vector<uint8_t> RGBOf(const QImage& image)
     return bytes;
 }
 
+size_t DistinctColours(const std::vector<uint8_t>& rgb)
+{
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3)
+        colours.insert(uint32_t{rgb[i]} << 16 | uint32_t{rgb[i + 1]} << 8 | rgb[i + 2]);
+    return colours.size();
+}
+
 TEST_F(QtAgainstWindowless, TheWindowShowsWhatTheWindowlessRenderShows)
 {
+    constexpr int kActualSize = 8;
     struct State {
         int viewMode, zoomStop;
     };
-    for (const State state : {State{0, 0}, State{1, 8}, State{3, 5}, State{2, 0}}) {
+    for (const State state : {State{0, 0}, State{1, kActualSize}, State{3, 5}, State{2, 0}}) {
         // Window-less first.
         MakePreview(700, 500, 321, 241, state.viewMode);
         ZarvelScene scene = model.m_imageScene;
@@ -105,6 +116,23 @@ TEST_F(QtAgainstWindowless, TheWindowShowsWhatTheWindowlessRenderShows)
                         worst = std::max(worst, std::abs(shownBytes[static_cast<size_t>((y * 321 + x) * 3 + c)] -
                                                          windowless.rgb(x, y)[static_cast<size_t>(c)]));
             EXPECT_LE(worst, 1) << "view mode " << state.viewMode << ", zoom stop " << state.zoomStop;
+            // Two blank renders would agree as well: the window must show the
+            // coded image, whose pixels all differ within a 256-pixel tile.
+            EXPECT_GT(DistinctColours(shownBytes), 1000u) << "view mode " << state.viewMode;
+            if (state.zoomStop == kActualSize) {
+                // Each pixel of the left half, below its label, is its image pixel.
+                VPoint origin{};
+                shown.GetDrawOrigin(&origin);
+                int wrong = 0;
+                for (int y = 30; y < 241; y += 7)
+                    for (int x = 0; x < 140; x += 5) {
+                        const auto expected = coded::Pixel(x - origin.h, y - origin.v, 700);
+                        const size_t at = static_cast<size_t>((y * 321 + x) * 3);
+                        wrong += shownBytes[at] != expected[0] || shownBytes[at + 1] != expected[1] ||
+                                 shownBytes[at + 2] != expected[2];
+                    }
+                EXPECT_EQ(wrong, 0);
+            }
             ASSERT_TRUE(window.GLHost().MakeCurrent());
         }
     }

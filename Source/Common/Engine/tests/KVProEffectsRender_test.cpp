@@ -12,7 +12,10 @@
 #include "support/EffectsImages.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
+#include "LoggedEvents.h"
 #include "ProStateData.h"
+#include "ScopedTestHome.h"
+#include "ZarvelErrors.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
 #include "ZarvelTexLayer.h"
@@ -486,6 +489,8 @@ TEST_F(ProEffectsRender, SixteenBitReadoutIsTheHighBitsCappedAt255)
 
 TEST_F(ProEffectsRender, AMissingCompressionLibraryFailsTheRenderAndKeepsThePixels)
 {
+    const ScopedTestHome home;
+    ZarvelErrors::ClearErrorLog();
     Engine engine(EffectsImages::Noise(64, 64, 2, 3, 31), "/nonexistent/libdravik.so");
     const auto original = Copy(*engine.image);
     ProStateData settings;
@@ -493,6 +498,12 @@ TEST_F(ProEffectsRender, AMissingCompressionLibraryFailsTheRenderAndKeepsThePixe
     settings.mToneData.mDREStrength = 50;
     EXPECT_EQ(engine.Render(settings), 1016);
     EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *original), "");
+    // Logged once, by the loader that found it missing, not again by the
+    // render that passes the code up.
+    const std::vector<LoggedEvent> events = LoggedEvents(ReadFileText(ZarvelErrors::LogPath()));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, 1016);
+    EXPECT_TRUE(events[0].From("KVDravik.cpp")) << events[0].file;
 }
 
 TEST_F(ProEffectsRender, WithoutLayerTheRenderFails)

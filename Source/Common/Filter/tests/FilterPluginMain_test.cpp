@@ -8,9 +8,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "KVBatchStackSource.h"
 #include "KVPreferences.h"
+#include "LoggedEvents.h"
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
@@ -221,8 +223,16 @@ TEST_F(FilterEntry, FailuresReachTheHostAsCodes)
     EXPECT_EQ(HostResultOfCode(0x12340000), -1);
     EXPECT_EQ(HostResultOfCode(0), 0);
     const std::string log = ReadFileText(ZarvelErrors::LogPath());
-    EXPECT_NE(log.find("Event (1017) on line 240 of HiddenFilter"), std::string::npos);
-    EXPECT_NE(log.find("Event (1017) on line 249 of HiddenFilter"), std::string::npos);
+    // A failed run is logged once, where the launch code found it, not
+    // again by the entry that passes it to the host.
+    const std::vector<LoggedEvent> events = LoggedEvents(log);
+    for (const int code : {1017, 0x20000}) {
+        const auto count = std::count_if(events.begin(), events.end(),
+                                         [&](const LoggedEvent& event) { return event.code == code; });
+        EXPECT_EQ(count, 1) << code << "\n" << log;
+    }
+    for (const LoggedEvent& event : events)
+        EXPECT_TRUE(event.From("KVFilterLaunchProxy.cpp")) << event.file;
     EXPECT_NE(log.find("FilterPluginMain> Unhandled SPErr exception caught. Bailing..."), std::string::npos);
     EXPECT_EQ(log.find("Event (-128)"), std::string::npos) << "a cancel leaves no event line";
 }

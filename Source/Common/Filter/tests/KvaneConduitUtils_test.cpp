@@ -10,6 +10,7 @@
 
 #include "KVIdentifiers.h"
 #include "KvaneSessionPrefs.h"
+#include "LoggedEvents.h"
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
 #include "ZarvelXdg.h"
@@ -104,8 +105,10 @@ TEST_F(Conduit, AFailedSaveLeavesTheDocumentOpen)
     document.failSave = -36;
     EXPECT_EQ(KvaneConduitUtils::SaveDocumentForConduit(), -36);
     EXPECT_EQ(document.journal, (std::vector<std::string>{"flatten", "save /p/a.tif TIFF 0 1"}));
-    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("Event (-36) on line 149 of KvaneConduitUtils"),
-              std::string::npos);
+    const std::vector<LoggedEvent> events = LoggedEvents(ReadFileText(ZarvelErrors::LogPath()));
+    ASSERT_EQ(events.size(), 1u) << "logged once, where the save failed";
+    EXPECT_EQ(events[0].code, -36);
+    EXPECT_TRUE(events[0].From("KvaneConduitUtils.cpp")) << events[0].file;
 }
 
 TEST_F(Conduit, ANeverSavedDocumentGoesToTheHandedOverFile)
@@ -122,8 +125,15 @@ TEST_F(Conduit, TheHandedOverPathIsTrustedOnlyAsAnExistingFileOfAnActiveHandOver
     std::string path;
     EXPECT_EQ(KvaneConduitUtils::GetSmartObjectFilePathFromConduit(path), 1009) << "no key";
     EXPECT_EQ(KvaneConduitUtils::SaveDocumentForConduit(), 1009);
-    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("Event (1009) on line 119 of KvaneConduitUtils"),
-              std::string::npos);
+    // Each failed look-up is logged once, where it is found, not again by
+    // the save that passes it up.
+    const std::vector<LoggedEvent> events = LoggedEvents(ReadFileText(ZarvelErrors::LogPath()));
+    ASSERT_EQ(events.size(), 2u);
+    for (const LoggedEvent& event : events) {
+        EXPECT_EQ(event.code, 1009);
+        EXPECT_TRUE(event.From("KvaneConduitUtils.cpp")) << event.file;
+    }
+    EXPECT_EQ(events[0].line, events[1].line);
 
     const std::string file = home.path() + "/photo.jpg";
     WriteFileText(file, "jpeg");
