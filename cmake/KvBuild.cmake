@@ -24,23 +24,33 @@ set(KV_TEST_ENVIRONMENT
 
 include(GoogleTest)
 
-# kv_library(NAME SOURCES... [LIBS ...])
+# kv_library(NAME SOURCES... [PARTS objlib...] [PUBLIC_INCLUDES dir...]
+#            [PRIVATE_INCLUDES dir...] [LIBS ...])
 # Builds NAME_objects once and makes two libraries of it: NAME (shared,
 # hidden visibility, for deliverables) and NAME_static (for tests, which
-# reach internals that the shared object hides).
+# reach internals that the shared object hides). Only PUBLIC_INCLUDES reach
+# the users; PRIVATE_INCLUDES (the private headers beside the sources) are
+# seen by the library's own code alone, and a test program that reaches
+# internals names them itself. PARTS are OBJECT libraries the caller built
+# with include paths of their own; their objects join both libraries.
 function(kv_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;PARTS;LIBS;PUBLIC_INCLUDES;PRIVATE_INCLUDES" ${ARGN})
   add_library(${name}_objects OBJECT ${ARG_SOURCES})
-  target_include_directories(${name}_objects PUBLIC ${ARG_INCLUDES})
+  target_include_directories(${name}_objects PUBLIC ${ARG_PUBLIC_INCLUDES} PRIVATE ${ARG_PRIVATE_INCLUDES})
   target_link_libraries(${name}_objects PUBLIC ${ARG_LIBS})
   target_compile_definitions(${name}_objects PRIVATE ${name}_BUILDING=1)
+  set(objects $<TARGET_OBJECTS:${name}_objects>)
+  foreach(part ${ARG_PARTS})
+    target_compile_definitions(${part} PRIVATE ${name}_BUILDING=1)
+    list(APPEND objects $<TARGET_OBJECTS:${part}>)
+  endforeach()
 
-  add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objects>)
+  add_library(${name}_static STATIC ${objects})
   target_link_libraries(${name}_static PUBLIC ${name}_objects)
 
-  add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+  add_library(${name} SHARED ${objects})
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
-  target_include_directories(${name} PUBLIC ${ARG_INCLUDES})
+  target_include_directories(${name} PUBLIC ${ARG_PUBLIC_INCLUDES})
   # A fuzz build instruments shared objects whose sanitizer runtime only
   # the programs carry.
   if(NOT KV_FUZZ)

@@ -1,4 +1,5 @@
-// The system's special folders as XDG folders, and the plug-in's folder.
+// The system's special folders as XDG folders, and the plug-in's folder:
+// the platform side of the folder functions of ZarvelFileUtils.h.
 
 #include "ZarvelBundle.h"
 #include "ZarvelFileUtils.h"
@@ -23,6 +24,15 @@ bool GetSpecialFolderPath(std::string& path, int32_t folderType, bool trailingSl
     path = folder;
     return true;
 }
+
+std::string SpecialFolderPath(int32_t folderType)
+{
+    std::string path;
+    GetSpecialFolderPath(path, folderType, false);
+    return path;
+}
+
+bool MakeFolders(const std::string& path, unsigned mode) { return ZarvelXdg::MakeFolders(path, mode); }
 
 bool GetPluginFolderPath(std::string& path, const void* moduleAddress)
 {

@@ -29,6 +29,7 @@ TEST_P(SpecialFolder, LivesInItsXdgFolder)
     EXPECT_EQ(path, home.path() + GetParam().below);
     ASSERT_TRUE(GetSpecialFolderPath(path, GetParam().type, true));
     EXPECT_EQ(path, home.path() + GetParam().below + "/");
+    EXPECT_EQ(SpecialFolderPath(GetParam().type), home.path() + GetParam().below);
     EXPECT_FALSE(fs::exists(path));  // never created
 }
 
@@ -49,6 +50,20 @@ TEST(SpecialFolderOther, DesktopAndUnknownTypes)
     path = "unchanged";
     EXPECT_FALSE(GetSpecialFolderPath(path, ZarvelFourCC("zzzz"), true));
     EXPECT_EQ(path, "unchanged");
+    EXPECT_EQ(SpecialFolderPath(kZarvelDesktopFolder), "/somewhere/Desk");
+    EXPECT_EQ(SpecialFolderPath(ZarvelFourCC("zzzz")), "");
+}
+
+TEST(MakeFolders, MakesEveryMissingLevelAndRefusesRelativePaths)
+{
+    ScopedTestHome home;
+    const std::string deep = home.path() + "/made/a/b";
+    ASSERT_TRUE(MakeFolders(deep, 0700));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(MakeFolders(deep, 0700));  // already there
+    WriteFileText(home.path() + "/made/file", "x");
+    EXPECT_FALSE(MakeFolders(home.path() + "/made/file", 0700));
+    EXPECT_FALSE(MakeFolders("relative/path", 0700));
 }
 
 struct ProductCase {

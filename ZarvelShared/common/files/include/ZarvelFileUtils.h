@@ -37,6 +37,13 @@ enum ZarvelFileExistsBits : int {
 // The folder of a type, not created; one "/" appended when trailingSlash is
 // set. False, with the path unchanged, for a type that has no folder.
 ZARVEL_EXPORT bool GetSpecialFolderPath(std::string& path, int32_t folderType, bool trailingSlash);
+// The same folder without the trailing "/"; empty text for a type that has
+// no folder.
+ZARVEL_EXPORT std::string SpecialFolderPath(int32_t folderType);
+
+// Creates every missing folder of an absolute path with the given mode.
+// True when the whole path exists as a folder afterwards.
+ZARVEL_EXPORT bool MakeFolders(const std::string& path, unsigned mode);
 
 // The product's folders below the special folders, "Zarvel Software" then
 // "Kalvane 3" and the folder's own level; each missing level is created

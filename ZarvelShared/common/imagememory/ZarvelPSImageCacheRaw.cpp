@@ -8,8 +8,8 @@
 #include <string>
 
 #include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelPSImageCache.h"
-#include "ZarvelXdg.h"
 
 unsigned char* const ZarvelPSImageCache::kDumpFromCache = reinterpret_cast<unsigned char*>(uintptr_t{0xFFFFFFFF});
 
@@ -126,7 +126,7 @@ void ZarvelPSImageCache::DumpToDirectory(const char* folder, const char* name) c
 
 void ZarvelPSImageCache::DumpToDesktop(const char* name) const
 {
-    DumpToDirectory(ZarvelXdg::DesktopFolder().c_str(), name);
+    DumpToDirectory(SpecialFolderPath(kZarvelDesktopFolder).c_str(), name);
 }
 
 void ZarvelPSImageCache::DumpToDesktop() const
@@ -137,6 +137,6 @@ void ZarvelPSImageCache::DumpToDesktop() const
 void ZarvelPSImageCache::DumpToDesktop(unsigned char* data, int height, int width, int bytesPerChannel,
                                        int channels, const char* name) const
 {
-    DumpToDirectory(data, 0, 0, height, width, bytesPerChannel, channels, ZarvelXdg::DesktopFolder().c_str(),
+    DumpToDirectory(data, 0, 0, height, width, bytesPerChannel, channels, SpecialFolderPath(kZarvelDesktopFolder).c_str(),
                     name);
 }

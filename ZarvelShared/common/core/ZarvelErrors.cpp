@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "ZarvelFileUtils.h"
 #include "ZarvelUtils.h"
-#include "ZarvelXdg.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void AppendText(const char* text, size_t length)
 
 } // namespace
 
-std::string ZarvelErrors::LogFolderPath() { return ZarvelXdg::StateHome() + "/" + kLogFolderName; }
+std::string ZarvelErrors::LogFolderPath() { return SpecialFolderPath(kZarvelLogsFolder) + "/" + kLogFolderName; }
 
 std::string ZarvelErrors::LogPath() { return LogFolderPath() + "/" + kLogFileName; }
 
@@ -65,7 +65,7 @@ long ZarvelErrors::ErrorLogSize()
 void ZarvelErrors::ClearErrorLog()
 {
     const std::string folder = LogFolderPath();
-    ZarvelXdg::MakeFolders(ZarvelXdg::StateHome(), kLogFolderMode);
+    MakeFolders(SpecialFolderPath(kZarvelLogsFolder), kLogFolderMode);
     if (mkdir(folder.c_str(), kLogFolderMode) == 0)
         chmod(folder.c_str(), kLogFolderMode);  // the umask may have narrowed it
     const int fd = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kLogFileMode);

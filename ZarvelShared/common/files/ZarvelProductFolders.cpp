@@ -1,7 +1,6 @@
 // The product's folders below the special folders.
 
 #include "ZarvelFileUtils.h"
-#include "ZarvelXdg.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ int ProductFolder(std::string& path, int32_t baseType, std::initializer_list<con
     if (!GetSpecialFolderPath(path, baseType, true))
         return -1;
     // A fresh account may have no XDG folders yet.
-    ZarvelXdg::MakeFolders(path.substr(0, path.size() - 1), kBaseFolderMode);
+    MakeFolders(path.substr(0, path.size() - 1), kBaseFolderMode);
     return AppendCreatedFolders(path, levels);
 }
 

@@ -9,11 +9,11 @@
 
 #include "ZarvelDepthKernels.h"
 #include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelMemoryAllocator.h"
 #include "ZarvelMemoryObject.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelUtils.h"
-#include "ZarvelXdg.h"
 
 unsigned char* const ZarvelImageTile::kDumpFromTile = reinterpret_cast<unsigned char*>(uintptr_t{0xFFFFFFFF});
 
@@ -475,7 +475,7 @@ void ZarvelImageTile::dumpToDirectory(const char* folder, const char* name) cons
 
 void ZarvelImageTile::dumpToDesktop(const char* name) const
 {
-    dumpToDirectory(ZarvelXdg::DesktopFolder().c_str(), name);
+    dumpToDirectory(SpecialFolderPath(kZarvelDesktopFolder).c_str(), name);
 }
 
 void ZarvelImageTile::dumpToDesktop() const { dumpToDesktop(nullptr); }
@@ -484,7 +484,7 @@ void ZarvelImageTile::dumpToDesktop(unsigned char* data, int height, int width, 
                                     const char* name) const
 {
     dumpToDirectory(data, m_rScene.pixelLeft(), m_rScene.pixelTop(), height, width, planeBytes, planes,
-                    ZarvelXdg::DesktopFolder().c_str(), name);
+                    SpecialFolderPath(kZarvelDesktopFolder).c_str(), name);
 }
 
 long ZarvelImageTile::heldRowBytes() const
