@@ -8,6 +8,16 @@ if(KV_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# KV_DEBUG_INFO=<0..3> overrides the build type's debug information level
+# (its -g). CI builds with 1: line tables, enough for the sanitizers'
+# reports, at a fraction of the compile and link time of full information.
+set(KV_DEBUG_INFO "" CACHE STRING "Debug information level (-g<N>); empty keeps the build type's")
+if(KV_DEBUG_INFO MATCHES "^[0-3]$")
+  add_compile_options(-g${KV_DEBUG_INFO})
+elseif(NOT KV_DEBUG_INFO STREQUAL "")
+  message(FATAL_ERROR "KV_DEBUG_INFO must be 0, 1, 2 or 3, not '${KV_DEBUG_INFO}'")
+endif()
+
 # Shared objects export only what is marked for export.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)
