@@ -58,12 +58,15 @@ function(kv_library name)
   endif()
 endfunction()
 
-# kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...])
+# kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...] [LAUNCHER command...]
+#          [RESOURCE_LOCK name])
 # Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
 # into one GoogleTest program NAME_tests; each test case becomes a CTest
 # test. tests/support/*.cpp is built into every program of the folder.
+# Tests holding the same RESOURCE_LOCK take turns; CTest runs others beside
+# them meanwhile.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER" "ENVIRONMENT;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER" ${ARGN})
   set(folder ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(ARG_FOLDER)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
@@ -82,10 +85,14 @@ function(kv_tests name)
   # keeps only the first entry of a discovered test's ENVIRONMENT list.
   set_target_properties(${name}_tests PROPERTIES
       CROSSCOMPILING_EMULATOR "env;${KV_TEST_ENVIRONMENT};${ARG_ENVIRONMENT};${ARG_LAUNCHER}")
+  set(properties LABELS ${name})
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS ${name})
+      PROPERTIES ${properties})
 endfunction()
 
 # kv_benchmark(NAME SOURCES... LIBS ...)
