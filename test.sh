@@ -3,6 +3,7 @@
 #   ./test.sh            optimised build
 #   ./test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./test.sh tsan       ThreadSanitizer, threading tests only
+# KV_DEBUG_INFO=<0..3> sets the debug information level (CI: 1).
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=${1:-default}
@@ -13,6 +14,6 @@ targets=()
 [[ $preset == tsan ]] && targets=(--target ZarvelShared_tests dravik_tests KVEngine_tests)
 
 scripts/setup.sh
-cmake --preset "$preset" >/dev/null
+cmake --preset "$preset" -DKV_DEBUG_INFO="${KV_DEBUG_INFO:-}" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 ctest --preset "$preset" -j "$(nproc)"

@@ -8,6 +8,16 @@ if(KV_WERROR)
   add_compile_options(-Werror)
 endif()
 
+# KV_DEBUG_INFO=<0..3> overrides the build type's debug information level
+# (its -g). CI builds with 1: line tables, enough for the sanitizers'
+# reports, at a fraction of the compile and link time of full information.
+set(KV_DEBUG_INFO "" CACHE STRING "Debug information level (-g<N>); empty keeps the build type's")
+if(KV_DEBUG_INFO MATCHES "^[0-3]$")
+  add_compile_options(-g${KV_DEBUG_INFO})
+elseif(NOT KV_DEBUG_INFO STREQUAL "")
+  message(FATAL_ERROR "KV_DEBUG_INFO must be 0, 1, 2 or 3, not '${KV_DEBUG_INFO}'")
+endif()
+
 # Shared objects export only what is marked for export.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)
@@ -58,12 +68,15 @@ function(kv_library name)
   endif()
 endfunction()
 
-# kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...])
+# kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...] [LAUNCHER command...]
+#          [RESOURCE_LOCK name])
 # Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
 # into one GoogleTest program NAME_tests; each test case becomes a CTest
 # test. tests/support/*.cpp is built into every program of the folder.
+# Tests holding the same RESOURCE_LOCK take turns; CTest runs others beside
+# them meanwhile.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER" "ENVIRONMENT;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER" ${ARGN})
   set(folder ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(ARG_FOLDER)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
@@ -77,15 +90,26 @@ function(kv_tests name)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_UNPARSED_ARGUMENTS} KvTestSupport GTest::gtest GTest::gmock
                         GTest::gtest_main)
+  # GoogleTest's and GoogleMock's headers are most of a test file's compile
+  # time: each program compiles them once. Through a precompiled header
+  # g++ 12 no longer treats libstdc++'s string code as a system header and
+  # reports its known false out-of-bounds copies and overflows at -O2; the
+  # test programs run under AddressSanitizer in CI, which finds real ones.
+  target_precompile_headers(${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <vector>)
+  target_compile_options(${name}_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
   # The environment travels on the command line, in front of the program
   # (and of its launcher), for the discovery and every run alike: CTest
   # keeps only the first entry of a discovered test's ENVIRONMENT list.
   set_target_properties(${name}_tests PROPERTIES
       CROSSCOMPILING_EMULATOR "env;${KV_TEST_ENVIRONMENT};${ARG_ENVIRONMENT};${ARG_LAUNCHER}")
+  set(properties LABELS ${name})
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES LABELS ${name})
+      PROPERTIES ${properties})
 endfunction()
 
 # kv_benchmark(NAME SOURCES... LIBS ...)
