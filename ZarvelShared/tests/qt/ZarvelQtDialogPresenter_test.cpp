@@ -12,6 +12,7 @@
 #include <string>
 
 #include "QtTestApp.h"
+#include "WindowArtefacts.h"
 #include "ScopedTestHome.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelErrorDialogController.h"
@@ -43,6 +44,7 @@ private:
                 continue;
             m_timer.stop();
             m_read(*dialog);
+            SaveWindowArtefact(*dialog, m_buttonName);
             m_clicked = true;
             button->click();
             return;

@@ -12,6 +12,7 @@
 
 #include "MessageRecorder.h"
 #include "QtTestApp.h"
+#include "WindowArtefacts.h"
 #include "ZarvelQtPreviewView.h"
 #include "support/CodedImage.h"
 #include "support/PreviewFixture.h"
@@ -106,6 +107,7 @@ TEST_F(QtAgainstWindowless, TheWindowShowsWhatTheWindowlessRenderShows)
             window.SetEventHandler(&controller);
             const QImage grabbed = window.grabFramebuffer();
             window.SetEventHandler(nullptr);
+            SaveWindowArtefact(grabbed, QString("mode%1-zoom%2").arg(state.viewMode).arg(state.zoomStop));
             ASSERT_EQ(grabbed.width(), 321);
             ASSERT_EQ(grabbed.height(), 241);
             const std::vector<uint8_t> shownBytes = RGBOf(grabbed);

@@ -8,6 +8,7 @@
 
 #include "MessageRecorder.h"
 #include "QtTestApp.h"
+#include "WindowArtefacts.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(QtNavView, PostsItsOwnPointsForPressDragAndReleaseAndNothingElse)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
     view.SetEventHandler(&recorder);
     view.resize(150, 110);
-    (void)view.grabFramebuffer();
+    SaveWindowArtefact(view.grabFramebuffer());
     const std::vector<int> ids = recorder.Ids();
     EXPECT_NE(std::find(ids.begin(), ids.end(), kZarvelMsgNavReshape), ids.end());
     EXPECT_NE(std::find(ids.begin(), ids.end(), kZarvelMsgNavDraw), ids.end());

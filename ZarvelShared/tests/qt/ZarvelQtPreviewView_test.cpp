@@ -13,6 +13,7 @@
 
 #include "MessageRecorder.h"
 #include "QtTestApp.h"
+#include "WindowArtefacts.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ protected:
         view->setFocus();
         (void)QTest::qWaitForWindowActive(&parent);
         view->SetEventHandler(&recorder);
+    }
+    void TearDown() override
+    {
+        if (parentWidget)
+            SaveWindowArtefact(*parentWidget);
     }
     void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
     {
