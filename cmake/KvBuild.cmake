@@ -85,6 +85,7 @@ function(kv_tests name)
   if(NOT test_sources)
     return()
   endif()
+  kv_keep_filtered_tests(test_sources)
   file(GLOB test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(${name}_tests ${test_sources} ${test_support})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
@@ -110,6 +111,28 @@ function(kv_tests name)
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES ${properties})
+endfunction()
+
+# KV_TEST_NAME_FILTER (a regular expression over test names, for builds
+# that run only some tests, such as the ThreadSanitizer one): a program
+# compiles only the test files that define a matching test, and all of
+# them when none does. Editing a test file then re-runs the configuration.
+set(KV_TEST_NAME_FILTER "" CACHE STRING "Compile only test files defining tests whose names match")
+function(kv_keep_filtered_tests list_name)
+  if(KV_TEST_NAME_FILTER STREQUAL "")
+    return()
+  endif()
+  set(kept "")
+  foreach(source ${${list_name}})
+    file(STRINGS ${source} hits REGEX "^ *(TEST|TEST_F|TEST_P|TYPED_TEST|INSTANTIATE_TEST_SUITE_P)\\(.*(${KV_TEST_NAME_FILTER})")
+    if(hits)
+      list(APPEND kept ${source})
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${${list_name}})
+  if(kept)
+    set(${list_name} ${kept} PARENT_SCOPE)
+  endif()
 endfunction()
 
 # kv_benchmark(NAME SOURCES... LIBS ...)
