@@ -1,6 +1,10 @@
 // The system's special folders as XDG folders, and the plug-in's folder:
 // the platform side of the folder functions of ZarvelFileUtils.h.
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "ZarvelBundle.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelXdg.h"
@@ -32,7 +36,20 @@ std::string SpecialFolderPath(int32_t folderType)
     return path;
 }
 
-bool MakeFolders(const std::string& path, unsigned mode) { return ZarvelXdg::MakeFolders(path, mode); }
+bool MakeFolders(const std::string& path, unsigned mode)
+{
+    if (path.empty() || path[0] != '/')
+        return false;
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
+            return false;
+        if (slash == std::string::npos)
+            break;
+    }
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 bool GetPluginFolderPath(std::string& path, const void* moduleAddress)
 {

@@ -8,6 +8,7 @@
 
 #include "ZarvelErrors.h"
 #include "ZarvelFileLock.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelXdg.h"
 
 namespace {
@@ -62,7 +63,7 @@ ZarvelPreferenceFile::Result ZarvelPreferenceFile::load(ZarvelPlist& values) con
 
 ZarvelPreferenceFile::Result ZarvelPreferenceFile::store(ZarvelPlistView changes, ZarvelPlist& values) const
 {
-    if (!ZarvelXdg::MakeFolders(FolderOf(m_path), kConfigFolderMode)) {
+    if (!MakeFolders(FolderOf(m_path), kConfigFolderMode)) {
         ZarvelErrors::LogEntry("ZarvelPreferenceFile::store> cannot make the folder of %s\n", m_path.c_str());
         return Result::kFailed;
     }

@@ -72,19 +72,4 @@ std::string DesktopFolder()
     return desktop.empty() ? HomeFolder() + "/Desktop" : desktop;
 }
 
-bool MakeFolders(const std::string& path, unsigned mode)
-{
-    if (path.empty() || path[0] != '/')
-        return false;
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-        const std::string prefix = path.substr(0, slash);
-        if (mkdir(prefix.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            break;
-    }
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 } // namespace ZarvelXdg

@@ -15,8 +15,4 @@ ZARVEL_EXPORT std::string ConfigHome();    // $XDG_CONFIG_HOME or ~/.config
 ZARVEL_EXPORT std::string DataHome();      // $XDG_DATA_HOME or ~/.local/share
 ZARVEL_EXPORT std::string DesktopFolder(); // xdg-user-dir DESKTOP or ~/Desktop
 
-// Creates every missing folder of an absolute path with the given mode.
-// True when the whole path exists as a folder afterwards.
-ZARVEL_EXPORT bool MakeFolders(const std::string& path, unsigned mode);
-
 } // namespace ZarvelXdg

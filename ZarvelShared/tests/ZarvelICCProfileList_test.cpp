@@ -5,7 +5,7 @@
 #include <lcms2.h>
 
 #include "ScopedTestHome.h"
-#include "ZarvelXdg.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ TEST(ICCProfileList, DisplayRGBProfilesOfTheFoldersInOrder)
 {
     ScopedTestHome home;
     const std::string system = home.path() + "/system", user = home.path() + "/user";
-    ASSERT_TRUE(ZarvelXdg::MakeFolders(system + "/vendor", 0755));
-    ASSERT_TRUE(ZarvelXdg::MakeFolders(user, 0755));
+    ASSERT_TRUE(MakeFolders(system + "/vendor", 0755));
+    ASSERT_TRUE(MakeFolders(user, 0755));
     SaveProfile(cmsCreate_sRGBProfile(), system + "/b-srgb.icc", "Office Monitor");
     SaveProfile(cmsCreate_sRGBProfile(), system + "/vendor/a.icc", "Vendor Monitor");
     SaveProfile(cmsCreateLab4Profile(nullptr), system + "/lab.icc", "Lab");

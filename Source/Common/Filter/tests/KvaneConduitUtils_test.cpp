@@ -13,7 +13,7 @@
 #include "LoggedEvents.h"
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
-#include "ZarvelXdg.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ TEST_F(Conduit, TheBridgeRunsWhenAProcessOfItsBundleDoes)
 {
     auto bundle = [&](const std::string& name, const char* identifier) {
         const std::string contents = home.path() + "/" + name + ".app/Contents";
-        EXPECT_TRUE(ZarvelXdg::MakeFolders(contents + "/Linux", 0755));
+        EXPECT_TRUE(MakeFolders(contents + "/Linux", 0755));
         WriteFileText(contents + "/Info.plist",
                       std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                                   "<key>CFBundleIdentifier</key><string>") +
@@ -169,11 +169,11 @@ TEST_F(Conduit, TheBridgeRunsWhenAProcessOfItsBundleDoes)
     const std::string bridge = bundle("KvanePalette", KVIdentifiers::kSessionDomain);
     const std::string other = bundle("Other", "com.example.other");
     const std::string proc = home.path() + "/proc";
-    ASSERT_TRUE(ZarvelXdg::MakeFolders(proc + "/12", 0755));
-    ASSERT_TRUE(ZarvelXdg::MakeFolders(proc + "/self", 0755));
+    ASSERT_TRUE(MakeFolders(proc + "/12", 0755));
+    ASSERT_TRUE(MakeFolders(proc + "/self", 0755));
     ASSERT_EQ(symlink(other.c_str(), (proc + "/12/exe").c_str()), 0);
     EXPECT_FALSE(KvaneConduitUtils::IsAnyConduitRunning(proc));
-    ASSERT_TRUE(ZarvelXdg::MakeFolders(proc + "/345", 0755));
+    ASSERT_TRUE(MakeFolders(proc + "/345", 0755));
     ASSERT_EQ(symlink(bridge.c_str(), (proc + "/345/exe").c_str()), 0);
     EXPECT_TRUE(KvaneConduitUtils::IsAnyConduitRunning(proc));
     EXPECT_FALSE(KvaneConduitUtils::IsAnyConduitRunning(home.path() + "/none"));
