@@ -127,15 +127,13 @@ int Replace(const std::string& path, const void* bytes, size_t length, unsigned 
 
 Writer::~Writer()
 {
-    if (m_fd >= 0)
-        close(m_fd);
     if (!m_committed && !m_temporary.empty())
         unlink(m_temporary.c_str());
 }
 
 int Writer::Open(const std::string& path, unsigned newFileMode)
 {
-    if (m_fd >= 0)
+    if (m_file.IsOpen())
         return EBUSY;
     if (path.empty() || path.back() == '/')
         return EINVAL;
@@ -145,23 +143,23 @@ int Writer::Open(const std::string& path, unsigned newFileMode)
         return EISDIR;
     RemoveStaleTemporaries(FolderOf(path));
     m_path = path;
-    m_fd = CreateTemporary(path, newFileMode, m_temporary);
-    if (m_fd < 0) {
+    m_file.Adopt(CreateTemporary(path, newFileMode, m_temporary));
+    if (!m_file.IsOpen()) {
         const int error = errno;
         m_temporary.clear();
         return error;
     }
     // The umask may have narrowed an existing file's bits.
     if (replacing)
-        fchmod(m_fd, existing.st_mode & 07777);
+        fchmod(m_file.get(), existing.st_mode & 07777);
     return 0;
 }
 
 int Writer::Commit()
 {
-    if (m_fd < 0)
+    if (!m_file.IsOpen())
         return EBADF;
-    if (fsync(m_fd) != 0)
+    if (fsync(m_file.get()) != 0)
         return errno;
     if (void (*hook)() = gBeforeRename.load())
         hook();
@@ -169,8 +167,7 @@ int Writer::Commit()
         return errno;
     m_committed = true;
     // The lock goes with the descriptor, once the temporary name is gone.
-    const int closed = close(m_fd);
-    m_fd = -1;
+    const int closed = m_file.Reset();
     FlushFolder(FolderOf(m_path));
     return closed == 0 ? 0 : errno;
 }

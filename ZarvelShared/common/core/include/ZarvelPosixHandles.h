@@ -21,6 +21,12 @@ public:
 
     int get() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }
+    // Takes fd over, closing what was held.
+    void Adopt(int fd)
+    {
+        Reset();
+        m_fd = fd;
+    }
     // Closes now; the result of close(), 0 when nothing was open.
     int Reset()
     {

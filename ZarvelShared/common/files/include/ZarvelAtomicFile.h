@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ZarvelExport.h"
+#include "ZarvelPosixHandles.h"
 
 // Whole-file replacement for files that hold the user's data: the bytes go
 // to a temporary file in the same folder, which is flushed to the disk and
@@ -34,7 +35,7 @@ public:
     // one beside path. 0, or the errno of the failure (EISDIR when path is
     // something other than a file). Permission bits as Replace.
     [[nodiscard]] int Open(const std::string& path, unsigned newFileMode = 0666);
-    int fd() const { return m_fd; }
+    int fd() const { return m_file.get(); }
     const std::string& TemporaryPath() const { return m_temporary; }
     // fsync, rename over the path, fsync the folder. 0 or errno.
     [[nodiscard]] int Commit();
@@ -46,7 +47,7 @@ public:
 private:
     std::string m_path;
     std::string m_temporary;
-    int m_fd = -1;
+    ZarvelFileDescriptor m_file;
     bool m_committed = false;
 };
 
