@@ -2,12 +2,6 @@
 
 #include "Kalvane_OwnerHandledView.h"
 
-void KVStripPreviewControl::Update()
-{
-    MoveInnerPreviewView();
-    SetNeedsDisplay();
-}
-
 void KVStripPreviewControl::SendPreviewValueChanged()
 {
     Send(m_closingMessage, 0, 0.0);
@@ -106,14 +100,4 @@ KVRect KVStripPreviewControl::MovementAreaForPreviewView(double left, double bot
         area.height -= inner.height;
     }
     return area;
-}
-
-void KVStripPreviewControl::PlaceInnerPreviewView(const KVPoint& origin)
-{
-    KVRect frame = m_innerPreviewView->Frame();
-    frame.x = origin.x;
-    frame.y = origin.y;
-    m_innerPreviewView->SetFrame(frame);
-    if (m_containingView != nullptr)
-        m_containingView->Display();
 }

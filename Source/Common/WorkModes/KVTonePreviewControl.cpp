@@ -20,5 +20,6 @@ void KVTonePreviewControl::MoveInnerPreviewView()
         return;
     const KVRect area = MovementAreaForPreviewView(90.0, 70.0);
     PlaceInnerPreviewView(
-        {m_contrast.Value().Along(area.x, area.width) - 15.0, m_brightness.Value().Along(area.y, area.height) - 10.0});
+        {m_contrast.Value().Along(area.x, area.width) - 15.0, m_brightness.Value().Along(area.y, area.height) - 10.0},
+        true);
 }

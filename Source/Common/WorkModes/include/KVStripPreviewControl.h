@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "KVFramedView.h"
+#include "KVPreviewControl.h"
 #include "KVPreviewStrip.h"
-#include "KVViewContainer.h"
 
 // The common behaviour of the preview controls made of strips (tone, skin
 // tone, detail): a black area with its strips, and an inner preview view
@@ -13,13 +12,8 @@
 // changes its whole-number value reports the strip's change message, and
 // the release closes the drag with the control's closing message when a
 // value changed. A press elsewhere tracks nothing.
-class KVStripPreviewControl : public KVViewContainer {
+class KVStripPreviewControl : public KVPreviewControl {
 public:
-    void SetInnerPreviewView(KVFramedView* view) { m_innerPreviewView = view; }
-    // Moves the inner preview view to the values and marks the whole area
-    // for redrawing.
-    virtual void Update();
-    virtual void MoveInnerPreviewView() = 0;
     // The closing message of a drag.
     virtual void SendPreviewValueChanged();
 
@@ -44,11 +38,6 @@ protected:
     // inner preview view's size; the zero rectangle, less that size,
     // without a containing view.
     KVRect MovementAreaForPreviewView(double left, double bottom) const;
-    // Gives the inner preview view that origin, keeping its size, and
-    // redraws the area at once.
-    void PlaceInnerPreviewView(const KVPoint& origin);
-
-    KVFramedView* m_innerPreviewView = nullptr;
 
 private:
     std::vector<KVPreviewStrip*> m_strips;
