@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
 #include "KVPresetLibrary.h"
@@ -20,11 +19,10 @@ protected:
     void SetUp() override
     {
         folder = home.path() + "/Presets";
-        for (const char* file : {"Warm.kvpe", "Cool.kvpe", "Portrait/Soft.kvpe", "Portrait/Crisp.kvpe"}) {
-            fs::create_directories(fs::path(folder + "/" + file).parent_path());
-            std::ofstream(folder + "/" + file) << "<plist/>";
-        }
+        fs::create_directories(folder + "/Portrait");
         fs::create_directories(folder + "/Landscape");
+        for (const char* file : {"Warm.kvpe", "Cool.kvpe", "Portrait/Soft.kvpe", "Portrait/Crisp.kvpe"})
+            WriteFileText(folder + "/" + file, "<plist/>");
         library = std::make_unique<KVPresetLibrary>(folder);
         library->LoadPresets();
         source = std::make_unique<PresetsDataSource>(*library);
