@@ -186,4 +186,24 @@ TEST(ColorMap, TheScaleFollowsTheMaximumAndRadius)
     EXPECT_EQ(Color_Map_Helper(100, 200).screenCoordinatesToSextant(0, 199), 2);
 }
 
+TEST(ColorMap, BalancesSplitIntoAmountsAndBack)
+{
+    struct Case {
+        int red, green, blue;
+        _tagPreviewColors amounts;
+    };
+    const std::array<Case, 4> cases{{{0, 0, 0, {}},
+                                     {12, -7, 0, {.red = 12, .magenta = 7}},
+                                     {-30, 5, -2, {.green = 5, .cyan = 30, .yellow = 2}},
+                                     {1, 1, 1, {.red = 1, .green = 1, .blue = 1}}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KVPreviewColorsFromBalances(c.red, c.green, c.blue), c.amounts);
+        int red = 99, green = 99, blue = 99;
+        KVBalancesFromPreviewColors(c.amounts, red, green, blue);
+        EXPECT_EQ(red, c.red);
+        EXPECT_EQ(green, c.green);
+        EXPECT_EQ(blue, c.blue);
+    }
+}
+
 } // namespace
