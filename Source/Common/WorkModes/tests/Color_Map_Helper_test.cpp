@@ -20,6 +20,8 @@ struct SettingCase {
     double x, y; // the Part's worked screen point (two decimals)
 };
 
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
 class ColorMapSettings : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(ColorMapSettings, GiveTheirSextantAndScreenPoint)
@@ -70,6 +72,8 @@ struct PointCase {
     Amounts amounts; // exact to 0.005
     _tagPreviewColors rounded;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorMapPoints : public ::testing::TestWithParam<PointCase> {};
 
