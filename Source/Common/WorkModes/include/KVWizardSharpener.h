@@ -6,9 +6,8 @@
 #include "KVThread.h"
 #include "KVWizardColorMaps.h"
 #include "ZarvelCacheRef.h"
+#include "ZarvelImageTile.h"
 #include "ZarvelKernel.h"
-
-class ZarvelImageTile;
 
 // The exact sharpening of the guided mode's right variation: the whole
 // base image through the variation's colour maps, blurred with the 3 x 3
