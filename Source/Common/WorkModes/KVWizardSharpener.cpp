@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "KVThread.h"
+#include "KVWizardSharpenKernels.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelImageTile.h"
@@ -54,6 +55,29 @@ bool Readable(const ZarvelImageTile& tile, int colours)
 }
 
 template <typename Sample>
+void ConvolvePixel(const ZarvelKernel& kernel, const Sample* const* rows, Sample* out, int x, int width, size_t planes,
+                   int colours, uint32_t max)
+{
+    const int n = kernel.m_size;
+    const int half = n / 2;
+    int columns[16];
+    for (int kx = 0; kx < n; ++kx)
+        columns[kx] = KVWizardSharpener::MirrorIndex(x - half + kx, width);
+    for (int c = 0; c < colours; ++c) {
+        float sum = 0.0f;
+        for (int ky = 0; ky < n; ++ky)
+            for (int kx = 0; kx < n; ++kx)
+                sum += static_cast<float>(rows[ky][static_cast<size_t>(columns[kx]) * planes + static_cast<size_t>(c)]) *
+                       kernel.element(kx, ky);
+        out[static_cast<size_t>(x) * planes + static_cast<size_t>(c)] = static_cast<Sample>(KVStoreSample(sum, max));
+    }
+}
+
+// One row of the blur: the columns inside the image through the
+// vectorised 3 x 3 loop (every sample of a pixel: the channels other than
+// the colours are put back by the mask), the edge columns mirrored one by
+// one, in the same order of sums.
+template <typename Sample>
 void ConvolveRow(const ZarvelKernel& kernel, const ZarvelImageTile& source, Sample* out, int y, int colours)
 {
     const int n = kernel.m_size;
@@ -62,28 +86,38 @@ void ConvolveRow(const ZarvelKernel& kernel, const ZarvelImageTile& source, Samp
     const int height = source.rows();
     const size_t planes = static_cast<size_t>(source.m_planes);
     const uint32_t max = KVSampleMax(source.m_planeBytes);
-    // The rows and columns each kernel cell reads, mirrored at the edges.
     const Sample* rows[16];
     for (int ky = 0; ky < n; ++ky)
         rows[ky] = reinterpret_cast<const Sample*>(source.bits(KVWizardSharpener::MirrorIndex(y - half + ky, height)));
+    int inner = half;
+    int innerEnd = width - half;
+    if (n == 3 && innerEnd > inner) {
+        float weights[9];
+        for (int ky = 0; ky < 3; ++ky)
+            for (int kx = 0; kx < 3; ++kx)
+                weights[ky * 3 + kx] = kernel.element(kx, ky);
+        KVWizardSharpenKernels::Convolve3x3(rows[0], rows[1], rows[2], out, static_cast<size_t>(inner) * planes,
+                                            static_cast<size_t>(innerEnd) * planes, planes, weights,
+                                            static_cast<float>(max));
+    } else {
+        inner = innerEnd = 0;
+    }
     for (int x = 0; x < width; ++x) {
-        int columns[16];
-        for (int kx = 0; kx < n; ++kx)
-            columns[kx] = KVWizardSharpener::MirrorIndex(x - half + kx, width);
-        for (int c = 0; c < colours; ++c) {
-            float sum = 0.0f;
-            for (int ky = 0; ky < n; ++ky)
-                for (int kx = 0; kx < n; ++kx)
-                    sum += static_cast<float>(rows[ky][static_cast<size_t>(columns[kx]) * planes + static_cast<size_t>(c)]) *
-                           kernel.element(kx, ky);
-            out[static_cast<size_t>(x) * planes + static_cast<size_t>(c)] = static_cast<Sample>(KVStoreSample(sum, max));
-        }
+        if (x == inner && innerEnd > inner)
+            x = innerEnd;
+        if (x < width)
+            ConvolvePixel(kernel, rows, out, x, width, planes, colours, max);
     }
 }
 
 template <typename Sample>
 void SharpenRow(const Sample* source, Sample* blurred, int columns, int planes, int colours, float amount, uint32_t max)
 {
+    if (colours == planes) {
+        KVWizardSharpenKernels::UnsharpMask(source, blurred, static_cast<size_t>(columns) * static_cast<size_t>(planes),
+                                            amount, static_cast<float>(max));
+        return;
+    }
     for (int x = 0; x < columns; ++x) {
         const size_t at = static_cast<size_t>(x) * static_cast<size_t>(planes);
         for (int c = 0; c < colours; ++c) {
