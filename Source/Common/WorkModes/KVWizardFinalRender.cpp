@@ -91,7 +91,21 @@ int KVWizardFinalRender::Render(const KVWizardDialogModel& model, KVWizardSharpe
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
+    const tagWizardData& data = model.rightData;
     int status = 0;
+    // At the dynamic-range step the compressed image lies over the right
+    // one at the record's opacity (so a replay of recorded settings, which
+    // starts there, keeps its compression); maps and sharpening follow.
+    ZarvelCacheRef blended;
+    if (model.currentStep == kWizardStepDynamicRange && data.dravikOpacity != 0 && model.dravikImage() != nullptr) {
+        blended = ZarvelCacheRef::Adopt(new (std::nothrow) ZarvelPSImageCache(0, true));
+        status = blended ? blended->Create(model.dravikImage(), right, data.dravikOpacity) : kZarvelOutOfMemory;
+        if (status != 0) {
+            ZARVEL_LOG_EVENT(status);
+            return status;
+        }
+        right = blended.get();
+    }
     ZarvelCacheRef result = CopyOf(*right, status);
     if (!result)
         return status;
@@ -100,7 +114,6 @@ int KVWizardFinalRender::Render(const KVWizardDialogModel& model, KVWizardSharpe
         return 0;
     }
 
-    const tagWizardData& data = model.rightData;
     const KVWizardColorMaps maps = KVWizardColorMaps::Generate(data);
     TileSource source;
     source.colours = std::min(right->m_channels, 3);

@@ -12,7 +12,9 @@ class ZarvelPSImageCache;
 // gives what the preview's right viewport shows for the same steps: the
 // right base image through the right colour maps (none when the variation
 // bypasses them), or at a non-zero sharpness the exact sharpening of
-// KVWizardSharpener. At the automatic-colour step the result is the
+// KVWizardSharpener. At the dynamic-range step the base is the compressed
+// image blended over the right one at the record's opacity, as the preview
+// lays it over. At the automatic-colour step the result is the
 // cast-removed image as it stands.
 //
 // The image is written in tiles of 256 x 256, row by row from the top;

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ImageBuffer.h"
+#include "ImageFile.h"
 #include "KVWizardColorMaps.h"
+#include "KVWizardData.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardSharpener.h"
 #include "ZarvelImageTile.h"
@@ -195,6 +198,23 @@ TEST(WizardFinalRenderSteps, TheAutomaticColourStepGivesTheCastRemovedImage)
         ASSERT_EQ(std::memcmp(result->GetData(y), removed.GetData(y), 40 * 3), 0);
 }
 
+TEST(WizardFinalRenderSteps, TheDynamicRangeStepBlendsTheCompressedImageAsTheModelWould)
+{
+    ZarvelCacheRef image = MakeImage(40, 30, 3, 2);
+    auto model = MakeModel(image.get());
+    model->FirstStep(6);
+    ASSERT_EQ(model->rightData.dravikOpacity, 70);
+    ZarvelCacheRef expected = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+    ASSERT_EQ(expected->Create(model->dravikImage(), model->rightImage(), 70), 0);
+    KVWizardSharpener sharpener;
+    ZarvelPSImageCache* out = nullptr;
+    ASSERT_EQ(KVWizardFinalRender::Render(*model, sharpener, {}, out), 0);
+    ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
+    for (int y = 0; y < 30; ++y)
+        ASSERT_EQ(std::memcmp(result->GetData(y), expected->GetData(y), 40 * 3 * 2), 0) << "row " << y;
+    EXPECT_NE(Sample(*result, 5, 5, 0), Sample(*image, 5, 5, 0));
+}
+
 TEST(WizardFinalRenderSteps, SixteenBitWhiteStaysAt32768)
 {
     ZarvelCacheRef image = MakeImage(8, 8, 3, 2);
@@ -209,6 +229,58 @@ TEST(WizardFinalRenderSteps, SixteenBitWhiteStaysAt32768)
     ASSERT_EQ(KVWizardFinalRender::Render(*model, sharpener, {}, out), 0);
     ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
     EXPECT_EQ(Sample(*result, 3, 3, 0), 32768u);
+}
+
+// What a replay of recorded guided settings renders: the launch code loads
+// the record into a fresh model, which starts at the first step on the
+// unedited photo; no display or GL context is involved.
+TEST(WizardFinalRenderSteps, ARecordedVariationRendersOnARealPhotoWithoutADisplay)
+{
+    ImageBuffer photo;
+    ImageProperties properties;
+    ASSERT_TRUE(ImageFile::Load(KV_SAMPLES_DIR "/chelsea.png", photo, properties).ok());
+    const ImageLayout& layout = photo.Layout();
+    ASSERT_EQ(layout.sampleBytes, 1);
+    ASSERT_GE(layout.colorPlanes, 3);
+    ZarvelCacheRef image = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+    ASSERT_EQ(image->Create(ZarvelPSImageCache::kModeRGB, layout.width, layout.height, 1, 3, 0, 0, 0), 0);
+    for (int y = 0; y < layout.height; ++y)
+        for (int x = 0; x < layout.width; ++x)
+            std::memcpy(image->GetData(y) + x * 3, photo.Row(y) + x * layout.Planes(), 3);
+    auto model = MakeModel(image.get());
+
+    tagWizardData recorded;
+    recorded.brightness = 20;
+    recorded.colorAmount = 15;
+    recorded.colorType = 'Y';
+    recorded.sharpnessAmount = 80;
+    recorded.dravikOpacity = 40;
+    std::string bytes;
+    ASSERT_EQ(KVWizardData::Save(recorded, bytes), 0);
+    ASSERT_EQ(model->Load(bytes), 0);
+
+    KVWizardSharpener sharpener;
+    KVWizardFinalRender::Options silent;
+    silent.silent = true;
+    ZarvelPSImageCache* out = nullptr;
+    ASSERT_EQ(KVWizardFinalRender::Render(*model, sharpener, silent, out), 0);
+    ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
+
+    // The compressed image at 40 %, then the record's maps and sharpening.
+    KVWizardSharpener::Input input;
+    input.image = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+    ASSERT_EQ(input.image->Create(model->dravikImage(), image.get(), 40), 0);
+    input.maps = KVWizardColorMaps::Generate(recorded);
+    input.sharpness = 80;
+    input.kernel = *model->GetSharpenKernel();
+    std::unique_ptr<ZarvelImageTile> source, expected;
+    ASSERT_EQ(KVWizardSharpener::Sharpen(input, source, expected, nullptr), 0);
+    int changed = 0;
+    for (int y = 0; y < layout.height; ++y) {
+        ASSERT_EQ(std::memcmp(result->GetData(y), expected->bits(y), static_cast<size_t>(layout.width) * 3), 0);
+        changed += std::memcmp(result->GetData(y), image->GetData(y), static_cast<size_t>(layout.width) * 3) != 0;
+    }
+    EXPECT_EQ(changed, layout.height);
 }
 
 TEST(WizardFinalRenderSteps, NoImageIsAFailureWithNoResult)

@@ -156,6 +156,20 @@ TEST_F(WizardPreview, LayersAboveASharpenedVariationAreNotSharpened)
     EXPECT_EQ(differences, 0);
 }
 
+TEST_F(WizardPreview, AtTheDynamicRangeStepTheCompressedImageLiesOverTheRightOne)
+{
+    Make(1);
+    model->GoOneStepBackward();
+    model->GoOneStepBackward();
+    model->SetCurrentStepKey(4);
+    ASSERT_EQ(model->currentStep, kWizardStepDynamicRange);
+    ASSERT_EQ(model->rightData.dravikOpacity, 50);
+    ASSERT_EQ(preview.RefreshFromModel(), 0);
+    // GL blends in the framebuffer's 8 bits, the cache blend in its own
+    // arithmetic: they may round apart by one level.
+    EXPECT_LE(LargestDifferenceFromFinalRender(Draw()), 1);
+}
+
 TEST_F(WizardPreview, SixteenBitImagesMatchTheFinalRenderAsTheDisplayShowsThem)
 {
     Make(2);
