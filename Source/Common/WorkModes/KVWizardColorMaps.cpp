@@ -101,6 +101,18 @@ namespace {
 template <typename Sample>
 void MapRun(Sample* pixels, int count, int planes, int colours, const KVSampleMapper* mappers)
 {
+    if (colours == 3) {
+        // One pass over the pixels: each is read and written once.
+        const KVSampleMapper& red = mappers[0];
+        const KVSampleMapper& green = mappers[1];
+        const KVSampleMapper& blue = mappers[2];
+        for (Sample* s = pixels; count > 0; --count, s += planes) {
+            s[0] = static_cast<Sample>(red(s[0]));
+            s[1] = static_cast<Sample>(green(s[1]));
+            s[2] = static_cast<Sample>(blue(s[2]));
+        }
+        return;
+    }
     for (int c = 0; c < colours; ++c) {
         const KVSampleMapper& mapper = mappers[c];
         Sample* s = pixels + c;
