@@ -96,19 +96,24 @@ TEST(WizardSharpener, SharpnessTable)
         {2, 16000, 16100, 0.01f, 15999},
         {2, 0, 5000, 2.0f, 0},
     };
-    for (const Case& c : cases) {
-        auto source = TileOf(1, 1, 4, c.bytes);
-        auto blurred = TileOf(1, 1, 4, c.bytes);
-        for (int ch = 0; ch < 3; ++ch) {
-            SetTileSample(*source, 0, 0, ch, c.source);
-            SetTileSample(*blurred, 0, 0, ch, c.blurred);
+    // With transparency (pixel by pixel) and without (one run of samples).
+    for (int planes : {4, 3})
+        for (const Case& c : cases) {
+            auto source = TileOf(1, 1, planes, c.bytes);
+            auto blurred = TileOf(1, 1, planes, c.bytes);
+            for (int ch = 0; ch < 3; ++ch) {
+                SetTileSample(*source, 0, 0, ch, c.source);
+                SetTileSample(*blurred, 0, 0, ch, c.blurred);
+            }
+            if (planes == 4)
+                SetTileSample(*source, 0, 0, 3, 77);
+            ASSERT_EQ(KVWizardSharpener::applySharpness(*source, *blurred, c.amount, 3, nullptr), 0);
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_EQ(TileSample(*blurred, 0, 0, ch), c.expected) << c.source << " over " << c.blurred;
+            if (planes == 4) {
+                EXPECT_EQ(TileSample(*blurred, 0, 0, 3), 77u) << "transparency comes from the source";
+            }
         }
-        SetTileSample(*source, 0, 0, 3, 77);
-        ASSERT_EQ(KVWizardSharpener::applySharpness(*source, *blurred, c.amount, 3, nullptr), 0);
-        for (int ch = 0; ch < 3; ++ch)
-            EXPECT_EQ(TileSample(*blurred, 0, 0, ch), c.expected) << c.source << " over " << c.blurred;
-        EXPECT_EQ(TileSample(*blurred, 0, 0, 3), 77u) << "transparency comes from the source";
-    }
 }
 
 TEST(WizardSharpener, ConvolutionMirrorsAtTheCornersAndWeighsByTheKernel)
@@ -123,16 +128,20 @@ TEST(WizardSharpener, ConvolutionMirrorsAtTheCornersAndWeighsByTheKernel)
     const ZarvelKernel kernel = Gaussian();
     ASSERT_EQ(KVWizardSharpener::convolve(kernel, *source, *blurred, 3, nullptr), 0);
     // Pixel (0, 0) reads rows 1, 0, 1 and columns 1, 0, 1; (2, 1) rows 0, 1, 1 and columns 1, 2, 2.
+    // (1, 0), inside the columns, reads rows 1, 0, 1 and columns 0, 1, 2.
     const int rows00[3] = {1, 0, 1}, cols00[3] = {1, 0, 1};
     const int rows21[3] = {0, 1, 1}, cols21[3] = {1, 2, 2};
-    float at00 = 0, at21 = 0;
+    const int rows10[3] = {1, 0, 1}, cols10[3] = {0, 1, 2};
+    float at00 = 0, at21 = 0, at10 = 0;
     for (int ky = 0; ky < 3; ++ky)
         for (int kx = 0; kx < 3; ++kx) {
             at00 += static_cast<float>(values[rows00[ky]][cols00[kx]]) * kernel.element(kx, ky);
             at21 += static_cast<float>(values[rows21[ky]][cols21[kx]]) * kernel.element(kx, ky);
+            at10 += static_cast<float>(values[rows10[ky]][cols10[kx]]) * kernel.element(kx, ky);
         }
     EXPECT_EQ(TileSample(*blurred, 0, 0, 0), static_cast<uint32_t>(at00 + 0.5f));
     EXPECT_EQ(TileSample(*blurred, 2, 1, 0), static_cast<uint32_t>(at21 + 0.5f));
+    EXPECT_EQ(TileSample(*blurred, 1, 0, 0), static_cast<uint32_t>(at10 + 0.5f));
     EXPECT_EQ(TileSample(*blurred, 2, 1, 2), static_cast<uint32_t>(at21 + 2.0f + 0.5f)) << "channels apart";
 }
 
