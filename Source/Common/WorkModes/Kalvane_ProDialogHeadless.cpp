@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "KVModeController.h"
+#include "KVPresetLibrary.h"
 #include "KVProMessages.h"
 #include "ZarvelMessageHandler.h"
 
@@ -141,7 +142,7 @@ void Kalvane_ProDialogHeadless::updateColorReadout(VPoint point)
 void Kalvane_ProDialogHeadless::runPresetDialog(KVPresetDialogMode mode, KVProDialogModel&, KVPresetCategory* category,
                                                 const std::string* name)
 {
-    Record("presetDialog " + std::to_string(mode) + (category != nullptr ? " in category" : " at top") +
+    Record("presetDialog " + std::to_string(mode) + (category != nullptr ? " in " + category->name : " at top") +
            (name != nullptr ? " " + *name : std::string()));
 }
 

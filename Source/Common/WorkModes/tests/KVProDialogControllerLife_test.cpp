@@ -1,0 +1,82 @@
+// The full-control controller's runs and their results: the modal run's
+// results and last-used preset, the replay's failures, and that nothing of
+// the window outlives a run.
+#include "KVProMessages.h"
+#include "ZarvelFileUtils.h"
+#include "support/ProControllerFixture.h"
+
+namespace {
+
+bool LastUsedPresetExists(KVProDialogModel& model)
+{
+    return FileExists(model.PresetLibrary().LastUsedPath(1)) != 0;
+}
+
+void ExpectWindowReleased(KVProDialogController& controller)
+{
+    EXPECT_EQ(controller.Window(), nullptr);
+    EXPECT_EQ(Kalvane_ProDialogHeadless::LiveWindows(), 0);
+    EXPECT_EQ(controller.PreviewView().PlatformView(), nullptr);
+    EXPECT_EQ(controller.NavView().PlatformView(), nullptr);
+    EXPECT_EQ(controller.HandleMessage(kMsgBatch, 0, 0.0), 0);
+}
+
+struct RunCase {
+    int closingMessage;
+    int result;
+    bool lastUsedPreset;
+};
+
+TEST_F(ProControllerTest, TheModalRunEndsWithTheWindowsResultAndRemembersOnlyKeptSettings)
+{
+    const RunCase cases[] = {
+        {kMsgBatch, kDialogResultBatch, true},
+        {kMsgWizardMode, kDialogResultSwitchMode, false},
+        {-1, kDialogResultCancel, false},  // the script runs out: Cancel
+    };
+    for (const RunCase& run : cases) {
+        SCOPED_TRACE(run.closingMessage);
+        std::remove(model.PresetLibrary().LastUsedPath(1).c_str());
+        MakeController();
+        if (run.closingMessage >= 0)
+            window->ScriptMessage(run.closingMessage);
+        EXPECT_EQ(controller->Run(), run.result);
+        EXPECT_EQ(LastUsedPresetExists(model), run.lastUsedPreset);
+        ExpectWindowReleased(*controller);
+    }
+}
+
+TEST_F(ProControllerTest, AFailedApplyClosesTheWindowButIsNeitherAppliedNorRemembered)
+{
+    window->ScriptMessage(kMsgOK);
+    EXPECT_EQ(controller->Run(), kDialogResultCancel);
+    EXPECT_FALSE(LastUsedPresetExists(model));
+    ASSERT_EQ(alerts.size(), 1u);  // one alert, after the window was hidden
+    EXPECT_NE(alerts[0], 0);
+    EXPECT_EQ(writes, 0);
+    ExpectWindowReleased(*controller);
+}
+
+TEST_F(ProControllerTest, AFailedReplayGivesItsCodeAndAlertsOnlyWhenNotSilent)
+{
+    for (const bool silentCall : {true, false}) {
+        SCOPED_TRACE(silentCall);
+        alerts.clear();
+        silent = silentCall;
+        MakeController();
+        const int status = controller->RunAutoPilot();
+        EXPECT_NE(status, 0);
+        EXPECT_EQ(alerts.size(), silentCall ? 0u : 1u);
+        EXPECT_FALSE(LastUsedPresetExists(model));
+        ExpectWindowReleased(*controller);
+    }
+}
+
+TEST_F(ProControllerTest, AControllerDestroyedAfterInitReleasesItsWindow)
+{
+    EXPECT_EQ(Kalvane_ProDialogHeadless::LiveWindows(), 1);
+    controller.reset();
+    EXPECT_EQ(Kalvane_ProDialogHeadless::LiveWindows(), 0);
+}
+
+} // namespace
