@@ -77,6 +77,7 @@ int KVProDialogController::Init()
     ShowValue("PreviewViewModeButton", m_model->m_viewMode);
 
     InitPanes();
+    InitPreviewControls();
 
     m_model->m_tool = kToolSelect;
     m_bReady = true;
@@ -195,6 +196,7 @@ void KVProDialogController::ReleaseWindow()
     if (!m_window)
         return;
     m_bReady = false;
+    ReleasePreviewControls();
     m_previewView.Dispose();
     m_navView.Dispose();
     m_previewView.Reset();

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <array>
 
+#include "Color_Map_Helper.h"
 #include "KVProDialogController.h"
 #include "KVProMessages.h"
 #include "KVProPaneControls.h"
 #include "KVProStrings.h"
+#include "Kalvane_OwnerHandledView.h"
 #include "ZarvelControl.h"
 
 namespace {
@@ -20,16 +22,6 @@ constexpr const char* kColourSliders[6] = {"ColorRedSlider",  "ColorGreenSlider"
 constexpr const char* kColourTexts[6] = {"ColorRedTextBox",  "ColorGreenTextBox",   "ColorBlueTextBox",
                                          "ColorCyanTextBox", "ColorMagentaTextBox", "ColorYellowTextBox"};
 constexpr unsigned R = 1, G = 2, B = 4, C = 8, M = 16, Y = 32;
-
-// The sextant code of the colour amounts present (a mask of R .. Y): 1
-// none, 2 to 7 one colour, 8 to 13 two neighbouring colours of the colour
-// map, 0 any other set.
-int SextantOf(unsigned present)
-{
-    constexpr std::array<unsigned, 14> kPresent = {~0u, 0, R, G, B, C, M, Y, R | M, B | M, C | B, G | C, Y | G, R | Y};
-    const auto found = std::find(kPresent.begin() + 1, kPresent.end(), present);
-    return found != kPresent.end() ? static_cast<int>(found - kPresent.begin()) : 0;
-}
 
 // The colour sliders that may move for a sextant code.
 unsigned EnabledColourSliders(int sextant)
@@ -112,10 +104,10 @@ void KVProDialogController::RefreshPane(int pane)
     }
     case kPaneColor: {
         const ProColorData& colour = state.mColorData;
-        const unsigned present = (colour.mRedAmount > 0 ? R : 0) | (colour.mGreenAmount > 0 ? G : 0) |
-                                 (colour.mBlueAmount > 0 ? B : 0) | (colour.mRedAmount < 0 ? C : 0) |
-                                 (colour.mGreenAmount < 0 ? M : 0) | (colour.mBlueAmount < 0 ? Y : 0);
-        const unsigned enabled = EnabledColourSliders(SextantOf(present));
+        const int sextant = Color_Map_Helper().sliderValuesToSextant(
+            std::max(colour.mRedAmount, 0), std::max(colour.mGreenAmount, 0), std::max(colour.mBlueAmount, 0),
+            std::max(-colour.mRedAmount, 0), std::max(-colour.mGreenAmount, 0), std::max(-colour.mBlueAmount, 0));
+        const unsigned enabled = EnabledColourSliders(sextant);
         for (size_t i = 0; i < 6; ++i) {
             ShowEnabled(kColourSliders[i], (enabled & (1u << i)) != 0);
             ShowEnabled(kColourTexts[i], (enabled & (1u << i)) != 0);
@@ -153,6 +145,11 @@ void KVProDialogController::RefreshAllFromModel()
 void KVProDialogController::RefreshPreviewControls()
 {
     const int pane = m_model->mActivePane;
+    KVPreviewControl* control = PreviewControlOf(pane);
+    if (Kalvane_OwnerHandledView* view = m_window->previewControlView())
+        view->setViewOwner(control);
+    if (control != nullptr)
+        control->Update();
     const bool known = pane >= kPaneTone && pane <= kPaneDetail;
     if (ZarvelControl* label = Outlet("InstructionsLabel"))
         label->SetText(known ? KVProLocalized(kInstructionKeys[pane]) : std::string());

@@ -1,7 +1,88 @@
-// The front pane's preview control: shown from the model, and moved by
-// the arrow keys and select-tool drags in the colour pane.
+// The panes' preview controls: set up on the window's preview-control
+// view, the front pane's made its owner, shown from the model, and the
+// colour control moved by the arrow keys and select-tool drags.
+#include <algorithm>
+
 #include "KVProDialogController.h"
+#include "KVProDialogModel.h"
+#include "Kalvane_OwnerHandledView.h"
+#include "ZarvelControl.h"
 
-void KVProDialogController::RefreshPreviewControlsFromModel() {}
+KVPreviewControl* KVProDialogController::PreviewControlOf(int pane)
+{
+    switch (pane) {
+    case KVProDialogModel::kPaneTone:
+        return &m_toneControl;
+    case KVProDialogModel::kPaneColor:
+        return &m_colorControl;
+    default:
+        return nullptr;
+    }
+}
 
-bool KVProDialogController::ChangeColourControlByMovement(int, int) { return false; }
+void KVProDialogController::InitPreviewControls()
+{
+    for (int pane = KVProDialogModel::kPaneTone; pane <= KVProDialogModel::kPaneDetail; ++pane) {
+        if (KVPreviewControl* control = PreviewControlOf(pane)) {
+            control->SetContainingView(m_window->previewControlView());
+            control->SetInnerPreviewView(m_window->previewFrame());
+            control->setEventHandler(this);
+        }
+    }
+    const auto shown = [this](const char* slider, long offset) {
+        const ZarvelControl* control = Outlet(slider);
+        return static_cast<double>((control != nullptr ? control->Value() : offset) - offset);
+    };
+    m_toneControl.SetBrightnessRange(-100, 100);
+    static_cast<void>(m_toneControl.SetBrightnessValue(shown("ToneBrightnessSlider", 100)));
+    m_toneControl.SetContrastRange(-50, 50);
+    static_cast<void>(m_toneControl.SetContrastValue(shown("ToneContrastSlider", 50)));
+}
+
+void KVProDialogController::ReleasePreviewControls()
+{
+    if (Kalvane_OwnerHandledView* view = m_window->previewControlView())
+        view->setViewOwner(nullptr);
+    for (int pane = KVProDialogModel::kPaneTone; pane <= KVProDialogModel::kPaneDetail; ++pane) {
+        if (KVPreviewControl* control = PreviewControlOf(pane)) {
+            control->SetContainingView(nullptr);
+            control->SetInnerPreviewView(nullptr);
+            control->setEventHandler(nullptr);
+        }
+    }
+}
+
+void KVProDialogController::RefreshPreviewControlsFromModel()
+{
+    const ProStateData& state = m_model->mCurrentPreviewData;
+    bool changed = false;
+    switch (m_model->mActivePane) {
+    case KVProDialogModel::kPaneTone:
+        changed = m_toneControl.SetBrightnessValue(state.mToneData.mBrightness);
+        changed = m_toneControl.SetContrastValue(state.mToneData.mContrast) || changed;
+        break;
+    case KVProDialogModel::kPaneColor: {
+        const ProColorData& colour = state.mColorData;
+        _tagPreviewColors amounts;
+        amounts.red = std::max(colour.mRedAmount, 0);
+        amounts.green = std::max(colour.mGreenAmount, 0);
+        amounts.blue = std::max(colour.mBlueAmount, 0);
+        amounts.cyan = std::max(-colour.mRedAmount, 0);
+        amounts.magenta = std::max(-colour.mGreenAmount, 0);
+        amounts.yellow = std::max(-colour.mBlueAmount, 0);
+        changed = m_colorControl.SetupColorValue(amounts);
+        break;
+    }
+    default:
+        break;
+    }
+    if (KVPreviewControl* control = PreviewControlOf(m_model->mActivePane); control != nullptr && changed)
+        control->Update();
+}
+
+bool KVProDialogController::ChangeColourControlByMovement(int dx, int dy)
+{
+    // The colour map's movement is vertical first; the control reports the
+    // new amounts through its own message.
+    return m_colorControl.SetupControlValueFromMovement(dy, dx);
+}

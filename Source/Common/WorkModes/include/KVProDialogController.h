@@ -8,7 +8,9 @@
 
 #include "DialogBaseController.h"
 #include "KVModeController.h"
+#include "KVColorPreviewControl.h"
 #include "KVProDialogHost.h"
+#include "KVTonePreviewControl.h"
 #include "Kalvane_ProDialog.h"
 #include "ZarvelGeometry.h"
 #include "ZarvelNavView.h"
@@ -83,6 +85,8 @@ public:
     Kalvane_ProDialog* Window() const { return m_window.get(); }
     ZarvelPreviewView& PreviewView() { return m_previewView; }
     ZarvelNavView& NavView() { return m_navView; }
+    KVTonePreviewControl& ToneControl() { return m_toneControl; }
+    KVColorPreviewControl& ColorControl() { return m_colorControl; }
 
 private:
     // Life and results (KVProDialogController.cpp).
@@ -119,6 +123,10 @@ private:
     // The front pane's preview control in place, and shown from the model.
     void RefreshPreviewControls();
     void RefreshPreviewControlsFromModel();
+    // The preview control of a pane; null for a pane without one.
+    KVPreviewControl* PreviewControlOf(int pane);
+    void InitPreviewControls();
+    void ReleasePreviewControls();
     bool HandlePaneMessage(int message, long parameter, double value);
     void OnSliderChanged(const KVProSliderRow& row, long parameter);
     void OnTextChanged(const KVProSliderRow& row, long parameter, double value);
@@ -206,6 +214,8 @@ private:
     bool m_popupForBefore = false;
     std::vector<int> m_popupSlots;
     bool m_controlChanged = false;
+    KVTonePreviewControl m_toneControl;
+    KVColorPreviewControl m_colorControl;
     bool m_sliderDirty = false;
     int m_hoverRow = -1;
     int m_applyStatus = 0;  // of the last apply of the modal run

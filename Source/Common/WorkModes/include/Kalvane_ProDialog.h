@@ -7,11 +7,13 @@
 
 #include "ZarvelGeometry.h"
 
+class KVFramedView;
 class KVPresetListView;
 class KVProDialogModel;
 class ZarvelControl;
 class ZarvelGLViewPlatform;
 class ZarvelMessageHandler;
+class Kalvane_OwnerHandledView;
 struct KVPresetCategory;
 
 // How the preset dialog opens: a new preset from the current settings, an
@@ -63,6 +65,11 @@ public:
     // window has no display to draw on.
     virtual ZarvelGLViewPlatform* previewView() = 0;
     virtual ZarvelGLViewPlatform* navView() = 0;
+    // The outlet PreviewControl, the view round the preview that the front
+    // pane's preview control owns, and the preview's frame in it, which the
+    // control moves; null when the window has no display.
+    virtual Kalvane_OwnerHandledView* previewControlView() = 0;
+    virtual KVFramedView* previewFrame() = 0;
     // The pointer's position in the preview's coordinates, and a new
     // entering-and-leaving area after the preview was resized.
     virtual VPoint currentPreviewMouse() const = 0;

@@ -46,6 +46,8 @@ public:
     ZarvelControl* control(const std::string& outlet) override { return &Control(outlet); }
     ZarvelGLViewPlatform* previewView() override { return m_previewView; }
     ZarvelGLViewPlatform* navView() override { return m_navView; }
+    Kalvane_OwnerHandledView* previewControlView() override { return nullptr; }
+    KVFramedView* previewFrame() override { return nullptr; }
     VPoint currentPreviewMouse() const override { return m_previewMouse; }
     void resetPreviewTrackingRect() override;
     KVPresetListView& presetList() override { return m_presetList; }

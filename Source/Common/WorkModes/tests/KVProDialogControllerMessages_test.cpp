@@ -266,3 +266,28 @@ TEST_F(ProControllerTest, EachArrowKeyThatChangesAValueIsItsOwnUndoStep)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProControllerTest, ThePreviewControlsFollowTheModelAndTheColourOneTakesArrowKeys)
+{
+    Send(kMsgToneBrightnessText, 30);
+    Send(kMsgToneContrastText, -20);
+    EXPECT_DOUBLE_EQ(controller->ToneControl().BrightnessStrip().Value().Value(), 30.0);
+    EXPECT_DOUBLE_EQ(controller->ToneControl().ContrastStrip().Value().Value(), -20.0);
+
+    Send(kMsgColorMode);
+    Send(kMsgColorRedText, 10);
+    EXPECT_EQ(controller->ColorControl().Colors().red, 10);
+    const size_t start = model.undoCount();
+    // Pushing the setting across the colour map by key moves the amounts
+    // through the control's own message, one undo step per key.
+    for (int i = 0; i < 6; ++i)
+        Send(kZarvelMsgPreviewKeyDown, kZarvelKeyDownArrow);
+    EXPECT_LT(model.mCurrentPreviewData.mColorData.mRedAmount, 10);
+    EXPECT_EQ(controller->ColorControl().Colors().red, std::max(model.mCurrentPreviewData.mColorData.mRedAmount, 0));
+    EXPECT_GT(model.undoCount(), start);
+    EXPECT_LE(model.undoCount(), start + 6);
+}
+
+} // namespace
