@@ -169,7 +169,7 @@ int KVProDialogController::RenderAndWrite()
     if (const int status = m_model->GetOriginalImage(original); status != 0)
         return status;  // logged by the model
     ZarvelPSImageCache* rendered = nullptr;
-    const int renderStatus = RenderFullResolution(rendered);
+    const int renderStatus = m_previewView.ReadImage(rendered);
     const ZarvelCacheRef result = ZarvelCacheRef::Adopt(rendered);
     if (renderStatus != 0)
         return renderStatus;  // logged by the render

@@ -138,13 +138,13 @@ void KVProDialogController::OnPreviewMouseDown(VPoint point)
     case kToolSelect: {
         VPoint local = point;
         bool isBefore = false;
-        if (LocalToViewport(local) != -1 && HitDecal(local, isBefore))
+        if (m_previewView.LocalToViewport(local) != -1 && m_previewView.IsPointInBeforeAfterDecals(local, isBefore))
             HandlePreviewEffectChange(isBefore);
         break;
     }
     case kToolDropper: {
         VPoint local = point;
-        if (pane != KVProDialogModel::kPaneColor || LocalToViewport(local) == -1 || !SampleAverageColor(point, rgb))
+        if (pane != KVProDialogModel::kPaneColor || m_previewView.LocalToViewport(local) == -1 || !m_previewView.GetAvgColorAt(point, rgb))
             break;
         m_model->SetupColorNaturalCorrection(rgb[0], rgb[1], rgb[2]);
         RecordUndoState();
@@ -153,7 +153,7 @@ void KVProDialogController::OnPreviewMouseDown(VPoint point)
     }
     case kToolSkinDropper:
         if (pane != KVProDialogModel::kPaneEpiblend || !isValidPortForEpiblendDropper(point) ||
-            !SampleColor(point, rgb) || !m_model->SetEpiblendAvgColor(rgb))
+            !m_previewView.GetColorAt(point, rgb) || !m_model->SetEpiblendAvgColor(rgb))
             break;
         RecordUndoState();
         RefreshAllFromModel();
@@ -212,7 +212,7 @@ int KVProDialogController::EnteringCursor(VPoint point)
             return kCursorZoomLimit;
         return ZarvelUtils::isModifierKeyPressed(kOptionKey) ? kCursorZoomOut : kCursorZoomIn;
     case kToolDropper: {
-        const int viewport = LocalToViewport(point);
+        const int viewport = m_previewView.LocalToViewport(point);
         return viewport != -1 && viewport != ZarvelPreviewView::kViewportRight ? kCursorDropper : kCursorArrow;
     }
     case kToolSkinDropper:
@@ -231,7 +231,7 @@ int KVProDialogController::TimerCursor(VPoint point)
             return mag > m_previewView.GetMinMag() ? kCursorZoomOut : kCursorZoomLimit;
         return mag < m_previewView.GetMaxMag() ? kCursorZoomIn : kCursorZoomLimit;
     case kToolDropper:
-        return LocalToViewport(point) != -1 ? kCursorDropper : kCursorArrow;
+        return m_previewView.LocalToViewport(point) != -1 ? kCursorDropper : kCursorArrow;
     default:
         return EnteringCursor(point);
     }
@@ -239,7 +239,7 @@ int KVProDialogController::TimerCursor(VPoint point)
 
 bool KVProDialogController::isValidPortForEpiblendDropper(VPoint point)
 {
-    const int viewport = LocalToViewport(point);
+    const int viewport = m_previewView.LocalToViewport(point);
     switch (m_model->m_viewMode) {
     case kViewModeSingle:
         return true;
@@ -284,11 +284,11 @@ void KVProDialogController::OnMainDialogShown()
 
 void KVProDialogController::UpdateNavInfoAndDropper(VPoint point)
 {
-    uint8_t before[3] = {}, after[3] = {};
-    const bool sampled = SampleColorInfo(point, before, after);
+    tagBeforeAfterColorInfo colours;
+    const bool sampled = m_previewView.ColorInfoAt(point, colours);
     for (size_t i = 0; i < 6; ++i) {
         if (ZarvelControl* label = Outlet(kReadoutLabels[i]))
-            label->SetText(sampled ? std::to_string(i < 3 ? before[i] : after[i - 3]) : std::string());
+            label->SetText(sampled ? std::to_string(i < 3 ? colours.before[i] : colours.after[i - 3]) : std::string());
     }
     const int tool = m_model->m_tool;
     if (!IsDropper(tool)) {
@@ -298,11 +298,11 @@ void KVProDialogController::UpdateNavInfoAndDropper(VPoint point)
     const int pane = m_model->mActivePane;
     uint8_t rgb[3] = {};
     if (tool == kToolDropper && pane == KVProDialogModel::kPaneColor) {
-        const bool valid = SampleAverageColor(point, rgb);
+        const bool valid = m_previewView.GetAvgColorAt(point, rgb);
         if (m_model->SetupNavColorNaturalCorrection(rgb[0], rgb[1], rgb[2], valid))
             static_cast<void>(m_navView.RefreshFromModel());
     } else if (tool == kToolSkinDropper && pane == KVProDialogModel::kPaneEpiblend) {
-        const bool valid = isValidPortForEpiblendDropper(point) && SampleColor(point, rgb);
+        const bool valid = isValidPortForEpiblendDropper(point) && m_previewView.GetColorAt(point, rgb);
         if (m_model->SetNavEpiblendAvgColor(rgb, !valid))
             static_cast<void>(m_navView.RefreshFromModel());
     }

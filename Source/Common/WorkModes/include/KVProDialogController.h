@@ -10,11 +10,11 @@
 #include "KVModeController.h"
 #include "KVColorPreviewControl.h"
 #include "KVProDialogHost.h"
+#include "KVProNavView.h"
+#include "KVProPreviewView.h"
 #include "KVTonePreviewControl.h"
 #include "Kalvane_ProDialog.h"
 #include "ZarvelGeometry.h"
-#include "ZarvelNavView.h"
-#include "ZarvelPreviewView.h"
 
 class KVProDialogModel;
 class ZarvelControl;
@@ -83,8 +83,8 @@ public:
     // For the tests: the window (null outside Init .. the end of a run) and
     // the views.
     Kalvane_ProDialog* Window() const { return m_window.get(); }
-    ZarvelPreviewView& PreviewView() { return m_previewView; }
-    ZarvelNavView& NavView() { return m_navView; }
+    KVProPreviewView& PreviewView() { return m_previewView; }
+    KVProNavView& NavView() { return m_navView; }
     KVTonePreviewControl& ToneControl() { return m_toneControl; }
     KVColorPreviewControl& ColorControl() { return m_colorControl; }
 
@@ -99,14 +99,6 @@ private:
     // Disposes the views, clears the handler and releases the window.
     void ReleaseWindow();
 
-    // Preview seam (KVProDialogControllerSamples.cpp): the queries that the
-    // full-control preview answers.
-    bool SampleColorInfo(VPoint local, uint8_t before[3], uint8_t after[3]);
-    bool SampleColor(VPoint local, uint8_t rgb[3]);
-    bool SampleAverageColor(VPoint local, uint8_t rgb[3]);
-    bool HitDecal(VPoint local, bool& isBefore);
-    int LocalToViewport(VPoint& point);
-    int RenderFullResolution(ZarvelPSImageCache*& image);
 
     // Dispatch helpers (KVProDialogControllerMessages.cpp).
     long Dispatch(int message, long parameter, double value);
@@ -200,9 +192,9 @@ private:
     KVProDialogHost m_host;
     std::unique_ptr<Kalvane_ProDialog> m_window;
     KVProDialogModel* m_model = nullptr;
-    ZarvelPreviewView m_previewView;
+    KVProPreviewView m_previewView;
     VPoint m_lastPreviewPoint{0, 0};
-    ZarvelNavView m_navView;
+    KVProNavView m_navView;
     VPoint m_lastNavPoint{0, 0};
     Vec2 m_navPanRemainder{0.0f, 0.0f};  // preview pixels a navigator drag has still to pan
     bool m_timerSuspended = true;

@@ -1,7 +1,7 @@
 // The full-control controller's preview side: zoom stops read from the
 // magnification, the window title, view modes and the navigator.
 #include "KVProMessages.h"
-#include "support/ProControllerFixture.h"
+#include "gl/ProControllerFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "KVPresetFile.h"
 #include "KVProMessages.h"
 #include "ZarvelFileUtils.h"
-#include "support/ProControllerFixture.h"
+#include "gl/ProControllerFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the window outlives a run.
 #include "KVProMessages.h"
 #include "ZarvelFileUtils.h"
-#include "support/ProControllerFixture.h"
+#include "gl/ProControllerFixture.h"
 
 namespace {
 
@@ -46,30 +46,51 @@ TEST_F(ProControllerTest, TheModalRunEndsWithTheWindowsResultAndRemembersOnlyKep
     }
 }
 
+TEST_F(ProControllerTest, AnApplyWritesTheResultOnceAndIsRemembered)
+{
+    window->ScriptMessage(kMsgOK);
+    EXPECT_EQ(controller->Run(), kDialogResultOK);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_TRUE(LastUsedPresetExists(model));
+    ExpectWindowReleased(*controller);
+}
+
 TEST_F(ProControllerTest, AFailedApplyClosesTheWindowButIsNeitherAppliedNorRemembered)
 {
+    writeStatus = -1;  // the host refuses the write
     window->ScriptMessage(kMsgOK);
     EXPECT_EQ(controller->Run(), kDialogResultCancel);
     EXPECT_FALSE(LastUsedPresetExists(model));
-    ASSERT_EQ(alerts.size(), 1u);  // one alert, after the window was hidden
-    EXPECT_NE(alerts[0], 0);
-    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(alerts, std::vector<int>{-1});  // one alert, after the window was hidden
+    EXPECT_EQ(writes, 1);
     ExpectWindowReleased(*controller);
 }
 
 TEST_F(ProControllerTest, AFailedReplayGivesItsCodeAndAlertsOnlyWhenNotSilent)
 {
+    writeStatus = -108;  // out of memory
     for (const bool silentCall : {true, false}) {
         SCOPED_TRACE(silentCall);
         alerts.clear();
         silent = silentCall;
         MakeController();
         const int status = controller->RunAutoPilot();
-        EXPECT_NE(status, 0);
-        EXPECT_EQ(alerts.size(), silentCall ? 0u : 1u);
+        EXPECT_EQ(status, -108);
+        EXPECT_EQ(alerts, silentCall ? std::vector<int>{} : std::vector<int>{16108});
         EXPECT_FALSE(LastUsedPresetExists(model));
         ExpectWindowReleased(*controller);
     }
+}
+
+TEST_F(ProControllerTest, AReplayWritesTheRenderedSettingsWithoutShowingTheWindow)
+{
+    silent = true;
+    MakeController();
+    EXPECT_EQ(controller->RunAutoPilot(), 0);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(alerts.empty());
+    ExpectWindowReleased(*controller);
 }
 
 TEST_F(ProControllerTest, AControllerDestroyedAfterInitReleasesItsWindow)

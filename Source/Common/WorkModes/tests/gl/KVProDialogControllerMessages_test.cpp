@@ -3,7 +3,7 @@
 // ranges and undo rules, the colour sliders' enabling, pane switches and
 // the preview's keys.
 #include "KVProMessages.h"
-#include "support/ProControllerFixture.h"
+#include "gl/ProControllerFixture.h"
 
 namespace {
 
