@@ -182,3 +182,79 @@ TEST_F(ProControllerTest, TheUndoItemTogglesBetweenUndoAndRedo)
 }
 
 } // namespace
+
+namespace {
+
+// Side by side, two user snapshots taken; the select tool presses the
+// decals at the bottom left of each side.
+class ProControllerDecalsTest : public ProControllerTest {
+protected:
+    void SetUp() override
+    {
+        ProControllerTest::SetUp();
+        model.m_viewMode = KVProDialogController::kViewModeSideBySideHoriz;
+        ASSERT_EQ(controller->PreviewView().RefreshFromModel(), 0);
+        Send(kMsgToneBrightnessText, 10);
+        Send(kMsgSnapshot);
+        Send(kMsgToneBrightnessText, 20);
+        Send(kMsgSnapshot);
+        Send(kMsgSelectTool);
+    }
+    // Presses a side's decal and chooses a menu item (-1: dismisses it).
+    void ChooseOnDecal(bool before, int item)
+    {
+        const ZarvelViewportManager::Viewport* side = controller->PreviewView().Viewports().GetViewportParams(
+            before ? ZarvelPreviewView::kViewportLeft : ZarvelPreviewView::kViewportRight);
+        ASSERT_NE(side, nullptr);
+        window->ScriptMenuChoice(item);
+        const VPoint press{kPaneHeight - 10, side->x + 5};
+        SendMouse(kZarvelMsgPreviewMouseDown, press);
+        SendMouse(kZarvelMsgPreviewMouseUp, press);
+    }
+};
+
+TEST_F(ProControllerDecalsTest, TheDecalMenusOfferTheSlotsNotOnShow)
+{
+    ChooseOnDecal(true, -1);
+    EXPECT_EQ(window->MenuTitles(), (std::vector<std::string>{"(STR_ORIGINAL_TITLE)", "(STR_WIZARD_TITLE)",
+                                                              "(STR_SNAPSHOT_TITLE) 1", "(STR_SNAPSHOT_TITLE) 2"}));
+    EXPECT_EQ(window->MenuFlags(), (std::vector<int>{0, 0, 1, 1}));  // the unedited side shows, no guided settings
+    EXPECT_EQ(model.mBeforeSnapshotIndex, KVProDialogModel::kSnapshotSlotOriginal);
+
+    const size_t start = model.undoCount();
+    ChooseOnDecal(true, 2);  // snapshot 1 on the before side: never asks
+    EXPECT_EQ(model.mBeforeSnapshotIndex, KVProDialogModel::kSnapshotSlotFirstUser);
+    EXPECT_EQ(model.mBeforePreviewData.mToneData.mBrightness, 10);
+    EXPECT_EQ(model.undoCount(), start + 1);
+
+    ChooseOnDecal(false, -1);
+    EXPECT_EQ(window->MenuTitles()[0], "(STR_CURRENT_TITLE)");
+    EXPECT_EQ(window->MenuFlags(), (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_TRUE(presenter.Questions().empty());
+}
+
+TEST_F(ProControllerDecalsTest, LeavingAnEditedSnapshotOnTheAfterSideAsksToSaveIt)
+{
+    ChooseOnDecal(false, 2);  // snapshot 1 (brightness 10) onto the after side; the current state is kept in slot 0
+    EXPECT_EQ(model.mCurrentSnapshotIndex, KVProDialogModel::kSnapshotSlotFirstUser);
+    EXPECT_EQ(model.mCurrentPreviewData.mToneData.mBrightness, 10);
+    EXPECT_EQ(model.SnapshotAt(KVProDialogModel::kSnapshotSlotCurrent)->mToneData.mBrightness, 20);
+    EXPECT_TRUE(presenter.Questions().empty());
+
+    Send(kMsgToneBrightnessText, 15);  // the snapshot on show is edited
+    presenter.ScriptAnswer(kZarvelAnswerDefault);
+    ChooseOnDecal(false, 3);  // snapshot 2
+    ASSERT_EQ(presenter.Questions().size(), 1u);
+    EXPECT_EQ(presenter.Questions()[0].title, "(STR_SNAPSHOT_CHANGED_TITLE)");
+    EXPECT_EQ(presenter.Questions()[0].defaultButton, "(STR_SAVE_BUTTON)");
+    EXPECT_EQ(presenter.Questions()[0].alternateButton, "(STR_DONT_SAVE_BUTTON)");
+    EXPECT_EQ(model.SnapshotAt(KVProDialogModel::kSnapshotSlotFirstUser)->mToneData.mBrightness, 15);
+    EXPECT_EQ(model.mCurrentPreviewData.mToneData.mBrightness, 20);
+
+    Send(kMsgToneBrightnessText, 25);
+    presenter.ScriptAnswer(kZarvelAnswerAlternate);  // don't save
+    ChooseOnDecal(false, 2);
+    EXPECT_EQ(model.SnapshotAt(KVProDialogModel::kSnapshotSlotFirstUser + 1)->mToneData.mBrightness, 20);
+}
+
+} // namespace
