@@ -93,6 +93,24 @@ TEST_F(ProControllerTest, AReplayWritesTheRenderedSettingsWithoutShowingTheWindo
     ExpectWindowReleased(*controller);
 }
 
+TEST_F(ProControllerTest, AReplayNeedsNoDisplay)
+{
+    // As the filter replays: the headless window without view surfaces.
+    controller.reset();
+    KVProDialogHost host;
+    host.writeImage = [this](const ZarvelPSImageCache& image) {
+        ++writes;
+        EXPECT_EQ(image.m_width, kImageWidth);
+        return 0;
+    };
+    KVProDialogController replay([] { return std::make_unique<Kalvane_ProDialogHeadless>(); }, host);
+    replay.SetModel(&model);
+    ASSERT_EQ(replay.Init(), 0);
+    EXPECT_EQ(replay.RunAutoPilot(), 0);
+    EXPECT_EQ(writes, 1);
+    ExpectWindowReleased(replay);
+}
+
 TEST_F(ProControllerTest, AControllerDestroyedAfterInitReleasesItsWindow)
 {
     EXPECT_EQ(Kalvane_ProDialogHeadless::LiveWindows(), 1);
