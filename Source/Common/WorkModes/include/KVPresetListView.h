@@ -20,6 +20,8 @@ struct KVPresetListItem {
 // The full-control window's preset list as its controller reads it: the
 // library's tree shown as rows (top-level presets, then each category
 // followed by its presets), the selected row and the row under a point.
+// The list takes no drops: presets move only through the preset dialog,
+// so a drop is refused without its data being read.
 class KVPresetListView {
 public:
     virtual ~KVPresetListView() = default;

@@ -28,7 +28,8 @@ enum KVPresetDialogMode : int { kPresetDialogAdd = 0, kPresetDialogEdit = 1, kPr
 // becomes one HandleMessage call on its event handler (KVProMessages.h),
 // and it ends its modal run with 1 after message 0 answers 1, with 3 after
 // 87 answers 1 (then also posting 172), with 4 after 20 answers 1, and with
-// 2 on Cancel. Deleting the window releases it; the views' surfaces, the
+// 2 on Cancel; while it is shown a 0.25 s timer posts message 1. Deleting
+// the window stops its timer and releases it; the views' surfaces, the
 // controls and the list live as long as the window.
 //
 // Kalvane_ProDialogHeadless is the window without a display (tests and
