@@ -15,6 +15,10 @@ KVPreviewControl* KVProDialogController::PreviewControlOf(int pane)
         return &m_toneControl;
     case KVProDialogModel::kPaneColor:
         return &m_colorControl;
+    case KVProDialogModel::kPaneEpiblend:
+        return &m_epiblendControl;
+    case KVProDialogModel::kPaneDetail:
+        return &m_detailControl;
     default:
         return nullptr;
     }
@@ -37,6 +41,15 @@ void KVProDialogController::InitPreviewControls()
     static_cast<void>(m_toneControl.SetBrightnessValue(shown("ToneBrightnessSlider", 100)));
     m_toneControl.SetContrastRange(-50, 50);
     static_cast<void>(m_toneControl.SetContrastValue(shown("ToneContrastSlider", 50)));
+    m_epiblendControl.SetModel(m_model);
+    m_epiblendControl.SetHueRange(1, 31);
+    static_cast<void>(m_epiblendControl.SetHueValue(16));
+    m_epiblendControl.SetSaturationRange(0, 100);
+    static_cast<void>(m_epiblendControl.SetSaturationValue(50));
+    m_detailControl.SetSharpenRange(0, 300);
+    static_cast<void>(m_detailControl.SetSharpenValue(0));
+    m_detailControl.SetNoiseRange(0, 100);
+    static_cast<void>(m_detailControl.SetNoiseValue(0));
 }
 
 void KVProDialogController::ReleasePreviewControls()
@@ -50,6 +63,7 @@ void KVProDialogController::ReleasePreviewControls()
             control->setEventHandler(nullptr);
         }
     }
+    m_epiblendControl.SetModel(nullptr);
 }
 
 void KVProDialogController::RefreshPreviewControlsFromModel()
@@ -73,6 +87,23 @@ void KVProDialogController::RefreshPreviewControlsFromModel()
         changed = m_colorControl.SetupColorValue(amounts);
         break;
     }
+    case KVProDialogModel::kPaneEpiblend: {
+        const ProEpiblendData& skin = state.mEpiblendData;
+        changed = m_epiblendControl.IsEnabled() != skin.mValidEpiblendData;
+        m_epiblendControl.SetEnabled(skin.mValidEpiblendData);
+        int minimum = 0, maximum = 0;
+        m_model->GetEpiblendWarmthSliderRange(minimum, maximum);
+        m_epiblendControl.SetSaturationRange(minimum, maximum);
+        changed = m_epiblendControl.SetSaturationValue(skin.mSaturation) || changed;
+        m_model->GetEpiblendHueSliderRange(minimum, maximum);
+        m_epiblendControl.SetHueRange(minimum, maximum);
+        changed = m_epiblendControl.SetHueValue(skin.mHue) || changed;
+        break;
+    }
+    case KVProDialogModel::kPaneDetail:
+        changed = m_detailControl.SetSharpenValue(state.mDetailData.mSharpeningAmount);
+        changed = m_detailControl.SetNoiseValue(state.mDetailData.mReduceNoiseAmount) || changed;
+        break;
     default:
         break;
     }

@@ -9,6 +9,8 @@
 #include "DialogBaseController.h"
 #include "KVModeController.h"
 #include "KVColorPreviewControl.h"
+#include "KVDetailPreviewControl.h"
+#include "KVEpiblendPreviewControl.h"
 #include "KVProDialogHost.h"
 #include "KVProNavView.h"
 #include "KVProPreviewView.h"
@@ -87,6 +89,8 @@ public:
     KVProNavView& NavView() { return m_navView; }
     KVTonePreviewControl& ToneControl() { return m_toneControl; }
     KVColorPreviewControl& ColorControl() { return m_colorControl; }
+    KVEpiblendPreviewControl& EpiblendControl() { return m_epiblendControl; }
+    KVDetailPreviewControl& DetailControl() { return m_detailControl; }
 
 private:
     // Life and results (KVProDialogController.cpp).
@@ -208,6 +212,8 @@ private:
     bool m_controlChanged = false;
     KVTonePreviewControl m_toneControl;
     KVColorPreviewControl m_colorControl;
+    KVEpiblendPreviewControl m_epiblendControl;
+    KVDetailPreviewControl m_detailControl;
     bool m_sliderDirty = false;
     int m_hoverRow = -1;
     int m_applyStatus = 0;  // of the last apply of the modal run

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "KVPreviewControlMessages.h"
 #include "ZarvelViewMessages.h"
 
 // The message ids that the full-control window, its views, its preview
 // controls and its menus post to the full-control controller. Ids of the
-// shared views come from ZarvelViewMessages.
+// shared views come from ZarvelViewMessages, the preview controls' from
+// KVPreviewControlMessages.
 enum KVProMessage : int {
     kMsgOK = 0,
     kMsgCursorTimer = 1,
@@ -57,9 +59,9 @@ enum KVProMessage : int {
     // Tone pane.
     kMsgToneReset = 90,
     kMsgToneBrightnessSlider = 91,
-    kMsgToneBrightnessText = 92,
+    kMsgToneBrightnessText = KVPreviewControlMessage::kMsgToneBrightnessText,
     kMsgToneContrastSlider = 93,
-    kMsgToneContrastText = 94,
+    kMsgToneContrastText = KVPreviewControlMessage::kMsgToneContrastText,
     kMsgToneAuto = 95,
     kMsgToneDRECheckBox = 96,
     kMsgToneDREStrengthSlider = 97,
@@ -73,7 +75,7 @@ enum KVProMessage : int {
     kMsgToneClarityText = 107,
     kMsgTonePunchSlider = 108,
     kMsgTonePunchText = 109,
-    kMsgTonePreviewControlDone = 110,
+    kMsgTonePreviewControlDone = KVPreviewControlMessage::kMsgTonePreviewControlChanged,
 
     // Colour pane.
     kMsgColorReset = 111,
@@ -99,8 +101,8 @@ enum KVProMessage : int {
     kMsgColorThresholdText = 131,
     kMsgColorAMCCheckBox = 132,
     kMsgColorDropperTool = 133,
-    kMsgColorPreviewControlDone = 134,
-    kMsgColorPreviewControlValue = 135,
+    kMsgColorPreviewControlDone = KVPreviewControlMessage::kMsgColorPreviewControlChanged,
+    kMsgColorPreviewControlValue = KVPreviewControlMessage::kMsgColorPreviewControlColorChanged,
 
     // Skin-tone pane.
     kMsgEpiblendReset = 136,
@@ -109,22 +111,22 @@ enum KVProMessage : int {
     kMsgEpiblendFadeSlider = 140,
     kMsgEpiblendFadeText = 141,
     kMsgEpiblendWarmthSlider = 142,
-    kMsgEpiblendWarmthText = 143,
+    kMsgEpiblendWarmthText = KVPreviewControlMessage::kMsgEpiblendWarmthText,
     kMsgEpiblendLibraryPopUp = 144,
-    kMsgEpiblendHueText = 145,
-    kMsgEpiblendPreviewControlDone = 146,
+    kMsgEpiblendHueText = KVPreviewControlMessage::kMsgEpiblendHue,
+    kMsgEpiblendPreviewControlDone = KVPreviewControlMessage::kMsgEpiblendPreviewControlChanged,
 
     // Detail pane.
     kMsgDetailReset = 147,
     kMsgDetailOnOff = 148,
     kMsgDetailSharpenSlider = 149,
-    kMsgDetailSharpenText = 150,
+    kMsgDetailSharpenText = KVPreviewControlMessage::kMsgDetailSharpenText,
     kMsgDetailNoiseSlider = 151,
     kMsgDetailNoiseText = 152,
     kMsgDetailDSShadowCheckBox = 153,
     kMsgDetailDSHighlightCheckBox = 154,
     kMsgDetailDSSkinCheckBox = 155,
-    kMsgDetailPreviewControlDone = 156,
+    kMsgDetailPreviewControlDone = KVPreviewControlMessage::kMsgDetailPreviewControlChanged,
 
     // Presets and snapshots.
     kMsgAddPreset = 158,

@@ -288,6 +288,18 @@ TEST_F(ProControllerTest, ThePreviewControlsFollowTheModelAndTheColourOneTakesAr
     EXPECT_EQ(controller->ColorControl().Colors().red, std::max(model.mCurrentPreviewData.mColorData.mRedAmount, 0));
     EXPECT_GT(model.undoCount(), start);
     EXPECT_LE(model.undoCount(), start + 6);
+
+    Send(kMsgDetailMode);
+    Send(kMsgDetailSharpenText, 120);
+    EXPECT_DOUBLE_EQ(controller->DetailControl().SharpenStrip().Value().Value(), 120.0);
+    Send(kMsgEpiblendMode);
+    EXPECT_FALSE(controller->EpiblendControl().IsEnabled());  // no skin colour sampled
+    model.mCurrentPreviewData.mEpiblendData.mValidEpiblendData = true;  // as after a sample
+    model.mCurrentPreviewData.mEpiblendData.mHue = 12;
+    Send(kMsgEpiblendFadeText, 40);
+    EXPECT_TRUE(controller->EpiblendControl().IsEnabled());
+    EXPECT_DOUBLE_EQ(controller->EpiblendControl().HueStrip().Value().Value(),
+                     model.mCurrentPreviewData.mEpiblendData.mHue);
 }
 
 } // namespace
