@@ -1,5 +1,6 @@
 #include "KVHeadlessPresetList.h"
 
+#include "KVOutlineDataSource.h"
 #include "KVPresetLibrary.h"
 
 void KVHeadlessPresetList::SetLibrary(KVPresetLibrary* library)
@@ -14,13 +15,20 @@ void KVHeadlessPresetList::ReloadData()
     m_rows.clear();
     if (m_library == nullptr)
         return;
-    for (const std::string& name : m_library->TopLevelPresets())
-        m_rows.push_back({false, nullptr, name});
-    for (KVPresetCategory* category : m_library->GetPresetCategories()) {
-        m_rows.push_back({true, category, category->name});
-        if (category->children)
-            for (const std::string& name : *category->children)
-                m_rows.push_back({false, category, name});
+    // Laid out through the list's data source, every category expanded.
+    const PresetsDataSource source(*m_library);
+    const auto add = [&](const KVPresetTreeItem& item) {
+        if (const std::optional<KVPresetListItem> row = KVPresetListItemOf(*m_library, source, item))
+            m_rows.push_back(*row);
+    };
+    for (int i = 0; i < source.NumberOfChildrenOfItem(nullptr); ++i) {
+        const std::optional<KVPresetTreeItem> item = source.ChildOfItemAtIndex(nullptr, i);
+        if (!item)
+            continue;
+        add(*item);
+        for (int j = 0; j < source.NumberOfChildrenOfItem(&*item); ++j)
+            if (const std::optional<KVPresetTreeItem> child = source.ChildOfItemAtIndex(&*item, j))
+                add(*child);
     }
     if (m_selected >= static_cast<int>(m_rows.size()))
         m_selected = -1;

@@ -4,8 +4,8 @@
 
 #include "KVPresetListView.h"
 
-// The preset list without a display: the library's tree laid out as the
-// window shows it, fully expanded (top-level presets, then each category
+// The preset list without a display: the library's tree laid out through
+// the list's data source as the window shows it, fully expanded (top-level presets, then each category
 // row followed by its presets), kRowHeight points a row from the top. The
 // selection is set by the test or the script.
 class KVHeadlessPresetList final : public KVPresetListView {

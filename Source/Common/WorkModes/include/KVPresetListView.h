@@ -5,8 +5,10 @@
 
 #include "ZarvelGeometry.h"
 
+class KVOutlineDataSource;
 class KVPresetLibrary;
 struct KVPresetCategory;
+struct KVPresetTreeItem;
 
 // One row of the preset list. A preset row carries its own category (null
 // for a preset at the top level of the library), so that whoever acts on
@@ -16,6 +18,12 @@ struct KVPresetListItem {
     KVPresetCategory* category = nullptr;  // the category row's own, or the preset's
     std::string name;                      // the preset's or the category's
 };
+
+// The row of an item of the list's data source (PresetsDataSource over the
+// library), with the library's own category; none for an item left over
+// from a larger tree.
+std::optional<KVPresetListItem> KVPresetListItemOf(KVPresetLibrary& library, const KVOutlineDataSource& source,
+                                                   const KVPresetTreeItem& item);
 
 // The full-control window's preset list as its controller reads it: the
 // library's tree shown as rows (top-level presets, then each category
