@@ -111,6 +111,16 @@ TEST_F(ProControllerTest, AReplayNeedsNoDisplay)
     ExpectWindowReleased(replay);
 }
 
+TEST_F(ProControllerTest, APreviewThatCannotBeShownCancelsTheRunAndReleasesTheWindow)
+{
+    model.m_viewMode = 7;  // no such view mode: the preview refuses it
+    window->ScriptMessage(kMsgBatch);
+    EXPECT_EQ(controller->Run(), kDialogResultCancel);
+    EXPECT_EQ(alerts, std::vector<int>{16109});
+    EXPECT_FALSE(LastUsedPresetExists(model));
+    ExpectWindowReleased(*controller);
+}
+
 TEST_F(ProControllerTest, AControllerDestroyedAfterInitReleasesItsWindow)
 {
     EXPECT_EQ(Kalvane_ProDialogHeadless::LiveWindows(), 1);
