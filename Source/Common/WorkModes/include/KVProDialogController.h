@@ -20,8 +20,6 @@
 
 class KVProDialogModel;
 class ZarvelControl;
-class ZarvelPSImageCache;
-struct KVPresetListItem;
 struct KVProSliderRow;
 
 // One use of the full-control mode: the logic behind its window. The
@@ -76,6 +74,9 @@ public:
     void SetModel(KVProDialogModel* model) override;
     // 1002 when no window can be made; the failing view's code.
     [[nodiscard]] int Init() override;
+    // The window's result; 2 (nothing applied) also when the preview cannot
+    // be shown (alerted) or the apply failed (alerted once, after the window
+    // was hidden), and then no last-used preset is written.
     int Run() override;
     // 0, or the render's or the write's failure code (logged; alerted
     // only when the call does not play silently).
