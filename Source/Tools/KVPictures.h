@@ -17,6 +17,9 @@ struct KVPicture {
 // dots, read from the filter bundle's resources folder.
 std::span<const KVPicture> KVControlPictures();
 
+// The guided mode's cursors, 32 x 32, two-coloured.
+std::span<const KVPicture> KVCursorPictures();
+
 // Draws each picture into "<folder>/<name>.png", making the folder first.
 // False, after a message on stderr, when the folder or a file cannot be
 // written.

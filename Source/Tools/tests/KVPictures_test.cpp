@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +26,11 @@ QImage Drawn(std::span<const KVPicture> pictures, const std::string& name)
 QImage Control(const std::string& name)
 {
     return Drawn(KVControlPictures(), name);
+}
+
+QImage Cursor(const std::string& name)
+{
+    return Drawn(KVCursorPictures(), name);
 }
 
 std::set<std::string> Names(std::span<const KVPicture> pictures)
@@ -254,6 +260,67 @@ INSTANTIATE_TEST_SUITE_P(Controls, DotPicture,
                                            DotCase{"magenta_dot", 304}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(CursorPictures, AreTheGuidedModesSix)
+{
+    EXPECT_EQ(Names(KVCursorPictures()),
+              (std::set<std::string>{"ToolHand_C", "Zoomin_C", "ZoomOut_C", "ZoomLimit_C", "ToolCrop_C", "Dropper_C"}));
+}
+
+bool IsClear(const QImage& image, int x, int y)
+{
+    return !image.valid(x, y) || Alpha(image, x, y) == 0;
+}
+
+struct CursorCase {
+    const char* name;
+    QPoint hotSpot;          // where the cursor code puts it
+    std::vector<QPoint> ink; // black marks inside the body
+    std::vector<QPoint> clear;
+};
+
+class CursorPicture : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(CursorPicture, IsWhiteInABlackOutlineOpaqueAtItsHotSpot)
+{
+    const CursorCase& c = GetParam();
+    const QImage cursor = Cursor(c.name);
+    ASSERT_EQ(cursor.size(), QSize(32, 32));
+    int white = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb pixel = cursor.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
+            ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)) << x << "," << y;
+            if (pixel != qRgb(255, 255, 255))
+                continue;
+            ++white;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    ASSERT_FALSE(IsClear(cursor, x + dx, y + dy)) << "white touches the clear at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(white, 40);
+    EXPECT_EQ(Alpha(cursor, c.hotSpot.x(), c.hotSpot.y()), 255);
+    for (const QPoint& p : c.ink)
+        EXPECT_EQ(cursor.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+    for (const QPoint& p : c.clear)
+        EXPECT_TRUE(IsClear(cursor, p.x(), p.y())) << p.x() << "," << p.y();
+}
+
+// Lens centre (10, 10): the plus has a vertical arm, the minus none, the
+// cross diagonal arms only; the lens is clear where there is no mark.
+INSTANTIATE_TEST_SUITE_P(
+    Cursors, CursorPicture,
+    ::testing::Values(CursorCase{"Zoomin_C", {10, 10}, {{10, 8}, {8, 10}, {12, 10}}, {{8, 8}, {12, 12}}},
+                      CursorCase{"ZoomOut_C", {10, 10}, {{8, 10}, {12, 10}}, {{10, 8}, {8, 8}}},
+                      CursorCase{"ZoomLimit_C", {10, 10}, {{8, 8}, {12, 12}, {8, 12}}, {{10, 8}, {8, 10}}},
+                      CursorCase{"ToolHand_C", {10, 10}, {{7, 6}, {10, 6}}, {{20, 20}, {4, 2}}},
+                      CursorCase{"ToolCrop_C", {10, 10}, {}, {{3, 3}, {18, 5}, {3, 20}}},
+                      CursorCase{"Dropper_C", {6, 25}, {{20, 12}}, {{3, 3}, {28, 28}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PictureFiles, HoldEachPictureUnderItsName)
 {
     QTemporaryDir temporary;
@@ -276,7 +343,7 @@ TEST(PictureFiles, AFolderThatCannotBeMadeFails)
     QFile plain(file);
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    EXPECT_FALSE(KVWritePictures(KVControlPictures(), file.toStdString() + "/controls"));
+    EXPECT_FALSE(KVWritePictures(KVCursorPictures(), file.toStdString() + "/cursors"));
 }
 
 } // namespace
