@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,6 +58,17 @@ bool AllOpaque(const QImage& image)
             if (Alpha(image, x, y) != 255)
                 return false;
     return true;
+}
+
+// The table cases below print by their picture's name.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
 }
 
 struct Shape {
