@@ -59,7 +59,7 @@ protected:
         QtTestApp();
         window = std::make_unique<Window>();
         window->resize(740, 650);
-        view = new KVQtOwnerHandledView(window.get(), KV_FILTER_SOURCE_RESOURCES);
+        view = new KVQtOwnerHandledView(window.get(), KV_FILTER_RESOURCES);
         view->setGeometry(20, 30, 700, 600);
         preview = new QWidget(view);
         preview->setAutoFillBackground(true);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QImage>
+
+#include <span>
+#include <string>
+
+// The pictures the product shows, drawn at build time rather than kept as
+// files: each is its file name without ".png" and the function that draws
+// it. Drawing needs no application object (no text is drawn).
+struct KVPicture {
+    const char* name;
+    QImage (*draw)();
+};
+
+// The preview controls' strip faces, end caps, hue-strip gloss and colour
+// dots, read from the filter bundle's resources folder.
+std::span<const KVPicture> KVControlPictures();
+
+// The guided mode's cursors, 32 x 32, two-coloured.
+std::span<const KVPicture> KVCursorPictures();
+
+// Draws each picture into "<folder>/<name>.png", making the folder first.
+// False, after a message on stderr, when the folder or a file cannot be
+// written.
+bool KVWritePictures(std::span<const KVPicture> pictures, const std::string& folder);
+
+// A fully transparent picture to draw on.
+QImage KVBlankPicture(int width, int height);

@@ -1,0 +1,361 @@
+#include "KVPictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+QImage Drawn(std::span<const KVPicture> pictures, const std::string& name)
+{
+    for (const KVPicture& picture : pictures)
+        if (name == picture.name)
+            return picture.draw().convertToFormat(QImage::Format_ARGB32);
+    ADD_FAILURE() << "no picture " << name;
+    return {};
+}
+
+QImage Control(const std::string& name)
+{
+    return Drawn(KVControlPictures(), name);
+}
+
+QImage Cursor(const std::string& name)
+{
+    return Drawn(KVCursorPictures(), name);
+}
+
+std::set<std::string> Names(std::span<const KVPicture> pictures)
+{
+    std::set<std::string> names;
+    for (const KVPicture& picture : pictures)
+        names.insert(picture.name);
+    return names;
+}
+
+int Alpha(const QImage& image, int x, int y)
+{
+    return qAlpha(image.pixel(x, y));
+}
+int Lightness(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y));
+}
+
+bool AllOpaque(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Alpha(image, x, y) != 255)
+                return false;
+    return true;
+}
+
+// The table cases below print by their picture's name.
+template <class Case>
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct Shape {
+    const char* name;
+    int width, height;
+    bool opaque; // else it has clear corners or a see-through face
+};
+
+class ControlPictureShape : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(ControlPictureShape, HasItsSizeAndAlpha)
+{
+    const Shape& shape = GetParam();
+    const QImage picture = Control(shape.name);
+    ASSERT_EQ(picture.size(), QSize(shape.width, shape.height));
+    EXPECT_EQ(AllOpaque(picture), shape.opaque);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ControlPictureShape,
+                         ::testing::Values(Shape{"Vertical_Brightness", 30, 256, true},
+                                           Shape{"Vertical_Saturation", 30, 256, true},
+                                           Shape{"Horizontal_Contrast", 256, 30, true},
+                                           Shape{"Horizontal_Sharpen", 256, 30, true},
+                                           Shape{"SliderFull", 256, 30, false}, Shape{"Top_Cap", 30, 12, false},
+                                           Shape{"Bottom_Cap", 30, 12, false}, Shape{"Left_Cap", 12, 30, false},
+                                           Shape{"Right_Cap", 12, 30, false}, Shape{"red_dot", 50, 50, false},
+                                           Shape{"green_dot", 50, 50, false}, Shape{"blue_dot", 50, 50, false},
+                                           Shape{"cyan_dot", 50, 50, false}, Shape{"magenta_dot", 50, 50, false},
+                                           Shape{"yellow_dot", 50, 50, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ControlPictures, AreExactlyThoseTheControlsRead)
+{
+    const std::set<std::string> expected = {"Vertical_Brightness",
+                                            "Vertical_Saturation",
+                                            "Horizontal_Contrast",
+                                            "Horizontal_Sharpen",
+                                            "SliderFull",
+                                            "Top_Cap",
+                                            "Bottom_Cap",
+                                            "Left_Cap",
+                                            "Right_Cap",
+                                            "red_dot",
+                                            "green_dot",
+                                            "blue_dot",
+                                            "cyan_dot",
+                                            "magenta_dot",
+                                            "yellow_dot"};
+    EXPECT_EQ(Names(KVControlPictures()), expected);
+}
+
+TEST(ControlPictures, StripsHaveADarkFrame)
+{
+    for (const char* name :
+         {"Vertical_Brightness", "Vertical_Saturation", "Horizontal_Contrast", "Horizontal_Sharpen"}) {
+        const QImage strip = Control(name);
+        const int midX = strip.width() / 2, midY = strip.height() / 2;
+        for (const QPoint edge :
+             {QPoint(0, midY), QPoint(strip.width() - 1, midY), QPoint(midX, 0), QPoint(midX, strip.height() - 1)})
+            EXPECT_LT(Lightness(strip, edge.x(), edge.y()), 40) << name << " at " << edge.x() << "," << edge.y();
+    }
+}
+
+TEST(ControlPictures, BrightnessRunsFromLightAtTheTopToDarkAtTheBottom)
+{
+    const QImage strip = Control("Vertical_Brightness");
+    const int x = strip.width() / 2;
+    EXPECT_GT(Lightness(strip, x, 1), 230);
+    EXPECT_LT(Lightness(strip, x, strip.height() - 2), 30);
+    for (int y = 2; y < strip.height() - 1; ++y)
+        ASSERT_LE(Lightness(strip, x, y), Lightness(strip, x, y - 1)) << y;
+    const QColor middle = strip.pixelColor(x, strip.height() / 2);
+    EXPECT_EQ(middle.red(), middle.blue()) << "grey, without a tint";
+}
+
+TEST(ControlPictures, WarmthRunsFromASaturatedWarmColourToANearGrey)
+{
+    const QColor top = Control("Vertical_Saturation").pixelColor(15, 1);
+    const QColor bottom = Control("Vertical_Saturation").pixelColor(15, 254);
+    EXPECT_GE(top.hsvHue(), 10);
+    EXPECT_LE(top.hsvHue(), 40);
+    EXPECT_GT(top.hsvSaturation(), 150);
+    EXPECT_LT(bottom.hsvSaturation(), 40);
+    EXPECT_GT(bottom.value(), 150) << "light, not dark";
+}
+
+TEST(ControlPictures, ContrastPartsLightAboveAndDarkBelowTowardsTheRight)
+{
+    const QImage strip = Control("Horizontal_Contrast");
+    const int upper = 7, lower = 22;
+    EXPECT_LT(std::abs(Lightness(strip, 1, upper) - Lightness(strip, 1, lower)), 16) << "both mid grey at the left";
+    EXPECT_NEAR(Lightness(strip, 1, upper), 128, 16);
+    EXPECT_GT(Lightness(strip, 254, upper), 230);
+    EXPECT_LT(Lightness(strip, 254, lower), 30);
+    EXPECT_GT(Lightness(strip, 128, upper), Lightness(strip, 64, upper));
+    EXPECT_LT(Lightness(strip, 128, lower), Lightness(strip, 64, lower));
+}
+
+// The largest difference between neighbouring columns of a row, over a
+// stretch of the strip.
+int LargestStep(const QImage& strip, int y, int fromX, int toX)
+{
+    int largest = 0;
+    for (int x = fromX; x < toX; ++x)
+        largest = std::max(largest, std::abs(Lightness(strip, x + 1, y) - Lightness(strip, x, y)));
+    return largest;
+}
+
+TEST(ControlPictures, SharpenBarsGrowSharperTowardsTheRight)
+{
+    const QImage strip = Control("Horizontal_Sharpen");
+    const int y = strip.height() / 2;
+    EXPECT_LT(LargestStep(strip, y, 3, 40), 60);
+    EXPECT_GT(LargestStep(strip, y, 210, 250), 200);
+    EXPECT_EQ(LargestStep(strip, 1, 1, 253), 0) << "a plain margin above the bars";
+    EXPECT_NEAR(Lightness(strip, 128, 1), 128, 8);
+}
+
+// Source-over of a gloss pixel on an opaque cell colour.
+QColor Over(QRgb gloss, const QColor& cell)
+{
+    const double a = qAlpha(gloss) / 255.0;
+    return QColor(static_cast<int>(qRed(gloss) * a + cell.red() * (1 - a)),
+                  static_cast<int>(qGreen(gloss) * a + cell.green() * (1 - a)),
+                  static_cast<int>(qBlue(gloss) * a + cell.blue() * (1 - a)));
+}
+
+TEST(ControlPictures, SliderGlossLetsTheHueCellsShowThrough)
+{
+    const QImage gloss = Control("SliderFull");
+    const QColor cell(40, 200, 60);
+    for (int y = 1; y < gloss.height() - 1; ++y) {
+        const QColor seen = Over(gloss.pixel(gloss.width() / 2, y), cell);
+        EXPECT_NEAR(seen.hsvHue(), cell.hsvHue(), 6) << y;
+        EXPECT_GT(seen.hsvSaturation(), cell.hsvSaturation() / 2) << y;
+    }
+    EXPECT_GT(Lightness(gloss, 128, 1), Lightness(gloss, 128, 28)) << "sheen above, shade below";
+    EXPECT_GT(Alpha(gloss, 0, 15), 180) << "an edge round the cells";
+}
+
+struct CapCase {
+    const char* name;
+    bool upright; // its length runs from top to bottom
+};
+
+class CapPicture : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(CapPicture, IsALitPillWithADarkEdgeAndClearCorners)
+{
+    const QImage cap = Control(GetParam().name);
+    // (along, across) in the cap's own directions.
+    const auto at = [&](int along, int across) {
+        return GetParam().upright ? QPoint(across, along) : QPoint(along, across);
+    };
+    const int length = std::max(cap.width(), cap.height()), thickness = std::min(cap.width(), cap.height());
+    for (const QPoint corner : {QPoint(0, 0), QPoint(cap.width() - 1, 0), QPoint(0, cap.height() - 1),
+                                QPoint(cap.width() - 1, cap.height() - 1)})
+        EXPECT_EQ(Alpha(cap, corner.x(), corner.y()), 0);
+    const QPoint middle = at(length / 2, thickness / 2);
+    EXPECT_EQ(Alpha(cap, middle.x(), middle.y()), 255);
+    EXPECT_GT(Lightness(cap, middle.x(), middle.y()), 220);
+    const QPoint edge = at(length / 2, 0);
+    EXPECT_EQ(Alpha(cap, edge.x(), edge.y()), 255);
+    EXPECT_LT(Lightness(cap, edge.x(), edge.y()), 80);
+    const QPoint farEnd = at(length - 3, thickness / 2);
+    EXPECT_LT(Lightness(cap, farEnd.x(), farEnd.y()), Lightness(cap, middle.x(), middle.y()) - 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, CapPicture,
+                         ::testing::Values(CapCase{"Top_Cap", false}, CapCase{"Bottom_Cap", false},
+                                           CapCase{"Left_Cap", true}, CapCase{"Right_Cap", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DotCase {
+    const char* name;
+    int hue; // degrees
+};
+
+class DotPicture : public ::testing::TestWithParam<DotCase> {};
+
+TEST_P(DotPicture, IsABallOfItsColourInALightRim)
+{
+    const QImage dot = Control(GetParam().name);
+    const QColor centre = dot.pixelColor(25, 25);
+    EXPECT_EQ(centre.alpha(), 255);
+    EXPECT_NEAR(centre.hsvHue(), GetParam().hue, 15) << "hue of " << GetParam().name;
+    EXPECT_GT(centre.hsvSaturation(), 130);
+    EXPECT_GT(centre.value(), 180);
+    const QColor rim = dot.pixelColor(25, 4);
+    EXPECT_EQ(rim.alpha(), 255);
+    EXPECT_GT(rim.value(), 200);
+    EXPECT_LT(rim.hsvSaturation(), 20);
+    EXPECT_EQ(Alpha(dot, 1, 1), 0);
+    EXPECT_EQ(Alpha(dot, 48, 25), 0);
+    EXPECT_GT(dot.pixelColor(18, 18).value(), dot.pixelColor(33, 38).value() + 30) << "lit from the upper left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, DotPicture,
+                         ::testing::Values(DotCase{"red_dot", 0}, DotCase{"yellow_dot", 55}, DotCase{"green_dot", 124},
+                                           DotCase{"cyan_dot", 186}, DotCase{"blue_dot", 231},
+                                           DotCase{"magenta_dot", 304}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CursorPictures, AreTheGuidedModesSix)
+{
+    EXPECT_EQ(Names(KVCursorPictures()),
+              (std::set<std::string>{"ToolHand_C", "Zoomin_C", "ZoomOut_C", "ZoomLimit_C", "ToolCrop_C", "Dropper_C"}));
+}
+
+bool IsClear(const QImage& image, int x, int y)
+{
+    return !image.valid(x, y) || Alpha(image, x, y) == 0;
+}
+
+struct CursorCase {
+    const char* name;
+    QPoint hotSpot;          // where the cursor code puts it
+    std::vector<QPoint> ink; // black marks inside the body
+    std::vector<QPoint> clear;
+};
+
+class CursorPicture : public ::testing::TestWithParam<CursorCase> {};
+
+TEST_P(CursorPicture, IsWhiteInABlackOutlineOpaqueAtItsHotSpot)
+{
+    const CursorCase& c = GetParam();
+    const QImage cursor = Cursor(c.name);
+    ASSERT_EQ(cursor.size(), QSize(32, 32));
+    int white = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb pixel = cursor.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            ASSERT_EQ(qAlpha(pixel), 255) << x << "," << y;
+            ASSERT_TRUE(pixel == qRgb(0, 0, 0) || pixel == qRgb(255, 255, 255)) << x << "," << y;
+            if (pixel != qRgb(255, 255, 255))
+                continue;
+            ++white;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    ASSERT_FALSE(IsClear(cursor, x + dx, y + dy)) << "white touches the clear at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(white, 40);
+    EXPECT_EQ(Alpha(cursor, c.hotSpot.x(), c.hotSpot.y()), 255);
+    for (const QPoint& p : c.ink)
+        EXPECT_EQ(cursor.pixel(p), qRgb(0, 0, 0)) << p.x() << "," << p.y();
+    for (const QPoint& p : c.clear)
+        EXPECT_TRUE(IsClear(cursor, p.x(), p.y())) << p.x() << "," << p.y();
+}
+
+// Lens centre (10, 10): the plus has a vertical arm, the minus none, the
+// cross diagonal arms only; the lens is clear where there is no mark.
+INSTANTIATE_TEST_SUITE_P(
+    Cursors, CursorPicture,
+    ::testing::Values(CursorCase{"Zoomin_C", {10, 10}, {{10, 8}, {8, 10}, {12, 10}}, {{8, 8}, {12, 12}}},
+                      CursorCase{"ZoomOut_C", {10, 10}, {{8, 10}, {12, 10}}, {{10, 8}, {8, 8}}},
+                      CursorCase{"ZoomLimit_C", {10, 10}, {{8, 8}, {12, 12}, {8, 12}}, {{10, 8}, {8, 10}}},
+                      CursorCase{"ToolHand_C", {10, 10}, {{7, 6}, {10, 6}}, {{20, 20}, {4, 2}}},
+                      CursorCase{"ToolCrop_C", {10, 10}, {}, {{3, 3}, {18, 5}, {3, 20}}},
+                      CursorCase{"Dropper_C", {6, 25}, {{20, 12}}, {{3, 3}, {28, 28}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFiles, HoldEachPictureUnderItsName)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const std::string folder = temporary.path().toStdString() + "/made/on/demand";
+    ASSERT_TRUE(KVWritePictures(KVControlPictures(), folder));
+    for (const KVPicture& picture : KVControlPictures()) {
+        const QImage read(QString::fromStdString(folder + "/" + picture.name + ".png"));
+        ASSERT_FALSE(read.isNull()) << picture.name;
+        EXPECT_TRUE(read.hasAlphaChannel()) << picture.name;
+        EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), Control(picture.name)) << picture.name;
+    }
+}
+
+TEST(PictureFiles, AFolderThatCannotBeMadeFails)
+{
+    QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QString file = temporary.path() + "/plain";
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(KVWritePictures(KVCursorPictures(), file.toStdString() + "/cursors"));
+}
+
+} // namespace
