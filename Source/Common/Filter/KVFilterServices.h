@@ -37,7 +37,9 @@ public:
 };
 
 // The services of the work modes and dialogs that the launch code uses,
-// installed once by whoever provides the windows (tests install doubles).
+// installed once by whoever provides the windows (tests install doubles);
+// the filter installs the full-control controller itself when none is
+// (InstallProModeServices).
 // A missing factory is a controller that cannot be made (1002); a missing
 // alert or progress window does nothing.
 struct KVFilterServices {

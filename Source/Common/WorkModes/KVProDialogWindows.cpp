@@ -20,8 +20,8 @@ Kalvane_ProDialogFactory KVProDialogWindows::InstallInteractive(Kalvane_ProDialo
 
 std::unique_ptr<Kalvane_ProDialog> KVProDialogWindows::Make(bool silent)
 {
-    if (!silent)
-        if (const Kalvane_ProDialogFactory factory = Interactive().Current())
-            return factory();
-    return std::make_unique<Kalvane_ProDialogHeadless>();
+    if (silent)
+        return std::make_unique<Kalvane_ProDialogHeadless>();
+    const Kalvane_ProDialogFactory factory = Interactive().Current();
+    return factory ? factory() : nullptr;
 }

@@ -1,8 +1,9 @@
 // The headless full-control window: its modal run by the window's rules,
-// its context menus and its recording controls.
+// its context menus and its recording controls; which window a run gets.
 #include <gtest/gtest.h>
 
 #include "KVModeController.h"
+#include "KVProDialogWindows.h"
 #include "KVProMessages.h"
 #include "Kalvane_ProDialogHeadless.h"
 #include "ZarvelMessageHandler.h"
@@ -87,6 +88,25 @@ TEST(Kalvane_ProDialogHeadless, ControlsKeepAndRecordWhatTheyAreGiven)
     EXPECT_EQ(window.Control("ToneBrightnessSlider").Calls(),
               (std::vector<std::string>{"range 0 200", "value 150", "enabled 0"}));
     EXPECT_FALSE(slider->IsEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(KVProDialogWindows, SilentRunsGetTheHeadlessWindowAndOthersTheInstalledOne)
+{
+    EXPECT_NE(dynamic_cast<Kalvane_ProDialogHeadless*>(KVProDialogWindows::Make(true).get()), nullptr);
+    EXPECT_EQ(KVProDialogWindows::Make(false), nullptr);  // no window layer: the run cannot start
+    int made = 0;
+    const Kalvane_ProDialogFactory before = KVProDialogWindows::InstallInteractive([&made] {
+        ++made;
+        return std::make_unique<Kalvane_ProDialogHeadless>();
+    });
+    EXPECT_NE(KVProDialogWindows::Make(false), nullptr);
+    EXPECT_NE(KVProDialogWindows::Make(true), nullptr);
+    EXPECT_EQ(made, 1);  // silent runs never make the interactive window
+    KVProDialogWindows::InstallInteractive(before);
 }
 
 } // namespace
