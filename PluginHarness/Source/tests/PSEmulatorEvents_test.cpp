@@ -127,7 +127,10 @@ TEST(PSEmulatorEvents, OwnAndUnknownEvents)
     ASSERT_EQ(host.LoadImage(Rgb8(4, 4)), 0);
     EXPECT_EQ(host.PlayEvent(nullptr, eventSelect, nullptr, 0), kSPNoError);
     EXPECT_EQ(host.PlayEvent(nullptr, eventRasterizeLayer, nullptr, 0), kSPNoError);
-    EXPECT_EQ(host.PlayEvent(nullptr, 0x7FFFFFF0u, nullptr, 0), kSPNoError);
+    // What the host cannot carry out fails, naming the event.
+    EXPECT_EQ(host.PlayEvent(nullptr, ZarvelFourCC("Dplc"), nullptr, 0), PSEmulator::kEventNotCarriedOut);
+    EXPECT_NE(host.ErrorMessage().find("'Dplc'"), std::string::npos) << host.ErrorMessage();
+    EXPECT_EQ(host.PlayEvent(nullptr, 0x7FFFFFF0u, nullptr, 0), PSEmulator::kEventNotCarriedOut);
     DescriptorTypeID id = 5;
     EXPECT_EQ(ActionControlSuite::Procs().StringIDToTypeID("rasterizeLayer", &id), kSPNoError);
     EXPECT_EQ(id, eventRasterizeLayer);
