@@ -108,39 +108,6 @@ void FillResized(const ZarvelPSImageCache& from, ZarvelPSImageCache& to, bool re
     }
 }
 
-}  // namespace
-
-SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
-                            int32_t playInfo)
-{
-    if (result)
-        *result = nullptr;
-    try {
-        switch (event) {
-        case eventCrop: return PlayEventCrop(descriptor);
-        case eventImageSize: return PlayEventImageSize(descriptor);
-        case eventSelect:
-        case eventRasterizeLayer: return kSPNoError;
-        default: break;
-        }
-        const PSEntryPoint* entry = PSEntryPoint::GetEntryPointFromTypeID(event);
-        if (!entry)
-            return RefuseEvent(event);
-        if (entry->kind != kPluginKindFilter)
-            return CallEntryPoint(*entry, result, descriptor, playInfo);
-        // The player hears the filter's own failure, a cancel above all.
-        int16_t own = 0;
-        const OSErr status = CallFilterPlugin(*entry, result, descriptor, playInfo, &own);
-        return status != 0 && own != 0 ? own : status;
-    } catch (const HostStatus& status) {
-        return status.code;
-    } catch (const std::bad_alloc&) {
-        return kMemFullErr;
-    }
-}
-
-namespace {
-
 // 'Dplc' for a four-character code, the string id for one of the host's
 // own ids, else the number.
 std::string EventName(DescriptorEventID event)
@@ -158,7 +125,47 @@ std::string EventName(DescriptorEventID event)
     return code + "'";
 }
 
+// Whether an event names a layer as its target: the host's one layer
+// cannot be duplicated, deleted, hidden or shown. Other events it does not
+// know (the channel and selection housekeeping round its own events) leave
+// nothing to do: the host keeps the selection itself.
+bool ActsOnALayer(PIActionDescriptor descriptor)
+{
+    PIActionReference target = nullptr;
+    return descriptor && D().GetReference(descriptor, keyNull, &target) == kSPNoError && target &&
+           !target->elements.empty() && target->elements.front().desiredClass == classLayer;
+}
+
 }  // namespace
+
+SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
+                            int32_t playInfo)
+{
+    if (result)
+        *result = nullptr;
+    try {
+        switch (event) {
+        case eventCrop: return PlayEventCrop(descriptor);
+        case eventImageSize: return PlayEventImageSize(descriptor);
+        case eventSelect:
+        case eventRasterizeLayer: return kSPNoError;
+        default: break;
+        }
+        const PSEntryPoint* entry = PSEntryPoint::GetEntryPointFromTypeID(event);
+        if (!entry)
+            return ActsOnALayer(descriptor) ? RefuseEvent(event) : kSPNoError;
+        if (entry->kind != kPluginKindFilter)
+            return CallEntryPoint(*entry, result, descriptor, playInfo);
+        // The player hears the filter's own failure, a cancel above all.
+        int16_t own = 0;
+        const OSErr status = CallFilterPlugin(*entry, result, descriptor, playInfo, &own);
+        return status != 0 && own != 0 ? own : status;
+    } catch (const HostStatus& status) {
+        return status.code;
+    } catch (const std::bad_alloc&) {
+        return kMemFullErr;
+    }
+}
 
 SPErr PSEmulator::RefuseEvent(DescriptorEventID event)
 {

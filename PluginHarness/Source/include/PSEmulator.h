@@ -32,8 +32,8 @@ public:
     static constexpr OSErr kLoadUnsupportedMode = 17404;
     static constexpr OSErr kLoadOutOfMemory = 130;
     static constexpr OSErr kLoadFailed = 17401;
-    // An event a plug-in played that neither the host nor a loaded entry
-    // carries out; ErrorMessage() names it.
+    // An event on a layer that a plug-in played and that neither the host
+    // nor a loaded entry carries out; ErrorMessage() names it.
     static constexpr SPErr kEventNotCarriedOut = ZarvelFourCC("!IMP");
 
     explicit PSEmulator(void* platformData = nullptr);
