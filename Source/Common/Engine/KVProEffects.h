@@ -152,6 +152,9 @@ private:
     KVEffectsProcessing Processing() const;
     // Compression of a fresh copy of the unedited image by settings.
     [[nodiscard]] int RedoCompression(const ProStateData& settings);
+    // The layer shows a copy of the effect image of its own, apart from
+    // the work mip map the tiles are processed from.
+    [[nodiscard]] int HandOverEffectImage();
     // Marks every tile of the layer stale and makes level current.
     [[nodiscard]] int RestartLevel(int level);
     template <class Sample>

@@ -48,7 +48,7 @@ int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogra
     mEffectLayer = layer;
     m_origTile = tile;
     m_effectTile = tile;
-    if (const int status = layer->AttachImage(tile, tile->m_rScene); status != 0)
+    if (const int status = HandOverEffectImage(); status != 0)
         return status;
     if (const int status = m_workMIP.Init(tile); status != 0)
         return status;
@@ -75,6 +75,13 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
     const bool sameCompression =
         tone.m_bDravikEnabled == m_bIsDravikActive && tone.mDREStrength == m_dravikSession.Strength();
     if (sameCompression) {
+        // Settings that change nothing show the effect image itself, not
+        // the tiles processed for the settings before them.
+        if (m_isAnyChangeInData && !changes) {
+            ClearEffectAppliedToTiles();
+            if (const int status = HandOverEffectImage(); status != 0)
+                return status;
+        }
         m_isAnyChangeInData = changes;
     } else if (const int status = RedoCompression(shown); status != 0) {
         return status;
@@ -111,6 +118,8 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     }
     if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
         return status;
+    if (const int status = HandOverEffectImage(); status != 0)
+        return status;
     findCastValues(m_effectTile, mCastValues);
     // The map tables follow the new cast values.
     ProStateData shown = mEffectPreviewData;
@@ -131,5 +140,26 @@ int KVProEffects::RestartLevel(int level)
     if (const int status = mEffectLayer->RemoveAllResidentImageTile(); status != 0)
         return status;
     m_curEffectMipLevel = level;
+    return 0;
+}
+
+int KVProEffects::HandOverEffectImage()
+{
+    // The layer's level 0 receives the processed tiles and the work mip
+    // map's level 0 is their source. A shared level 0 would make them one
+    // memory (as with a tile that reads the image cache): every render
+    // would start from the last one, and the parallel passes would read
+    // pixels other strips are writing. So the layer always owns its copy.
+    if (const int status = mEffectLayer->ReplaceImage(m_effectTile, m_effectTile->m_rScene); status != 0)
+        return status;
+    ZarvelImageTile* output = mEffectLayer->ImageMipMap() != nullptr ? mEffectLayer->ImageMipMap()->m_mipMapList[0]
+                                                                    : nullptr;
+    if (output == nullptr)
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
+    if (output->borrowsStorage())
+        if (const int status = output->clone(m_effectTile, 1); status != 0) {
+            ZARVEL_LOG_EVENT(status);
+            return status;
+        }
     return 0;
 }

@@ -1,0 +1,283 @@
+// The full-resolution render (ReadImage) on the CPU, with no GL context:
+// neutral settings give the input back at both depths, with transparency
+// untouched; layouts the effects do not take are refused before anything is
+// made; the render equals the preview's tiles, and the preview's tiles read
+// the model's cache in place without ever writing to it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "KVProPreviewView.h"
+#include "ProPreviewImages.h"
+#include "ZarvelEventCodes.h"
+#include "ZarvelPSImageCache.h"
+#include "ZarvelTexLayer.h"
+
+namespace {
+
+using proimages::Bytes;
+using proimages::ProModel;
+using proimages::Sample;
+
+// A preview of the model with no platform view, as a silent replay has.
+struct SilentPreview {
+    explicit SilentPreview(KVProDialogModel& model)
+    {
+        view.SetModel(&model);
+        ZarvelScene scene = model.m_imageScene;
+        EXPECT_EQ(view.Init(nullptr, scene), 0);
+    }
+    ~SilentPreview() { view.Dispose(); }
+
+    // ReadImage into a new cache, owned here.
+    int Read()
+    {
+        ZarvelPSImageCache* out = nullptr;
+        const int status = view.ReadImage(out);
+        result = ZarvelCacheRef::Adopt(out);
+        return status;
+    }
+
+    KVProPreviewView view{KV_REAL_DRAVIK};
+    ZarvelCacheRef result;
+};
+
+ProStateData Tone()
+{
+    ProStateData s;
+    s.mToneData.mBrightness = 25;
+    s.mToneData.mContrast = 20;
+    s.mColorData.mRedAmount = 10;
+    return s;
+}
+
+// Every effect but the compression (whose library the tests do not load).
+ProStateData EveryEffect()
+{
+    ProStateData s = Tone();
+    s.mToneData.mClarityAmount = 60;
+    s.mToneData.mPunchAmount = 30;
+    s.mColorData.mVibranceAmount = 30;
+    s.mColorData.mGrayPurityAmount = 40;
+    s.mColorData.mGrayThresholdAmount = 10;
+    s.mDetailData.mEnableDetailMode = true;
+    s.mDetailData.mSharpeningAmount = 120;
+    return s;
+}
+
+struct Size {
+    int width, height;
+};
+
+TEST(ProFullRender, NeutralSettingsGiveEvery8BitImageBack)
+{
+    for (const Size size : {Size{1, 1}, Size{257, 1}, Size{255, 257}, Size{1000, 600}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        ZarvelCacheRef image = proimages::Noise(size.width, size.height, 1, 3, 0, 7u + size.width);
+        ASSERT_TRUE(image);
+        const std::vector<uint8_t> input = Bytes(*image);
+        ProModel pro(image.get());
+        SilentPreview preview(pro.model);
+        ASSERT_EQ(preview.Read(), 0);
+        ASSERT_TRUE(preview.result);
+        EXPECT_NE(preview.result.get(), image.get());
+        EXPECT_TRUE(Bytes(*preview.result) == input);
+        EXPECT_TRUE(Bytes(*image) == input);  // the unedited image stays as it was
+    }
+}
+
+// 16-bit samples come back as they went in, transparency included, and so
+// do partly transparent 8-bit pixels: nothing is premultiplied.
+TEST(ProFullRender, NeutralSettingsKeepSixteenBitsAndTransparency)
+{
+    struct Case {
+        const char* name;
+        int bytes, extra;
+    };
+    for (const Case c : {Case{"16-bit RGB", 2, 0}, Case{"16-bit RGBA", 2, 1}, Case{"8-bit RGBA", 1, 1}}) {
+        ZarvelCacheRef image = proimages::Noise(300, 280, c.bytes, 3, c.extra, 11);
+        ASSERT_TRUE(image) << c.name;
+        const std::vector<uint8_t> input = Bytes(*image);
+        ProModel pro(image.get());
+        SilentPreview preview(pro.model);
+        ASSERT_EQ(preview.Read(), 0) << c.name;
+        EXPECT_TRUE(Bytes(*preview.result) == input) << c.name;
+    }
+}
+
+TEST(ProFullRender, HalfTransparentPixelRoundTripsUnchanged)
+{
+    const int rgba[4] = {200, 100, 50, 128};
+    ZarvelCacheRef image = proimages::MakeCache(20, 10, 1, 3, 1, [&](int, int, int c) { return rgba[c]; });
+    ProModel pro(image.get());
+    SilentPreview preview(pro.model);
+    ASSERT_EQ(preview.Read(), 0);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(Sample(*preview.result, 13, 7, c), rgba[c]) << "channel " << c;
+
+    // Effects change the colour, never the transparency.
+    pro.model.mCurrentPreviewData = EveryEffect();
+    ASSERT_EQ(preview.Read(), 0);
+    EXPECT_NE(Sample(*preview.result, 13, 7, 0), rgba[0]);
+    EXPECT_EQ(Sample(*preview.result, 13, 7, 3), rgba[3]);
+}
+
+TEST(ProFullRender, EightAndSixteenBitRendersAgree)
+{
+    struct Case {
+        const char* name;
+        ProStateData settings;
+        int bound;  // levels: the 8-bit result's rounding, grown by clarity and sharpening
+    };
+    ZarvelCacheRef image8 = proimages::Picture(320, 270, 1);
+    ZarvelCacheRef image16 = proimages::Picture(320, 270, 2);
+    ProModel pro8(image8.get());
+    ProModel pro16(image16.get());
+    SilentPreview preview8(pro8.model);
+    SilentPreview preview16(pro16.model);
+    ProStateData detail = Tone();
+    detail.mToneData.mClarityAmount = 60;
+    detail.mDetailData.mEnableDetailMode = true;
+    detail.mDetailData.mSharpeningAmount = 100;
+    for (const Case& c : {Case{"tone", Tone(), 1}, Case{"tone, clarity and sharpening", detail, 5}}) {
+        pro8.model.mCurrentPreviewData = c.settings;
+        pro16.model.mCurrentPreviewData = c.settings;
+        ASSERT_EQ(preview8.Read(), 0) << c.name;
+        ASSERT_EQ(preview16.Read(), 0) << c.name;
+        int worst = 0;
+        int changed = 0;
+        for (int y = 0; y < image8->m_height; ++y)
+            for (int x = 0; x < image8->m_width; ++x)
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int level8 = Sample(*preview8.result, x, y, ch);
+                    const int level16 = (Sample(*preview16.result, x, y, ch) * 255 + 16384) / 32768;
+                    worst = std::max(worst, std::abs(level8 - level16));
+                    changed += level8 != Sample(*image8, x, y, ch);
+                }
+        EXPECT_LE(worst, c.bound) << c.name;
+        EXPECT_GT(changed, 1000) << c.name;
+    }
+}
+
+TEST(ProFullRender, LayoutsTheEffectsDoNotTakeAreRefusedBeforeAnythingIsMade)
+{
+    struct Case {
+        const char* name;
+        int bytes, channels, extra;
+    };
+    for (const Case c : {Case{"grey", 1, 1, 0}, Case{"16-bit grey", 2, 1, 0}, Case{"grey with alpha", 1, 1, 1},
+                         Case{"two extra channels", 1, 3, 2}}) {
+        ZarvelCacheRef image = proimages::Noise(40, 30, c.bytes, c.channels, c.extra, 3);
+        ASSERT_TRUE(image) << c.name;
+        ProModel pro(image.get());
+        SilentPreview preview(pro.model);
+        ZarvelPSImageCache* out = nullptr;
+        EXPECT_EQ(preview.view.ReadImage(out), kZarvelBadArgument) << c.name;
+        EXPECT_EQ(out, nullptr) << c.name;
+    }
+
+    // A target of another layout is refused and left as it was.
+    ZarvelCacheRef image = proimages::Noise(40, 30, 2, 3, 0, 5);
+    ZarvelCacheRef target = proimages::Noise(40, 30, 1, 3, 0, 6);
+    const std::vector<uint8_t> before = Bytes(*target);
+    ProModel pro(image.get());
+    SilentPreview preview(pro.model);
+    ZarvelPSImageCache* out = target.get();
+    EXPECT_EQ(preview.view.ReadImage(out), kZarvelBadArgument);
+    EXPECT_TRUE(Bytes(*target) == before);
+}
+
+// Tiles of the interactive preview at magnification 1 hold exactly what the
+// full-resolution render gives, border effects included.
+TEST(ProFullRender, RenderEqualsThePreviewTiles)
+{
+    ZarvelCacheRef image = proimages::Picture(700, 530, 1);
+    ProModel pro(image.get());
+    pro.model.mCurrentPreviewData = EveryEffect();
+    SilentPreview full(pro.model);
+    ASSERT_EQ(full.Read(), 0);
+
+    SilentPreview interactive(pro.model);
+    KVProRenderer& renderer = interactive.view.Renderer();
+    ASSERT_EQ(renderer.PrepareLayers(false), 0);
+    renderer.GenerateMapTables();
+    const ZarvelScene visible(1, 1, 300, 240, 260, 200);  // tiles (0..2, 1..2)
+    ASSERT_EQ(renderer.ApplyEffects(visible, false), 0);
+    ZarvelImageTile* tiles = renderer.FindLayer(KVProRenderer::kLayerAfter)->ImageMipMap()->GetImageAtLevel(0);
+    ASSERT_NE(tiles, nullptr);
+    int compared = 0;
+    for (int y = 256; y < 512; ++y)
+        for (int x = 256; x < 700; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int expected = Sample(*full.result, x, y, c);
+                ASSERT_EQ(tiles->bits(y)[x * 3 + c], expected) << x << ", " << y << ", " << c;
+                ++compared;
+            }
+    EXPECT_GT(compared, 0);
+}
+
+// At magnification 1 the preview's engines read the model's cache itself;
+// their output goes elsewhere, so the cache never changes and a settings
+// change renders from the unedited pixels, not on top of the last render.
+TEST(ProFullRender, PreviewTilesNeverWriteIntoTheirSource)
+{
+    ZarvelCacheRef image = proimages::Picture(600, 300, 2);
+    const std::vector<uint8_t> input = Bytes(*image);
+    ProModel pro(image.get());
+    SilentPreview interactive(pro.model);
+    KVProRenderer& renderer = interactive.view.Renderer();
+    ASSERT_EQ(renderer.PrepareLayers(false), 0);
+    EXPECT_TRUE(renderer.OriginalImageTile().borrowsStorage());
+    const ZarvelScene whole(1, 1, 0, 0, 600, 300);
+    for (const ProStateData& settings : {Tone(), EveryEffect(), ProStateData{}, EveryEffect()}) {
+        pro.model.mCurrentPreviewData = settings;
+        pro.model.mBeforePreviewData = Tone();
+        renderer.GenerateMapTables();
+        ASSERT_EQ(renderer.ApplyEffects(whole, false), 0);
+        ASSERT_TRUE(Bytes(*image) == input);
+    }
+    // The last render equals a render of the same settings from scratch.
+    SilentPreview fresh(pro.model);
+    ASSERT_EQ(fresh.Read(), 0);
+    ZarvelImageTile* tiles = renderer.FindLayer(KVProRenderer::kLayerAfter)->ImageMipMap()->GetImageAtLevel(0);
+    for (int y = 0; y < 300; y += 7)
+        for (int x = 0; x < 600 * 3; x += 5)
+            ASSERT_EQ(reinterpret_cast<const uint16_t*>(tiles->bits(y))[x],
+                      reinterpret_cast<const uint16_t*>(fresh.result->GetData(y))[x])
+                << x / 3 << ", " << y;
+}
+
+TEST(ProFullRender, NeutralAfterAChangeGivesTheInputBack)
+{
+    ZarvelCacheRef image = proimages::Noise(300, 300, 1, 3, 0, 21);
+    const std::vector<uint8_t> input = Bytes(*image);
+    ProModel pro(image.get());
+    SilentPreview preview(pro.model);
+    pro.model.mCurrentPreviewData = EveryEffect();
+    ASSERT_EQ(preview.Read(), 0);
+    EXPECT_FALSE(Bytes(*preview.result) == input);
+    pro.model.mCurrentPreviewData = ProStateData{};
+    ASSERT_EQ(preview.Read(), 0);
+    EXPECT_TRUE(Bytes(*preview.result) == input);
+}
+
+// Rendering into the unedited image itself (the apply path's target).
+TEST(ProFullRender, RendersIntoTheUneditedImageItself)
+{
+    ZarvelCacheRef image = proimages::Picture(400, 300, 1);
+    ProModel pro(image.get());
+    pro.model.mCurrentPreviewData = EveryEffect();
+    SilentPreview separate(pro.model);
+    ASSERT_EQ(separate.Read(), 0);
+
+    SilentPreview inPlace(pro.model);
+    ZarvelPSImageCache* out = image.get();
+    ASSERT_EQ(inPlace.view.ReadImage(out), 0);
+    EXPECT_EQ(out, image.get());
+    EXPECT_TRUE(Bytes(*image) == Bytes(*separate.result));
+}
+
+}  // namespace

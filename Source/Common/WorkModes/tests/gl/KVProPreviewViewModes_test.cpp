@@ -1,0 +1,142 @@
+// The full-control preview on a real GL context (window-less EGL): each
+// view mode draws the before and after sides where they belong, with the
+// 4-pixel strip between the halves left black.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "KVProPreviewView.h"
+#include "ProPreviewImages.h"
+#include "ZarvelGL.h"
+#include "ZarvelOffscreenGLView.h"
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+
+constexpr int kPaneWidth = 200;
+constexpr int kPaneHeight = 120;
+constexpr int kGrey = 100;
+const Rgb kBlack{0, 0, 0};
+const Rgb kBefore{kGrey, kGrey, kGrey};
+
+// One preview of a flat grey photograph larger than the pane, shown at
+// 100 %, the after side brightened.
+struct Preview {
+    explicit Preview(int viewMode, bool showPreview = true)
+        : image(proimages::MakeCache(400, 300, 1, 3, 0, [](int, int, int) { return kGrey; })), pro(image.get())
+    {
+        pro.model.m_viewMode = viewMode;
+        pro.model.m_zoomStop = ZarvelPreviewView::kZoomStopActual;
+        pro.model.mShowPreview = showPreview;
+        pro.model.mCurrentPreviewData.mToneData.mBrightness = 60;
+        platform = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
+        if (!platform)
+            return;
+        view.SetModel(&pro.model);
+        ZarvelScene scene = pro.model.m_imageScene;
+        ready = view.Init(platform.get(), scene) == 0 && view.RefreshFromModel() == 0;
+        if (ready)
+            view.OnDraw();
+    }
+    ~Preview()
+    {
+        if (platform)
+            view.Dispose();
+    }
+
+    // The pane's pixel at (x, y), y down.
+    Rgb At(int x, int y)
+    {
+        uint8_t rgba[4] = {};
+        if (platform->GLHost().MakeCurrent()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, platform->GLHost().DefaultFramebuffer());
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(x, kPaneHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        }
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+
+    ZarvelCacheRef image;
+    proimages::ProModel pro;
+    std::unique_ptr<ZarvelOffscreenGLView> platform;
+    KVProPreviewView view{KV_REAL_DRAVIK};
+    bool ready = false;
+};
+
+// The after side's colour, as view mode 0 shows it everywhere.
+Rgb AfterColour()
+{
+    Preview single(0);
+    EXPECT_TRUE(single.ready);
+    return single.At(kPaneWidth / 2, 10);
+}
+
+TEST(ProPreviewViewModes, EachModeDrawsItsSidesWithTheGapBetween)
+{
+    const Rgb after = AfterColour();
+    ASSERT_GT(after[0], kGrey + 10);  // the settings do show
+    const int W = kPaneWidth, H = kPaneHeight;
+    for (const int mode : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE("view mode " + std::to_string(mode));
+        Preview preview(mode);
+        ASSERT_TRUE(preview.ready);
+        switch (mode) {
+        case 0:
+            for (const int x : {0, W / 2, W - 1})
+                EXPECT_EQ(preview.At(x, 10), after) << x;
+            break;
+        case 1:
+        case 2:  // left before, right after, columns W/2 - 2 .. W/2 + 1 black
+            EXPECT_EQ(preview.At(0, 10), kBefore);
+            EXPECT_EQ(preview.At(W / 2 - 3, 10), kBefore);
+            for (int x = W / 2 - 2; x < W / 2 + 2; ++x)
+                EXPECT_EQ(preview.At(x, 10), kBlack) << x;
+            EXPECT_EQ(preview.At(W / 2 + 2, 10), after);
+            EXPECT_EQ(preview.At(W - 1, 10), after);
+            break;
+        case 3:
+        case 4:  // upper before, lower after, rows H/2 - 2 .. H/2 + 1 black
+            EXPECT_EQ(preview.At(W - 1, 0), kBefore);
+            EXPECT_EQ(preview.At(W - 1, H / 2 - 3), kBefore);
+            for (int y = H / 2 - 2; y < H / 2 + 2; ++y)
+                EXPECT_EQ(preview.At(W - 1, y), kBlack) << y;
+            EXPECT_EQ(preview.At(W - 1, H / 2 + 2), after);
+            EXPECT_EQ(preview.At(W / 2, H / 2 + 10), after);
+            break;
+        }
+    }
+}
+
+TEST(ProPreviewViewModes, WithoutPreviewEveryViewportShowsTheBeforeSide)
+{
+    for (const int mode : {0, 1, 2, 3, 4}) {
+        Preview preview(mode, false);
+        ASSERT_TRUE(preview.ready) << mode;
+        EXPECT_EQ(preview.At(5, 5), kBefore) << mode;
+        EXPECT_EQ(preview.At(kPaneWidth - 5, kPaneHeight / 2 + 10), kBefore) << mode;
+    }
+}
+
+TEST(ProPreviewViewModes, ColourQueriesAnswerTheSideShownAndNothingInTheGap)
+{
+    Preview preview(1);
+    ASSERT_TRUE(preview.ready);
+    const Rgb after = AfterColour();
+    uint8_t rgb[3] = {1, 1, 1};
+    EXPECT_TRUE(preview.view.ColorAt(VPoint{10, 20}, rgb));
+    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), kBefore);
+    EXPECT_TRUE(preview.view.ColorAt(VPoint{10, kPaneWidth - 20}, rgb));
+    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), after);
+    EXPECT_FALSE(preview.view.ColorAt(VPoint{10, kPaneWidth / 2}, rgb));
+    EXPECT_EQ((Rgb{rgb[0], rgb[1], rgb[2]}), kBlack);
+    tagBeforeAfterColorInfo info;
+    ASSERT_TRUE(preview.view.ColorInfoAt(VPoint{10, 20}, info));
+    EXPECT_EQ(info.before[0], kGrey);
+    EXPECT_EQ(info.after[0], after[0]);
+}
+
+}  // namespace
