@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostImage.h"
+#include "KVFilterHelper.h"
 #include "PSEmulator.h"
 #include "PSPlugin.h"
 #include "ScopedTestHome.h"
@@ -55,6 +56,8 @@ TEST_P(BatchBundles, EntriesChecksAndTheFiltersEvent)
     for (const char* exported : {"AutoPluginMain", "BatchPluginMain", "SubProgressProc", "SetPassingGenuineImageData"})
         EXPECT_NE(automation.FunctionAddress(exported), nullptr) << exported;
     EXPECT_EQ(automation.FunctionAddress("DoMainDialog"), nullptr) << "only the entries are exported";
+    // The stub has loaded its filter: the export binding finds it.
+    EXPECT_TRUE(KVFilterHelper().IsBound());
     const PSEntryPoint* command = automation.GetEntryPoint(kPluginKindAutomation);
     ASSERT_NE(command, nullptr);
 
