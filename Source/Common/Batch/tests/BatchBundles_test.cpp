@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ActionDescriptorSuite.h"
 #include "HostImage.h"
 #include "KVFilterHelper.h"
 #include "PSEmulator.h"
@@ -73,6 +74,24 @@ TEST_P(BatchBundles, EntriesChecksAndTheFiltersEvent)
     // nothing to replay and says so.
     EXPECT_NE(host.CallAutomationPlugin(*command, nullptr, nullptr, kPlayOptionSilent), 0);
     EXPECT_EQ(host.SelectorLog(), flavour.selectors);
+
+    // The caller's step goes to the plug-in as a copy; what the plug-in
+    // leaves there comes back as the caller's: the filter's result, with
+    // the step's preset keys gone.
+    const PSActionDescriptorProcs& d = ActionDescriptorSuite::Procs();
+    PIActionDescriptor step = nullptr;
+    ASSERT_EQ(d.Make(&step), 0);
+    ASSERT_EQ(d.PutString(step, keyPath, (home.path() + "/missing.kvpe").c_str()), 0);
+    PIActionDescriptor result = nullptr;
+    EXPECT_NE(host.CallAutomationPlugin(*command, &result, step, kPlayOptionDisplay), 0);
+    Boolean has = true;
+    EXPECT_EQ(d.HasKey(step, keyPath, &has), 0);
+    EXPECT_TRUE(has) << "the caller's descriptor stays as it was";
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(d.HasKey(result, keyPath, &has), 0);
+    EXPECT_FALSE(has);
+    d.Free(result);
+    d.Free(step);
 }
 
 constexpr int16_t P = kFilterSelectorParameters, R = kFilterSelectorPrepare, S = kFilterSelectorStart,
