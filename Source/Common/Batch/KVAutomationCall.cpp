@@ -20,12 +20,16 @@ void Begin(PSActionsPlugInMessage* message)
     gMsgData = message;
     sSPBasic = message != nullptr ? message->d.basic : nullptr;
     HostActionSuites::SetBasicSuite(sSPBasic);
+    // The shared code that reaches the host outside a filter record (the
+    // composites of the surrounding layers) speaks through this call.
+    ZarvelHostBasicSuite::Set(sSPBasic);
 }
 
 void End()
 {
     sSPBasic = nullptr;
     HostActionSuites::SetBasicSuite(nullptr);
+    ZarvelHostBasicSuite::Set(nullptr);
 }
 
 PSActionsPlugInMessage* Message() { return gMsgData; }
