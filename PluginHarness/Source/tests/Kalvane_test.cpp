@@ -18,31 +18,14 @@
 #include "ProStateData.h"
 #include "ScopedTestHome.h"
 #include "support/ImageFileFixtures.h"
+#include "support/KalvaneRuns.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
 
 const std::string kProgram = KV_KALVANE_PROGRAM;
 
-struct CommandRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-CommandRun RunCommand(const std::string& command)
-{
-    CommandRun run;
-    std::string output;
-    if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
+using CommandRun = KalvaneRun;
 
 bool HaveTool(const char* tool)
 {

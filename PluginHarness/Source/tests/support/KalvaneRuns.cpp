@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-KalvaneRun RunKalvane(const std::string& arguments)
+KalvaneRun RunCommand(const std::string& command)
 {
     KalvaneRun run;
-    if (std::FILE* pipe = popen((std::string(KV_KALVANE_PROGRAM) + " " + arguments + " 2>&1").c_str(), "r")) {
+    if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
         char buffer[4096];
         size_t n = 0;
         while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
@@ -22,6 +22,11 @@ KalvaneRun RunKalvane(const std::string& arguments)
             run.signal = WTERMSIG(status);
     }
     return run;
+}
+
+KalvaneRun RunKalvane(const std::string& arguments)
+{
+    return RunCommand(std::string(KV_KALVANE_PROGRAM) + " " + arguments);
 }
 
 std::string SamplePreset() { return std::string("'") + KV_SAMPLES_DIR + "/warm-clarity.kvpe'"; }

@@ -11,6 +11,8 @@ struct KalvaneRun {
     std::string output;  // standard output and error together
 };
 
+// A shell command line, its standard error with its output.
+KalvaneRun RunCommand(const std::string& command);
 // kalvane with the arguments (a shell command line after the program).
 KalvaneRun RunKalvane(const std::string& arguments);
 
