@@ -76,7 +76,7 @@ struct SurroundingCaches {
     }
 };
 
-// Steps 6 to 10 of a run: the filter's event with the step's descriptor,
+// The end of a run: the filter's event with the step's descriptor,
 // whose result becomes the step's own.
 int32_t PlayFilter(PIActionParameters& parameters, const SurroundingCaches& caches)
 {
