@@ -311,7 +311,7 @@ int ShowModeWindow(tagLaunchData& launch, Model& model, Controller& controller)
 long RunWizardDialog(tagLaunchData& launch)
 {
     std::unique_ptr<KVWizardDialogModel> model = Services().makeWizardModel();
-    std::unique_ptr<KVWizardDialogController> controller;
+    std::unique_ptr<KVWizardModeController> controller;
     if (const int status =
             PrepareModeRun(launch, "STR_LAUNCHING_WIZARD", model, controller, Services().makeWizardController);
         status != 0)
@@ -336,7 +336,7 @@ long RunWizardDialog(tagLaunchData& launch)
 long RunProDialog(tagLaunchData& launch)
 {
     std::unique_ptr<KVProDialogModel> model = Services().makeProModel();
-    std::unique_ptr<KVProDialogController> controller;
+    std::unique_ptr<KVProModeController> controller;
     if (const int status = PrepareModeRun(launch, "STR_LAUNCHING_PRO", model, controller, Services().makeProController);
         status != 0)
         return status;
@@ -400,7 +400,7 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
     if (const int status = ChooseBatchSettings(*batch, *model, settings); status != 0 || settings == nullptr)
         return status;
     const ProStateData chosen = *settings;
-    std::unique_ptr<KVProDialogController> controller =
+    std::unique_ptr<KVProModeController> controller =
         Services().makeProController ? Services().makeProController() : nullptr;
     if (!controller)
         return ZARVEL_LOGGED(kZarvelOutOfMemory);

@@ -4,45 +4,16 @@
 #include <memory>
 #include <string>
 
+#include "KVModeController.h"
+
 class KVProDialogModel;
 class KVWizardDialogModel;
-
-// Dialog results of a work-mode window.
-enum KVDialogResult : int {
-    kDialogResultOK = 1,
-    kDialogResultCancel = 2,
-    kDialogResultSwitchMode = 3,
-    kDialogResultBatch = 4,
-};
 
 // Starts the welcome chooser offers.
 enum KVWelcomeChoice : int {
     kWelcomeChoiceWithPeople = 0,
     kWelcomeChoiceWithoutPeople = 1,
     kWelcomeChoicePro = 2,
-};
-
-// A work-mode controller as the launch code drives it: Init makes its
-// window (0 or the failing code), Run shows it modally and answers a dialog
-// result, RunAutoPilot renders the model's settings at full resolution
-// without a window and writes them to the host (0 or the failing code).
-class KVModeController {
-public:
-    virtual ~KVModeController() = default;
-    [[nodiscard]] virtual int Init() = 0;
-    virtual int Run() = 0;
-    [[nodiscard]] virtual int RunAutoPilot() = 0;
-};
-
-class KVWizardDialogController : public KVModeController {
-public:
-    // The model stays the caller's.
-    virtual void SetModel(KVWizardDialogModel* model) = 0;
-};
-
-class KVProDialogController : public KVModeController {
-public:
-    virtual void SetModel(KVProDialogModel* model) = 0;
 };
 
 // The welcome chooser: Init (0 or the failing code), Run (1 a start was
@@ -72,8 +43,8 @@ public:
 struct KVFilterServices {
     std::function<std::unique_ptr<KVWizardDialogModel>()> makeWizardModel;
     std::function<std::unique_ptr<KVProDialogModel>()> makeProModel;
-    std::function<std::unique_ptr<KVWizardDialogController>()> makeWizardController;
-    std::function<std::unique_ptr<KVProDialogController>()> makeProController;
+    std::function<std::unique_ptr<KVWizardModeController>()> makeWizardController;
+    std::function<std::unique_ptr<KVProModeController>()> makeProController;
     std::function<std::unique_ptr<KVWelcomeDialogController>()> makeWelcomeChooser;
     // The product's modal error alert with the strings table's text for
     // the code.

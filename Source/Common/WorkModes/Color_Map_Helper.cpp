@@ -234,3 +234,19 @@ void Color_Map_Helper::CheckSliderValues(double red, double green, double blue, 
     if (y != nullptr)
         *y = RoundHalfAway(screenY);
 }
+
+_tagPreviewColors KVPreviewColorsFromBalances(int red, int green, int blue)
+{
+    _tagPreviewColors colors;
+    (red > 0 ? colors.red : colors.cyan) = red > 0 ? red : -red;
+    (green > 0 ? colors.green : colors.magenta) = green > 0 ? green : -green;
+    (blue > 0 ? colors.blue : colors.yellow) = blue > 0 ? blue : -blue;
+    return colors;
+}
+
+void KVBalancesFromPreviewColors(const _tagPreviewColors& colors, int& red, int& green, int& blue)
+{
+    red = colors.red != 0 ? colors.red : -colors.cyan;
+    green = colors.green != 0 ? colors.green : -colors.magenta;
+    blue = colors.blue != 0 ? colors.blue : -colors.yellow;
+}

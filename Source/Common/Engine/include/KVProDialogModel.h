@@ -115,6 +115,8 @@ public:
     bool Redo() { return mUndoList.Redo(*this); }
     bool UndoRedo() { return mUndoList.UndoRedo(*this); }
     size_t undoCount() const { return mUndoList.Count(); }
+    // 0: the live state is the newest entry; 1 after an undo.
+    int undoIndex() const { return mUndoList.Index(); }
     const KVProDialogModel* GetUndoRedoModel(int index) const;
 
     // --- Skin tone, on the current settings and mSkinLibrary ---

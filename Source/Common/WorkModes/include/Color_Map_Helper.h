@@ -15,6 +15,13 @@ struct _tagPreviewColors {
     bool operator==(const _tagPreviewColors&) const = default;
 };
 
+// The model keeps one signed balance a pair: positive towards red, green or
+// blue, negative towards cyan, magenta or yellow. These turn the three
+// balances into the six amounts and back (the red amount, or minus the cyan
+// amount when red is 0, and so on).
+_tagPreviewColors KVPreviewColorsFromBalances(int red, int green, int blue);
+void KVBalancesFromPreviewColors(const _tagPreviewColors& colors, int& red, int& green, int& blue);
+
 // The arithmetic of the colour map: a disc with the six colours on its rim
 // in hue order (magenta 30 degrees, red 90, yellow 150, green 210, cyan 270,
 // blue 330). A setting of one colour, or of two neighbouring colours, lies

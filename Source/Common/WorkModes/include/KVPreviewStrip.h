@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "KVControlPainter.h"
 #include "KVRangedValue.h"

@@ -20,6 +20,8 @@ struct SettingCase {
     double x, y; // the Part's worked screen point (two decimals)
 };
 
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.name; }
+
 class ColorMapSettings : public ::testing::TestWithParam<SettingCase> {};
 
 TEST_P(ColorMapSettings, GiveTheirSextantAndScreenPoint)
@@ -70,6 +72,8 @@ struct PointCase {
     Amounts amounts; // exact to 0.005
     _tagPreviewColors rounded;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) { *os << c.name; }
 
 class ColorMapPoints : public ::testing::TestWithParam<PointCase> {};
 
@@ -184,6 +188,26 @@ TEST(ColorMap, TheScaleFollowsTheMaximumAndRadius)
     EXPECT_NEAR(x, 0, 1e-9);
     EXPECT_NEAR(y, 100, 1e-9);
     EXPECT_EQ(Color_Map_Helper(100, 200).screenCoordinatesToSextant(0, 199), 2);
+}
+
+TEST(ColorMap, BalancesSplitIntoAmountsAndBack)
+{
+    struct Case {
+        int red, green, blue;
+        _tagPreviewColors amounts;
+    };
+    const std::array<Case, 4> cases{{{0, 0, 0, {}},
+                                     {12, -7, 0, {.red = 12, .magenta = 7}},
+                                     {-30, 5, -2, {.green = 5, .cyan = 30, .yellow = 2}},
+                                     {1, 1, 1, {.red = 1, .green = 1, .blue = 1}}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(KVPreviewColorsFromBalances(c.red, c.green, c.blue), c.amounts);
+        int red = 99, green = 99, blue = 99;
+        KVBalancesFromPreviewColors(c.amounts, red, green, blue);
+        EXPECT_EQ(red, c.red);
+        EXPECT_EQ(green, c.green);
+        EXPECT_EQ(blue, c.blue);
+    }
 }
 
 } // namespace

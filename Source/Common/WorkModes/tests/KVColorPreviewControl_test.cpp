@@ -12,14 +12,10 @@ namespace {
 
 // A 700 x 600 area with a 200 x 150 preview; the handler copies the six
 // amounts while each 135 is being handled.
-class ColorPreviewControlTest : public ::testing::Test {
+class ColorPreviewControlTest : public PreviewControlTest<KVColorPreviewControl> {
 protected:
     void SetUp() override
     {
-        color.SetContainingView(&view);
-        color.setEventHandler(&handler);
-        color.SetInnerPreviewView(&inner);
-        view.setViewOwner(&color);
         handler.onMessage = [this](int message, long parameter) {
             if (message == kMsgColorPreviewControlColorChanged)
                 seen.push_back(*reinterpret_cast<const _tagPreviewColors*>(parameter));
@@ -34,10 +30,7 @@ protected:
         return ids;
     }
 
-    FakeOwnerHandledView view;
-    FakeFramedView inner;
-    RecordingHandler handler;
-    KVColorPreviewControl color;
+    KVColorPreviewControl& color = control;
     std::vector<_tagPreviewColors> seen;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "KVControlPainter.h"
 #include "KVFramedView.h"
 #include "Kalvane_OwnerHandledView.h"
@@ -30,6 +32,15 @@ public:
         if (onMessage)
             onMessage(message, parameter);
         return 0;
+    }
+    // The parameters of one message id, in order.
+    std::vector<long> Parameters(int message) const
+    {
+        std::vector<long> found;
+        for (const RecordedMessage& m : messages)
+            if (m.message == message)
+                found.push_back(m.parameter);
+        return found;
     }
     std::vector<RecordedMessage> messages;
     std::function<void(int, long)> onMessage;
@@ -138,3 +149,21 @@ inline KVViewEvent EventAt(double x, double y)
 {
     return KVViewEvent{{x, y}};
 }
+
+// A preview control in a 700 x 600 view that it owns, with a 200 x 150
+// inner preview at the origin and a recording handler.
+template <class Control> class PreviewControlTest : public ::testing::Test {
+protected:
+    PreviewControlTest()
+    {
+        control.SetContainingView(&view);
+        control.setEventHandler(&handler);
+        control.SetInnerPreviewView(&inner);
+        view.setViewOwner(&control);
+    }
+
+    FakeOwnerHandledView view;
+    FakeFramedView inner;
+    RecordingHandler handler;
+    Control control;
+};

@@ -10,29 +10,9 @@ namespace {
 
 // A 700 x 600 area: brightness strip (30, 80, 30, 440), track y 85..515;
 // contrast strip (100, 20, 500, 30), track x 105..595.
-class TonePreviewControlTest : public ::testing::Test {
+class TonePreviewControlTest : public PreviewControlTest<KVTonePreviewControl> {
 protected:
-    void SetUp() override
-    {
-        tone.SetContainingView(&view);
-        tone.setEventHandler(&handler);
-        tone.SetInnerPreviewView(&inner);
-        view.setViewOwner(&tone);
-    }
-
-    std::vector<long> Parameters(int message) const
-    {
-        std::vector<long> found;
-        for (const RecordedMessage& m : handler.messages)
-            if (m.message == message)
-                found.push_back(m.parameter);
-        return found;
-    }
-
-    FakeOwnerHandledView view;
-    FakeFramedView inner;
-    RecordingHandler handler;
-    KVTonePreviewControl tone;
+    KVTonePreviewControl& tone = control;
 };
 
 TEST_F(TonePreviewControlTest, ADragUpTheBrightnessTrackReportsEveryWholeValueThenClosesOnce)
@@ -45,7 +25,7 @@ TEST_F(TonePreviewControlTest, ADragUpTheBrightnessTrackReportsEveryWholeValueTh
     std::vector<long> expected;
     for (long v = -100; v <= 100; ++v)
         expected.push_back(v);
-    EXPECT_EQ(Parameters(kMsgToneBrightnessText), expected);
+    EXPECT_EQ(handler.Parameters(kMsgToneBrightnessText), expected);
     ASSERT_FALSE(handler.messages.empty());
     for (size_t i = 0; i + 1 < handler.messages.size(); ++i) {
         EXPECT_EQ(handler.messages[i].message, kMsgToneBrightnessText);

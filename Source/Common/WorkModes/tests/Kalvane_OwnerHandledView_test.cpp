@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "KVColorPreviewControl.h"
+#include "KVDetailPreviewControl.h"
+#include "KVEpiblendPreviewControl.h"
 #include "KVPreviewControlFakes.h"
 #include "KVTonePreviewControl.h"
 #include "KVViewContainer.h"
@@ -69,13 +72,21 @@ TEST(OwnerHandledView, EveryRequestReachesTheOwner)
     EXPECT_EQ(owner.calls, 10);
 }
 
-TEST(OwnerHandledView, AStripControlTakesDrawingAndTheButtonAndDeclinesTheRest)
+// Drawing and the left button's press, drag and release; nothing else.
+TEST(OwnerHandledView, EveryControlTakesDrawingAndTheButtonAndDeclinesTheRest)
 {
-    FakeOwnerHandledView view;
     KVTonePreviewControl tone;
-    tone.SetContainingView(&view);
-    view.setViewOwner(&tone);
-    EXPECT_EQ(Answers(view), (std::vector<bool>{true, true, false, true, false, false, true, false, false, false}));
+    KVColorPreviewControl color;
+    KVEpiblendPreviewControl skin;
+    skin.SetEnabled(true);
+    KVDetailPreviewControl detail;
+    const std::vector<bool> expected{true, true, false, true, false, false, true, false, false, false};
+    for (KVViewContainer* control : std::initializer_list<KVViewContainer*>{&tone, &color, &skin, &detail}) {
+        FakeOwnerHandledView view;
+        control->SetContainingView(&view);
+        view.setViewOwner(control);
+        EXPECT_EQ(Answers(view), expected);
+    }
 }
 
 TEST(OwnerHandledView, ANewOwnerTakesEffectOnTheNextEvent)

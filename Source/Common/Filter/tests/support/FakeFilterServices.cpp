@@ -52,14 +52,14 @@ private:
 };
 
 template <>
-void FakeController<KVWizardDialogController, KVWizardDialogModel>::Record()
+void FakeController<KVWizardModeController, KVWizardDialogModel>::Record()
 {
     m_services.wizardSkipEpiblend.push_back(m_model->skipEpiblendStep);
     m_services.wizardHadSurrounding.push_back(m_model->m_layersAbove != nullptr || m_model->m_layersBelow != nullptr);
 }
 
 template <>
-void FakeController<KVProDialogController, KVProDialogModel>::Record()
+void FakeController<KVProModeController, KVProDialogModel>::Record()
 {
     m_services.proHadSurrounding.push_back(m_model->m_layersAbove != nullptr || m_model->m_layersBelow != nullptr);
 }
@@ -112,11 +112,11 @@ void FakeFilterServices::Install()
         return model;
     };
     services.makeWizardController = [this] {
-        return std::make_unique<FakeController<KVWizardDialogController, KVWizardDialogModel>>(*this, "wizard",
+        return std::make_unique<FakeController<KVWizardModeController, KVWizardDialogModel>>(*this, "wizard",
                                                                                                Next(wizardRuns));
     };
     services.makeProController = [this] {
-        return std::make_unique<FakeController<KVProDialogController, KVProDialogModel>>(*this, "pro", Next(proRuns));
+        return std::make_unique<FakeController<KVProModeController, KVProDialogModel>>(*this, "pro", Next(proRuns));
     };
     services.makeWelcomeChooser = [this] { return std::make_unique<FakeChooser>(*this, Next(welcomeRuns)); };
     services.doAlert = [this](int code) { journal.push_back("alert " + std::to_string(code)); };

@@ -1,0 +1,208 @@
+// The full-control controller's life: construction, the window's making
+// and release, the modal run and its results, the replay, and the apply
+// path that writes the full-resolution result to the host.
+#include "KVProDialogController.h"
+
+#include "HostQueryActions.h"
+#include "KVPresetListView.h"
+#include "KVProDialogModel.h"
+#include "ZarvelErrors.h"
+#include "ZarvelPSImageCache.h"
+
+namespace {
+
+constexpr int kSystemOutOfMemory = -108;
+constexpr int kSystemFileFull = -3;
+constexpr int kUserCancelled = -128;
+constexpr int kAlertOutOfMemory = 16108;
+constexpr int kAlertFailed = 16109;
+
+} // namespace
+
+KVProDialogController::KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVProDialogHost host)
+    : m_makeWindow(std::move(makeWindow)), m_host(std::move(host))
+{
+    ResetValues();
+}
+
+KVProDialogController::~KVProDialogController()
+{
+    ReleaseWindow();
+    ResetValues();
+}
+
+void KVProDialogController::ResetValues()
+{
+    m_model = nullptr;
+    m_bReady = true;
+    m_timerSuspended = true;
+    m_imageModeMask = 0;
+    m_documentName.clear();
+    m_mouseInPreview = false;
+    m_lastNavPoint = VPoint{0, 0};
+    m_popupIsReplace = false;
+    m_popupForBefore = false;
+    m_popupSlots.clear();
+    m_hoverRow = -1;
+    m_controlChanged = false;
+    m_sliderDirty = false;
+    m_toolBeforeSpace = ZarvelModel::kToolPan;
+}
+
+void KVProDialogController::SetModel(KVProDialogModel* model)
+{
+    m_model = model;
+    m_previewView.SetModel(model);
+    m_navView.SetModel(model);
+}
+
+int KVProDialogController::Init()
+{
+    if (m_model == nullptr)
+        return ZARVEL_LOGGED(kZarvelBadArgument);
+    m_window = m_makeWindow ? m_makeWindow() : nullptr;
+    if (!m_window)
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
+    m_window->setEventHandler(this);
+    m_bReady = false;
+
+    m_window->presetList().SetLibrary(&m_model->PresetLibrary());
+
+    ZarvelScene scene = m_model->m_imageScene;
+    if (const int status = m_previewView.Init(m_window->previewView(), scene); status != 0)
+        return ZARVEL_LOGGED(status);
+    scene = m_model->m_imageScene;
+    if (const int status = m_navView.Init(m_window->navView(), scene); status != 0)
+        return ZARVEL_LOGGED(status);
+    ShowValue("PreviewViewModeButton", m_model->m_viewMode);
+
+    InitPanes();
+    InitPreviewControls();
+
+    m_model->m_tool = kToolSelect;
+    m_bReady = true;
+
+    // Without a host to ask the title stays empty.
+    if (GetDocumentName(m_documentName) != 0)
+        m_documentName.clear();
+    m_imageModeMask = static_cast<uint32_t>(m_model->m_imageModeMask);
+    return 0;
+}
+
+int KVProDialogController::Run()
+{
+    if (!m_window || m_model == nullptr)
+        return kDialogResultCancel;
+    static_cast<void>(m_model->LoadPersistentValues());
+    m_timerSuspended = false;
+    m_bReady = false;
+
+    RefreshZoomStop();
+    RefreshToolbarButtons();
+    RefreshDialogTitle();
+    ShowValue("PreviewViewModeButton", m_model->m_viewMode);
+    ShowValue("ShowPreviewCheckBox", m_model->mShowPreview ? 1 : 0);
+    for (int pane = KVProDialogModel::kPaneTone; pane <= KVProDialogModel::kPaneDetail; ++pane)
+        RefreshPane(pane);
+    RefreshPreviewControls();
+
+    if (const int status = m_previewView.RefreshFromModel(); status != 0) {
+        if (m_host.hideProgress)
+            m_host.hideProgress();
+        // The launch alert's rule: nothing for a cancel, one of two texts
+        // otherwise.
+        if (status != kUserCancelled)
+            ReportFailure(status == kSystemOutOfMemory || status == kSystemFileFull ? kAlertOutOfMemory
+                                                                                    : kAlertFailed);
+        ReleaseWindow();
+        return kDialogResultCancel;
+    }
+    static_cast<void>(m_navView.RefreshFromModel());
+    RefreshDialogTitle();
+    UpdateNavROI();
+
+    if (m_host.hideProgress)
+        m_host.hideProgress();
+    m_bReady = true;
+    static_cast<void>(m_previewView.RefreshFromModel());
+    static_cast<void>(m_navView.RefreshFromModel());
+
+    m_applyStatus = 0;
+    int result = m_window->doModal();
+    ReleaseWindow();
+
+    // A failed apply wrote nothing: it is neither recorded nor remembered.
+    if (result == kDialogResultOK && m_applyStatus != 0)
+        result = kDialogResultCancel;
+    if (result == kDialogResultOK || result == kDialogResultBatch)
+        static_cast<void>(m_model->SaveLastUsedPreset());
+    static_cast<void>(m_model->StorePersistentValues());
+    return result;
+}
+
+int KVProDialogController::RunAutoPilot()
+{
+    if (!m_window || m_model == nullptr)
+        return ZARVEL_LOGGED(kZarvelMissingObject);
+    // The full-resolution render needs no on-screen context: the window
+    // only stays out of sight.
+    static_cast<void>(m_previewView.RefreshFromModel());
+    const int status = ApplyToHost();
+    ReleaseWindow();
+    if (m_host.hideProgress)
+        m_host.hideProgress();
+    return status;
+}
+
+int KVProDialogController::ApplyToHost()
+{
+    m_window->hideWindow();
+    const int status = RenderAndWrite();
+    if (status != 0)
+        ReportFailure(status == kSystemOutOfMemory ? kAlertOutOfMemory : status);
+    return status;
+}
+
+int KVProDialogController::RenderAndWrite()
+{
+    ZarvelPSImageCache* original = nullptr;
+    if (const int status = m_model->GetOriginalImage(original); status != 0)
+        return status;  // logged by the model
+    ZarvelPSImageCache* rendered = nullptr;
+    const int renderStatus = m_previewView.ReadImage(rendered);
+    const ZarvelCacheRef result = ZarvelCacheRef::Adopt(rendered);
+    if (renderStatus != 0)
+        return renderStatus;  // logged by the render
+    if (!result)
+        return ZARVEL_LOGGED(kZarvelMissingObject);
+    if (!m_host.writeImage)
+        return ZARVEL_LOGGED(kZarvelMissingObject);
+    if (const int status = m_host.writeImage(*result); status != 0)
+        return ZARVEL_LOGGED(status);
+    return 0;
+}
+
+void KVProDialogController::ReportFailure(int code)
+{
+    if (!m_host.alert || (m_host.isSilent && m_host.isSilent())) {
+        ZarvelErrors::LogEntry("KVProDialogController> alert %d\n", code);
+        return;
+    }
+    m_host.alert(code);
+}
+
+void KVProDialogController::ReleaseWindow()
+{
+    if (!m_window)
+        return;
+    m_bReady = false;
+    ReleasePreviewControls();
+    m_previewView.Dispose();
+    m_navView.Dispose();
+    m_previewView.Reset();
+    m_previewView.ZarvelGLView::Reset();
+    m_navView.Reset();
+    m_navView.ZarvelGLView::Reset();
+    m_window->setEventHandler(nullptr);
+    m_window.reset();
+}

@@ -1,0 +1,32 @@
+#include "Kalvane_ListView.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+#include "KalvaneTextListCell.h"
+
+Kalvane_ListView::Kalvane_ListView(QWidget* parent) : QTreeView(parent)
+{
+    // The rows' light text and shadows are made for a dark list.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Base, QColor(kBaseGrey, kBaseGrey, kBaseGrey));
+    setPalette(dark);
+    setHeaderHidden(true);
+    setItemDelegate(new KalvaneTextListCell(this));
+    setDragEnabled(true);
+    setAcceptDrops(false);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+}
+
+void Kalvane_ListView::mouseMoveEvent(QMouseEvent* event)
+{
+    QTreeView::mouseMoveEvent(event);
+    const QPointF point = event->position();
+    const QSize visible = viewport()->size();
+    const bool inside =
+        point.x() >= 0 && point.y() >= 0 && point.x() <= visible.width() && point.y() <= visible.height();
+    if (inside && m_presetMouseMoved)
+        m_presetMouseMoved(point);
+}
