@@ -29,9 +29,11 @@ KalvaneRun RunKalvane(const std::string& arguments)
     return RunCommand(std::string(KV_KALVANE_PROGRAM) + " " + arguments);
 }
 
-std::string SamplePreset() { return std::string("'") + KV_SAMPLES_DIR + "/warm-clarity.kvpe'"; }
+std::string SamplePresetFile() { return (std::filesystem::path(KV_SAMPLES_DIR) / "warm-clarity.kvpe").string(); }
 
-std::string SamplePhoto() { return std::string(KV_SAMPLES_DIR) + "/chelsea.png"; }
+std::string SamplePreset() { return "'" + SamplePresetFile() + "'"; }
+
+std::string SamplePhoto() { return (std::filesystem::path(KV_SAMPLES_DIR) / "chelsea.png").string(); }
 
 std::vector<std::string> FolderEntries(const std::string& folder)
 {

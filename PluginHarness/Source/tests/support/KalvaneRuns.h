@@ -16,7 +16,9 @@ KalvaneRun RunCommand(const std::string& command);
 // kalvane with the arguments (a shell command line after the program).
 KalvaneRun RunKalvane(const std::string& arguments);
 
-// The sample preset that ./run.sh applies, quoted for a command line.
+// The sample preset that ./run.sh applies, and the same quoted for a
+// command line.
+std::string SamplePresetFile();
 std::string SamplePreset();
 // The sample photo's path.
 std::string SamplePhoto();
