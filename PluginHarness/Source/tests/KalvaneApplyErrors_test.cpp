@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ImageIO/ImageFile.h"
+#include "KVPreferences.h"
 #include "support/ImageFileFixtures.h"
 #include "support/KalvaneRuns.h"
 #include "support/TemporaryFolder.h"
@@ -55,6 +56,25 @@ TEST(KalvaneApply, ImagesItCannotCorrectAreNamedAndLeftAsTheyWere)
     }
     EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"home", "notes.tif", "photo.tif", "press.tif"}))
         << "nothing left behind";
+}
+
+TEST(KalvaneApply, WhatTheHostCannotDoIsAFailureWithItsReason)
+{
+    // Applying to a new layer asks for a copy of the layer, which a host of
+    // one layer cannot make.
+    const TemporaryFolder folder;
+    const ScopedKalvaneHome home(folder.path());
+    {
+        KVPreferences prefs;
+        ASSERT_EQ(prefs.putInt(KVPreferences::kApplyTo, 1), 0);
+        ASSERT_EQ(prefs.synchronize(), 0);
+    }
+    const std::string photo = folder / "chelsea.png";
+    WriteBytes(photo, ReadBytes(SamplePhoto()));
+    const KalvaneRun run = RunKalvane("apply --preset " + SamplePreset() + " '" + photo + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("the host cannot carry out the event 'Dplc'"), std::string::npos) << run.output;
+    EXPECT_EQ(ReadBytes(photo), ReadBytes(SamplePhoto()));
 }
 
 } // namespace
