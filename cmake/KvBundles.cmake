@@ -39,13 +39,17 @@ function(kv_bundle_module target)
 endfunction()
 
 # kv_bundle_pipl(TARGET BUNDLE <dir> KIND <code> NAME <menu name>
-#                SYMBOL <entry> EVENT <event string id>)
+#                SYMBOL <entry> EVENT <event string id> [ID <resource id>])
 # The plug-in property list the host's loader reads, written after the
-# module is linked.
+# module is linked; one per entry, the host reading them in id order
+# (16000 when no ID is given).
 function(kv_bundle_pipl target)
-  cmake_parse_arguments(ARG "" "BUNDLE;KIND;NAME;SYMBOL;EVENT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "BUNDLE;KIND;NAME;SYMBOL;EVENT;ID" "" ${ARGN})
+  if(NOT ARG_ID)
+    set(ARG_ID 16000)
+  endif()
   add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND MakePiPL ${ARG_BUNDLE}/Contents/Resources/PiPL/16000.bin ${ARG_KIND} "${ARG_NAME}" ${ARG_SYMBOL}
+      COMMAND MakePiPL ${ARG_BUNDLE}/Contents/Resources/PiPL/${ARG_ID}.bin ${ARG_KIND} "${ARG_NAME}" ${ARG_SYMBOL}
               ${ARG_EVENT}
       VERBATIM)
   add_dependencies(${target} MakePiPL)

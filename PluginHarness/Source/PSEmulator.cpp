@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
+#include "ActionDescriptor.h"
 #include "ActionDescriptorSuite.h"
 #include "BasicSuite.h"
 #include "DocumentColourWorld.h"
@@ -504,20 +506,27 @@ OSErr PSEmulator::CallFilterPlugin(const PSEntryPoint& entry, PIActionDescriptor
     return status;
 }
 
-SPErr PSEmulator::CallAutomationPlugin(const PSEntryPoint& entry, PIActionDescriptor*, PIActionDescriptor,
-                                       int32_t playOption)
+SPErr PSEmulator::CallAutomationPlugin(const PSEntryPoint& entry, PIActionDescriptor* result,
+                                       PIActionDescriptor descriptor, int32_t playOption)
 {
     MakeCurrent();
-    PIActionParameters parameters{playOption, kRecordOptionNone, nullptr};
+    // The plug-in may free or replace the step's descriptor: it gets a copy,
+    // and what it leaves there is the caller's result, or freed.
+    PIActionParameters parameters{playOption, kRecordOptionNone,
+                                  descriptor ? new ActionDescriptorRecord(*descriptor) : nullptr};
     PSActionsPlugInMessage message{};
     message.d.SPCheck = kSPCheckCode;
     message.d.self = reinterpret_cast<SPPluginRef>(const_cast<PSEntryPoint*>(&entry));
     message.d.basic = BasicSuite::Procs();
     message.actionParameters = &parameters;
-    if (PSPlugin::CallAutomationPlugin(entry, kSPAccessCaller, kSPAccessReloadSelector, &message) != 0)
-        return 1;
-    const SPErr doIt = PSPlugin::CallAutomationPlugin(entry, kPSPhotoshopCaller, kPSDoItSelector, &message);
-    static_cast<void>(PSPlugin::CallAutomationPlugin(entry, kSPAccessCaller, kSPAccessUnloadSelector, &message));
+    SPErr doIt = 1;
+    if (PSPlugin::CallAutomationPlugin(entry, kSPAccessCaller, kSPAccessReloadSelector, &message) == 0) {
+        doIt = PSPlugin::CallAutomationPlugin(entry, kPSPhotoshopCaller, kPSDoItSelector, &message);
+        static_cast<void>(PSPlugin::CallAutomationPlugin(entry, kSPAccessCaller, kSPAccessUnloadSelector, &message));
+    }
+    if (result)
+        *result = std::exchange(parameters.descriptor, nullptr);
+    delete parameters.descriptor;
     return doIt;
 }
 

@@ -8,10 +8,12 @@
 #include <new>
 #include <utility>
 
+#include "ActionControlSuite.h"
 #include "ActionDescriptorSuite.h"
 #include "HostUtilities.h"
 #include "PSEmulator.h"
 #include "PSEventKeys.h"
+#include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
@@ -106,6 +108,34 @@ void FillResized(const ZarvelPSImageCache& from, ZarvelPSImageCache& to, bool re
     }
 }
 
+// 'Dplc' for a four-character code, the string id for one of the host's
+// own ids, else the number.
+std::string EventName(DescriptorEventID event)
+{
+    char text[64] = {};
+    if (ActionControlSuite::Procs().TypeIDToStringID(event, text, sizeof text) == kSPNoError)
+        return std::string("\"") + text + "\"";
+    std::string code = "'";
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((event >> shift) & 0xFF);
+        if (c < 0x20 || c > 0x7E)
+            return std::to_string(event);
+        code += c;
+    }
+    return code + "'";
+}
+
+// Whether an event names a layer as its target: the host's one layer
+// cannot be duplicated, deleted, hidden or shown. Other events it does not
+// know (the channel and selection housekeeping round its own events) leave
+// nothing to do: the host keeps the selection itself.
+bool ActsOnALayer(PIActionDescriptor descriptor)
+{
+    PIActionReference target = nullptr;
+    return descriptor && D().GetReference(descriptor, keyNull, &target) == kSPNoError && target &&
+           !target->elements.empty() && target->elements.front().desiredClass == classLayer;
+}
+
 }  // namespace
 
 SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
@@ -122,12 +152,27 @@ SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event,
         default: break;
         }
         const PSEntryPoint* entry = PSEntryPoint::GetEntryPointFromTypeID(event);
-        return entry ? CallEntryPoint(*entry, result, descriptor, playInfo) : kSPNoError;
+        if (!entry)
+            return ActsOnALayer(descriptor) ? RefuseEvent(event) : kSPNoError;
+        if (entry->kind != kPluginKindFilter)
+            return CallEntryPoint(*entry, result, descriptor, playInfo);
+        // The player hears the filter's own failure, a cancel above all.
+        int16_t own = 0;
+        const OSErr status = CallFilterPlugin(*entry, result, descriptor, playInfo, &own);
+        return status != 0 && own != 0 ? own : status;
     } catch (const HostStatus& status) {
         return status.code;
     } catch (const std::bad_alloc&) {
         return kMemFullErr;
     }
+}
+
+SPErr PSEmulator::RefuseEvent(DescriptorEventID event)
+{
+    m_errorMessage = "the host cannot carry out the event " + EventName(event) +
+                     " that a plug-in played: it holds one document of one layer, without history";
+    ZarvelErrors::LogEntry("PSEmulator> %s\n", m_errorMessage.c_str());
+    return kEventNotCarriedOut;
 }
 
 OSErr PSEmulator::ResizeDocument(int32_t width, int32_t height, bool resample, int32_t top, int32_t left)

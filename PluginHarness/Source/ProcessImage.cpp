@@ -27,6 +27,36 @@ ProcessImageResult Cancelled(const std::string& image)
 
 ProcessImageResult Run(const ProcessImageRequest& request);
 
+// The kind of a document the product's command declines.
+std::string KindOfDocument(int32_t mode)
+{
+    switch (mode) {
+    case kImageModeRGB: return "an RGB image of 8 bits a channel";
+    case kImageModeRGB48: return "an RGB image of 16 bits a channel";
+    case kImageModeRGB96: return "an RGB image of 32 bits a channel";
+    case kImageModeCMYK:
+    case kImageModeCMYK64: return "a CMYK image";
+    case kImageModeGrayScale:
+    case kImageModeGray16:
+    case kImageModeGray32: return "a grey-scale image";
+    case kImageModeLab:
+    case kImageModeLab48: return "a Lab image";
+    default: return "an image of mode " + std::to_string(mode);
+    }
+}
+
+// Why the automation plug-in's run failed, for the user.
+ProcessImageResult AutomationFailure(const ProcessImageRequest& request, const PSEmulator& host, SPErr ran)
+{
+    if (ran == kCancelled)
+        return Failure(kFailed, request.imagePath + ": Kalvane corrects RGB images of 8 or 16 bits a channel; this is " +
+                                    KindOfDocument(host.Document().mode) + ". The file was not changed");
+    std::string why = host.ErrorMessage().empty() ? std::string("see the event log ") + ZarvelErrors::LogPath()
+                                                  : host.ErrorMessage();
+    return Failure(ran, request.imagePath + ": the automation plug-in failed with code " + std::to_string(ran) + " (" +
+                            why + "); the file was not changed");
+}
+
 }  // namespace
 
 ProcessImageResult ProcessImage(const ProcessImageRequest& request)
@@ -72,11 +102,12 @@ ProcessImageResult Run(const ProcessImageRequest& request)
 
     if (const PSEntryPoint* entry = automation.IsLoaded() ? automation.GetEntryPoint(kPluginKindAutomation) : nullptr) {
         const SPErr ran = host.CallAutomationPlugin(*entry, nullptr, request.descriptor, request.playOption);
-        if (HostProgress::Cancelled() || ran == kCancelled)
+        if (HostProgress::Cancelled() || (ran == kCancelled && request.playOption != kPlayOptionSilent))
             return Cancelled(request.imagePath);
+        // A silent run has no one to cancel it but Ctrl-C: -128 is the
+        // plug-in declining the document.
         if (ran != 0)
-            return Failure(ran, request.imagePath + ": the automation plug-in failed with code " +
-                                    std::to_string(ran) + "; the file was not changed");
+            return AutomationFailure(request, host, ran);
     }
     if (HostProgress::Cancelled())
         return Cancelled(request.imagePath);

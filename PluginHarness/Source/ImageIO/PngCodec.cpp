@@ -218,6 +218,9 @@ bool WriteHeader(Writer& w, const ImageLayout& layout, const ImageProperties& pr
     png_set_IHDR(w.png, w.info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
                  layout.sampleBytes * 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    // The profile is written back byte for byte, also one that libpng
+    // knows as a flawed sRGB profile (it reads such files with a warning).
+    png_set_option(w.png, PNG_SKIP_sRGB_CHECK_PROFILE, PNG_OPTION_ON);
     if (!properties.iccProfile.empty())
         png_set_iCCP(w.png, w.info, iccName, PNG_COMPRESSION_TYPE_BASE, properties.iccProfile.data(),
                      static_cast<png_uint_32>(properties.iccProfile.size()));

@@ -117,7 +117,8 @@ Verbs:
         Apply a preset to each image without showing any window. NAME is a
         preset of your presets folder (any category); FILE is a preset file
         (.kvpe). Without -o each image is replaced; with -o the result goes
-        to OUT (a file for one image, an existing folder for several).
+        to OUT (a file for one image, written in the kind its name gives,
+        or an existing folder for several).
   edit IMAGE...
         Open each image in turn in the Kalvane windows and save the result
         over the file when you apply.

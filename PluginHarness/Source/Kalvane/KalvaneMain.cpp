@@ -58,6 +58,10 @@ int RunImages(const KalvaneCommand& command, const char* preset, int32_t playOpt
         ProcessImageRequest request;
         request.imagePath = image;
         request.outputPath = intoFolder ? command.output + "/" + BaseName(image) : command.output;
+        // An output file named with a kind of its own is written in that
+        // kind; otherwise each image keeps its own.
+        if (!intoFolder && !command.output.empty())
+            request.saveAs = ImageFile::FormatOfName(command.output);
         request.automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
         request.filterPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kFilterBundle);
         request.playOption = playOption;

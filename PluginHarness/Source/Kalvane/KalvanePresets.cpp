@@ -1,59 +1,87 @@
 #include "KalvanePresets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
-#include "ZarvelFileUtils.h"
+#include "KVPresetLibrary.h"
+#include "ZarvelItemNames.h"
 
 namespace {
 
 constexpr const char* kPresetExtension = ".kvpe";
 
-bool LooksLikePath(const std::string& text)
+bool EndsWithExtension(const std::string& text)
 {
-    return text.find('/') != std::string::npos ||
-           (text.size() > 5 && text.compare(text.size() - 5, 5, kPresetExtension) == 0);
+    const size_t n = std::char_traits<char>::length(kPresetExtension);
+    return text.size() > n && std::equal(text.end() - static_cast<std::ptrdiff_t>(n), text.end(), kPresetExtension,
+                                         [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-bool IsSafeName(const std::string& name)
+bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos && name[0] != '.';
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The library's file of a preset in a category (null: the top level).
+std::string FileOf(const KVPresetLibrary& library, const KVPresetCategory* category, const std::string& name)
+{
+    std::error_code failure;
+    const std::string path = library.PresetPath(category, name);
+    return !path.empty() && std::filesystem::is_regular_file(path, failure) ? path : std::string();
+}
+
+std::string FindInLibrary(const std::string& name)
+{
+    KVPresetLibrary library;
+    library.LoadPresets();
+    const size_t slash = name.find('/');
+    if (slash != std::string::npos) {
+        const KVPresetCategory* category = library.FindCategory(name.substr(0, slash));
+        return category ? FileOf(library, category, name.substr(slash + 1)) : std::string();
+    }
+    if (Contains(library.TopLevelPresets(), name))
+        return FileOf(library, nullptr, name);
+    std::vector<KVPresetCategory*> categories = library.GetPresetCategories();
+    std::sort(categories.begin(), categories.end(),
+              [](const KVPresetCategory* a, const KVPresetCategory* b) { return a->name < b->name; });
+    for (const KVPresetCategory* category : categories)
+        if (category->children && Contains(*category->children, name))
+            return FileOf(library, category, name);
+    return {};
+}
+
+// "Name" or "Category/Name", each part a name that stays in its folder.
+bool IsLibraryName(const std::string& name)
+{
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos)
+        return IsValidItemName(name);
+    return name.find('/', slash + 1) == std::string::npos && IsValidItemName(name.substr(0, slash)) &&
+           IsValidItemName(name.substr(slash + 1));
 }
 
 }  // namespace
 
 std::string ResolveKalvanePreset(const std::string& nameOrFile, std::string& error)
 {
-    namespace fs = std::filesystem;
     std::error_code failure;
-    if (LooksLikePath(nameOrFile)) {
-        if (fs::is_regular_file(nameOrFile, failure))
-            return nameOrFile;
+    if (std::filesystem::is_regular_file(nameOrFile, failure))
+        return nameOrFile;
+    if (EndsWithExtension(nameOrFile) || nameOrFile.find('/') == 0) {
         error = "the preset file " + nameOrFile + " does not exist";
         return {};
     }
-    if (!IsSafeName(nameOrFile)) {
-        error = "\"" + nameOrFile + "\" is not a preset name; give the preset's name or the path of its file";
+    if (!IsLibraryName(nameOrFile)) {
+        error = "\"" + nameOrFile + "\" is not a preset name; give the preset's name, Category/Name, or the path of "
+                "its file";
         return {};
     }
-    std::string folder;
-    if (GetStackPresetFolderPath(folder) != 0) {
-        error = "the presets folder cannot be found";
-        return {};
-    }
-    std::vector<fs::path> categories;
-    for (const auto& entry : fs::directory_iterator(folder, failure))
-        if (entry.is_directory(failure))
-            categories.push_back(entry.path());
-    std::sort(categories.begin(), categories.end());
-    for (const auto& category : categories) {
-        const fs::path candidate = category / (nameOrFile + kPresetExtension);
-        if (fs::is_regular_file(candidate, failure))
-            return candidate.string();
-    }
-    error = "no preset named \"" + nameOrFile + "\" in " + folder + "; give its file's path instead";
+    if (std::string path = FindInLibrary(nameOrFile); !path.empty())
+        return path;
+    error = "no preset named \"" + nameOrFile + "\" in " + KVPresetLibrary().Folder() +
+            "; give its name as the preset list shows it, Category/Name, or the path of its file";
     return {};
 }

@@ -32,6 +32,9 @@ public:
     static constexpr OSErr kLoadUnsupportedMode = 17404;
     static constexpr OSErr kLoadOutOfMemory = 130;
     static constexpr OSErr kLoadFailed = 17401;
+    // An event on a layer that a plug-in played and that neither the host
+    // nor a loaded entry carries out; ErrorMessage() names it.
+    static constexpr SPErr kEventNotCarriedOut = ZarvelFourCC("!IMP");
 
     explicit PSEmulator(void* platformData = nullptr);
     ~PSEmulator();
@@ -110,6 +113,9 @@ public:
                                   int32_t playInfo) override;
     [[nodiscard]] SPErr Get(PIActionDescriptor* result, const ActionReferenceRecord& reference) override;
 
+    // Refuses an event nothing carries out, with the reason in
+    // ErrorMessage() and the event log.
+    [[nodiscard]] SPErr RefuseEvent(DescriptorEventID event);
     [[nodiscard]] SPErr PlayEventCrop(PIActionDescriptor descriptor);
     [[nodiscard]] SPErr PlayEventImageSize(PIActionDescriptor descriptor);
     PIActionDescriptor NewApplicationDescriptor() const;

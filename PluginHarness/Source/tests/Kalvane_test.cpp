@@ -12,33 +12,20 @@
 #include <vector>
 
 #include "ImageIO/ImageFile.h"
+#include "KVPresetLibrary.h"
 #include "KalvaneCommandLine.h"
+#include "KalvanePresets.h"
+#include "ProStateData.h"
+#include "ScopedTestHome.h"
 #include "support/ImageFileFixtures.h"
+#include "support/KalvaneRuns.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
 
 const std::string kProgram = KV_KALVANE_PROGRAM;
 
-struct CommandRun {
-    int status = -1;
-    std::string output;  // standard output and error together
-};
-
-CommandRun RunCommand(const std::string& command)
-{
-    CommandRun run;
-    std::string output;
-    if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            run.output.append(buffer, n);
-        const int status = pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    return run;
-}
+using CommandRun = KalvaneRun;
 
 bool HaveTool(const char* tool)
 {
@@ -302,6 +289,45 @@ TEST(KalvaneCommandLine, MistakesAreExplained)
     };
     for (const Case& c : cases)
         EXPECT_NE(ParseKalvaneCommand(c.arguments).error.find(c.error), std::string::npos) << c.error;
+}
+
+TEST(KalvanePresets, NamesAreFoundAsThePresetLibraryNamesThem)
+{
+    const ScopedTestHome home;
+    KVPresetLibrary library;
+    ProStateData settings;
+    for (const char* category : {"Zeta", "Portraits"}) {
+        KVPresetCategory* made = library.CreateCategory(category);
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(library.SavePreset(made, "Warm", settings, nullptr, nullptr), 0);
+    }
+    WriteFileText(library.Folder() + "/Top.kvpe", ReadFileText(library.Folder() + "/Zeta/Warm.kvpe"));
+    struct Case {
+        std::string asked;
+        std::string found;  // below the folder; empty: refused
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {"Warm", "/Portraits/Warm.kvpe", ""},  // the first category in name order
+        {"Zeta/Warm", "/Zeta/Warm.kvpe", ""},
+        {"Top", "/Top.kvpe", ""},
+        {library.Folder() + "/Zeta/Warm.kvpe", "/Zeta/Warm.kvpe", ""},
+        {"Cool", "", "no preset named \"Cool\" in " + library.Folder()},
+        {"Zeta/Cool", "", "no preset named"},
+        {"Missing.kvpe", "", "the preset file Missing.kvpe does not exist"},
+        {"../Zeta/Warm", "", "is not a preset name"},
+        {"Zeta/../Zeta/Warm", "", "is not a preset name"},
+        {".hidden", "", "is not a preset name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        std::string error;
+        const std::string path = ResolveKalvanePreset(c.asked, error);
+        EXPECT_EQ(path, c.found.empty() ? std::string() : library.Folder() + c.found);
+        if (c.found.empty()) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ public:
     static constexpr const char* kKind = "BatchProcess";
 
     virtual int32_t StackType() const = 0;
-    // The preset's name without its extension.
+    // The preset's name, "Name" or "Category/Name", with or without its
+    // extension.
     virtual std::string StackPresetName() const = 0;
     // The handed-in settings, or null.
     virtual ProStateData* HandedInState() const = 0;

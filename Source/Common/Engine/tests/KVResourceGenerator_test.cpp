@@ -19,11 +19,13 @@ TEST(KVResourceGenerator, IsDeterministic)
     const std::string command = std::string("'") + KV_MAKE_RESOURCES + "' '" + again + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     size_t files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(KV_FILTER_RESOURCES)) {
+    // The folder also holds the pictures another generator draws: compare
+    // what this one writes.
+    for (const auto& entry : fs::recursive_directory_iterator(again)) {
         if (!entry.is_regular_file())
             continue;
-        const fs::path relative = fs::relative(entry.path(), KV_FILTER_RESOURCES);
-        EXPECT_EQ(ReadFileText(entry.path().string()), ReadFileText((fs::path(again) / relative).string()))
+        const fs::path relative = fs::relative(entry.path(), again);
+        EXPECT_EQ(ReadFileText((fs::path(KV_FILTER_RESOURCES) / relative).string()), ReadFileText(entry.path().string()))
             << relative;
         ++files;
     }

@@ -10,6 +10,7 @@
 
 #include "KVBatchStackSource.h"
 #include "KVPreferences.h"
+#include "KVPresetLibrary.h"
 #include "KVScriptParams.h"
 #include "ProStateData.h"
 #include "ZarvelLiveObjects.h"
@@ -297,6 +298,30 @@ TEST_F(LaunchProxy, BatchApplication)
     escaping.stackType = 1;
     escaping.presetName = "../../outside";
     EXPECT_EQ(BatchFilterApplyStack(&escaping), kZarvelErrPARM);
+}
+
+TEST_F(LaunchProxy, StackPresetsAreNamedWithOrWithoutTheirExtension)
+{
+    KVPresetLibrary library;
+    KVPresetCategory* portraits = library.CreateCategory("Portraits");
+    ASSERT_NE(portraits, nullptr);
+    ASSERT_EQ(library.SavePreset(portraits, "Warm", ProStateData{}, nullptr, nullptr), 0);
+    struct Case {
+        const char* name;
+        int32_t status;
+    };
+    for (const Case& c : {Case{"Portraits/Warm", 0}, Case{"Portraits/Warm.kvpe", 0},
+                          Case{"Portraits/../Portraits/Warm", kZarvelErrPARM}, Case{"/Portraits/Warm", kZarvelErrPARM},
+                          Case{"..", kZarvelErrPARM}}) {
+        SCOPED_TRACE(c.name);
+        FakeBatch batch;
+        batch.stackType = 1;
+        batch.presetName = c.name;
+        services.journal.clear();
+        services.proRuns = {ScriptedRun{0, 0, 0, kWelcomeChoicePro}};
+        EXPECT_EQ(BatchFilterApplyStack(&batch), c.status);
+        EXPECT_EQ(services.journal, c.status == 0 ? (Journal{"pro.init", "pro.autopilot"}) : Journal{});
+    }
 }
 
 } // namespace

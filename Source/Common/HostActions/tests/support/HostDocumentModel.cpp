@@ -289,9 +289,12 @@ SPErr HostDocumentModel::Play(DescriptorEventID event, const ActionDescriptorRec
     case C("Dplc"): return target ? PlayDuplicate(*target, d) : kNoSuchObject;
     case C("setd"): return target ? PlaySet(*target, d) : kNoSuchObject;
     case C("Dlt "): {
-        // Without a descriptor: the target layer.
+        // Without a descriptor: the selected pixels of the target layer
+        // (the model keeps no pixels), or the target layer itself.
         if (target)
             return PlayDelete(*target);
+        if (Active().selection)
+            return kSPNoError;
         ActionReferenceRecord layer;
         layer.elements.push_back({C("Lyr "), formEnumerated, C("Ordn"), C("Trgt"), {}});
         return PlayDelete(layer);

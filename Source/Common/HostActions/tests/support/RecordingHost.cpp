@@ -7,6 +7,8 @@
 #include "ActionReferenceSuite.h"
 #include "HostActionSuites.h"
 #include "HostHandles.h"
+#include "InterPluginRegistry.h"
+#include "UIHooksSuite.h"
 #include "ZStringSuite.h"
 
 namespace {
@@ -53,10 +55,30 @@ SPErr AsUnicodeCString(const ASZString zstring, uint16_t* units, uint32_t size, 
     return sCurrent->AsUnicodeCString(zstring, units, size, check);
 }
 
+SPErr SuspendHistory(PIActionReference reference, PIActionSuspendProc proc, void* data, ASZString name)
+{
+    return sCurrent->SuspendHistory(reference, proc, data, name);
+}
+
+SPErr PluginName(SPPluginRef plugin, ASZString* name)
+{
+    return sCurrent->PluginName(plugin, name);
+}
+
 const PSActionControlProcs& ControlProcs()
 {
     static const PSActionControlProcs procs = {Play, Get, StringIDToTypeID, TypeIDToStringID,
-                                               nullptr, nullptr, nullptr, nullptr};
+                                               nullptr, nullptr, nullptr, SuspendHistory};
+    return procs;
+}
+
+const PSUIHooksSuite& UIHooksProcs()
+{
+    static const PSUIHooksSuite procs = [] {
+        PSUIHooksSuite p = UIHooksSuite::Procs();
+        p.PluginName = PluginName;
+        return p;
+    }();
     return procs;
 }
 
@@ -130,6 +152,8 @@ SPErr RecordingHost::AcquireSuite(const char* name, int32_t version, const void*
         {kPSActionControlSuiteName, kPSActionControlSuiteVersion, &ControlProcs()},
         {kASZStringSuiteName, kASZStringSuiteVersion, &RecordingZStringProcs()},
         {kPSHandleSuiteName, kPSHandleSuiteVersion, &HostHandles::Suite()},
+        {kPSUIHooksSuiteName, kPSUIHooksSuiteVersion, &UIHooksProcs()},
+        {kZarvelICCSuiteName, kZarvelICCSuiteVersion, &InterPluginRegistry::Procs()},
     };
     for (const Row& row : rows)
         if (std::strcmp(row.name, name) == 0 && version <= row.version) {
@@ -154,8 +178,11 @@ SPErr RecordingHost::Play(PIActionDescriptor* result, DescriptorEventID event, P
         if (it->second.second == 0 || it->second.second == count)
             return it->second.first;
     const SPErr status = model.Play(event, descriptor);
-    if (status == kSPNoError)
-        *result = new ActionDescriptorRecord;
+    if (status == kSPNoError) {
+        const auto scripted = playResults.find(event);
+        *result = scripted != playResults.end() ? new ActionDescriptorRecord(scripted->second)
+                                                : new ActionDescriptorRecord;
+    }
     return status;
 }
 
@@ -180,6 +207,23 @@ SPErr RecordingHost::Get(PIActionDescriptor* result, PIActionReference reference
         return status;
     *result = answer.release();
     return kSPNoError;
+}
+
+SPErr RecordingHost::SuspendHistory(PIActionReference reference, PIActionSuspendProc proc, void* data,
+                                    ASZString name)
+{
+    const DescriptorText text(model.stringIDs.Names());
+    calls.push_back("suspend " + (reference ? text.Reference(*reference) : std::string("none")) + " \"" +
+                    (name ? std::string(name->text) : std::string()) + '"');
+    return proc ? proc(data) : kSPBadParameterError;
+}
+
+SPErr RecordingHost::PluginName(SPPluginRef, ASZString* name)
+{
+    if (!name)
+        return kSPBadParameterError;
+    *name = ZStringSuite::Make(pluginName);
+    return *name ? kSPNoError : kSPOutOfMemoryError;
 }
 
 SPErr RecordingHost::StringIDToTypeID(const char* stringID, DescriptorTypeID* typeID)

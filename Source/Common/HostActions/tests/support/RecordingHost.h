@@ -14,7 +14,8 @@
 
 // A host for the tests of the action functions. It becomes their basic
 // suite while it lives and hands out the emulated host's descriptor,
-// reference, ZString and handle suites with a control suite of its own,
+// reference, ZString and handle suites and inter-plug-in registry, with
+// control and UI-hooks suites of its own,
 // which records every string-identifier look-up, get and play as a line
 // of text and answers from a scripted document model:
 //   id "layerSection"
@@ -49,7 +50,13 @@ public:
     // What the last AsUnicodeCString was given: buffer units, size check.
     std::optional<std::pair<uint32_t, bool>> lastUnicodeCopy;
 
-    // Calls of one kind ("play", "get", "id") in order.
+    // The result descriptor a successful play of the event answers (an
+    // empty one for events not listed).
+    std::map<DescriptorEventID, ActionDescriptorRecord> playResults;
+    // What the UI-hooks suite answers as the calling plug-in's name.
+    std::string pluginName = "Kalvane 3";
+
+    // Calls of one kind ("play", "get", "id", "suspend") in order.
     std::vector<std::string> CallsOf(const std::string& kind) const;
     std::string Text(uint32_t code) const { return DescriptorText(model.stringIDs.Names()).Code(code); }
 
@@ -60,6 +67,9 @@ public:
     SPErr Play(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor, int32_t playInfo);
     SPErr Get(PIActionDescriptor* result, PIActionReference reference);
     SPErr StringIDToTypeID(const char* stringID, DescriptorTypeID* typeID);
+    // Records "suspend <reference> \"<name>\"" and runs the procedure.
+    SPErr SuspendHistory(PIActionReference reference, PIActionSuspendProc proc, void* data, ASZString name);
+    SPErr PluginName(SPPluginRef plugin, ASZString* name);
     SPErr TypeIDToStringID(DescriptorTypeID typeID, char* stringID, uint32_t length);
     SPErr AcquireSuite(const char* name, int32_t version, const void** suite);
     uint32_t LengthAsUnicodeCString(ASZString zstring);

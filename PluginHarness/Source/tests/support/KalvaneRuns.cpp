@@ -1,0 +1,67 @@
+#include "KalvaneRuns.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+KalvaneRun RunCommand(const std::string& command)
+{
+    KalvaneRun run;
+    if (std::FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            run.output.append(buffer, n);
+        const int status = pclose(pipe);
+        if (WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+    }
+    return run;
+}
+
+KalvaneRun RunKalvane(const std::string& arguments)
+{
+    return RunCommand(std::string(KV_KALVANE_PROGRAM) + " " + arguments);
+}
+
+std::string SamplePresetFile() { return (std::filesystem::path(KV_SAMPLES_DIR) / "warm-clarity.kvpe").string(); }
+
+std::string SamplePreset() { return "'" + SamplePresetFile() + "'"; }
+
+std::string SamplePhoto() { return (std::filesystem::path(KV_SAMPLES_DIR) / "chelsea.png").string(); }
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+ScopedKalvaneHome::ScopedKalvaneHome(const std::string& folder)
+{
+    const std::string home = folder + "/home";
+    for (const char* name : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? old : "\x01");
+        const std::string path = home + "/" + name;
+        std::filesystem::create_directories(path);
+        setenv(name, path.c_str(), 1);
+    }
+}
+
+ScopedKalvaneHome::~ScopedKalvaneHome()
+{
+    for (const auto& [name, value] : m_saved) {
+        if (value == "\x01")
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs of the kalvane program for the tests of its verbs.
+
+struct KalvaneRun {
+    int status = -1;     // the exit status; -1 when it did not exit
+    int signal = 0;      // the signal that ended it, if one did
+    std::string output;  // standard output and error together
+};
+
+// A shell command line, its standard error with its output.
+KalvaneRun RunCommand(const std::string& command);
+// kalvane with the arguments (a shell command line after the program).
+KalvaneRun RunKalvane(const std::string& arguments);
+
+// The sample preset that ./run.sh applies, and the same quoted for a
+// command line.
+std::string SamplePresetFile();
+std::string SamplePreset();
+// The sample photo's path.
+std::string SamplePhoto();
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
+
+// Points the XDG folders of the runs (and of this process) at
+// <folder>/home for the life of the object.
+class ScopedKalvaneHome {
+public:
+    explicit ScopedKalvaneHome(const std::string& folder);
+    ~ScopedKalvaneHome();
+    ScopedKalvaneHome(const ScopedKalvaneHome&) = delete;
+    ScopedKalvaneHome& operator=(const ScopedKalvaneHome&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};

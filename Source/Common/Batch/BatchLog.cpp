@@ -1,0 +1,180 @@
+#include "BatchLog.h"
+
+#include <cstdio>
+
+#include "BatchSettings.h"
+#include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
+#include "ZarvelUtils.h"
+
+namespace {
+
+constexpr const char* kLogTitle = "Kalvane Batch Log";
+constexpr const char* kLogFolder = "Kalvane Logs";
+constexpr const char* kPeriod = ".";
+constexpr const char* kStackTitle = "Preset = ";
+constexpr const char* kSrcTitle = "Source = ";
+constexpr const char* kSrcOpenFiles = "Open Files";
+constexpr const char* kSrcInclSubs = ", including subfolders";
+constexpr const char* kDstTitle = "Destination = ";
+constexpr const char* kDstSaveClose = "Save and Close";
+constexpr const char* kDstMatchSubs = ", matching source file structure";
+constexpr const char* kJpgAdditional = " with additional JPEG";
+constexpr const char* kMarkTitle = "Watermark File = ";
+constexpr const char* kMarkAt = " at ";
+constexpr const char* kMarkJpegOnly = " on additonal JPEG files only";
+constexpr const char* kMarkPositons[] = {"top/left", "top/right", "center", "bottom/left", "bottom/right"};
+constexpr const char* kTableResult = "Result";
+constexpr const char* kTableSrc = "Source File";
+constexpr const char* kTableDst = "Destination File";
+constexpr const char* kTableJpeg = "Additional JPEG";
+constexpr const char* kResultTexts[] = {"OK",
+                                        "File Opening Failed",
+                                        "Unsupported Image Mode",
+                                        "Applying Effects Failed",
+                                        "File Resizing Failed",
+                                        "Jpeg Resizing Failed",
+                                        "File Profile Conversion Failed",
+                                        "Jpeg Profile Conversion Failed",
+                                        "Watermarking Failed",
+                                        "File Saving Failed",
+                                        "Jpeg Saving Failed",
+                                        "Canceled",
+                                        "Error"};
+constexpr const char* kSummary1 = "Total ";
+constexpr const char* kSummary2 = " files. ";
+constexpr const char* kSummary3 = " processed. ";
+constexpr const char* kSummary4 = " successful.";
+constexpr const char* kSummaryTexts[] = {"",
+                                         "Could not open the watermark file.",
+                                         "Could not find the source folder.",
+                                         "Could not read from the source folder.",
+                                         "Could not find the destination folder.",
+                                         "Could not write to the destination folder.",
+                                         "The preset includes effect(s) missing from the database.",
+                                         "The batch process canceled.",
+                                         "An error occurred."};
+constexpr const char* kFileDateFormat = " %02d%02d%02d-%02d%02d%02d";
+constexpr const char* kDateTimeFormat = " %02d/%02d/%04d %02d:%02d:%02d";
+
+std::tm LocalNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+// The part of a path below its folder; empty when the path is not longer
+// than the folder's prefix.
+std::string Below(const std::string& path, size_t prefix)
+{
+    return path.size() > prefix ? path.substr(prefix) : std::string();
+}
+
+std::string Cell(const std::string& text) { return "<td>&nbsp;" + text + "&nbsp;</td>"; }
+
+} // namespace
+
+std::string HtmlEncode(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '"' || c == '&' || c == '\'' || c == '<' || c == '>')
+            out += "&#" + std::to_string(static_cast<int>(c)) + ';';
+        else
+            out += c;
+    }
+    return out;
+}
+
+BatchLog::BatchLog(const BatchRunTotals& owner) : BatchLog(owner, LocalNow()) {}
+
+BatchLog::BatchLog(const BatchRunTotals& owner, const std::tm& start) : m_owner(owner)
+{
+    char date[96];
+    std::snprintf(date, sizeof date, kDateTimeFormat, start.tm_mon + 1, start.tm_mday, start.tm_year + 1900,
+                  start.tm_hour, start.tm_min, start.tm_sec);
+    m_dateText = date;
+    char fileDate[96];
+    std::snprintf(fileDate, sizeof fileDate, kFileDateFormat, start.tm_year % 100, start.tm_mon + 1, start.tm_mday,
+                  start.tm_hour, start.tm_min, start.tm_sec);
+    m_path = SpecialFolderPath(kZarvelLogsFolder);
+    AppendPathComponent(m_path, kLogFolder);
+    static_cast<void>(MakeFolders(m_path, 0755));
+    AppendPathComponent(m_path, std::string(kLogTitle) + fileDate + ".html");
+}
+
+BatchResult& BatchLog::NewResult() { return m_results.emplace_back(); }
+
+std::string BatchLog::Html() const
+{
+    static const BatchSettings kNoSettings;
+    const BatchSettings& s = GetBatchSettings() != nullptr ? *GetBatchSettings() : kNoSettings;
+    const bool fromFolder = s.sourceType == BatchSettings::kSourceFolder;
+    const bool toFolder = fromFolder && s.destinationType == BatchSettings::kDestinationFolder;
+    const bool jpegColumn = toFolder && s.jpegSaveAdditional;
+
+    std::string page = std::string("<html><head><title>") + kLogTitle +
+                       "</title>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/></head><body>\n";
+    page += "<font face=\"Arial\">";
+    page += std::string("<h3>") + kLogTitle + HtmlEncode(m_dateText) + "</h3>\n";
+    page += kStackTitle + HtmlEncode(s.stackPresetName) + kPeriod + "<br>\n";
+    page += kSrcTitle;
+    page += fromFolder ? HtmlEncode(s.sourceFolder) + (s.sourceIncludeSubfolders ? kSrcInclSubs : "") : kSrcOpenFiles;
+    page += std::string(kPeriod) + "<br>\n";
+    if (fromFolder) {
+        page += kDstTitle;
+        if (toFolder)
+            page += HtmlEncode(s.destinationFolder) + (s.destinationMatchSubfolders ? kDstMatchSubs : "") +
+                    (s.jpegSaveAdditional ? kJpgAdditional : "");
+        else
+            page += kDstSaveClose;
+        page += std::string(kPeriod) + "<br>\n";
+    }
+    if (s.watermarkEnabled && s.watermarkPosition >= 0 && s.watermarkPosition <= 4)
+        page += kMarkTitle + HtmlEncode(s.watermarkFile) + kMarkAt + kMarkPositons[s.watermarkPosition] +
+                (s.watermarkJpegOnly ? kMarkJpegOnly : "") + kPeriod + "<br>\n";
+    page += "<br>\n";
+
+    if (!m_results.empty()) {
+        page += std::string("<table border=1><tr><th>&nbsp;") + kTableResult + "&nbsp;</th><th>&nbsp;" + kTableSrc;
+        if (toFolder)
+            page += std::string("&nbsp;</th><th>&nbsp;") + kTableDst;
+        if (jpegColumn)
+            page += std::string("&nbsp;</th><th>&nbsp;") + kTableJpeg;
+        page += "&nbsp;</th></tr>\n";
+        const size_t sourcePrefix = fromFolder ? s.sourceFolder.size() + 1 : 0;
+        const size_t destinationPrefix = s.destinationFolder.size() + 1;
+        for (const BatchResult& result : m_results) {
+            const int32_t code = result.status >= 0 && result.status <= 12 ? result.status : 12;
+            page += "<tr>" + Cell(kResultTexts[code]) + Cell(HtmlEncode(Below(result.source, sourcePrefix)));
+            if (toFolder)
+                page += Cell(HtmlEncode(Below(result.destination, destinationPrefix)));
+            if (jpegColumn)
+                page += Cell(HtmlEncode(Below(result.jpeg, destinationPrefix)));
+            page += "</tr>\n";
+        }
+        page += "</table><br>\n";
+    }
+    if (status == kFinished)
+        page += kSummary1 + std::to_string(GetTotal()) + kSummary2 + std::to_string(GetCount()) + kSummary3 +
+                std::to_string(GetSuccess()) + kSummary4 + "<br>\n";
+    else
+        page += std::string("<b>") + kSummaryTexts[status >= 0 && status <= 8 ? status : kOtherError] + "</b><br>\n";
+    page += "</font></body></html>\n";
+    return page;
+}
+
+bool BatchLog::SaveLog() const
+{
+    const std::string page = Html();
+    if (!SaveToFile(m_path, page.data(), page.size())) {
+        ZARVEL_LOG_EVENT(kZarvelMissingFile);
+        return false;
+    }
+    return true;
+}
+
+void BatchLog::ShowLog() const { static_cast<void>(ZarvelUtils::launchFile(m_path.c_str())); }
