@@ -3,8 +3,11 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "ZVWButtons.h"
 #include "ZVWPainters.h"
 #include "ZVWSkin.h"
+#include "ZVWSlider.h"
+#include "ZVWTextField.h"
 #include "ZVWViews.h"
 
 namespace {
@@ -18,25 +21,118 @@ QLabel* Caption(const QString& text)
     return label;
 }
 
-QWidget* PaintersRow()
+// One row of the gallery: the same control in its states.
+class Row {
+public:
+    explicit Row(QGridLayout* grid, int row, const QString& caption) : m_box(new QWidget)
+    {
+        m_layout = new QHBoxLayout(m_box);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        grid->addWidget(Caption(caption), row, 0);
+        grid->addWidget(m_box, row, 1);
+    }
+    ~Row() { m_layout->addStretch(); }
+    template <typename Widget>
+    Widget* Add(Widget* widget, int width = 110, int height = 22)
+    {
+        widget->setFixedSize(width, height);
+        m_layout->addWidget(widget);
+        return widget;
+    }
+
+private:
+    QWidget* m_box;
+    QHBoxLayout* m_layout;
+};
+
+template <typename Button>
+Button* Titled(const QString& title, bool enabled = true)
 {
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    auto* toolbar = new ZVWSolidView;
-    toolbar->setFixedSize(120, 30);
+    auto* button = new Button;
+    button->setText(title);
+    button->setEnabled(enabled);
+    return button;
+}
+
+void AddPainters(QGridLayout* grid, int row)
+{
+    Row painters(grid, row, "Painters");
+    auto* toolbar = painters.Add(new ZVWSolidView, 120, 30);
     toolbar->AddPainter(std::make_shared<ZVWToolbarPainter>(ZVWSkin::Grey(60), ZVWSkin::Grey(142)));
-    auto* spacer = new ZVWView;
-    spacer->setFixedSize(40, 30);
+    auto* spacer = painters.Add(new ZVWView, 40, 30);
     spacer->AddPainter(std::make_shared<ZVWSpacerPainter>(ZVWSkin::Grey(142)));
-    auto* framed = new ZVWSolidView;
-    framed->setFixedSize(120, 30);
+    auto* framed = painters.Add(new ZVWSolidView, 120, 30);
     framed->AddPainter(std::make_shared<ZVWFrameRectPainter>(ZVWSkin::Grey(142)));
     framed->AddPainter(std::make_shared<ZVWLinePainter>(ZVWSkin::Grey(218), QPointF(5, 5), QPointF(115, 25)));
-    layout->addWidget(toolbar);
-    layout->addWidget(spacer);
-    layout->addWidget(framed);
-    layout->addStretch();
-    return row;
+}
+
+void AddButtons(QGridLayout* grid, int& row)
+{
+    {
+        Row boxes(grid, row++, "Check boxes");
+        boxes.Add(Titled<ZVWCheckBox>("Off"));
+        boxes.Add(Titled<ZVWCheckBox>("On"))->setChecked(true);
+        auto* mixed = boxes.Add(Titled<ZVWCheckBox>("Mixed"));
+        mixed->setTristate(true);
+        mixed->setCheckState(Qt::PartiallyChecked);
+        boxes.Add(Titled<ZVWCheckBox>("Disabled", false))->setChecked(true);
+    }
+    {
+        Row radios(grid, row++, "Radio buttons");
+        radios.Add(Titled<ZVWRadioButton>("Off"))->setAutoExclusive(false);
+        auto* on = radios.Add(Titled<ZVWRadioButton>("On"));
+        on->setAutoExclusive(false);
+        on->setChecked(true);
+        radios.Add(Titled<ZVWRadioButton>("Disabled", false))->setAutoExclusive(false);
+        auto* disabledOn = radios.Add(Titled<ZVWRadioButton>("Disabled on"));
+        disabledOn->setAutoExclusive(false);
+        disabledOn->setChecked(true);
+        disabledOn->setEnabled(false);
+    }
+    {
+        Row gradients(grid, row++, "Gradient buttons");
+        gradients.Add(Titled<ZVWGradientButton>("Normal"));
+        gradients.Add(Titled<ZVWGradientButton>("Pressed"))->setDown(true);
+        gradients.Add(Titled<ZVWGradientButton>("Disabled", false));
+    }
+    {
+        Row texts(grid, row++, "Text-only buttons");
+        texts.Add(Titled<ZVWTextOnlyButton>("Normal"));
+        auto* on = texts.Add(Titled<ZVWTextOnlyButton>("On"));
+        on->setCheckable(true);
+        on->setChecked(true);
+        texts.Add(Titled<ZVWTextOnlyButton>("Disabled", false));
+    }
+    {
+        Row switches(grid, row++, "On/off switches");
+        auto* off = switches.Add(Titled<ZVWOnOffButton>("Off"));
+        off->SetAlternateTitle("On");
+        auto* on = switches.Add(Titled<ZVWOnOffButton>("Off"));
+        on->SetAlternateTitle("On");
+        on->setChecked(true);
+        switches.Add(Titled<ZVWOnOffButton>("Pressed"))->setDown(true);
+        switches.Add(Titled<ZVWOnOffButton>("Disabled", false));
+    }
+}
+
+void AddValueControls(QGridLayout* grid, int& row)
+{
+    {
+        Row sliders(grid, row++, "Sliders");
+        for (int variant = 0; variant < 3; ++variant) {
+            auto* slider = sliders.Add(new ZVWSlider, 150, 22);
+            slider->LoadSkin(variant == 1);
+            slider->setValue(30 + 20 * variant);
+            slider->setEnabled(variant != 2);
+        }
+    }
+    {
+        Row fields(grid, row++, "Value fields");
+        fields.Add(new ZVWTextField, 60)->setText("42");
+        auto* disabled = fields.Add(new ZVWTextField, 60);
+        disabled->setText("-17");
+        disabled->setEnabled(false);
+    }
 }
 
 } // namespace
@@ -47,8 +143,9 @@ QWidget* ZVWMakeGalleryWindow()
     window->setWindowTitle("ZarvelWidgets gallery");
     auto* grid = new QGridLayout(window);
     int row = 0;
-    grid->addWidget(Caption("Painters"), row, 0);
-    grid->addWidget(PaintersRow(), row++, 1);
+    AddPainters(grid, row++);
+    AddButtons(grid, row);
+    AddValueControls(grid, row);
     grid->setRowStretch(row, 1);
     return window;
 }

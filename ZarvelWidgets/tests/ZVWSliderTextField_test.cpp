@@ -78,9 +78,7 @@ TEST(ZVWSlider, DragMovesTheValueAndTheKnobNeverLeavesTheControl)
     ZVWTestApp();
     ZVWSlider slider;
     slider.LoadSkin(true);
-    slider.resize(200, 22);
-    slider.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&slider));
+    ASSERT_TRUE(ZVWShown(slider, QSize(200, 22)));
     QTest::mousePress(&slider, Qt::LeftButton, {}, slider.KnobRect().center().toPoint());
     QTest::mouseMove(&slider, QPoint(400, 11));
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(400, 11));

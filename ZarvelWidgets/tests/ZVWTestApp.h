@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QTest>
+#include <QWidget>
 
 // The one widget application of the test program, made on first use and
 // kept until the process ends.
@@ -25,3 +27,12 @@ inline QImage ZVWBlankImage(int width, int height, const QColor& fill = Qt::blac
 }
 
 inline int ZVWGreyAt(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+// Shows a widget at a size and waits until it is on the screen.
+[[nodiscard]] inline bool ZVWShown(QWidget& widget, const QSize& size)
+{
+    ZVWTestApp();
+    widget.resize(size);
+    widget.show();
+    return QTest::qWaitForWindowExposed(&widget);
+}
