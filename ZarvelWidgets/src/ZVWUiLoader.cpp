@@ -4,6 +4,7 @@
 #include <QMap>
 
 #include "ZVWButtons.h"
+#include "ZVWCollapsibleView.h"
 #include "ZVWSkin.h"
 #include "ZVWSlider.h"
 #include "ZVWTextField.h"
@@ -36,6 +37,11 @@ const QMap<QString, ZVWUiLoader::Factory>& Factories()
         {"ZVWOnOffButton", Make<ZVWOnOffButton>()},
         {"ZVWImageButton", Make<ZVWImageButton>()},
         {"ZVWTextField", Make<ZVWTextField>()},
+        {"ZVWCollapsibleView", Make<ZVWCollapsibleView>()},
+        {"ZVWCollapsiblePanesView", Make<ZVWCollapsiblePanesView>()},
+        {"ZVWHeaderView", Make<ZVWHeaderView>()},
+        {"ZVWCollapsibleHeaderView", Make<ZVWCollapsibleHeaderView>()},
+        {"ZVWDisclosure", Make<ZVWDisclosure>()},
         {"ZVWSlider",
          [](QWidget* parent) -> QWidget* {
              auto* slider = new ZVWSlider(parent);
