@@ -5,6 +5,8 @@
 
 #include "ZVWButtons.h"
 #include "ZVWCollapsibleView.h"
+#include "ZVWPopUpButton.h"
+#include "ZVWRollOverButton.h"
 #include "ZVWSkin.h"
 #include "ZVWSlider.h"
 #include "ZVWTextField.h"
@@ -42,6 +44,8 @@ const QMap<QString, ZVWUiLoader::Factory>& Factories()
         {"ZVWHeaderView", Make<ZVWHeaderView>()},
         {"ZVWCollapsibleHeaderView", Make<ZVWCollapsibleHeaderView>()},
         {"ZVWDisclosure", Make<ZVWDisclosure>()},
+        {"ZVWPopUpButton", Make<ZVWPopUpButton>()},
+        {"ZVWRollOverButton", Make<ZVWRollOverButton>()},
         {"ZVWSlider",
          [](QWidget* parent) -> QWidget* {
              auto* slider = new ZVWSlider(parent);
