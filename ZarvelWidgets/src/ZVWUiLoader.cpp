@@ -5,8 +5,10 @@
 
 #include "ZVWButtons.h"
 #include "ZVWCollapsibleView.h"
+#include "ZVWListViews.h"
 #include "ZVWPopUpButton.h"
 #include "ZVWRollOverButton.h"
+#include "ZVWScroller.h"
 #include "ZVWSkin.h"
 #include "ZVWSlider.h"
 #include "ZVWTextField.h"
@@ -46,6 +48,11 @@ const QMap<QString, ZVWUiLoader::Factory>& Factories()
         {"ZVWDisclosure", Make<ZVWDisclosure>()},
         {"ZVWPopUpButton", Make<ZVWPopUpButton>()},
         {"ZVWRollOverButton", Make<ZVWRollOverButton>()},
+        {"ZVWScrollView", Make<ZVWScrollView>()},
+        {"ZVWListView", Make<ZVWListView>()},
+        {"ZVWHierListView", Make<ZVWHierListView>()},
+        {"ZVWAutoSizeListView", Make<ZVWAutoSizeListView>()},
+        {"ZVWAutoSizeHierListView", Make<ZVWAutoSizeHierListView>()},
         {"ZVWSlider",
          [](QWidget* parent) -> QWidget* {
              auto* slider = new ZVWSlider(parent);
