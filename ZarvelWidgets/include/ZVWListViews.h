@@ -56,6 +56,21 @@ private:
     QPointer<QMenu> m_menu;
 };
 
+// What the self-sizing lists share: their height kept at their content
+// plus 2, the pane around them asked first to change by the same amount,
+// and wheel events handed to the scroll area around them.
+class ZARVEL_EXPORT ZVWListSizer {
+public:
+    explicit ZVWListSizer(QAbstractItemView& list) : m_list(list) {}
+    void Sync(int contentHeight);
+    // False when no scroll area encloses the list.
+    bool ForwardWheel(QWheelEvent* event);
+
+private:
+    QAbstractItemView& m_list;
+    bool m_fromSync = false;
+};
+
 // Self-sizing outline list: while autoResize is on it keeps its own height
 // at its content plus 2 and asks the pane around it to grow or shrink by
 // the same amount, so the pane stack scrolls as a whole; wheel events then
@@ -77,8 +92,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    ZVWListSizer m_sizer{*this};
     bool m_autoResize = true;
-    bool m_fromSync = false;
 };
 
 // The self-sizing table list: always sizes to its content.
@@ -86,7 +101,6 @@ class ZARVEL_EXPORT ZVWAutoSizeListView : public ZVWListView {
     Q_OBJECT
 public:
     explicit ZVWAutoSizeListView(QWidget* parent = nullptr);
-    void SyncSize();
     int ContentHeight() const;
 
 protected:
@@ -94,5 +108,5 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool m_fromSync = false;
+    ZVWListSizer m_sizer{*this};
 };

@@ -93,32 +93,29 @@ void PaintDarkRows(QAbstractItemView& view, const std::function<void()>& paintBa
     ForEachRowInView(view, [&](const QModelIndex&, const QRect& row) { ZVWListLook::DrawSeparator(painter, row); });
 }
 
-// Sizes a list to its content plus 2, first asking the pane around it to
-// change by the same amount.
-void SyncListHeight(QAbstractItemView& list, int contentHeight, bool& fromSync)
+} // namespace
+
+void ZVWListSizer::Sync(int contentHeight)
 {
     const int height = contentHeight + 2;
-    if (list.height() == height)
+    if (m_fromSync || m_list.height() == height)
         return;
-    fromSync = true;
-    if (auto* pane = qobject_cast<ZVWCollapsibleView*>(list.parentWidget()))
-        pane->AdjustSubviewsForNewSize(QSize(pane->width(), height - list.height() + pane->height()));
-    list.resize(list.width(), height);
-    fromSync = false;
+    m_fromSync = true;
+    if (auto* pane = qobject_cast<ZVWCollapsibleView*>(m_list.parentWidget()))
+        pane->AdjustSubviewsForNewSize(QSize(pane->width(), height - m_list.height() + pane->height()));
+    m_list.resize(m_list.width(), height);
+    m_fromSync = false;
 }
 
-// Wheel events of a self-sizing list scroll what encloses it.
-bool ForwardWheel(QWidget& list, QWheelEvent* event)
+bool ZVWListSizer::ForwardWheel(QWheelEvent* event)
 {
-    for (QWidget* up = list.parentWidget(); up != nullptr; up = up->parentWidget())
+    for (QWidget* up = m_list.parentWidget(); up != nullptr; up = up->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(up)) {
             QApplication::sendEvent(area->verticalScrollBar(), event);
             return true;
         }
     return false;
 }
-
-} // namespace
 
 ZVWListView::ZVWListView(QWidget* parent) : QTableView(parent)
 {
@@ -192,8 +189,8 @@ int ZVWAutoSizeHierListView::ContentHeight() const
 
 void ZVWAutoSizeHierListView::SyncSize()
 {
-    if (m_autoResize && !m_fromSync)
-        SyncListHeight(*this, ContentHeight(), m_fromSync);
+    if (m_autoResize)
+        m_sizer.Sync(ContentHeight());
 }
 
 void ZVWAutoSizeHierListView::updateGeometries()
@@ -204,7 +201,7 @@ void ZVWAutoSizeHierListView::updateGeometries()
 
 void ZVWAutoSizeHierListView::wheelEvent(QWheelEvent* event)
 {
-    if (!m_autoResize || !ForwardWheel(*this, event))
+    if (!m_autoResize || !m_sizer.ForwardWheel(event))
         ZVWHierListView::wheelEvent(event);
 }
 
@@ -215,20 +212,14 @@ ZVWAutoSizeListView::ZVWAutoSizeListView(QWidget* parent) : ZVWListView(parent)
 
 int ZVWAutoSizeListView::ContentHeight() const { return verticalHeader()->length(); }
 
-void ZVWAutoSizeListView::SyncSize()
-{
-    if (!m_fromSync)
-        SyncListHeight(*this, ContentHeight(), m_fromSync);
-}
-
 void ZVWAutoSizeListView::updateGeometries()
 {
     ZVWListView::updateGeometries();
-    SyncSize();
+    m_sizer.Sync(ContentHeight());
 }
 
 void ZVWAutoSizeListView::wheelEvent(QWheelEvent* event)
 {
-    if (!ForwardWheel(*this, event))
+    if (!m_sizer.ForwardWheel(event))
         ZVWListView::wheelEvent(event);
 }
