@@ -5,6 +5,7 @@
 
 #include "ZVWButtons.h"
 #include "ZVWCollapsibleView.h"
+#include "ZVWHUDStatusIndicator.h"
 #include "ZVWListViews.h"
 #include "ZVWPopUpButton.h"
 #include "ZVWRollOverButton.h"
@@ -49,6 +50,7 @@ const QMap<QString, ZVWUiLoader::Factory>& Factories()
         {"ZVWPopUpButton", Make<ZVWPopUpButton>()},
         {"ZVWRollOverButton", Make<ZVWRollOverButton>()},
         {"ZVWScrollView", Make<ZVWScrollView>()},
+        {"ZVWHUDWindow", Make<ZVWHUDWindow>()},
         {"ZVWListView", Make<ZVWListView>()},
         {"ZVWHierListView", Make<ZVWHierListView>()},
         {"ZVWAutoSizeListView", Make<ZVWAutoSizeListView>()},
