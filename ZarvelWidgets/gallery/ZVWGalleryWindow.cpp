@@ -3,7 +3,15 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include <QMenu>
+#include <QStandardItemModel>
+
 #include "ZVWButtons.h"
+#include "ZVWCollapsibleView.h"
+#include "ZVWListViews.h"
+#include "ZVWPopUpButton.h"
+#include "ZVWRollOverButton.h"
+#include "ZVWScroller.h"
 #include "ZVWPainters.h"
 #include "ZVWSkin.h"
 #include "ZVWSlider.h"
@@ -135,6 +143,69 @@ void AddValueControls(QGridLayout* grid, int& row)
     }
 }
 
+void AddMenuButtons(QGridLayout* grid, int& row, QWidget* owner)
+{
+    {
+        Row popUps(grid, row++, "Pop-up buttons");
+        for (bool enabled : {true, false}) {
+            auto* popUp = popUps.Add(new ZVWPopUpButton, 140);
+            popUp->addItems({enabled ? "Skin tones" : "Disabled", "Portraits"});
+            popUp->setEnabled(enabled);
+        }
+    }
+    Row rollOvers(grid, row++, "Roll-over buttons");
+    auto* menu = new QMenu(owner);
+    menu->addAction("Preset");
+    auto add = [&](const QString& title) {
+        auto* button = rollOvers.Add(new ZVWRollOverButton, 110, 24);
+        button->setText(title);
+        return button;
+    };
+    add("Normal");
+    add("Mouse over")->Look().mouseOverFlag = true;
+    auto* withMenu = add("Menu");
+    withMenu->SetPopUpMenu(menu);
+    withMenu->Look().showArrow = true;
+    auto* toggled = add("Off");
+    toggled->SetAlternateTitle("Toggled on");
+    toggled->SetRollOver(false);
+    toggled->SetState(1);
+    add("Disabled")->setEnabled(false);
+}
+
+// Two panes, the second folded, in a scroll view; the first holds a
+// self-sizing preset list.
+QWidget* PaneStack()
+{
+    auto* scroll = new ZVWScrollView;
+    auto* stack = new ZVWCollapsiblePanesView;
+    stack->resize(302, 10);
+    for (const char* title : {"Presets", "Detail"}) {
+        auto* pane = new ZVWCollapsibleView;
+        pane->resize(302, 120);
+        auto* header = new ZVWCollapsibleHeaderView(pane);
+        header->setGeometry(1, 1, 300, 20);
+        header->SetTitle(title);
+        stack->AppendPane(pane);
+    }
+    auto* model = new QStandardItemModel(stack);
+    for (const char* category : {"Portraits", "Landscapes"}) {
+        auto* item = new QStandardItem(category);
+        for (int i = 1; i <= 2; ++i)
+            item->appendRow(new QStandardItem(QString("%1 %2").arg(category).arg(i)));
+        model->appendRow(item);
+    }
+    ZVWCollapsibleView* first = stack->CollapsibleViewAtIndex(0);
+    auto* list = new ZVWAutoSizeHierListView(first);
+    list->setGeometry(1, 22, 300, 80);
+    list->setModel(model);
+    list->expandAll();
+    list->setCurrentIndex(model->index(1, 0, model->index(0, 0)));
+    stack->CollapsibleViewAtIndex(1)->SetExpanded(false, false);
+    scroll->setWidget(stack);
+    return scroll;
+}
+
 } // namespace
 
 QWidget* ZVWMakeGalleryWindow()
@@ -146,6 +217,17 @@ QWidget* ZVWMakeGalleryWindow()
     AddPainters(grid, row++);
     AddButtons(grid, row);
     AddValueControls(grid, row);
+    AddMenuButtons(grid, row, window);
+    {
+        Row panes(grid, row++, "Panes and lists");
+        panes.Add(PaneStack(), 320, 150);
+        auto* scroller = panes.Add(new ZVWScroller(Qt::Vertical), 11, 150);
+        scroller->setRange(0, 100);
+        scroller->setPageStep(30);
+        scroller->setValue(40);
+        auto* disabled = panes.Add(new ZVWScroller(Qt::Vertical), 11, 150);
+        disabled->setEnabled(false);
+    }
     grid->setRowStretch(row, 1);
     return window;
 }

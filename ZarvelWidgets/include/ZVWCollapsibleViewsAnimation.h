@@ -35,6 +35,9 @@ public:
 
     // The ease at t in [0, 1]: within 0.001 of 0 gives 0, above 1 gives 1.
     static double Ease(double t);
+    // The fraction a step at t applies: the ease, or exactly 1 once the
+    // ease is within 0.001 of the end (the step that ends the animation).
+    static double StepFraction(double t);
 
     // Puts every view at the fraction e of its way; e = 1 is the end frame.
     void ApplyStep(double e);

@@ -24,6 +24,12 @@ double ZVWCollapsibleViewsAnimation::Ease(double t)
     return e;
 }
 
+double ZVWCollapsibleViewsAnimation::StepFraction(double t)
+{
+    const double e = Ease(t);
+    return std::fabs(e - 1) < 0.001 ? 1.0 : e;
+}
+
 namespace {
 
 // The value at the fraction e of the way from start to end, never beyond
@@ -64,11 +70,9 @@ void ZVWCollapsibleViewsAnimation::Start()
     QElapsedTimer clock;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         const double t = m_duration > 0 ? std::min(clock.elapsed() / 1000.0 / m_duration, 1.0) : 1.0;
-        const double e = Ease(t);
-        // Within 0.001 of the end the views go all the way.
-        const bool done = std::fabs(e - 1) < 0.001;
-        ApplyStep(done ? 1.0 : e);
-        if (done)
+        const double e = StepFraction(t);
+        ApplyStep(e);
+        if (e >= 1)
             loop.quit();
     });
     clock.start();

@@ -70,4 +70,9 @@ ZVWScrollView::ZVWScrollView(QWidget* parent) : QScrollArea(parent)
     setVerticalScrollBar(new ZVWScroller(Qt::Vertical));
     setHorizontalScrollBar(new ZVWScroller(Qt::Horizontal));
     setFrameShape(QFrame::NoFrame);
+    // The dark panel behind whatever it scrolls.
+    QPalette dark = palette();
+    dark.setColor(QPalette::Window, ZVWSkin::Grey(ZVWSkin::kPanelFill));
+    setPalette(dark);
+    viewport()->setBackgroundRole(QPalette::Window);
 }

@@ -51,7 +51,16 @@ TEST(ZVWCollapsibleViewsAnimation, HalfWayAtHalfTimeAndExactlyOnTheEndFrame)
     animation.ApplyStep(ZVWCollapsibleViewsAnimation::Ease(0.5));
     EXPECT_EQ(growing->geometry(), QRect(1, 1, 300, 61)) << "half way; width stays during the steps";
     EXPECT_EQ(moving->geometry(), QRect(1, 62, 300, 50));
-    // The last step (e ~ 0.99975 at t = 0.99) lands exactly on the end.
+    // The step at t = 0.99 (ease 0.99975) ends the animation, exactly on
+    // the end frames.
+    EXPECT_NEAR(ZVWCollapsibleViewsAnimation::Ease(0.99), 0.99975, 1e-5);
+    EXPECT_EQ(ZVWCollapsibleViewsAnimation::StepFraction(0.99), 1.0);
+    EXPECT_EQ(ZVWCollapsibleViewsAnimation::StepFraction(0.5), ZVWCollapsibleViewsAnimation::Ease(0.5));
+    auto* far = new QWidget(&parent);
+    far->setGeometry(0, 0, 10, 10);
+    ZVWCollapsibleViewsAnimation longWay({{far, QRect(0, 8000, 10, 10)}});
+    longWay.ApplyStep(ZVWCollapsibleViewsAnimation::StepFraction(0.99));
+    EXPECT_EQ(far->y(), 8000) << "not 0.025 % short";
     animation.SetDuration(0.1);
     animation.Start();
     EXPECT_EQ(growing->geometry(), QRect(1, 1, 302, 22));

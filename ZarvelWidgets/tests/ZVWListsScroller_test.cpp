@@ -101,6 +101,20 @@ TEST(ZVWListView, OnlyTheCurrentSelectedRowIsDrawnSelected)
     SaveWindowArtefact(list);
 }
 
+// The separators' half-point width stays with them: the next line drawn
+// with the same painter keeps its own width.
+TEST(ZVWListLook, SeparatorLeavesThePainterAsItFoundIt)
+{
+    QImage image = ZVWBlankImage(50, 50);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::white, 1));
+    ZVWListLook::DrawSeparator(painter, QRect(0, 0, 50, 20));
+    ZVWListLook::DrawSelection(painter, QRect(0, 20, 50, 20));
+    EXPECT_EQ(painter.pen().widthF(), 1.0);
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::white));
+    EXPECT_FALSE(painter.testRenderHint(QPainter::Antialiasing));
+}
+
 TEST(ZVWHierListView, RightClicksSelectTheRowAndOnlyPresetRowsShowTheMenu)
 {
     ZVWTestApp();
