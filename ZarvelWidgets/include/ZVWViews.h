@@ -5,6 +5,28 @@
 #include "ZVWPainters.h"
 #include "ZarvelExport.h"
 
+// How the widget framework maps onto Qt
+// --------------------------------------
+// - Control and cell are one widget. Each control is the Qt widget it
+//   stands for (a check box is a QCheckBox, the slider a QSlider), so
+//   interface files set its title, state and range as for any widget; its
+//   drawing is done by a small look object beside it (ZVWSliderLook,
+//   ZVWRollOverLook, ZVWButtonLooks, ZVWListLook) that can be drawn and
+//   checked on its own.
+// - The design's geometry is in each view's own coordinates, y up unless
+//   the view is flipped; ZVWCanvas is the one place where they become Qt's
+//   y-down coordinates. Controls and panes are flipped views, so their
+//   geometry is Qt's as it stands.
+// - The cell swap is ZVWUiLoader: a QUiLoader whose factory makes the
+//   framework's classes by the class names that .ui files give.
+// - The pane animation (ZVWCollapsibleViewsAnimation) runs its eased steps
+//   on a timer inside a local event loop that excludes user input.
+// - Delegates' optional call-backs are Qt signals and slots
+//   (minValueChanged, editingFinishedWithReturn, ...) or, where the answer
+//   matters, a small interface (ZVWPaneAnimationDelegate).
+// - Images are PNG skins in the framework's bundle (ZVWSkin), drawn at
+//   build time by tools/ZVWSkinGenerator.
+//
 // The framework's plain views and its window.
 //
 // A painted view keeps an ordered painter list; on every paint its

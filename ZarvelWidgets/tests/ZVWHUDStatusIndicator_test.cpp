@@ -71,3 +71,16 @@ TEST(ZVWHUDWindow, SecondFadeTimerStopsTheFirst)
     EXPECT_TRUE(firstHandle.isNull()) << "the first is stopped and freed";
     EXPECT_NE(window.FadeTimer(), nullptr);
 }
+
+TEST(ZVWHUDStatusIndicator, WithoutAParentTheRectangleIsOnTheScreen)
+{
+    ZVWTestApp();
+    ZVWHUDStatusIndicatorMac indicator(nullptr, QRect(100, 100, 200, 200));
+    ASSERT_NE(indicator.Window(), nullptr);
+    EXPECT_EQ(indicator.Window()->pos(), QPoint(168, 168));
+    EXPECT_EQ(indicator.Window()->parentWidget(), nullptr);
+    indicator.StartProgress();
+    EXPECT_TRUE(indicator.Window()->isVisible());
+    indicator.StopProgress();
+    EXPECT_FALSE(indicator.Window()->isVisible());
+}

@@ -221,3 +221,20 @@ TEST(ZVWTextField, EditFieldIsHiddenUntilEditingStartsAndFollowsTheValue)
     EXPECT_EQ(edit->text(), "9");
     EXPECT_EQ(field->text(), "9");
 }
+
+TEST(ZVWTextField, ResizeToWidthKeepsTheWidthAndFitsTheWrappedText)
+{
+    ZVWTestApp();
+    ZVWTextField field;
+    field.setGeometry(5, 7, 60, 40);
+    field.setText("1");
+    field.ResizeToWidth();
+    const int oneLine = field.height();
+    EXPECT_EQ(field.geometry().topLeft(), QPoint(5, 7));
+    EXPECT_EQ(field.width(), 60);
+    EXPECT_EQ(oneLine, field.fontMetrics().height());
+    field.setText("many words that wrap onto several lines");
+    field.ResizeToWidth();
+    EXPECT_GE(field.height(), 3 * oneLine);
+    EXPECT_EQ(field.width(), 60);
+}
