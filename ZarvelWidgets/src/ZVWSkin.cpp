@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ZarvelBundle.h"
 
@@ -34,36 +36,43 @@ QImage Image(const QString& name)
 
 namespace {
 
-// A box blur of the alpha channel, run twice: close enough to a Gaussian
-// of the radius for a 2-point text shadow.
-QImage BlurredAlpha(const QImage& source, int radius)
+// The text's alpha blurred by a separable box of the given width, run
+// twice: close enough to a Gaussian of that radius for a 2-point shadow.
+std::vector<int> BlurredAlpha(const QImage& mask, int radius)
 {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (radius <= 0)
-        return image;
-    const int width = image.width();
-    const int height = image.height();
-    for (int pass = 0; pass < 2; ++pass) {
-        QImage out(image.size(), image.format());
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
+    const int width = mask.width();
+    const int height = mask.height();
+    std::vector<int> alpha(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < width; ++x)
+            alpha[static_cast<size_t>(y) * width + x] = qAlpha(row[x]);
+    }
+    const int half = radius / 2;
+    if (half <= 0)
+        return alpha;
+    const int count = 2 * half + 1;
+    std::vector<int> pass(alpha.size());
+    // One box pass along rows (step 1) or columns (step width).
+    auto box = [&](const std::vector<int>& from, std::vector<int>& to, bool alongRows) {
+        const int lines = alongRows ? height : width;
+        const int length = alongRows ? width : height;
+        const size_t step = alongRows ? 1 : static_cast<size_t>(width);
+        for (int line = 0; line < lines; ++line) {
+            const size_t start = alongRows ? static_cast<size_t>(line) * width : static_cast<size_t>(line);
+            for (int i = 0; i < length; ++i) {
                 int sum = 0;
-                int count = 0;
-                for (int dy = -radius / 2; dy <= radius / 2; ++dy)
-                    for (int dx = -radius / 2; dx <= radius / 2; ++dx) {
-                        const int sx = x + dx;
-                        const int sy = y + dy;
-                        if (sx >= 0 && sy >= 0 && sx < width && sy < height)
-                            sum += qAlpha(image.pixel(sx, sy));
-                        ++count;
-                    }
-                const int alpha = sum / count;
-                out.setPixel(x, y, qRgba(0, 0, 0, alpha));
+                for (int d = std::max(0, i - half); d <= std::min(length - 1, i + half); ++d)
+                    sum += from[start + d * step];
+                to[start + i * step] = sum / count;
             }
         }
-        image = out;
+    };
+    for (int round = 0; round < 2; ++round) {
+        box(alpha, pass, true);
+        box(pass, alpha, false);
     }
-    return image;
+    return alpha;
 }
 
 } // namespace
@@ -84,12 +93,16 @@ void DrawText(QPainter& painter, const QRectF& rect, int flags, const QString& t
             maskPainter.setPen(shadow->colour);
             maskPainter.drawText(QRectF(margin, margin, rect.width(), rect.height()), flags, text);
         }
-        QImage blurred = BlurredAlpha(mask, static_cast<int>(shadow->blurRadius));
-        // Colour the blurred alpha with the shadow's colour.
-        QPainter tint(&blurred);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(blurred.rect(), shadow->colour);
-        tint.end();
+        const std::vector<int> alpha = BlurredAlpha(mask, static_cast<int>(shadow->blurRadius));
+        // The blurred alpha in the shadow's colour.
+        QImage blurred(size, QImage::Format_ARGB32);
+        const QRgb colour = shadow->colour.rgb();
+        for (int y = 0; y < size.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(blurred.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour),
+                               alpha[static_cast<size_t>(y) * size.width() + x] * shadow->colour.alpha() / 255);
+        }
         painter.drawImage(rect.topLeft() + shadow->offset - QPointF(margin, margin), blurred);
     }
     painter.setPen(colour);

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ZVWDrawing.h"
+#include "ZVWSkin.h"
 #include "ZVWTestApp.h"
 
 using namespace ZVWDrawing;
@@ -129,4 +130,30 @@ TEST(ZVWDrawing, XHeightOfTheSystemFontAtTwelvePointsIsItsOwn)
     EXPECT_DOUBLE_EQ(FixedXHeight(system), QFontMetricsF(system).xHeight());
     system.setPointSizeF(11);
     EXPECT_NEAR(FixedXHeight(system), 6.912598, 1e-5);
+}
+
+// The title shadow darkens the panel below and to the right of the
+// glyphs, and nowhere without one.
+TEST(ZVWSkin, TitleShadowFallsBelowAndRightOfTheText)
+{
+    ZVWTestApp();
+    auto darkest = [](const QImage& image) {
+        int darkest = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        return darkest;
+    };
+    const ZVWSkin::Shadow shadow = ZVWSkin::TitleShadow();
+    for (bool withShadow : {false, true}) {
+        QImage image = ZVWBlankImage(80, 30, ZVWSkin::Grey(78));
+        QPainter painter(&image);
+        ZVWSkin::DrawText(painter, QRectF(5, 5, 70, 20), Qt::AlignLeft | Qt::AlignTop, "IIII", ZVWSkin::Grey(175),
+                          withShadow ? &shadow : nullptr);
+        painter.end();
+        if (withShadow)
+            EXPECT_LT(darkest(image), 60);
+        else
+            EXPECT_GE(darkest(image), 78);
+    }
 }
