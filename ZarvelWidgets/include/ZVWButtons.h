@@ -42,9 +42,11 @@ ZARVEL_EXPORT QImage OnOffKnobImage();
 // box with the styled title.
 class ZARVEL_EXPORT ZVWButton : public QPushButton {
     Q_OBJECT
+    Q_PROPERTY(int buttonType READ ButtonType WRITE SetButtonType)
 public:
     static constexpr int kSwitch = 3;
     explicit ZVWButton(QWidget* parent = nullptr);
+    int ButtonType() const { return m_isCheckBox ? kSwitch : 0; }
     void SetButtonType(int type);
     bool IsCheckBox() const { return m_isCheckBox; }
 

@@ -89,16 +89,22 @@ private:
 class ZARVEL_EXPORT ZVWRollOverButton : public QPushButton {
     Q_OBJECT
     Q_PROPERTY(QString alternateTitle READ AlternateTitle WRITE SetAlternateTitle)
+    Q_PROPERTY(int bezelStyle READ BezelStyle WRITE SetBezelStyle)
+    Q_PROPERTY(int buttonType READ ButtonType WRITE SetButtonType)
+    Q_PROPERTY(bool rollOver READ RollOver WRITE SetRollOver)
 public:
     using Clock = std::function<double()>;
 
     explicit ZVWRollOverButton(QWidget* parent = nullptr);
 
     ZVWRollOverLook& Look() { return m_look; }
+    bool RollOver() const { return m_look.rollOver; }
     void SetRollOver(bool rollOver);
+    int BezelStyle() const { return m_look.BezelStyle(); }
     void SetBezelStyle(int style);
     void SetPopUpMenu(QMenu* menu);
     QMenu* PopUpMenu() const { return m_menu; }
+    int ButtonType() const { return m_buttonType; }
     void SetButtonType(int type) { m_buttonType = type; }
     int State() const { return m_state; }
     void SetState(int state);

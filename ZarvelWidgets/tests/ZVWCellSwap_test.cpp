@@ -5,6 +5,7 @@
 
 #include "WindowArtefacts.h"
 #include "ZVWButtons.h"
+#include "ZVWRollOverButton.h"
 #include "ZVWSlider.h"
 #include "ZVWTestApp.h"
 #include "ZVWTextField.h"
@@ -32,6 +33,10 @@ TEST(ZVWUiLoader, FrameworkClassesLoadSkinnedAndPlainClassesStayPlain)
     EXPECT_EQ(slider->value(), 30);
     EXPECT_NE(panel->findChild<ZVWRadioButton*>("nestedRadio"), nullptr) << "nested inside a framework view";
     EXPECT_NE(panel->findChild<ZVWTextField*>("field"), nullptr);
+    auto* rollOver = panel->findChild<ZVWRollOverButton*>("rollOver");
+    ASSERT_NE(rollOver, nullptr);
+    EXPECT_EQ(rollOver->BezelStyle(), ZVWRollOverLook::kRoundedBezel) << "set through its property";
+    EXPECT_EQ(rollOver->ButtonType(), ZVWRollOverLook::kOnOffType);
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel.get()));
     SaveWindowArtefact(*panel);
