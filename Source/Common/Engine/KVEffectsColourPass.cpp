@@ -191,18 +191,54 @@ void KVEffectsColourPass<Sample>::SkinPixel(Sample* pixel) const
     if (s.skin) {
         int hsb[3];
         KVColourModel::RGBtoHSB(pixel, hsb);
-        const float weight = 1.0f - KVColourModel::GetColorDifference(s.skinReference, hsb);
-        if (weight > 0.0f) {
-            for (int c = 0; c < 3; ++c) {
-                const int d = s.skinDifference[c];
-                const int amount = static_cast<int>(static_cast<float>(std::abs(d)) * weight);
-                if (amount != 0)
-                    pixel[c] = ColourShift(pixel[c], d > 0 ? 0 : 1, std::min(amount, KVLookupData::kWideTableWidth));
-            }
-        }
+        ShiftBySkinLikeness(pixel, 1.0f - KVColourModel::GetColorDifference(s.skinReference, hsb));
     }
-    KVEffectsPixel::GrayPurity(pixel[0], pixel[1], pixel[2], s.grayAmount, m_grayThreshold);
-    KVEffectsPixel::Saturation(pixel[0], pixel[1], pixel[2], s.vibrance);
+    GrayAndVibrance(pixel);
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::ShiftBySkinLikeness(Sample* pixel, float likeness) const
+{
+    if (likeness <= 0.0f)
+        return;
+    for (int c = 0; c < 3; ++c) {
+        const int d = m_settings.skinDifference[c];
+        const int amount = static_cast<int>(static_cast<float>(std::abs(d)) * likeness);
+        if (amount != 0)
+            pixel[c] = ColourShift(pixel[c], d > 0 ? 0 : 1, std::min(amount, KVLookupData::kWideTableWidth));
+    }
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::GrayAndVibrance(Sample* pixel) const
+{
+    KVEffectsPixel::GrayPurity(pixel[0], pixel[1], pixel[2], m_settings.grayAmount, m_grayThreshold);
+    KVEffectsPixel::Saturation(pixel[0], pixel[1], pixel[2], m_settings.vibrance);
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::SkinRow(Sample* row, int pixels, int planes) const
+{
+    // The likeness of a block of pixels at a time, in the block forms that
+    // vectorise; a short last block is padded with black.
+    constexpr int block = KVColourModel::kBlockPixels;
+    KVColourModel::Block levels{};
+    KVColourModel::Block hsb;
+    float likeness[block];
+    for (int first = 0; first < pixels; first += block) {
+        Sample* p = row + static_cast<size_t>(first) * static_cast<size_t>(planes);
+        const int n = std::min(block, pixels - first);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                levels.plane[c][i] = p[static_cast<size_t>(i) * static_cast<size_t>(planes) + static_cast<size_t>(c)];
+        for (int i = n; i < block; ++i)
+            for (int c = 0; c < 3; ++c)
+                levels.plane[c][i] = 0;
+        KVColourModel::RGBtoHSB(levels, kTop, hsb);
+        KVColourModel::Likeness(m_settings.skinReference, hsb, likeness);
+        for (int i = 0; i < n; ++i)
+            ShiftBySkinLikeness(p + static_cast<size_t>(i) * static_cast<size_t>(planes), likeness[i]);
+    }
 }
 
 template <class Sample>
@@ -233,9 +269,11 @@ void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels,
                 out[i] = table[ReadIndex(out[i])];
         }
     }
-    if (HasMiddleStages())
+    if (m_settings.skin)
+        SkinRow(out, pixels, planes);
+    if (m_settings.grayAmount != 0 || m_settings.vibrance != 0)
         for (size_t i = 0; i < samples; i += static_cast<size_t>(planes))
-            SkinPixel(out + i);
+            GrayAndVibrance(out + i);
     if (!m_punch.empty()) {
         const Sample* table = m_punch.data();
         for (int c = 0; c < 3; ++c)
