@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+// The block forms are built twice on x86-64, for AVX2 (four doubles to a
+// register) and for the baseline, and the loader picks one for the
+// processor. Both run the same IEEE operations (no fused multiply-adds).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KV_BLOCK_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define KV_BLOCK_CLONES
+#endif
+
 namespace {
 
 // r, g, b are fractions of full scale. The hue's branches are selections
@@ -77,7 +86,7 @@ float KVColourModel::GetColorDifference(const int* hsbA, const int* hsbB)
     return Difference(hsbA, hsbB[0], hsbB[1], hsbB[2]);
 }
 
-void KVColourModel::RGBtoHSB(const Block& rgb, int top, Block& hsb)
+KV_BLOCK_CLONES void KVColourModel::RGBtoHSB(const Block& rgb, int top, Block& hsb)
 {
     const double scale = top;
     for (int i = 0; i < kBlockPixels; ++i)
@@ -85,7 +94,7 @@ void KVColourModel::RGBtoHSB(const Block& rgb, int top, Block& hsb)
                        Fraction(rgb.plane[2][i], scale), hsb.plane[0][i], hsb.plane[1][i], hsb.plane[2][i]);
 }
 
-void KVColourModel::Likeness(const int* reference, const Block& hsb, float* likeness)
+KV_BLOCK_CLONES void KVColourModel::Likeness(const int* reference, const Block& hsb, float* likeness)
 {
     const int r[3] = {reference[0], reference[1], reference[2]};
     for (int i = 0; i < kBlockPixels; ++i)

@@ -108,6 +108,16 @@ uint16_t ColourShift(uint16_t v, int direction, int amount)
     return KVEffectsPixel::Interpolate16(gColorTable[direction] + amount - 1, KVLookupData::kWideTableWidth, v);
 }
 
+// A channel's shift of difference d (1..100) for each likeness of a block:
+// int(d x likeness), nothing for a likeness at or below 0 (then the
+// product is not above 0) and at most the table's width (likeness <= 1).
+void SkinAmounts(const float* likeness, int d, int32_t* amounts)
+{
+    const float scale = static_cast<float>(d);
+    for (int i = 0; i < KVColourModel::kBlockPixels; ++i)
+        amounts[i] = std::clamp(static_cast<int32_t>(scale * likeness[i]), 0, KVLookupData::kWideTableWidth);
+}
+
 }  // namespace
 
 KVEffectsColourSettings KVEffectsColourSettings::Effective() const
@@ -191,26 +201,21 @@ void KVEffectsColourPass<Sample>::SkinPixel(Sample* pixel) const
     if (s.skin) {
         int hsb[3];
         KVColourModel::RGBtoHSB(pixel, hsb);
-        ShiftBySkinLikeness(pixel, 1.0f - KVColourModel::GetColorDifference(s.skinReference, hsb));
+        const float weight = 1.0f - KVColourModel::GetColorDifference(s.skinReference, hsb);
+        if (weight > 0.0f) {
+            for (int c = 0; c < 3; ++c) {
+                const int d = s.skinDifference[c];
+                const int amount = static_cast<int>(static_cast<float>(std::abs(d)) * weight);
+                if (amount != 0)
+                    pixel[c] = ColourShift(pixel[c], d > 0 ? 0 : 1, std::min(amount, KVLookupData::kWideTableWidth));
+            }
+        }
     }
     GrayAndVibrance(pixel);
 }
 
 template <class Sample>
-void KVEffectsColourPass<Sample>::ShiftBySkinLikeness(Sample* pixel, float likeness) const
-{
-    if (likeness <= 0.0f)
-        return;
-    for (int c = 0; c < 3; ++c) {
-        const int d = m_settings.skinDifference[c];
-        const int amount = static_cast<int>(static_cast<float>(std::abs(d)) * likeness);
-        if (amount != 0)
-            pixel[c] = ColourShift(pixel[c], d > 0 ? 0 : 1, std::min(amount, KVLookupData::kWideTableWidth));
-    }
-}
-
-template <class Sample>
-void KVEffectsColourPass<Sample>::GrayAndVibrance(Sample* pixel) const
+[[gnu::always_inline]] inline void KVEffectsColourPass<Sample>::GrayAndVibrance(Sample* pixel) const
 {
     KVEffectsPixel::GrayPurity(pixel[0], pixel[1], pixel[2], m_settings.grayAmount, m_grayThreshold);
     KVEffectsPixel::Saturation(pixel[0], pixel[1], pixel[2], m_settings.vibrance);
@@ -219,25 +224,46 @@ void KVEffectsColourPass<Sample>::GrayAndVibrance(Sample* pixel) const
 template <class Sample>
 void KVEffectsColourPass<Sample>::SkinRow(Sample* row, int pixels, int planes) const
 {
-    // The likeness of a block of pixels at a time, in the block forms that
-    // vectorise; a short last block is padded with black.
+    // A block of pixels at a time: their likeness and each channel's amounts
+    // in the block forms that vectorise, then the table shifts. A short last
+    // block is padded with black.
     constexpr int block = KVColourModel::kBlockPixels;
     KVColourModel::Block levels{};
     KVColourModel::Block hsb;
     float likeness[block];
+    int32_t amounts[block];
+    const size_t stride = static_cast<size_t>(planes);
     for (int first = 0; first < pixels; first += block) {
-        Sample* p = row + static_cast<size_t>(first) * static_cast<size_t>(planes);
+        Sample* p = row + static_cast<size_t>(first) * stride;
         const int n = std::min(block, pixels - first);
         for (int i = 0; i < n; ++i)
             for (int c = 0; c < 3; ++c)
-                levels.plane[c][i] = p[static_cast<size_t>(i) * static_cast<size_t>(planes) + static_cast<size_t>(c)];
+                levels.plane[c][i] = p[static_cast<size_t>(i) * stride + static_cast<size_t>(c)];
         for (int i = n; i < block; ++i)
             for (int c = 0; c < 3; ++c)
                 levels.plane[c][i] = 0;
         KVColourModel::RGBtoHSB(levels, kTop, hsb);
         KVColourModel::Likeness(m_settings.skinReference, hsb, likeness);
-        for (int i = 0; i < n; ++i)
-            ShiftBySkinLikeness(p + static_cast<size_t>(i) * static_cast<size_t>(planes), likeness[i]);
+        for (int c = 0; c < 3; ++c) {
+            const int d = m_settings.skinDifference[c];
+            if (d == 0)
+                continue;
+            SkinAmounts(likeness, std::abs(d), amounts);
+            const int direction = d > 0 ? 0 : 1;
+            Sample* channel = p + c;
+            for (int i = 0; i < n; ++i) {
+                Sample& v = channel[static_cast<size_t>(i) * stride];
+                const int amount = amounts[i];
+                if constexpr (sizeof(Sample) == 1) {
+                    // A lookup of the first column and a selection are
+                    // cheaper than a branch the data decides.
+                    const Sample shifted = ColourShift(v, direction, std::max(amount, 1));
+                    v = amount != 0 ? shifted : v;
+                } else if (amount != 0) {
+                    v = ColourShift(v, direction, amount);
+                }
+            }
+        }
     }
 }
 
