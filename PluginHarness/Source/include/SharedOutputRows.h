@@ -11,7 +11,8 @@ class ZarvelPSImageCache;
 // copied (the second full-size image is not even touched), and one a
 // plug-in writes in part copies only the rows it writes into. Rows are read
 // and written through this view only; the selection mask, which plug-ins
-// do not write, goes with its row.
+// do not write, goes with its row. One thread at a time, as the host's
+// procedures that reach it (advanceState, the channel ports) are called.
 class SharedOutputRows {
 public:
     // Views output (of source's geometry) with every row shared, or with
