@@ -155,9 +155,20 @@ ImageStatus Save(const std::string& path, ImageRowSource& source, const ImagePro
         return Named(path, ImageStatus::WriteFailed(error));
     ImageStatus written;
     WritingBackSource rows(source, file);
+    // A TIFF gets the camera data's first-directory tags from its own writer,
+    // so that adding the rest changes the file in place.
+    const bool exifIntoTiff = properties.format == ImageFormat::kTiff && !properties.exif.empty() &&
+                              !TiffCodec::WritesBigFile(source.Layout());
+    ImageProperties withTags;
+    if (exifIntoTiff) {
+        withTags = properties;
+        for (ImageProperties::TiffTag& tag : ExifMetadata::FirstDirectoryTags(properties.exif))
+            withTags.tiffTags.push_back(std::move(tag));
+    }
+    const ImageProperties& tiffProperties = exifIntoTiff ? withTags : properties;
     try {
         switch (properties.format) {
-        case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), rows, properties); break;
+        case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), rows, tiffProperties); break;
         case ImageFormat::kJpeg: written = JpegCodec::Write(file.fd(), rows, properties); break;
         case ImageFormat::kPng: written = PngCodec::Write(file.fd(), rows, properties); break;
         default: written = PsdCodec::Write(file.fd(), rows, properties); break;
@@ -165,8 +176,7 @@ ImageStatus Save(const std::string& path, ImageRowSource& source, const ImagePro
     } catch (const std::bad_alloc&) {
         written = {ImageStatus::kNotWritten, "the image does not fit in memory to be written"};
     }
-    if (written.ok() && properties.format == ImageFormat::kTiff && !properties.exif.empty() &&
-        !TiffCodec::WritesBigFile(source.Layout()))
+    if (written.ok() && exifIntoTiff)
         written = ExifMetadata::IntoTiff(file.TemporaryPath(), properties.exif);
     if (!written.ok())
         return Named(path, written);
