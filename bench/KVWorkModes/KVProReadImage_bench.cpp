@@ -1,9 +1,10 @@
-// The full-control mode's full-resolution render (KVProPreviewView::ReadImage,
-// on the CPU) of a 24-megapixel photograph (6000 x 4000, 8 and 16 bits) with
-// every effect on, compression included, on every core and on one thread.
-// Each iteration moves the brightness by one step first, so the whole frame
-// is processed again, as an apply after an edit does; the compression of the
-// photograph is made before timing (its settings stay the same).
+// The full-control preview on a 24-megapixel photograph (6000 x 4000, 8 and
+// 16 bits) with every effect on, compression included, on every core and on
+// one thread: the full-resolution render (KVProPreviewView::ReadImage, on
+// the CPU) and the interactive step through the preview's renderer. Each
+// iteration moves the brightness by one step first, so every tile is
+// processed again, as after an edit; the compression of the photograph is
+// made before timing (its settings stay the same).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -35,36 +36,75 @@ ZarvelCacheRef Photo(int bits)
     return cache;
 }
 
-// range(0): bits per sample; range(1): threads (0: every core).
+// A model of the photograph (range(0): bits per sample) with every effect
+// on the after side and the neutral settings on the before side, and a
+// preview of it with no window; range(1): threads (0: every core).
+struct Preview {
+    explicit Preview(benchmark::State& state) : photo(Photo(static_cast<int>(state.range(0)))), view(KV_REAL_DRAVIK)
+    {
+        ZarvelParallel::SetMaxThreads(static_cast<int>(state.range(1)));
+        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+        model.Init(kWidth, kHeight, 0);
+        model.SetOriginalImage(photo.get());
+        (void)model.SetSurroundingLayers(nullptr, nullptr);
+        model.mCurrentPreviewData = EveryEffect();
+        model.mBeforePreviewData = ProStateData{};
+        view.SetModel(&model);
+        ZarvelScene scene = model.m_imageScene;
+        if (view.Init(nullptr, scene) != 0)
+            std::abort();
+    }
+    ~Preview()
+    {
+        view.Dispose();
+        ZarvelParallel::SetMaxThreads(0);
+    }
+
+    // A slider moved by one step.
+    void Step() { model.mCurrentPreviewData.mToneData.mBrightness += (step++ & 1) != 0 ? 1 : -1; }
+
+    ZarvelCacheRef photo;
+    KVProDialogModel model;
+    KVProPreviewView view;
+    int step = 0;
+};
+
 void BM_ReadImageFullFrame(benchmark::State& state)
 {
-    ZarvelParallel::SetMaxThreads(static_cast<int>(state.range(1)));
-    KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
-    ZarvelCacheRef photo = Photo(static_cast<int>(state.range(0)));
-    KVProDialogModel model;
-    model.Init(kWidth, kHeight, 0);
-    model.SetOriginalImage(photo.get());
-    (void)model.SetSurroundingLayers(nullptr, nullptr);
-    model.mCurrentPreviewData = EveryEffect();
-    model.mBeforePreviewData = ProStateData{};
-    KVProPreviewView view(KV_REAL_DRAVIK);
-    view.SetModel(&model);
-    ZarvelScene scene = model.m_imageScene;
+    Preview preview(state);
     ZarvelPSImageCache* out = nullptr;
-    if (view.Init(nullptr, scene) != 0 || view.ReadImage(out) != 0)
-        std::abort();
+    const int first = preview.view.ReadImage(out);  // with the compression
     ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
-    int step = 0;
+    if (first != 0)
+        std::abort();
     for (auto _ : state) {
-        model.mCurrentPreviewData.mToneData.mBrightness += (step++ & 1) != 0 ? 1 : -1;
-        if (view.ReadImage(out) != 0)
+        preview.Step();
+        if (preview.view.ReadImage(out) != 0)
             std::abort();
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kWidth} * kHeight);
-    view.Dispose();
-    ZarvelParallel::SetMaxThreads(0);
+}
+
+// The interactive step through the preview's renderer, both sides: one
+// slider change re-rendering a 1920 x 1080 view of the photograph at half
+// size (3840 x 2160 image pixels at mip level 1).
+void BM_PreviewSliderStep(benchmark::State& state)
+{
+    Preview preview(state);
+    KVProRenderer& renderer = preview.view.Renderer();
+    const ZarvelScene scene(0.5f, 0.5f, 1000, 900, 3840, 2160);
+    if (renderer.PrepareLayers(false) != 0 || renderer.ApplyEffects(scene, false) != 0)
+        std::abort();
+    for (auto _ : state) {
+        preview.Step();
+        renderer.GenerateMapTables();
+        if (renderer.ApplyEffects(scene, false) != 0)
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{1920} * 1080);
 }
 
 }  // namespace
 
 BENCHMARK(BM_ReadImageFullFrame)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewSliderStep)->ArgsProduct({{8, 16}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
