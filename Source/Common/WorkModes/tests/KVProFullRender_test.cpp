@@ -250,6 +250,27 @@ TEST(ProFullRender, PreviewTilesNeverWriteIntoTheirSource)
                 << x / 3 << ", " << y;
 }
 
+// A render alone processes and holds the after side only.
+TEST(ProFullRender, RenderLeavesTheBeforeSideUnmade)
+{
+    ZarvelCacheRef image = proimages::Picture(300, 200, 1);
+    ProModel pro(image.get());
+    pro.model.mCurrentPreviewData = Tone();
+    SilentPreview preview(pro.model);
+    ASSERT_EQ(preview.Read(), 0);
+    KVProRenderer& renderer = preview.view.Renderer();
+    EXPECT_TRUE(renderer.FindLayer(KVProRenderer::kLayerAfter)->HasImage());
+    EXPECT_FALSE(renderer.FindLayer(KVProRenderer::kLayerBefore)->HasImage());
+
+    // The preview's first use of the before side binds it.
+    uint8_t rgb[3] = {};
+    const ZarvelScene pixel(1, 1, 10, 10, 1, 1);
+    ASSERT_EQ(renderer.ApplyEffects(pixel, false), 0);
+    EXPECT_TRUE(renderer.FindLayer(KVProRenderer::kLayerBefore)->HasImage());
+    EXPECT_TRUE(renderer.GetColorAt(pixel, rgb, false));
+    EXPECT_EQ(rgb[0], Sample(*image, 10, 10, 0));
+}
+
 TEST(ProFullRender, NeutralAfterAChangeGivesTheInputBack)
 {
     ZarvelCacheRef image = proimages::Noise(300, 300, 1, 3, 0, 21);
