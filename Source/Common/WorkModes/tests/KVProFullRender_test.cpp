@@ -169,7 +169,7 @@ TEST(ProFullRender, LayoutsTheEffectsDoNotTakeAreRefusedBeforeAnythingIsMade)
         int bytes, channels, extra;
     };
     for (const Case c : {Case{"grey", 1, 1, 0}, Case{"16-bit grey", 2, 1, 0}, Case{"grey with alpha", 1, 1, 1},
-                         Case{"two extra channels", 1, 3, 2}}) {
+                         Case{"two extra channels", 1, 3, 2}, Case{"32-bit RGB", 4, 3, 0}}) {
         ZarvelCacheRef image = proimages::Noise(40, 30, c.bytes, c.channels, c.extra, 3);
         ASSERT_TRUE(image) << c.name;
         ProModel pro(image.get());
