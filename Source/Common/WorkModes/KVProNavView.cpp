@@ -34,6 +34,8 @@ int KVProNavView::Init(ZarvelGLViewPlatform* view, ZarvelScene& image)
     const float fit = std::min({static_cast<float>(GetPaneWidth()) / image.m_width,
                                 static_cast<float>(GetPaneHeight()) / image.m_height, 1.0f});
     const float n = kFitMargin * fit;
+    if (!(n > 0.0f))  // a pane with no pixels has nothing to scale to
+        return ZARVEL_LOGGED(kZarvelBadArgument);
     m_imageScene.m_hMag = n;
     m_imageScene.m_vMag = n;
     m_renderer.SetRenderMag(n);
