@@ -46,6 +46,9 @@ TEST_F(WizardControllerTest, RunAnswersTheWindowsResultAndReleasesTheWindow)
         EXPECT_EQ(bool(written), run.writes) << run.message;
         EXPECT_EQ(controller->Window(), nullptr);
         EXPECT_EQ(Headless::LiveWindows(), 0);
+        // Disposed while the surface lived, and not holding it after.
+        EXPECT_EQ(controller->PreviewView().PlatformView(), nullptr);
+        EXPECT_EQ(controller->PreviewView().Renderer().FindLayer(KVWizardRenderer::kWizardLayerRight), nullptr);
         EXPECT_TRUE(alerts.empty());
     }
 }

@@ -40,6 +40,7 @@ TEST_F(WizardControllerTest, OnlyApplyAndTheSwitchAnswerOneAndTheCommandsReachTh
     const Answer answers[] = {
         {kMsgGoPro, 1, nullptr},        {kMsgAbout, 0, "about"},       {kMsgCheckForUpdates, 0, "checkUpdate user"},
         {kMsgPreferences, 0, "preferences"}, {kMsgMoreInfo, 0, "inspector hidden"}, {kMsgWindowBecameMain, 0, "inspector init"},
+        {kZarvelMsgPreviewReshape, 0, "resetPreviewTrackingRect"}, {kZarvelMsgPreviewDraw, 0, nullptr},
         {kMsgOK, 1, "hideWindow"},
     };
     for (const Answer& answer : answers) {
