@@ -1,6 +1,7 @@
 #include "KVModeDialogHost.h"
 
 #include "KVErrorDialog.h"
+#include "Kalvane_ModeDialog.h"
 #include "ZarvelCacheRef.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
@@ -32,9 +33,13 @@ void KVModeDialogHost::ReportPreviewFailure(int status) const
                                                                      : KVErrorDialog::kAlertOtherError);
 }
 
-void KVModeDialogHost::ReportApplyFailure(int status) const
+int KVModeDialogHost::Apply(Kalvane_ModeDialog& window, const std::function<int()>& renderAndWrite) const
 {
-    Report(status == kSystemOutOfMemory ? KVErrorDialog::kAlertOutOfMemory : status);
+    window.hideWindow();
+    const int status = renderAndWrite();
+    if (status != 0)
+        Report(status == kSystemOutOfMemory ? KVErrorDialog::kAlertOutOfMemory : status);
+    return status;
 }
 
 int KVModeDialogHost::WriteRendered(ZarvelPSImageCache* rendered, int renderStatus) const

@@ -2,11 +2,23 @@
 
 #include <cmath>
 
+#include "ZarvelPreviewView.h"
+
 namespace {
 
 constexpr float kStopTolerance = 0.0001f;
 
 } // namespace
+
+void KVZoomStepAboutCenter(ZarvelPreviewView& view, bool in)
+{
+    VPoint center{0, 0};
+    view.GetCurrentViewportCenter(&center);
+    if (in)
+        view.DoZoomIn(center);
+    else
+        view.DoZoomOut(center);
+}
 
 int KVZoomStopForMagnification(float magnification)
 {

@@ -140,11 +140,7 @@ int KVProDialogController::RunAutoPilot()
 
 int KVProDialogController::ApplyToHost()
 {
-    m_window->hideWindow();
-    const int status = RenderAndWrite();
-    if (status != 0)
-        m_host.ReportApplyFailure(status);
-    return status;
+    return m_host.Apply(*m_window, [this] { return RenderAndWrite(); });
 }
 
 int KVProDialogController::RenderAndWrite()

@@ -47,12 +47,7 @@ void KVProDialogController::SetShowPreview(bool show)
 
 void KVProDialogController::OnZoomStep(bool in)
 {
-    VPoint center{0, 0};
-    m_previewView.GetCurrentViewportCenter(&center);
-    if (in)
-        m_previewView.DoZoomIn(center);
-    else
-        m_previewView.DoZoomOut(center);
+    KVZoomStepAboutCenter(m_previewView, in);
     SetZoomStopFromMagnification(false);
     RefreshZoomStop();
     RefreshDialogTitle();

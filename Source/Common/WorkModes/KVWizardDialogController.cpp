@@ -132,11 +132,7 @@ int KVWizardDialogController::RunAutoPilot()
 
 int KVWizardDialogController::ApplyToHost()
 {
-    m_window->hideWindow();
-    const int status = RenderAndWrite();
-    if (status != 0)
-        m_host.ReportApplyFailure(status);
-    return status;
+    return m_host.Apply(*m_window, [this] { return RenderAndWrite(); });
 }
 
 int KVWizardDialogController::RenderAndWrite()

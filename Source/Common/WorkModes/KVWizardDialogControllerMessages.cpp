@@ -167,12 +167,7 @@ void KVWizardDialogController::SetTool(int tool)
 
 void KVWizardDialogController::OnZoomStep(bool in)
 {
-    VPoint center{0, 0};
-    m_previewView.GetCurrentViewportCenter(&center);
-    if (in)
-        m_previewView.DoZoomIn(center);
-    else
-        m_previewView.DoZoomOut(center);
+    KVZoomStepAboutCenter(m_previewView, in);
     m_model->m_zoomStop = KVZoomStopForMagnification(m_previewView.Magnification());
     RefreshDialogTitle();
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+class Kalvane_ModeDialog;
 class ZarvelPSImageCache;
 
 // What a work-mode controller takes from the host integration that runs
@@ -33,8 +34,10 @@ struct KVModeDialogHost {
     // window hidden, then the launch alert's rule: nothing for a cancel
     // (-128), 16108 for a lack of memory or disk, 16109 for anything else.
     void ReportPreviewFailure(int status) const;
-    // A failed apply: 16108 for a lack of memory, else the code itself.
-    void ReportApplyFailure(int status) const;
+    // The apply of a work mode: the window hidden, the full-resolution
+    // render made and written, a failure reported (16108 for a lack of
+    // memory, else the code itself). 0 or the failing code.
+    int Apply(Kalvane_ModeDialog& window, const std::function<int()>& renderAndWrite) const;
     // Writes a full-resolution render to the host's output and releases
     // it. The render's failure (logged by the render), 1003 for no image or
     // no writer, or the host's code (logged).

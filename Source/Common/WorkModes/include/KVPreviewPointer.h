@@ -1,8 +1,10 @@
 #pragma once
 
+class ZarvelPreviewView;
+
 // The preview rules both work modes share: the cursors of the window's
-// cursor set, the zoom stops, the stop a magnification stands for, and
-// the zoom tool's cursor.
+// cursor set, the zoom stops, the zoom steps of the menu and the wheel, the
+// stop a magnification stands for, and the zoom tool's cursor.
 enum KVCursor : int {
     kCursorArrow = 0,
     kCursorHand = 1,
@@ -20,6 +22,10 @@ enum KVZoomStop : int {
     kZoomStopActual = 8,
     kZoomStopOther = 10,
 };
+
+// One step of the magnification list in or out about the centre of the
+// current viewport.
+void KVZoomStepAboutCenter(ZarvelPreviewView& view, bool in);
 
 // 25 %, 50 % and 100 % within 0.0001 give their stops; any other
 // magnification keeps itself (kZoomStopOther).
