@@ -224,6 +224,10 @@ TEST_F(WizardControllerTest, TheSkinStepSamplesWithTheDropperOnTheOneImageView)
     EXPECT_EQ(model->m_tool, C::kToolDropper);
     EXPECT_EQ(model->m_viewMode, C::kViewModeSingle);
     EXPECT_TRUE(window->MidStep());
+    // The window numbers the steps shown: it learns that the cast steps
+    // dropped out.
+    EXPECT_TRUE(window->Called("step 7 mid autocolor"));
+    EXPECT_TRUE(window->Called("inspector step 7 mid"));
     EXPECT_FALSE(Control("StepSlider").IsEnabled());
     EXPECT_FALSE(Control("DropperModeButton").IsHidden());
 
