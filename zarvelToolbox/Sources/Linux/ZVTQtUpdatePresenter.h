@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ZVTUpdateCheck.h"
+
+// The update check's dialogs in Qt; Download opens the build's address in
+// the default browser.
+class ZVTQtUpdatePresenter : public ZVTUpdatePresenter {
+public:
+    int showUpdate(const ZVTUpdateItem& item, bool& automaticChecks) override;
+    void showNoUpdate(const std::string& message, bool& automaticChecks) override;
+    void download(const ZVTUpdateItem& item) override;
+};
+
+// The query on a worker thread while the caller's event loop keeps running,
+// so the windows stay live for the few seconds the network may take.
+ZVTFeedQuery ZVTResponsiveQuery(ZVTFeedQuery query);
