@@ -188,6 +188,7 @@ int ZVTHttpStream::open(const std::string& address, const ZVTHttpLimits& limits)
 int ZVTHttpStream::request(const std::string& address, const ZVTHttpLimits& limits, std::string& redirect)
 {
     m_socket.Reset();
+    m_failed = false;
     m_early.clear();
     m_contentLength = 0;
     m_delivered = 0;
@@ -241,7 +242,15 @@ int ZVTHttpStream::request(const std::string& address, const ZVTHttpLimits& limi
     m_contentLength = *length;
     if (m_early.size() > m_contentLength)
         m_early.resize(m_contentLength);
+    m_openSocket = m_socket.get();
     return 0;
+}
+
+void ZVTHttpStream::abort()
+{
+    const int socket = m_openSocket.exchange(-1);
+    if (socket >= 0)
+        shutdown(socket, SHUT_RDWR);
 }
 
 long ZVTHttpStream::read(void* buffer, size_t size)
@@ -256,11 +265,13 @@ long ZVTHttpStream::read(void* buffer, size_t size)
         m_delivered += count;
         return static_cast<long>(count);
     }
-    if (!m_socket.IsOpen())
+    if (!m_socket.IsOpen() || m_failed)
         return -1;
     const long count = Receive(m_socket.get(), buffer, size, m_deadline);
     if (count <= 0) {
-        m_socket.Reset();
+        // The socket stays open until the stream goes, so that an abort()
+        // racing with this never reaches a descriptor reused meanwhile.
+        m_failed = true;
         return -1;
     }
     m_delivered += static_cast<size_t>(count);

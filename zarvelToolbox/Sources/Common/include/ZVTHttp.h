@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -42,15 +43,20 @@ public:
     // when the body is complete, or -1 when the peer closed early or the
     // exchange's time is up.
     long read(void* buffer, size_t size);
+    // Ends a read waiting on another thread (it answers -1); the stream
+    // stays owned by its reader.
+    void abort();
 
 private:
     [[nodiscard]] int request(const std::string& address, const ZVTHttpLimits& limits, std::string& redirect);
 
     ZarvelFileDescriptor m_socket;
+    std::atomic<int> m_openSocket{-1};  // for abort() from another thread
     Clock::time_point m_deadline;
     std::string m_early;       // body bytes that came with the header
     size_t m_contentLength = 0;
     size_t m_delivered = 0;
+    bool m_failed = false;
 };
 
 // The whole body of the address, read into a buffer that grows as bytes
