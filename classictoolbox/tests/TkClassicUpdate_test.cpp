@@ -7,26 +7,14 @@
 
 #include "ClassicResources.h"
 #include "LoopbackHttpServer.h"
-#include "TkSettings.h"
 #include "ZarvelEventCodes.h"
 
 namespace {
 
-void WriteProductResources(const ClassicResources& resources)
-{
-    TbSettingsRec settings;
-    settings.setMinimumProductVersion(300);
-    SetChecksum(&settings);
-    resources.write("Sett", 128, std::vector<uint8_t>(settings.bytes.begin(), settings.bytes.end()));
-    resources.writeStringList(kProductCodeListId, {"ABC"});
-    resources.write("vers", 1, {3, 0x09});
-    resources.writeStringList(kUpdateStringsListId, {"http://feed/items", "0", "up to date", "unreachable"});
-}
-
 TEST(TkClassicUpdate, InputsComeFromTheCurrentResourceFile)
 {
     ClassicResources resources;
-    WriteProductResources(resources);
+    resources.writeUpdateResources("http://feed/items");
     const ZVTUpdateInputs inputs = TkUpdateInputsFromResources();
     EXPECT_EQ(inputs.minimumVersion, 300);
     EXPECT_EQ(inputs.productCode, "ABC");

@@ -6,6 +6,7 @@
 #include "TkClassicUpdate.h"
 #include "TkClassicUpdatePresenter.h"
 #include "TkToolboxLib.h"
+#include "ZVTResponsiveQuery.h"
 #include "ZarvelQtApplication.h"
 #include "ZarvelUtils.h"
 
@@ -16,7 +17,9 @@ int32_t CheckUpdate(bool userInitiated)
     if (!ZarvelQtApplication::Ensure())
         return 0;
     TkClassicUpdatePresenter presenter;
-    (void)RunUpdateCheck(TkUpdateInputsFromResources(), userInitiated, presenter, ZVTUpdateEnvironment::Standard());
+    ZVTUpdateEnvironment environment = ZVTUpdateEnvironment::Standard();
+    environment.query = ZVTResponsiveQuery(environment.query);
+    (void)RunUpdateCheck(TkUpdateInputsFromResources(), userInitiated, presenter, environment);
     return presenter.downloaded() ? 1 : 0;
 }
 

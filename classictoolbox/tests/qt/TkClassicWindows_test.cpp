@@ -17,7 +17,8 @@
 #include "TkClassicAboutBox.h"
 #include "TkClassicUpdate.h"
 #include "TkClassicUpdatePresenter.h"
-#include "TkSettings.h"
+#include "TkToolboxLib.h"
+#include "ZarvelResourceContext.h"
 #include "WindowArtefacts.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST_F(TkClassicWindows, TheOfferWithoutADownloadLinkDefaultsToMoreInfo)
     });
     EXPECT_EQ(presenter.showUpdate(item, automatic), ZVTUpdatePresenter::kSkip);
     EXPECT_FALSE(automatic);
+}
+
+} // namespace
+
+namespace {
+
+// A request through the exported wrapper: the check reads the product's
+// resources, asks the feed and reports; the caller's resource file is
+// current again afterwards.
+TEST_F(TkClassicWindows, TheCheckRequestReportsThroughTheDispatcher)
+{
+    const std::string feed = "<rss><channel><item><guid>M-ABC0300-3.0.9</guid></item></channel></rss>";
+    LoopbackHttpServer server({LoopbackHttpServer::Ok(feed)});
+    resources.writeUpdateResources(server.url("/feed"));
+    WhenModalShown(
+        [](QDialog& shown) {
+            EXPECT_EQ(shown.findChild<QLabel*>("message")->text(), "up to date");
+            SaveWindowArtefact(shown);
+            shown.accept();
+        },
+        "noUpdateDialog");
+    EXPECT_EQ(TkCheckUpdate(1), 0);
+    EXPECT_EQ(ZarvelResourceContext::Current(), resources.folder());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].substr(0, 27), "GET /feed?product=M-ABC0300");
 }
 
 } // namespace

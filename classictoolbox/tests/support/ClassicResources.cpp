@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "TkClassicUpdate.h"
+#include "TkSettings.h"
 #include "ZarvelResourceContext.h"
 
 ClassicResources::ClassicResources()
@@ -37,4 +39,15 @@ void ClassicResources::writeStringList(int id, const std::vector<std::string>& i
         list += item;
     }
     writeText("STR#", id, list);
+}
+
+void ClassicResources::writeUpdateResources(const std::string& feed) const
+{
+    TbSettingsRec settings;
+    settings.setMinimumProductVersion(300);
+    SetChecksum(&settings);
+    write("Sett", TbSettingsRec::kResourceId, std::vector<uint8_t>(settings.bytes.begin(), settings.bytes.end()));
+    writeStringList(kProductCodeListId, {"ABC"});
+    write("vers", 1, {3, 0x09});
+    writeStringList(kUpdateStringsListId, {feed, "0", "up to date", "unreachable"});
 }

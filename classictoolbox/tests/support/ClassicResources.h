@@ -17,6 +17,9 @@ public:
     void writeText(const std::string& type, int id, const std::string& text) const;
     // A string list of these items.
     void writeStringList(int id, const std::vector<std::string>& items) const;
+    // What the update check reads: settings for minimum version 300, code
+    // ABC, version 3.0.9, and the update strings with this feed.
+    void writeUpdateResources(const std::string& feed) const;
 
 private:
     ScopedTestHome m_home;

@@ -1,10 +1,5 @@
 #include "ZVTQtUpdatePresenter.h"
 
-#include <QEventLoop>
-#include <QMetaObject>
-
-#include <thread>
-
 #include "ZVTBrowser.h"
 #include "ZarvelAutoUpdateDialogController.h"
 
@@ -26,23 +21,4 @@ void ZVTQtUpdatePresenter::showNoUpdate(const std::string& message, bool& automa
 void ZVTQtUpdatePresenter::download(const ZVTUpdateItem& item)
 {
     ZVTBrowser::Open(item.downloadLink);
-}
-
-ZVTFeedQuery ZVTResponsiveQuery(ZVTFeedQuery query)
-{
-    return [query](const std::string& feed, const std::string& code, int minimum, const ZVTVersion& current,
-                   ZVTUpdateItem& item) {
-        QEventLoop loop;
-        ZVTFeedAnswer answer = ZVTFeedAnswer::kNotRead;
-        ZVTUpdateItem found;
-        // The query ends by its own deadline; the loop only waits for it.
-        std::thread worker([&] {
-            answer = query(feed, code, minimum, current, found);
-            QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
-        });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        worker.join();
-        item = found;
-        return answer;
-    };
 }

@@ -10,7 +10,3 @@ public:
     void showNoUpdate(const std::string& message, bool& automaticChecks) override;
     void download(const ZVTUpdateItem& item) override;
 };
-
-// The query on a worker thread while the caller's event loop keeps running,
-// so the windows stay live for the few seconds the network may take.
-ZVTFeedQuery ZVTResponsiveQuery(ZVTFeedQuery query);

@@ -5,6 +5,7 @@
 #include "ZTBWelcomeDialogController.h"
 #include "ZVTBundleStrings.h"
 #include "ZVTQtUpdatePresenter.h"
+#include "ZVTResponsiveQuery.h"
 #include "ZarvelAboutDialogController.h"
 #include "ZarvelQtApplication.h"
 

@@ -12,6 +12,7 @@
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
 #include "ZVTQtUpdatePresenter.h"
+#include "ZVTResponsiveQuery.h"
 #include "ZarvelAutoUpdateDialogController.h"
 
 namespace {
