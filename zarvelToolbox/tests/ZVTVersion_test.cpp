@@ -32,6 +32,9 @@ TEST(ZVTVersion, ReadsFeedNumbersOnTheThreeDigitScaleOrDotted)
 TEST(ZVTVersion, ComparesNumberByNumber)
 {
     EXPECT_GT(ZVTVersion::FromDotted("3.10"), ZVTVersion::FromDotted("3.9"));
+    // Folded into one number (100 a + 10 b + c) these pairs would be equal.
+    EXPECT_LT(ZVTVersion::FromDotted("3.10"), ZVTVersion::FromDotted("4.0"));
+    EXPECT_LT(ZVTVersion::FromDotted("3.1.10"), ZVTVersion::FromDotted("3.2"));
     EXPECT_LT(ZVTVersion::FromDotted("3.0.10"), ZVTVersion::FromDotted("3.1.0"));
     EXPECT_EQ(ZVTVersion::FromDotted("3.1.2"), ZVTVersion::FromFeed("312"));
     EXPECT_GT(ZVTVersion::FromFeed("3.10.0"), ZVTVersion::FromFeed("399"));
