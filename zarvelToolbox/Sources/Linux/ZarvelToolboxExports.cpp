@@ -1,0 +1,58 @@
+// The toolbox's exported entry points.
+
+#include "ZarvelToolbox.h"
+
+#include "ZTBWelcomeDialogController.h"
+#include "ZVTBundleStrings.h"
+#include "ZVTQtUpdatePresenter.h"
+#include "ZVTResponsiveQuery.h"
+#include "ZarvelAboutDialogController.h"
+#include "ZarvelQtApplication.h"
+
+namespace {
+
+std::string Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+} // namespace
+
+extern "C" {
+
+void zarvelCheckUpdate(const char* callerBundleIdentifier, const char* callerStringsTable,
+                       unsigned char userInitiated)
+{
+    if (!ZarvelQtApplication::Ensure())
+        return;
+    const ZVTUpdateInputs inputs = ZVTUpdateInputsFromBundles(
+        ZarvelBundle::WithIdentifier(Text(callerBundleIdentifier)), Text(callerStringsTable), ZVTToolboxBundle());
+    ZVTUpdateEnvironment environment = ZVTUpdateEnvironment::Standard();
+    environment.query = ZVTResponsiveQuery(environment.query);
+    ZVTQtUpdatePresenter presenter;
+    (void)RunUpdateCheck(inputs, userInitiated != 0, presenter, environment);
+}
+
+void zarvelAboutProduct(const char* callerBundleIdentifier, const char* callerStringsTable)
+{
+    DoSplashScreen(Text(callerBundleIdentifier), Text(callerStringsTable));
+}
+
+void doNonPrefWelcomeDialog(const char* title, unsigned char showAtStartup, const char* url)
+{
+    if (!ZarvelQtApplication::Ensure())
+        return;
+    ZTBWelcomeDialogController controller(Text(title), showAtStartup, Text(url));
+    controller.HideStartupButton(true);
+    controller.showWelcomeDialog();
+}
+
+int doWelcomeDialog(const char* title, unsigned char showAtStartup, const char* url)
+{
+    if (!ZarvelQtApplication::Ensure())
+        return 1;
+    ZTBWelcomeDialogController controller(Text(title), showAtStartup, Text(url));
+    controller.showWelcomeDialog();
+    return controller.getShowAtStartup();
+}
+}
