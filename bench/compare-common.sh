@@ -8,6 +8,14 @@
 #                                     (ours / peer) for every benchmark of
 #                                     ours in milliseconds; PEER.txt holds
 #                                     "name milliseconds" lines
+#   compare_make_photos DIR           makes DIR/photo8.tif, photo.jpg and
+#                                     photo16.tif: 6000 x 4000 upscales of
+#                                     the sample photo
+#   compare_medians COMMAND...        runs COMMAND $runs times pinned to
+#                                     $cores; prints "wall-seconds
+#                                     cpu-seconds kilobytes", each the
+#                                     median (peak memory from
+#                                     /usr/bin/time -v)
 # Callers set root (the source tree) and build (the build folder) first.
 
 compare_prepare() {
@@ -41,4 +49,29 @@ compare_ratios() {
                     printf "%-34s %12.2f %12s %8s\n", name, time[name], "-", "-"
             }
         }' FS=' ' "$2" FS=, "$1"
+}
+
+compare_make_photos() {
+    echo "making the test files (6000 x 4000) from samples/chelsea.png..." >&2
+    local sample=$root/samples/chelsea.png
+    convert "$sample" -resize 6000x4000! -depth 8 -compress none "$1/photo8.tif"
+    convert "$sample" -resize 6000x4000! -quality 92 "$1/photo.jpg"
+    convert "$sample" -resize 6000x4000! -depth 16 -compress none "$1/photo16.tif"
+}
+
+compare_medians() {
+    local i
+    for ((i = 0; i < runs; ++i)); do
+        /usr/bin/time -v -o "$work/time.txt" taskset -c "$cores" "$@" >/dev/null 2>&1
+        awk -F': ' '
+          /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; wall = s }
+          /User time/ { cpu += $2 } /System time/ { cpu += $2 }
+          /Maximum resident set size/ { kb = $2 }
+          END { print wall, cpu, kb }' "$work/time.txt"
+    done >"$work/runs.txt"
+    local column
+    for column in 1 2 3; do
+        sort -g -k"$column","$column" "$work/runs.txt" | awk -v c="$column" '{ v[NR] = $c } END { printf "%s ", v[int((NR + 1) / 2)] }'
+    done
+    echo
 }

@@ -31,45 +31,24 @@ if [[ -z $kalvane ]]; then
   kalvane=$build/PluginHarness/Source/kalvane
 fi
 
+# shellcheck source=../compare-common.sh
+source "$root/bench/compare-common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "making the test files (6000 x 4000) from samples/chelsea.png..." >&2
-sample=$root/samples/chelsea.png
-convert "$sample" -resize 6000x4000! -depth 8 -compress none "$work/photo8.tif"
-convert "$sample" -resize 6000x4000! -quality 92 "$work/photo.jpg"
-convert "$sample" -resize 6000x4000! -depth 16 -compress none "$work/photo16.tif"
-
-# medians COMMAND...: "wall-seconds cpu-seconds kilobytes", each the median
-# of the runs.
-medians() {
-  local i
-  for ((i = 0; i < runs; ++i)); do
-    /usr/bin/time -v -o "$work/time.txt" taskset -c "$cores" "$@" >/dev/null 2>&1
-    awk -F': ' '
-      /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; wall = s }
-      /User time/ { cpu += $2 } /System time/ { cpu += $2 }
-      /Maximum resident set size/ { kb = $2 }
-      END { print wall, cpu, kb }' "$work/time.txt"
-  done >"$work/runs.txt"
-  local column
-  for column in 1 2 3; do
-    sort -g -k"$column","$column" "$work/runs.txt" | awk -v c="$column" '{ v[NR] = $c } END { printf "%s ", v[int((NR + 1) / 2)] }'
-  done
-  echo
-}
+compare_make_photos "$work"
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pinned to cores $cores, medians of $runs"
 printf "%-12s %-8s %9s %9s %9s %8s %8s %8s\n" "file" "tool" "wall (s)" "cpu (s)" "peak (MB)" "wall x" "cpu x" "mem x"
 for input in photo8.tif photo.jpg photo16.tif; do
   extension=${input##*.}
-  read -r our_wall our_cpu our_memory < <(medians "$kalvane" copy "$work/$input" "$work/kalvane.$extension")
+  read -r our_wall our_cpu our_memory < <(compare_medians "$kalvane" copy "$work/$input" "$work/kalvane.$extension")
   printf "%-12s %-8s %9.2f %9.2f %9.0f\n" "$input" kalvane "$our_wall" "$our_cpu" "$((our_memory / 1024))"
   for tool in $peers; do
     if [[ $tool == vips ]]; then
-      read -r wall cpu memory < <(medians vips copy "$work/$input" "$work/vips.$extension")
+      read -r wall cpu memory < <(compare_medians vips copy "$work/$input" "$work/vips.$extension")
     else
-      read -r wall cpu memory < <(medians convert "$work/$input" "$work/convert.$extension")
+      read -r wall cpu memory < <(compare_medians convert "$work/$input" "$work/convert.$extension")
     fi
     awk -v f="$input" -v t="$tool" -v w="$wall" -v c="$cpu" -v m="$memory" \
         -v ow="$our_wall" -v oc="$our_cpu" -v om="$our_memory" 'BEGIN {

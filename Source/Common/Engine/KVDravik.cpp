@@ -119,6 +119,13 @@ KVDravik::~KVDravik()
         dlclose(m_dylibHandle);
 }
 
+void KVDravik::ForgetAnalysis()
+{
+    if (m_codecHandle != nullptr)
+        (void)DrvClose_Thunk(m_codecHandle);
+    m_codecHandle = nullptr;
+}
+
 bool KVDravik::LibraryAvailable() { return sBundleLibraryState.load() != 0; }
 
 void* KVDravik::Alloc(uint64_t size) { return ZarvelMemoryAllocator::Alloc(size, ZarvelMemoryAllocator::kAny); }

@@ -47,6 +47,9 @@ public:
     void SetStrength(int strength) { m_strength = strength; }
     int Strength() const { return m_strength; }
     bool IsAnalysed() const { return m_codecHandle != nullptr; }
+    // Frees the analysis and the library's planes (several times the
+    // image); the next Init or ProcessImage analyses again.
+    void ForgetAnalysis();
     const drv_DRC_parameters_t& Parameters() const { return m_processingParams; }
     // Whether the library of the filter bundle could be bound; false after
     // a failed load (which is logged once per process).

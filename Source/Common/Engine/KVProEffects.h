@@ -63,6 +63,10 @@ public:
     // values are measured. Once per engine: the compression's analysis
     // belongs to the first image.
     [[nodiscard]] int Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogramData* histogram);
+    // A render made once (the full-resolution one) keeps no compression
+    // analysis for later renders: it is freed as soon as the compressed
+    // image exists, before the effects' own full-size images are made.
+    void SetSingleRender(bool single) { m_singleRender = single; }
     // The 3 x 3 kernel of sharpening (not owned); the model's by default.
     void SetSharpenKernel(ZarvelKernel* kernel) { m_sharpenKernel = kernel; }
 
@@ -94,6 +98,7 @@ public:
     ZarvelImageTile* EffectTile() const { return m_effectTile; }
     bool IsDravikActive() const { return m_bIsDravikActive; }
     int DravikStrength() const { return m_dravikSession.Strength(); }
+    bool IsCompressionAnalysed() const { return m_dravikSession.IsAnalysed(); }
 
     // The histogram of the unedited image and the layer the processed tiles
     // go to; neither is owned. Tables are rebuilt only once both are set.
@@ -189,6 +194,7 @@ private:
     uint8_t mCurveMapTable[3][256] = {};
     bool mCurveMapTableValid[3] = {};
     bool m_bIsDravikActive = false;
+    bool m_singleRender = false;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;
     ZarvelImageTile* m_effectTile = nullptr;       // m_origTile, or m_ownEffectTile

@@ -113,7 +113,10 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             m_ownEffectTile = std::move(copy);
             m_effectTile = m_ownEffectTile.get();
         }
-        if (const int status = m_dravikSession.ProcessImage(m_effectTile); status != 0)
+        const int status = m_dravikSession.ProcessImage(m_effectTile);
+        if (m_singleRender)
+            m_dravikSession.ForgetAnalysis();
+        if (status != 0)
             return status;
     }
     if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)

@@ -310,9 +310,12 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
         return status;
     GenerateMapTables();
     const ZarvelScene scene = mOriginalImageTile.m_rScene;
-    if (const int status = mAfterPreviewEffect.ApplyEffects(scene, AfterState()); status != 0) {
-        ZARVEL_LOG_EVENT(status);
-        return status;
+    mAfterPreviewEffect.SetSingleRender(true);
+    const int rendered = mAfterPreviewEffect.ApplyEffects(scene, AfterState());
+    mAfterPreviewEffect.SetSingleRender(false);
+    if (rendered != 0) {
+        ZARVEL_LOG_EVENT(rendered);
+        return rendered;
     }
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);
     const ZarvelImageTile* result = layer != nullptr && layer->ImageMipMap() != nullptr

@@ -89,6 +89,23 @@ TEST_F(Binding, ANewStrengthRendersWithoutANewAnalysis)
     ZarvelPSImageCache::Release(cache);
 }
 
+TEST_F(Binding, AForgottenAnalysisIsClosedAndTheNextRenderAnalysesAgain)
+{
+    ZarvelPSImageCache* cache = Cache(64, 64, 1, 0, 90);
+    KVDravik binding(KV_FAKE_DRAVIK);
+    binding.ForgetAnalysis();  // nothing to forget yet
+    EXPECT_EQ(log->close, 0);
+    ASSERT_EQ(binding.ProcessImage(cache), 0);
+    binding.ForgetAnalysis();
+    EXPECT_FALSE(binding.IsAnalysed());
+    EXPECT_EQ(log->close, 1);
+    ASSERT_EQ(binding.ProcessImage(cache), 0);
+    EXPECT_TRUE(binding.IsAnalysed());
+    EXPECT_EQ(log->preAnalyze, 2);
+    EXPECT_EQ(log->preRender, 2);
+    ZarvelPSImageCache::Release(cache);
+}
+
 TEST_F(Binding, TransparencyIsTheUnusedFourthSample)
 {
     ZarvelPSImageCache* cache = Cache(32, 20, 1, 1, 90);

@@ -444,6 +444,27 @@ TEST_F(ProEffectsRender, CompressionWorksOnACopyAndSwitchingItOffRestoresThePixe
     EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *original), "");
 }
 
+// A single render frees the compression's analysis; a later render of
+// another strength analyses the unedited pixels again, so both sides of a
+// pair of engines stay equal.
+TEST_F(ProEffectsRender, ASingleRenderKeepsNoCompressionAnalysisAndRendersTheSame)
+{
+    Engine single(EffectsImages::Photo(1));
+    Engine kept(EffectsImages::Photo(1));
+    single.effects.SetSingleRender(true);
+    ProStateData settings = AllEffects();
+    Compress(settings);
+    for (const int strength : {60, 30}) {
+        settings.mToneData.mDREStrength = strength;
+        ASSERT_EQ(single.Render(settings), 0);
+        ASSERT_EQ(kept.Render(settings), 0);
+        EXPECT_FALSE(single.effects.IsCompressionAnalysed());
+        EXPECT_TRUE(kept.effects.IsCompressionAnalysed());
+        EXPECT_EQ(FirstDifference(single.Output(), kept.Output()), "") << strength;
+        EXPECT_EQ(FirstDifference(*single.effects.EffectTile(), *kept.effects.EffectTile()), "") << strength;
+    }
+}
+
 TEST_F(ProEffectsRender, EdgeTilesAreNarrower)
 {
     auto image = EffectsImages::Noise(300, 200, 1, 3, 2);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Times `kalvane apply` with an all-effects preset (dynamic-range
+# compression on; written by kv_make_sample_preset --all-effects) against
+# a libvips chain doing comparable work (tone curve: gamma; local
+# contrast: a wide unsharp mask; sharpening: a narrow one; each step a
+# `vips` call through .v files) on a 24-megapixel JPEG and 16-bit TIFF
+# made from the sample photo. Each side runs RUNS times pinned to the
+# cores CORES; prints the medians of wall time, CPU time and peak memory
+# (/usr/bin/time -v; for the chain, its largest step), the ratios
+# kalvane / vips (below 1: kalvane is faster or smaller) and kalvane's
+# peak over the decoded image.
+#
+#   bench/PluginHarness/compare-apply.sh [BUILD_DIR]    (default build/default)
+#   RUNS=3, CORES=0-3 (a taskset list), KALVANE=path times another kalvane
+#   program (for a before and after) instead of building BUILD_DIR's.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build/default}
+runs=${RUNS:-3}
+cores=${CORES:-0-3}
+
+"$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
+(cd "$root" && cmake --preset default -B "$build" >/dev/null)
+cmake --build "$build" -j4 --target kalvane kv_make_sample_preset >/dev/null
+kalvane=${KALVANE:-$build/PluginHarness/Source/kalvane}
+
+# shellcheck source=../compare-common.sh
+source "$root/bench/compare-common.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+compare_make_photos "$work"
+"$build/Source/Tools/kv_make_sample_preset" --all-effects "$work/all-effects.kvpe"
+
+# vips_chain IN OUT: the peer's tone curve, local contrast and sharpening.
+vips_chain() {
+  vips gamma "$1" "$work/tone.v" --exponent 1.1 &&
+    vips sharpen "$work/tone.v" "$work/local.v" --sigma 20 --m1 0.5 --m2 0.5 &&
+    vips sharpen "$work/local.v" "$2"
+}
+export -f vips_chain
+export work
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pinned to cores $cores, medians of $runs"
+printf "%-12s %-8s %9s %9s %9s %8s %8s %8s %9s\n" "file" "tool" "wall (s)" "cpu (s)" "peak (MB)" \
+  "wall x" "cpu x" "mem x" "/ decoded"
+for input in photo.jpg photo16.tif; do
+  extension=${input##*.}
+  bytes_per_sample=1
+  [[ $input == photo16.tif ]] && bytes_per_sample=2
+  decoded_kb=$((6000 * 4000 * 3 * bytes_per_sample / 1024))
+  read -r our_wall our_cpu our_memory < <(compare_medians "$kalvane" apply --preset "$work/all-effects.kvpe" \
+    "$work/$input" -o "$work/kalvane.$extension")
+  # shellcheck disable=SC2016 # the inner shell expands its arguments
+  read -r wall cpu memory < <(compare_medians bash -c 'vips_chain "$1" "$2"' chain "$work/$input" "$work/vips.$extension")
+  awk -v f="$input" -v w="$wall" -v c="$cpu" -v m="$memory" -v d="$decoded_kb" \
+      -v ow="$our_wall" -v oc="$our_cpu" -v om="$our_memory" 'BEGIN {
+      printf "%-12s %-8s %9.2f %9.2f %9.0f %8.2f %8.2f %8.2f %9.2f\n", f, "kalvane", ow, oc, om / 1024, ow / w, oc / c, om / m, om / d
+      printf "%-12s %-8s %9.2f %9.2f %9.0f\n", f, "vips", w, c, m / 1024 }'
+done
