@@ -1,6 +1,7 @@
 // Draws the pictures the product shows at build time: the preview controls'
-// pictures into the filter's resources folder and the work modes' cursors
-// into the "cursors" folder of the work modes' pictures.
+// pictures into the filter's resources folder, the work modes' cursors into
+// the "cursors" folder of the work modes' pictures and the welcome
+// chooser's into its "welcome" folder.
 //
 //   kv_make_images FILTER_RESOURCES_FOLDER WORKMODES_IMAGES_FOLDER
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     }
     const bool controls = KVWritePictures(KVControlPictures(), argv[1]);
     const bool cursors = KVWritePictures(KVCursorPictures(), std::string(argv[2]) + "/cursors");
-    return controls && cursors ? 0 : 1;
+    const bool welcome = KVWritePictures(KVWelcomePictures(), std::string(argv[2]) + "/welcome");
+    return controls && cursors && welcome ? 0 : 1;
 }

@@ -20,6 +20,9 @@ std::span<const KVPicture> KVControlPictures();
 // The guided mode's cursors, 32 x 32, two-coloured.
 std::span<const KVPicture> KVCursorPictures();
 
+// The welcome chooser's three start pictures, 96 x 96.
+std::span<const KVPicture> KVWelcomePictures();
+
 // Draws each picture into "<folder>/<name>.png", making the folder first.
 // False, after a message on stderr, when the folder or a file cannot be
 // written.

@@ -359,3 +359,41 @@ TEST(PictureFiles, AFolderThatCannotBeMadeFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WelcomePictures, AreTheThreeStartsOnRoundedTilesAndDifferent)
+{
+    EXPECT_EQ(Names(KVWelcomePictures()), (std::set<std::string>{"WithPeople", "WithoutPeople", "FullControl"}));
+    std::vector<QImage> drawn;
+    for (const KVPicture& picture : KVWelcomePictures()) {
+        const QImage image = picture.draw();
+        EXPECT_EQ(image.size(), QSize(96, 96)) << picture.name;
+        EXPECT_EQ(Alpha(image, 0, 0), 0) << picture.name;
+        EXPECT_EQ(Alpha(image, 95, 95), 0) << picture.name;
+        EXPECT_EQ(Alpha(image, 48, 48), 255) << picture.name;
+        drawn.push_back(image);
+    }
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[1], drawn[2]);
+}
+
+// The faces carry the skin colour; the landscape has none.
+TEST(WelcomePictures, OnlyThePhotoWithPeopleHasSkinTones)
+{
+    const auto skinPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(232, 186, 150))
+                    ++count;
+        return count;
+    };
+    const QImage with = Drawn(KVWelcomePictures(), "WithPeople").convertToFormat(QImage::Format_RGB32);
+    const QImage without = Drawn(KVWelcomePictures(), "WithoutPeople").convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(skinPixels(with), 200);
+    EXPECT_EQ(skinPixels(without), 0);
+}
+
+} // namespace
