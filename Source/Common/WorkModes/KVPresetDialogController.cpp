@@ -73,8 +73,7 @@ void KVPresetDialogController::FillCategories()
     const auto own = std::find(m_categories.begin(), m_categories.end(), m_category);
     m_lastValidChoice = m_categories.empty() ? -1 : own != m_categories.end() ? int(own - m_categories.begin()) : 0;
     m_window->selectCategoryItem(m_lastValidChoice);
-    // A rename keeps the preset where it is, so it needs no category.
-    m_window->setOKEnabled(!m_categories.empty() || m_mode == kPresetDialogRename);
+    m_window->setOKEnabled(!m_categories.empty());
 }
 
 int KVPresetDialogController::Run()
