@@ -21,8 +21,7 @@ QPainterPath Tile()
 }
 
 // A photo tile: sky over ground, clipped to the tile, with a thin frame.
-template <class Scene>
-QImage Photo(Scene scene)
+template <class Scene> QImage Photo(Scene scene)
 {
     QImage picture = KVBlankPicture(kSize, kSize);
     QPainter painter(&picture);
@@ -120,4 +119,7 @@ constexpr KVPicture kWelcomePictures[] = {
 
 } // namespace
 
-std::span<const KVPicture> KVWelcomePictures() { return kWelcomePictures; }
+std::span<const KVPicture> KVWelcomePictures()
+{
+    return kWelcomePictures;
+}

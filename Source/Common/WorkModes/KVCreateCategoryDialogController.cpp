@@ -1,7 +1,7 @@
 #include "KVCreateCategoryDialogController.h"
 
-#include "KVDialogMessages.h"
 #include "KVEntryName.h"
+#include "KVModalDialogMessages.h"
 #include "KVPresetLibrary.h"
 #include "KVProStrings.h"
 #include "ZarvelErrors.h"

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "KVCreateCategoryDialogController.h"
-#include "KVDialogMessages.h"
 #include "KVEntryName.h"
+#include "KVModalDialogMessages.h"
 #include "KVProDialogModel.h"
 #include "KVProStrings.h"
 #include "ZarvelConfirmationDialogController.h"
@@ -18,7 +18,10 @@ namespace {
 
 constexpr const char* kNewPresetName = "My Preset";
 
-const std::string* NoneWhenEmpty(const std::string& text) { return text.empty() ? nullptr : &text; }
+const std::string* NoneWhenEmpty(const std::string& text)
+{
+    return text.empty() ? nullptr : &text;
+}
 
 } // namespace
 

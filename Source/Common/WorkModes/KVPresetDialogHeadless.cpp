@@ -1,6 +1,6 @@
 #include "KVPresetDialogHeadless.h"
 
-#include "KVDialogMessages.h"
+#include "KVModalDialogMessages.h"
 #include "ZarvelMessageHandler.h"
 
 int KVCreateCategoryDialogHeadless::doModal()

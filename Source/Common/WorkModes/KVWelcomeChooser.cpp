@@ -1,6 +1,6 @@
 #include "KVWelcomeChooser.h"
 
-#include "KVDialogMessages.h"
+#include "KVModalDialogMessages.h"
 #include "KVPreferences.h"
 #include "KVProStrings.h"
 #include "ZarvelErrors.h"

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "KVDialogMessages.h"
 #include "KVDialogOutlets.h"
+#include "KVModalDialogMessages.h"
 #include "ZarvelMessageHandler.h"
 #include "ZarvelUtils.h"
 
@@ -29,8 +29,8 @@ KVQtCreateCategoryDialog::KVQtCreateCategoryDialog(std::unique_ptr<QDialog> wind
     // OK is the controller's to allow; Enter in the field presses it.
     auto* ok = m_window->findChild<QAbstractButton*>("_okButton");
     QObject::connect(ok, &QAbstractButton::clicked, m_window.get(), [this] { OnOK(); });
-    QObject::connect(m_window->findChild<QAbstractButton*>("_cancelButton"), &QAbstractButton::clicked,
-                     m_window.get(), &QDialog::reject);
+    QObject::connect(m_window->findChild<QAbstractButton*>("_cancelButton"), &QAbstractButton::clicked, m_window.get(),
+                     &QDialog::reject);
 }
 
 KVQtCreateCategoryDialog::~KVQtCreateCategoryDialog() = default;
@@ -47,7 +47,10 @@ int KVQtCreateCategoryDialog::doModal()
     return m_window->exec() == QDialog::Accepted ? 1 : 2;
 }
 
-std::string KVQtCreateCategoryDialog::categoryName() const { return m_name->text().toStdString(); }
+std::string KVQtCreateCategoryDialog::categoryName() const
+{
+    return m_name->text().toStdString();
+}
 
 void KVQtCreateCategoryDialog::setErrorText(const std::string& text)
 {

@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "KVDialogMessages.h"
 #include "KVDialogOutlets.h"
+#include "KVModalDialogMessages.h"
 #include "KVPreferences.h"
 #include "KVPresetDialogController.h"
 #include "KVQtCreateCategoryDialog.h"
@@ -85,16 +85,25 @@ int KVQtPresetDialog::doModal()
     return result;
 }
 
-void KVQtPresetDialog::endModal() { m_window->close(); }
+void KVQtPresetDialog::endModal()
+{
+    m_window->close();
+}
 
 void KVQtPresetDialog::setWindowTitle(const std::string& title)
 {
     m_window->setWindowTitle(QString::fromStdString(title));
 }
 
-void KVQtPresetDialog::setOKTitle(const std::string& title) { m_outlets->ok->setText(QString::fromStdString(title)); }
+void KVQtPresetDialog::setOKTitle(const std::string& title)
+{
+    m_outlets->ok->setText(QString::fromStdString(title));
+}
 
-void KVQtPresetDialog::setOKEnabled(bool enabled) { m_outlets->ok->setEnabled(enabled); }
+void KVQtPresetDialog::setOKEnabled(bool enabled)
+{
+    m_outlets->ok->setEnabled(enabled);
+}
 
 std::string KVQtPresetDialog::fieldText(KVPresetField field) const
 {
@@ -130,18 +139,30 @@ void KVQtPresetDialog::setErrorText(const std::string& text)
     m_outlets->error->setVisible(!text.empty());
 }
 
-int KVQtPresetDialog::categoryItemCount() const { return m_outlets->category->count(); }
+int KVQtPresetDialog::categoryItemCount() const
+{
+    return m_outlets->category->count();
+}
 
 void KVQtPresetDialog::insertCategoryItem(int index, const std::string& title)
 {
     m_outlets->category->insertItem(index, QString::fromStdString(title));
 }
 
-int KVQtPresetDialog::selectedCategoryItem() const { return m_outlets->category->currentIndex(); }
+int KVQtPresetDialog::selectedCategoryItem() const
+{
+    return m_outlets->category->currentIndex();
+}
 
-void KVQtPresetDialog::selectCategoryItem(int index) { m_outlets->category->setCurrentIndex(index); }
+void KVQtPresetDialog::selectCategoryItem(int index)
+{
+    m_outlets->category->setCurrentIndex(index);
+}
 
-void KVQtPresetDialog::setCategoryEnabled(bool enabled) { m_outlets->category->setEnabled(enabled); }
+void KVQtPresetDialog::setCategoryEnabled(bool enabled)
+{
+    m_outlets->category->setEnabled(enabled);
+}
 
 std::unique_ptr<KVCreateCategoryDialogWindow> KVQtPresetDialog::makeCreateCategoryWindow()
 {

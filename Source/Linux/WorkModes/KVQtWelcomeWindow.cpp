@@ -6,8 +6,8 @@
 
 #include <array>
 
-#include "KVDialogMessages.h"
 #include "KVDialogOutlets.h"
+#include "KVModalDialogMessages.h"
 #include "KVPreferences.h"
 #include "KVWindowFrame.h"
 #include "ZarvelMessageHandler.h"
@@ -33,8 +33,8 @@ struct KVQtWelcomeWindow::Outlets {
         alwaysPro = KVOutlet<QCheckBox>(window, "_alwaysProCheckbox");
         ok = KVOutlet<QAbstractButton>(window, "_okButton");
         cancel = KVOutlet<QAbstractButton>(window, "_cancelButton");
-        return starts[0] && starts[1] && starts[2] && tutorials && gettingStarted && findTutorials && alwaysPro &&
-               ok && cancel;
+        return starts[0] && starts[1] && starts[2] && tutorials && gettingStarted && findTutorials && alwaysPro && ok &&
+               cancel;
     }
 };
 
@@ -81,7 +81,10 @@ void KVQtWelcomeWindow::Send(int message, long parameter)
         m_window->done(1);
 }
 
-void KVQtWelcomeWindow::setupHelpModeOnly(bool helpOnly) { m_outlets->ok->setVisible(helpOnly); }
+void KVQtWelcomeWindow::setupHelpModeOnly(bool helpOnly)
+{
+    m_outlets->ok->setVisible(helpOnly);
+}
 
 void KVQtWelcomeWindow::setStartButtonsEnabled(bool enabled)
 {
@@ -89,7 +92,10 @@ void KVQtWelcomeWindow::setStartButtonsEnabled(bool enabled)
         start->setEnabled(enabled);
 }
 
-void KVQtWelcomeWindow::setAlwaysPro(bool ticked) { m_outlets->alwaysPro->setChecked(ticked); }
+void KVQtWelcomeWindow::setAlwaysPro(bool ticked)
+{
+    m_outlets->alwaysPro->setChecked(ticked);
+}
 
 int KVQtWelcomeWindow::doModal()
 {

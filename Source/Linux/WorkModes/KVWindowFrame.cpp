@@ -15,9 +15,8 @@ void KVPlaceWindow(QWidget& window, const char* key)
     window.adjustSize();
     const KVPreferences preferences;
     std::string saved;
-    const bool restored =
-        preferences.getString(key, saved) == 0 &&
-        window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
+    const bool restored = preferences.getString(key, saved) == 0 &&
+                          window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(saved)));
     if (!restored) {
         QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
         if (screen != nullptr) {

@@ -15,18 +15,12 @@ struct NameCase {
 TEST(EntryName, RefusesNamesThatAreNotOneEntryOfTheFolder)
 {
     const NameCase cases[] = {
-        {"Portraits", kEntryNameValid},
-        {"My Preset 2", kEntryNameValid},
-        {"Été chaud", kEntryNameValid},
-        {"a.b", kEntryNameValid},
-        {"", kEntryNameEmpty},
-        {".", kEntryNameDotted},
-        {"..", kEntryNameDotted},
-        {".hidden", kEntryNameDotted},
-        {"a/b", kEntryNameSeparator},
-        {"/", kEntryNameSeparator},
-        {"../up", kEntryNameDotted},
-        {std::string("a\0b", 3), kEntryNameSeparator},
+        {"Portraits", kEntryNameValid}, {"My Preset 2", kEntryNameValid},
+        {"Été chaud", kEntryNameValid}, {"a.b", kEntryNameValid},
+        {"", kEntryNameEmpty},          {".", kEntryNameDotted},
+        {"..", kEntryNameDotted},       {".hidden", kEntryNameDotted},
+        {"a/b", kEntryNameSeparator},   {"/", kEntryNameSeparator},
+        {"../up", kEntryNameDotted},    {std::string("a\0b", 3), kEntryNameSeparator},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(KVCheckEntryName(c.name), c.problem) << c.name;
@@ -61,8 +55,7 @@ TEST(EntryName, FitsTextByRemovingWholeCharactersBeforeTheInsertionPoint)
         {"33rd byte typed in the middle", As(32, "x"), 5, 32, As(31, "x"), 4, true},
         {"ten pasted into thirty keep two", As(30, "0123456789"), 40, 32, As(30, "01"), 32, true},
         {"a two-byte character crossing the limit goes whole", As(31, "é"), 33, 32, As(31), 31, true},
-        {"a four-byte character crossing the limit goes whole", As(30, "\xF0\x9F\x99\x82"), 34, 32, As(30), 30,
-         true},
+        {"a four-byte character crossing the limit goes whole", As(30, "\xF0\x9F\x99\x82"), 34, 32, As(30), 30, true},
         {"pasted mixed text keeps whole characters", As(30, "éé"), 34, 32, As(30, "é"), 32, true},
         {"insertion at the start removes nothing", As(32, "x"), 0, 32, As(32, "x"), 0, true},
     };

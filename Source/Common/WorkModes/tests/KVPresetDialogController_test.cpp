@@ -52,8 +52,7 @@ protected:
     }
     // Runs the dialog; the window stays readable afterwards.
     void Run(KVPresetDialogMode mode, std::deque<Step> steps, KVPresetCategory* category = nullptr,
-                                const std::string* name = nullptr,
-                                std::deque<std::deque<CategoryStep>> categoryDialogs = {})
+             const std::string* name = nullptr, std::deque<std::deque<CategoryStep>> categoryDialogs = {})
     {
         auto window = std::make_unique<KVPresetDialogHeadless>(std::move(steps));
         window->categoryDialogs = std::move(categoryDialogs);
@@ -167,9 +166,9 @@ TEST_F(PresetDialogTest, EditShowsTheTextsAndMovesWithTheEditedOnes)
     KVPresetCategory* landscapes = library().CreateCategory("Landscapes");
     ASSERT_NE(landscapes, nullptr);
     const std::string cool = "Cool";
-    Run(kPresetDialogEdit,
-        {[&](KVPresetDialogHeadless& window) {
-            window.Choose(int(std::find(window.items.begin(), window.items.end(), "Landscapes") - window.items.begin()));
+    Run(kPresetDialogEdit, {[&](KVPresetDialogHeadless& window) {
+            window.Choose(
+                int(std::find(window.items.begin(), window.items.end(), "Landscapes") - window.items.begin()));
             window.fields[kPresetFieldDescription] = "evening light";
             return 1;
         }},
@@ -190,24 +189,22 @@ TEST_F(PresetDialogTest, TheCategoryPopUpKeepsToCategoriesAndCreatesNewOnes)
     std::vector<std::string> items;
     int selected = -1;
     std::string refusal;
-    Run(kPresetDialogAdd,
-        {[&](KVPresetDialogHeadless& window) {
-            window.Choose(1);  // the non-category item
+    Run(kPresetDialogAdd, {[&](KVPresetDialogHeadless& window) {
+            window.Choose(1); // the non-category item
             EXPECT_EQ(window.selected, 0);
-            window.Choose(2);  // cancelled
+            window.Choose(2); // cancelled
             EXPECT_EQ(window.selected, 0);
-            window.Choose(window.categoryItemCount() - 1);  // "Portraits" refused, then "Night"
+            window.Choose(window.categoryItemCount() - 1); // "Portraits" refused, then "Night"
             items = window.items;
             selected = window.selected;
             window.fields[kPresetFieldName] = "Stars";
             return 1;
         }},
-        nullptr, nullptr,
-        {{Name("x", 2)}, {Name("Portraits"), [&](KVCreateCategoryDialogHeadless& window) {
-                              refusal = window.errorText;
-                              window.name = "Night";
-                              return 1;
-                          }}});
+        nullptr, nullptr, {{Name("x", 2)}, {Name("Portraits"), [&](KVCreateCategoryDialogHeadless& window) {
+                                                refusal = window.errorText;
+                                                window.name = "Night";
+                                                return 1;
+                                            }}});
     EXPECT_EQ(items, (std::vector<std::string>{"Portraits", "Night", KVPresetDialogHeadless::kNoCategoryItem,
                                                KVPresetDialogHeadless::kNewCategoryItem}));
     EXPECT_EQ(selected, 1);

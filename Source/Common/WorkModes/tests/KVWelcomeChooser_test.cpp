@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KVDialogMessages.h"
+#include "KVModalDialogMessages.h"
 #include "KVPreferences.h"
 #include "KVWelcomeWindowHeadless.h"
 #include "ScopedTestHome.h"
@@ -75,10 +75,10 @@ TEST_F(WelcomeChooserTest, CancelKeepsThePreviousChoice)
 TEST_F(WelcomeChooserTest, TheCheckBoxShowsAndStoresTheNegatedPreference)
 {
     Run([](KVWelcomeWindowHeadless&) { return 2; });
-    EXPECT_FALSE(initial.alwaysPro);  // missing key: starts in the guided mode
+    EXPECT_FALSE(initial.alwaysPro); // missing key: starts in the guided mode
     Run([](KVWelcomeWindowHeadless& window) {
         window.Post(kMsgWelcomeAlwaysPro, 1);
-        EXPECT_EQ(StoredStartInWizard(), 0);  // stored at once
+        EXPECT_EQ(StoredStartInWizard(), 0); // stored at once
         return 2;
     });
     EXPECT_EQ(StoredStartInWizard(), 0);

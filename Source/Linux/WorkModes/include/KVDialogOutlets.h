@@ -12,8 +12,7 @@ std::unique_ptr<QDialog> KVLoadDialog(const char* name, QWidget* parent = nullpt
 
 // The outlet of the name and type in a loaded window; null, with the
 // outlet's name in the event log, when the interface file lacks it.
-template <class Widget>
-Widget* KVOutlet(const QWidget& window, const char* name)
+template <class Widget> Widget* KVOutlet(const QWidget& window, const char* name)
 {
     auto* outlet = window.findChild<Widget*>(name);
     if (outlet == nullptr)

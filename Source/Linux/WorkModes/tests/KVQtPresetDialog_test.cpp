@@ -45,7 +45,10 @@ void Retype(QWidget& window, const char* field, const QString& text)
     Type(edit, text);
 }
 
-void Press(QWidget& window, const char* button) { QTest::mouseClick(&Outlet<QPushButton>(window, button), Qt::LeftButton); }
+void Press(QWidget& window, const char* button)
+{
+    QTest::mouseClick(&Outlet<QPushButton>(window, button), Qt::LeftButton);
+}
 
 // Chooses the pop-up's item with the keyboard, as the user would.
 void Choose(QWidget& window, int index)
@@ -75,8 +78,8 @@ protected:
     {
         return category != nullptr && std::filesystem::exists(library().PresetPath(category, name));
     }
-    void Run(KVPresetDialogMode mode, const std::function<void(QWidget&)>& act,
-             KVPresetCategory* category = nullptr, const std::string* name = nullptr)
+    void Run(KVPresetDialogMode mode, const std::function<void(QWidget&)>& act, KVPresetCategory* category = nullptr,
+             const std::string* name = nullptr)
     {
         ModalRobot robot("presetWindow", act);
         KVRunPresetDialog(nullptr, mode, model, category, name);
@@ -94,9 +97,9 @@ TEST_F(QtPresetDialog, OpensWithEveryOutletBound)
 {
     std::unique_ptr<KVQtPresetDialog> dialog = KVQtPresetDialog::Create();
     ASSERT_NE(dialog, nullptr);
-    for (const char* outlet : {"_categoryPopUpButton", "_presetNameTextField", "_creatorTextField",
-                               "_descriptionTextField", "_openPresetsFolderButton", "_okButton", "_cancelButton",
-                               "_errorTextField"})
+    for (const char* outlet :
+         {"_categoryPopUpButton", "_presetNameTextField", "_creatorTextField", "_descriptionTextField",
+          "_openPresetsFolderButton", "_okButton", "_cancelButton", "_errorTextField"})
         EXPECT_NE(dialog->Window().findChild<QWidget*>(outlet), nullptr) << outlet;
     std::unique_ptr<KVQtCreateCategoryDialog> category = KVQtCreateCategoryDialog::Create();
     ASSERT_NE(category, nullptr);
@@ -140,8 +143,11 @@ TEST_F(QtPresetDialog, RefusesBadNamesWithTheirReason)
     const struct {
         QString typed;
         KVEntryNameProblem problem;
-    } cases[] = {{"", kEntryNameEmpty}, {"..", kEntryNameDotted}, {".", kEntryNameDotted},
-                 {".hidden", kEntryNameDotted}, {"a/b", kEntryNameSeparator}};
+    } cases[] = {{"", kEntryNameEmpty},
+                 {"..", kEntryNameDotted},
+                 {".", kEntryNameDotted},
+                 {".hidden", kEntryNameDotted},
+                 {"a/b", kEntryNameSeparator}};
     for (const auto& c : cases) {
         QString shown;
         bool visible = false, stillOpen = false;
@@ -213,7 +219,7 @@ TEST_F(QtPresetDialog, NewCategoryFromThePopUpAndBackOnCancel)
         }
         ModalRobot create("createCategoryWindow", [&](QWidget& dialog) {
             Retype(dialog, "_categoryNameTextField", "Portraits");
-            Press(dialog, "_okButton");  // exists: refused, the dialog stays
+            Press(dialog, "_okButton"); // exists: refused, the dialog stays
             refusal = Outlet<QLabel>(dialog, "_errorTextField").text();
             SaveWindowArtefact(dialog);
             Retype(dialog, "_categoryNameTextField", "Night");

@@ -67,9 +67,9 @@ TEST(QtWelcomeWindow, OpensWithEveryOutletBoundAndItsPictures)
     QtTestApp();
     std::unique_ptr<KVQtWelcomeWindow> window = KVQtWelcomeWindow::Create();
     ASSERT_NE(window, nullptr);
-    for (const char* outlet : {"_withPeopleButton", "_withoutPeopleButton", "_proButton", "_tutorialPopup",
-                               "_gettingStartedButton", "_findTutorialsButton", "_alwaysProCheckbox", "_okButton",
-                               "_cancelButton"})
+    for (const char* outlet :
+         {"_withPeopleButton", "_withoutPeopleButton", "_proButton", "_tutorialPopup", "_gettingStartedButton",
+          "_findTutorialsButton", "_alwaysProCheckbox", "_okButton", "_cancelButton"})
         EXPECT_NE(window->Window().findChild<QWidget*>(outlet), nullptr) << outlet;
     for (const char* start : {"_withPeopleButton", "_withoutPeopleButton", "_proButton"})
         EXPECT_FALSE(Outlet<QToolButton>(window->Window(), start).icon().pixmap(QSize(96, 96)).isNull()) << start;

@@ -2,17 +2,17 @@
 
 #include "KVProMessages.h"
 
-// The message ids of the small dialogs of the work modes. The preset
+// The message ids of the small modal dialogs of the work modes. The preset
 // dialog also posts kMsgShowPresetsFolder and the welcome chooser
 // kMsgAllTutorials, with the full-control window's ids.
-enum KVDialogMessage : int {
+enum KVModalDialogMessage : int {
     kMsgCategoryPopUpSelection = 73,
     kMsgCheckCategoryExistence = 74,
-    kMsgTextFieldValidity = 75,  // param: the KVPresetField
+    kMsgTextFieldValidity = 75, // param: the KVPresetField
     kMsgWelcomeWithPeople = 164,
     kMsgWelcomeWithoutPeople = 165,
     kMsgWelcomePro = 166,
     kMsgWelcomeGettingStarted = 167,
-    kMsgWelcomeAlwaysPro = 168,  // param: the check box's state
-    kMsgWelcomeTutorialPopup = 169,  // param: the selected index
+    kMsgWelcomeAlwaysPro = 168,     // param: the check box's state
+    kMsgWelcomeTutorialPopup = 169, // param: the selected index
 };
