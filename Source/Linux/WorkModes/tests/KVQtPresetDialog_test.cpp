@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -199,6 +201,30 @@ TEST_F(QtPresetDialog, TypingPastThe32ByteLimitRemovesWholeCharacters)
         });
         EXPECT_EQ(kept, c.kept) << c.what;
         EXPECT_EQ(cursor, c.kept.size()) << c.what;
+    }
+}
+
+TEST_F(QtPresetDialog, PastingPastTheLimitKeepsWholeCharactersFromTheStart)
+{
+    const struct {
+        const char* what;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"ten pasted into thirty keep two", "0123456789", QString(30, 'a') + "01"},
+        {"two-byte characters keep the one that fits", "éééé", QString(30, 'a') + "é"},
+    };
+    for (const auto& c : cases) {
+        QString kept;
+        Run(kPresetDialogAdd, [&](QWidget& window) {
+            auto& name = Outlet<QLineEdit>(window, "_presetNameTextField");
+            Retype(window, "_presetNameTextField", QString(30, 'a'));
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
+            kept = name.text();
+            Press(window, "_cancelButton");
+        });
+        EXPECT_EQ(kept, c.kept) << c.what;
     }
 }
 
