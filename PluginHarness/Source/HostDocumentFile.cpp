@@ -82,7 +82,6 @@ public:
     {
         if (!m_direct)
             Split(y);
-        m_host.CommitDocumentRow(y);
         if (y + 1 == m_layout.height)
             FinishProgress(m_layout.height, m_report);
     }

@@ -32,9 +32,10 @@ const ChannelPortRecord* CheckedPort(PIChannelPort portRef, const VRect* rect, c
     return port;
 }
 
-uint8_t* SampleAt(const PSImageRec& image, int32_t plane, int32_t y, int32_t x)
+// Where a sample lies in its row.
+int64_t SampleOffset(const PSImageRec& image, int32_t plane, int32_t x)
 {
-    return image.Row(y) + (int64_t{x - image.bounds.left} * image.ColumnBytes()) + int64_t{plane} * image.planeBytes;
+    return int64_t{x - image.bounds.left} * image.ColumnBytes() + int64_t{plane} * image.planeBytes;
 }
 
 uint8_t* MemoryAt(const PixelMemoryDesc& memory, const VRect& writeRect, int32_t y, int32_t x)
@@ -94,7 +95,8 @@ OSErr PSChannelPorts::ReadPixels(PIChannelPort portRef, const PSScaling* scaling
         for (int32_t x = area.left; x < area.right; ++x) {
             const int32_t sx = std::clamp(static_cast<int32_t>(x * xs.scale + xs.offset + 0.5), image.bounds.left,
                                           image.bounds.right - 1);
-            std::memcpy(MemoryAt(*destination, *writeRect, y, x), SampleAt(image, port->plane, sy, sx), sampleBytes);
+            std::memcpy(MemoryAt(*destination, *writeRect, y, x),
+                        image.ReadRow(sy) + SampleOffset(image, port->plane, sx), sampleBytes);
         }
     }
     if (wroteRect)
@@ -113,7 +115,7 @@ OSErr PSChannelPorts::WriteBasePixels(PIChannelPort portRef, const VRect* writeR
     HostUtilities::SectRect(*writeRect, image.bounds, area);
     for (int32_t y = area.top; y < area.bottom; ++y)
         for (int32_t x = area.left; x < area.right; ++x)
-            std::memcpy(SampleAt(image, port->plane, y, x), MemoryAt(*source, *writeRect, y, x),
+            std::memcpy(image.Row(y) + SampleOffset(image, port->plane, x), MemoryAt(*source, *writeRect, y, x),
                         static_cast<size_t>(image.planeBytes));
     return 0;
 }

@@ -88,6 +88,7 @@ void PSEmulator::Clear()
     m_source.AttachCache(nullptr, false);
     m_output.AttachCache(nullptr, false);
     m_selection.AttachCache(nullptr, true);
+    m_outputRows.Attach(nullptr, nullptr, false);
     m_sourceCache.reset();
     m_outputCache.reset();
     HostHandles::Dispose(m_iccHandle);
@@ -106,7 +107,7 @@ void PSEmulator::DropColourWorld()
 void PSEmulator::AttachDocument()
 {
     m_source.AttachCache(m_sourceCache.get(), false);
-    m_output.AttachCache(m_outputCache.get(), false);
+    m_output.AttachSharedRows(&m_outputRows, m_outputCache.get());
     m_output.padding = kPaddingNone;
     m_selection.AttachCache(m_hasSelection ? m_sourceCache.get() : nullptr, true);
 }
@@ -146,6 +147,7 @@ OSErr PSEmulator::CreateDocument(int32_t mode, int32_t width, int32_t height, bo
                 return kLoadOutOfMemory;
             }
         }
+        m_outputRows.Attach(m_sourceCache.get(), m_outputCache.get(), false);
         m_info = DocumentInfo{mode, planes, bytes, width, height, 1, 72.0, 72.0};
     } catch (const std::bad_alloc&) {
         Clear();
@@ -163,14 +165,6 @@ uint8_t* PSEmulator::DocumentRow(int32_t y) const
 uint8_t* PSEmulator::DocumentMaskRow(int32_t y) const
 {
     return m_hasSelection ? m_sourceCache->GetMask(y) : nullptr;
-}
-
-void PSEmulator::CommitDocumentRow(int32_t y)
-{
-    std::memcpy(m_outputCache->GetData(y), m_sourceCache->GetData(y),
-                static_cast<size_t>(m_sourceCache->m_rowBytes));
-    if (m_hasSelection)
-        std::memcpy(m_outputCache->GetMask(y), m_sourceCache->GetMask(y), static_cast<size_t>(m_info.width));
 }
 
 void PSEmulator::OpenDocument(int32_t resolutionUnit, double hResolution, double vResolution,
@@ -213,7 +207,6 @@ OSErr PSEmulator::LoadImage(const HostImage& image)
         }
         if (m_hasSelection)
             std::memcpy(DocumentMaskRow(y), image.selection.data() + size_t(image.width) * y, image.width);
-        CommitDocumentRow(y);
     }
     OpenDocument(image.resolutionUnit, image.hResolution, image.vResolution, image.iccProfile);
     return 0;
@@ -226,7 +219,7 @@ OSErr PSEmulator::FinishResult()
 
 const uint8_t* PSEmulator::ResultRow(int32_t y) const
 {
-    return m_outputCache->GetData(y);
+    return m_outputRows.Read(y);
 }
 
 OSErr PSEmulator::TakeResult(HostImage& image)
@@ -261,7 +254,7 @@ OSErr PSEmulator::TakeResult(HostImage& image)
             std::memcpy(image.pixels8.data() + rowSamples * y, row, rowSamples);
         }
         if (m_hasSelection)
-            std::memcpy(image.selection.data() + size_t(m_info.width) * y, m_outputCache->GetMask(y),
+            std::memcpy(image.selection.data() + size_t(m_info.width) * y, m_outputRows.ReadMask(y),
                         m_info.width);
     }
     return 0;

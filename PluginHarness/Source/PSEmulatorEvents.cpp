@@ -185,6 +185,7 @@ OSErr PSEmulator::ResizeDocument(int32_t width, int32_t height, bool resample, i
     ZarvelCacheRef resized = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
     if (resized->Create(m_info.mode, width, height, m_info.planeBytes, m_info.planes, 0, m_hasSelection, 0) != 0)
         return kMemFullErr;
+    m_outputRows.OwnAll();
     FillResized(*m_outputCache, *resized, resample, top, left, m_hasSelection);
     // The changed document is what later plug-in calls read and write.
     ZarvelCacheRef source = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, false));
@@ -195,6 +196,7 @@ OSErr PSEmulator::ResizeDocument(int32_t width, int32_t height, bool resample, i
             std::memcpy(source->GetMask(y), resized->GetMask(y), width);
     m_sourceCache = std::move(source);
     m_outputCache = std::move(resized);
+    m_outputRows.Attach(m_sourceCache.get(), m_outputCache.get(), true);
     m_info.width = width;
     m_info.height = height;
     m_record.inRect = m_record.outRect = m_record.maskRect = VRect{};

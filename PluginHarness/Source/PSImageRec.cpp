@@ -5,6 +5,7 @@
 
 #include "HostHandles.h"
 #include "HostUtilities.h"
+#include "SharedOutputRows.h"
 #include "ZarvelPSImageCache.h"
 
 PSImageRec::~PSImageRec()
@@ -15,12 +16,19 @@ PSImageRec::~PSImageRec()
 void PSImageRec::AttachCache(const ZarvelPSImageCache* cache, bool maskPlane)
 {
     DisposeBuffer();
+    m_shared = nullptr;
     m_cache = cache;
     m_maskPlane = maskPlane;
     bounds = cache ? VRect{0, 0, cache->m_height, cache->m_width} : VRect{};
     loPlane = 0;
     hiPlane = !cache ? -1 : maskPlane ? 0 : cache->m_channels + cache->m_extraChannels - 1;
     planeBytes = !cache || maskPlane ? 1 : cache->m_bytesPerChannel;
+}
+
+void PSImageRec::AttachSharedRows(SharedOutputRows* rows, const ZarvelPSImageCache* cache)
+{
+    AttachCache(rows ? cache : nullptr, false);
+    m_shared = rows;
 }
 
 int64_t PSImageRec::RowBytes() const
@@ -52,6 +60,7 @@ OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_
 {
     DisposeBuffer();
     m_cache = nullptr;
+    m_shared = nullptr;
     bounds = area;
     loPlane = lo;
     hiPlane = hi;
@@ -70,9 +79,16 @@ OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_
 
 uint8_t* PSImageRec::Row(int32_t y) const
 {
+    if (m_shared)
+        return m_shared->Write(y);
     if (m_cache)
         return m_maskPlane ? m_cache->GetMask(y) : m_cache->GetData(y);
     return m_locked ? m_locked + (y - bounds.top) * RowBytes() : nullptr;
+}
+
+const uint8_t* PSImageRec::ReadRow(int32_t y) const
+{
+    return m_shared ? m_shared->Read(y) : Row(y);
 }
 
 uint8_t* PSImageRec::Data() const
@@ -137,7 +153,7 @@ OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target)
     const int64_t sourceOffset = int64_t{lo - source.loPlane} * sampleBytes;
     const int64_t targetOffset = int64_t{lo - target.loPlane} * sampleBytes;
     for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* from = source.Row(y * step);
+        const uint8_t* from = source.ReadRow(y * step);
         uint8_t* to = target.Row(y);
         if (!from || !to)
             return kMemFullErr;

@@ -4,6 +4,22 @@
 
 namespace SixteenBitRows {
 
+namespace {
+
+// FileSampleBack without branches, in 16-bit arithmetic so that the
+// vectoriser keeps eight samples to a register: h x 65535 >> 15 is 2h - 1
+// for 1 <= h <= 32768 and saturates above; wrapping sums are those of the
+// reference's cast back to 16 bits.
+[[gnu::always_inline]] inline uint16_t BackToFile(uint16_t h, uint16_t read, uint16_t even)
+{
+    const auto twiceLessOne = static_cast<uint16_t>(2 * h - 1);
+    const uint16_t kept = h == 0 ? uint16_t{0} : static_cast<uint16_t>(twiceLessOne + even);
+    const uint16_t back = h == 0 ? uint16_t{0} : h > 32768 ? uint16_t{65535} : twiceLessOne;
+    return h == read ? kept : back;
+}
+
+}  // namespace
+
 void ToHostRange(const uint16_t* file, uint16_t* host, uint8_t* evenBits, int64_t samples)
 {
     for (int64_t i = 0; i < samples; ++i)
@@ -39,15 +55,17 @@ void ToFileRange(const uint16_t* host, const uint16_t* read, const uint8_t* even
             file[i] = FileSampleFromHost(host[i]);
         return;
     }
-    // Branch-free in the loop, so that it vectorises.
-    for (int64_t i = 0; i < samples; ++i) {
-        const uint32_t h = host[i];
-        const uint32_t even = evenBits[i >> 3] >> (i & 7) & 1u;
-        const uint32_t kept = h ? 2 * h - 1 + even : 0;
-        const uint32_t scaled = (h * 65535u) >> 15;
-        const uint32_t back = scaled > 65535u ? 65535u : scaled;
-        file[i] = static_cast<uint16_t>(h == read[i] ? kept : back);
+    // Eight samples to a byte of even-bits, branch-free, so that the loop
+    // vectorises; the last samples of the row one at a time.
+    const int64_t whole = samples / 8;
+    for (int64_t j = 0; j < whole; ++j) {
+        const uint32_t bits = evenBits[j];
+        const int64_t first = j * 8;
+        for (int k = 0; k < 8; ++k)
+            file[first + k] = BackToFile(host[first + k], read[first + k], static_cast<uint16_t>(bits >> k & 1u));
     }
+    for (int64_t i = whole * 8; i < samples; ++i)
+        file[i] = BackToFile(host[i], read[i], static_cast<uint16_t>(evenBits[whole] >> (i & 7) & 1u));
 }
 
 }  // namespace SixteenBitRows

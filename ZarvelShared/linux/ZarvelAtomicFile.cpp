@@ -155,6 +155,13 @@ int Writer::Open(const std::string& path, unsigned newFileMode)
     return 0;
 }
 
+void Writer::StartWriteback() const
+{
+    // Only a hint: a failure here shows again in Commit's fsync.
+    if (m_file.IsOpen())
+        static_cast<void>(sync_file_range(m_file.get(), 0, 0, SYNC_FILE_RANGE_WRITE));
+}
+
 int Writer::Commit()
 {
     if (!m_file.IsOpen())

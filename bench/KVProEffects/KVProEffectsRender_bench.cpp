@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchImage.h"
+#include "BenchProPhoto.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
 #include "KVProEffects.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
+using benchpro::EveryEffect;
+using benchpro::kHeight;
+using benchpro::kWidth;
 
 std::unique_ptr<ZarvelImageTile> Photo(int bits)
 {
@@ -28,37 +30,9 @@ std::unique_ptr<ZarvelImageTile> Photo(int bits)
     tile->m_rScene = ZarvelScene(1, 1, 0, 0, kWidth, kHeight);
     if (tile->alloc(bits / 8, 3) != 0)
         std::abort();
-    const size_t rowBytes = image.RowBytes();
-    for (int y = 0; y < kHeight; ++y) {
-        std::memcpy(tile->bits(y), image.bytes.data() + rowBytes * static_cast<size_t>(y), rowBytes);
-        if (bits == 16)  // the host's range
-            for (int x = 0; x < kWidth * 3; ++x) {
-                uint16_t& v = reinterpret_cast<uint16_t*>(tile->bits(y))[x];
-                v = static_cast<uint16_t>((v + 1) >> 1);
-            }
-    }
+    for (int y = 0; y < kHeight; ++y)
+        benchpro::CopyPhotoRow(image, y, tile->bits(y));
     return tile;
-}
-
-ProStateData EveryEffect()
-{
-    ProStateData s;
-    s.mToneData.mBrightness = 20;
-    s.mToneData.mContrast = 15;
-    s.mToneData.mClarityAmount = 50;
-    s.mToneData.mPunchAmount = 40;
-    s.mToneData.m_bDravikEnabled = true;
-    s.mToneData.mDREStrength = 70;
-    s.mColorData.mVibranceAmount = 30;
-    s.mColorData.mGrayPurityAmount = 50;
-    s.mColorData.mGrayThresholdAmount = 15;
-    s.mEpiblendData.mEnableCSO = true;
-    s.mEpiblendData.mRedColorDiff = 12;
-    s.mEpiblendData.mGreenColorDiff = -6;
-    s.mEpiblendData.mAvgColor[0] = 200, s.mEpiblendData.mAvgColor[1] = 150, s.mEpiblendData.mAvgColor[2] = 120;
-    s.mDetailData.mEnableDetailMode = true;
-    s.mDetailData.mSharpeningAmount = 100;
-    return s;
 }
 
 ProStateData ToneAndSharpen()

@@ -1,6 +1,7 @@
 #include "ExifMetadata.h"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
 
 #pragma GCC diagnostic push
@@ -19,6 +20,9 @@ constexpr uint16_t kImageTags[] = {
     254, 255, 256, 257, 258, 259, 262, 263, 266, 273, 277, 278, 279, 280, 281, 282, 283, 284, 296, 301,
     317, 318, 319, 320, 322, 323, 324, 325, 330, 338, 339, 340, 341, 347, 513, 514, 529, 530, 531, 532,
     700, 33723, 34377, 34675};
+
+constexpr uint16_t kExifPointer = 34665;
+constexpr uint16_t kGpsPointer = 34853;
 
 bool Carried(const Exiv2::Exifdatum& datum)
 {
@@ -114,6 +118,35 @@ std::vector<uint8_t> FromTiff(std::span<const uint8_t> file, const std::string& 
     if (!dropped.empty())
         LogDropped(where, dropped);
     return result;
+}
+
+std::vector<ImageProperties::TiffTag> FirstDirectoryTags(std::span<const uint8_t> block)
+{
+    std::vector<ImageProperties::TiffTag> tags;
+    std::string dropped;
+    try {
+        Gathering gathering(dropped);
+        Exiv2::ExifData data;
+        Exiv2::ExifParser::decode(data, block.data(), static_cast<uint32_t>(block.size()));
+        const Exiv2::ByteOrder native =
+            std::endian::native == std::endian::little ? Exiv2::littleEndian : Exiv2::bigEndian;
+        for (const Exiv2::Exifdatum& datum : data) {
+            // The pointers to the EXIF and GPS directories are the writer's own.
+            if (datum.groupName() != "Image" || !Carried(datum) || datum.tag() == kExifPointer ||
+                datum.tag() == kGpsPointer)
+                continue;
+            ImageProperties::TiffTag tag;
+            tag.tag = datum.tag();
+            tag.type = static_cast<uint16_t>(datum.typeId());
+            tag.count = static_cast<uint32_t>(datum.count());
+            tag.bytes.resize(datum.size());
+            datum.copy(tag.bytes.data(), native);
+            tags.push_back(std::move(tag));
+        }
+    } catch (const std::exception&) {
+        tags.clear();  // IntoTiff writes what reads and reports the rest
+    }
+    return tags;
 }
 
 ImageStatus IntoTiff(const std::string& path, std::span<const uint8_t> block)

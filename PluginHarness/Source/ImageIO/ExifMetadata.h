@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageProperties.h"
 #include "ImageStatus.h"
 
 // The camera data of an image (EXIF) carried between the kinds of file by
@@ -25,6 +26,13 @@ std::vector<uint8_t> Checked(std::span<const uint8_t> block, const std::string& 
 // the EXIF and GPS directories) as a block in the file's byte order;
 // empty when there is none.
 std::vector<uint8_t> FromTiff(std::span<const uint8_t> file, const std::string& where);
+
+// The block's descriptive first-directory tags, values in this machine's
+// byte order, for a TIFF writer to set in the file's own first directory:
+// with every tag already in place, IntoTiff then changes the file where it
+// is instead of writing it anew (the whole image again). Empty when the
+// block does not read.
+std::vector<ImageProperties::TiffTag> FirstDirectoryTags(std::span<const uint8_t> block);
 
 // Writes the block's tags into the finished TIFF file at path: the first
 // directory's descriptive tags into the file's own first directory, the

@@ -44,6 +44,27 @@ private:
     const MappedFile& m_file;
 };
 
+// Passes the caller's rows to the writer, starting the disk write of what
+// was written so far every few rows: the disk works while the rest is
+// encoded, and the sync before the file replaces the old one has only the
+// last rows left to wait for.
+class WritingBackSource final : public ImageRowSource {
+public:
+    WritingBackSource(ImageRowSource& source, ZarvelAtomicFile::Writer& file) : m_source(source), m_file(file) {}
+    const ImageLayout& Layout() const override { return m_source.Layout(); }
+    const uint8_t* RowAt(int32_t y) override
+    {
+        if (y % kWritebackRows == kWritebackRows - 1)
+            m_file.StartWriteback();
+        return m_source.RowAt(y);
+    }
+
+private:
+    static constexpr int32_t kWritebackRows = 256;
+    ImageRowSource& m_source;
+    ZarvelAtomicFile::Writer& m_file;
+};
+
 bool EndsWith(const std::string& text, const char* suffix)
 {
     const size_t n = std::strlen(suffix);
@@ -133,18 +154,29 @@ ImageStatus Save(const std::string& path, ImageRowSource& source, const ImagePro
     if (const int error = file.Open(path))
         return Named(path, ImageStatus::WriteFailed(error));
     ImageStatus written;
+    WritingBackSource rows(source, file);
+    // A TIFF gets the camera data's first-directory tags from its own writer,
+    // so that adding the rest changes the file in place.
+    const bool exifIntoTiff = properties.format == ImageFormat::kTiff && !properties.exif.empty() &&
+                              !TiffCodec::WritesBigFile(source.Layout());
+    ImageProperties withTags;
+    if (exifIntoTiff) {
+        withTags = properties;
+        for (ImageProperties::TiffTag& tag : ExifMetadata::FirstDirectoryTags(properties.exif))
+            withTags.tiffTags.push_back(std::move(tag));
+    }
+    const ImageProperties& tiffProperties = exifIntoTiff ? withTags : properties;
     try {
         switch (properties.format) {
-        case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), source, properties); break;
-        case ImageFormat::kJpeg: written = JpegCodec::Write(file.fd(), source, properties); break;
-        case ImageFormat::kPng: written = PngCodec::Write(file.fd(), source, properties); break;
-        default: written = PsdCodec::Write(file.fd(), source, properties); break;
+        case ImageFormat::kTiff: written = TiffCodec::Write(file.fd(), rows, tiffProperties); break;
+        case ImageFormat::kJpeg: written = JpegCodec::Write(file.fd(), rows, properties); break;
+        case ImageFormat::kPng: written = PngCodec::Write(file.fd(), rows, properties); break;
+        default: written = PsdCodec::Write(file.fd(), rows, properties); break;
         }
     } catch (const std::bad_alloc&) {
         written = {ImageStatus::kNotWritten, "the image does not fit in memory to be written"};
     }
-    if (written.ok() && properties.format == ImageFormat::kTiff && !properties.exif.empty() &&
-        !TiffCodec::WritesBigFile(source.Layout()))
+    if (written.ok() && exifIntoTiff)
         written = ExifMetadata::IntoTiff(file.TemporaryPath(), properties.exif);
     if (!written.ok())
         return Named(path, written);

@@ -159,20 +159,100 @@ void ReadKeptTags(TIFF* tif, ImageProperties& properties)
     }
 }
 
-void WriteKeptTags(TIFF* tif, const ImageProperties& properties)
+// Values of a tag as TIFFSetField takes them for a field whose values are
+// held as `size`-byte items: rationals as floats or doubles, other values
+// as they are.
+std::vector<uint8_t> SetValues(const ImageProperties::TiffTag& tag, int size)
 {
-    for (const auto& tag : properties.tiffTags) {
-        if (tag.type == TIFF_ASCII) {
-            std::string text(tag.bytes.begin(), tag.bytes.end());
-            TIFFSetField(tif, tag.tag, text.c_str());
-        } else if (tag.tag == TIFFTAG_ORIENTATION && tag.bytes.size() == 2) {
-            uint16_t value = 0;
-            std::memcpy(&value, tag.bytes.data(), 2);
-            TIFFSetField(tif, tag.tag, value);
+    const auto type = static_cast<TIFFDataType>(tag.type);
+    if (type != TIFF_RATIONAL && type != TIFF_SRATIONAL)
+        return tag.bytes;
+    std::vector<uint8_t> values(static_cast<size_t>(tag.count) * static_cast<size_t>(size));
+    for (uint32_t i = 0; i < tag.count; ++i) {
+        uint32_t pair[2];
+        std::memcpy(pair, tag.bytes.data() + 8 * size_t{i}, 8);
+        const double value = type == TIFF_RATIONAL ? double(pair[0]) / (pair[1] ? pair[1] : 1)
+                                                   : double(int32_t(pair[0])) / (pair[1] ? int32_t(pair[1]) : 1);
+        if (size == 4) {
+            const auto narrow = static_cast<float>(value);
+            std::memcpy(values.data() + 4 * size_t{i}, &narrow, 4);
         } else {
-            TIFFSetField(tif, tag.tag, tag.count, tag.bytes.data());
+            std::memcpy(values.data() + 8 * size_t{i}, &value, 8);
         }
     }
+    return values;
+}
+
+// A tag of the first directory from its file type, count and values (this
+// machine's order) as libtiff's definition of the tag for that type takes
+// it. False when libtiff has no such definition or the count does not fit
+// it; the tag is then left to the EXIF writer.
+bool SetTag(TIFF* tif, const ImageProperties::TiffTag& tag)
+{
+    const auto type = static_cast<TIFFDataType>(tag.type);
+    const TIFFField* field = TIFFFindField(tif, tag.tag, type);
+    const int width = TIFFDataWidth(type);
+    if (!field || tag.count == 0 || width == 0 || tag.bytes.size() != size_t{tag.count} * size_t(width))
+        return false;
+    if (type == TIFF_ASCII) {
+        const std::string text(tag.bytes.begin(), std::find(tag.bytes.begin(), tag.bytes.end(), 0));
+        return TIFFSetField(tif, tag.tag, text.c_str()) == 1;
+    }
+    // The pairs libtiff takes as two values.
+    const bool pair = tag.tag == TIFFTAG_PAGENUMBER || tag.tag == TIFFTAG_HALFTONEHINTS ||
+                      tag.tag == TIFFTAG_YCBCRSUBSAMPLING || tag.tag == TIFFTAG_DOTRANGE;
+    if (pair) {
+        uint16_t both[2];
+        if (type != TIFF_SHORT || tag.count != 2)
+            return false;
+        std::memcpy(both, tag.bytes.data(), 4);
+        return TIFFSetField(tif, tag.tag, int{both[0]}, int{both[1]}) == 1;
+    }
+    const int size = TIFFFieldSetGetSize(field);
+    const bool rational = type == TIFF_RATIONAL || type == TIFF_SRATIONAL;
+    if (!rational && size != width)
+        return false;
+    const std::vector<uint8_t> values = SetValues(tag, size);
+    const int readCount = TIFFFieldReadCount(field);
+    if (TIFFFieldPassCount(field))
+        return readCount == TIFF_VARIABLE2 ? TIFFSetField(tif, tag.tag, tag.count, values.data()) == 1
+                                           : tag.count <= 0xFFFF &&
+                                                 TIFFSetField(tif, tag.tag, int(tag.count), values.data()) == 1;
+    if (readCount != int(tag.count))
+        return false;
+    if (readCount > 1)
+        return TIFFSetField(tif, tag.tag, values.data()) == 1;
+    // Single values by value: floating ones as doubles.
+    if (rational || type == TIFF_FLOAT || type == TIFF_DOUBLE) {
+        double value = 0;
+        if (size == 8) {
+            std::memcpy(&value, values.data(), 8);
+        } else {
+            float narrow;
+            std::memcpy(&narrow, values.data(), 4);
+            value = narrow;
+        }
+        return TIFFSetField(tif, tag.tag, value) == 1;
+    }
+    uint32_t value = 0;
+    if (width == 1) {
+        value = values[0];
+    } else if (width == 2) {
+        uint16_t narrow;
+        std::memcpy(&narrow, values.data(), 2);
+        value = narrow;
+    } else if (width == 4) {
+        std::memcpy(&value, values.data(), 4);
+    } else {
+        return false;
+    }
+    return TIFFSetField(tif, tag.tag, value) == 1;
+}
+
+void WriteKeptTags(TIFF* tif, const ImageProperties& properties)
+{
+    for (const auto& tag : properties.tiffTags)
+        SetTag(tif, tag);
 }
 
 struct Geometry {

@@ -10,6 +10,7 @@
 #include "PSChannelPorts.h"
 #include "PSEntryPoint.h"
 #include "PSImageRec.h"
+#include "SharedOutputRows.h"
 #include "ZarvelCacheRef.h"
 #include "ZarvelPluginInterface.h"
 
@@ -52,20 +53,20 @@ public:
 
     // The document built row by row, straight from a file reader: make
     // room (0, 17404 or 130 as LoadImage), fill each source row in the
-    // host's range and commit it, then open the document.
+    // host's range, then open the document. The output shares the source's
+    // rows until a plug-in writes them.
     [[nodiscard]] OSErr CreateDocument(int32_t mode, int32_t width, int32_t height, bool withSelection);
     uint8_t* DocumentRow(int32_t y) const;
     uint8_t* DocumentMaskRow(int32_t y) const;
-    // Copies the filled source row into the output image.
-    void CommitDocumentRow(int32_t y);
     void OpenDocument(int32_t resolutionUnit, double hResolution, double vResolution,
                       const std::vector<uint8_t>& iccProfile);
 
     // The result read row by row: first FinishResult (the plug-ins' last
     // output is written into the document), then the output's rows in the
-    // host's range.
+    // host's range; a row no plug-in wrote is the document's own.
     [[nodiscard]] OSErr FinishResult();
     const uint8_t* ResultRow(int32_t y) const;
+    bool ResultRowIsDocumentRow(int32_t y) const { return m_outputRows.IsShared(y); }
 
     struct DocumentInfo {
         int32_t mode = 0;
@@ -155,6 +156,7 @@ private:
     BigDocumentStruct m_bigDocument{};
     ZarvelCacheRef m_sourceCache;
     ZarvelCacheRef m_outputCache;
+    SharedOutputRows m_outputRows;
     bool m_hasSelection = false;
     PSImageRec m_source;
     PSImageRec m_output;

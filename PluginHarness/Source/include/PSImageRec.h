@@ -6,13 +6,15 @@
 
 #include "ZarvelPluginInterface.h"
 
+class SharedOutputRows;
 class ZarvelPSImageCache;
 
 // One block of interleaved pixels of the emulated host: the area of the
 // document it covers, the planes it holds and how a copy into it samples
 // and pads. Its rows live either in a document plane (an image cache's
-// pixels or its selection mask, bounds from (0, 0)) or in one contiguous
-// host handle (the in-, out- and mask buffers a plug-in sees). Geometry and
+// pixels or its selection mask, or the output's rows shared with the
+// source until written; bounds from (0, 0)) or in one contiguous host
+// handle (the in-, out- and mask buffers a plug-in sees). Geometry and
 // sizes are 32- and 64-bit, so no document size wraps.
 class PSImageRec {
 public:
@@ -24,14 +26,19 @@ public:
     // Views a document plane: the cache's pixels or, with maskPlane, its
     // selection mask (one byte a pixel). The cache stays the caller's.
     void AttachCache(const ZarvelPSImageCache* cache, bool maskPlane);
+    // Views the pixels of an output image through its sharing with the
+    // source (of geometry cache); null detaches.
+    void AttachSharedRows(SharedOutputRows* rows, const ZarvelPSImageCache* cache);
 
     // A buffer of its own for this area and these planes; an empty area
     // disposes it. 0, or -108 when the block cannot be had.
     [[nodiscard]] OSErr AssignBuffer(const VRect& bounds, int32_t loPlane, int32_t hiPlane, int32_t planeBytes);
     void DisposeBuffer();
 
-    // First byte of a row of the block (bounds.top <= y < bounds.bottom).
+    // First byte of a row of the block (bounds.top <= y < bounds.bottom),
+    // to write (a shared row becomes the output's own) or only to read.
     uint8_t* Row(int32_t y) const;
+    const uint8_t* ReadRow(int32_t y) const;
     // The first pixel of the block; none when it is empty.
     uint8_t* Data() const;
 
@@ -49,6 +56,7 @@ public:
 
 private:
     const ZarvelPSImageCache* m_cache = nullptr;
+    SharedOutputRows* m_shared = nullptr;
     bool m_maskPlane = false;
     Handle m_buffer = nullptr;
     uint8_t* m_locked = nullptr;

@@ -246,6 +246,55 @@ TEST(TiffWrite, StripsHoldManyRows)
     EXPECT_EQ(read.Bytes(), source.Bytes());
 }
 
+// The camera data's first-directory tags of every kind the TIFF writer
+// sets itself (a pair of shorts, a short, text, bytes with their count)
+// are in the file with their values, and the whole block, EXIF directory
+// included, reads back as it was.
+TEST(TiffWrite, TheCameraDataIsInTheFileAndReadsBack)
+{
+    // IFD0: Orientation 6, PageNumber 0 1, Artist "Ana", ExifTag, XPTitle
+    // (bytes); EXIF directory: ISO speed 200. Offsets from the block start.
+    const std::vector<uint8_t> exif = {
+        'I', 'I', 42, 0, 8, 0, 0, 0,
+        5, 0,
+        0x12, 0x01, 3, 0, 1, 0, 0, 0, 6, 0, 0, 0,
+        0x29, 0x01, 3, 0, 2, 0, 0, 0, 0, 0, 1, 0,
+        0x3B, 0x01, 2, 0, 4, 0, 0, 0, 'A', 'n', 'a', 0,
+        0x69, 0x87, 4, 0, 1, 0, 0, 0, 74, 0, 0, 0,
+        0x9B, 0x9C, 1, 0, 4, 0, 0, 0, 'T', 0, 'i', 0,
+        0, 0, 0, 0,
+        1, 0,
+        0x27, 0x88, 3, 0, 1, 0, 0, 0, 200, 0, 0, 0,
+        0, 0, 0, 0};
+    TemporaryFolder temporary;
+    const std::string path = temporary.path() + "/camera.tif";
+    ImageBuffer source = TestImage(40, 30, 3, 0, 1);
+    ImageProperties properties;
+    properties.format = ImageFormat::kTiff;
+    properties.exif = exif;
+    const ImageStatus saved = ImageFile::Save(path, source, properties);
+    ASSERT_TRUE(saved.ok()) << saved.message();
+
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    uint16_t orientation = 0, page = 9, pages = 9;
+    char* artist = nullptr;
+    EXPECT_EQ(TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation), 1);
+    EXPECT_EQ(TIFFGetField(tif, TIFFTAG_PAGENUMBER, &page, &pages), 1);
+    EXPECT_EQ(TIFFGetField(tif, TIFFTAG_ARTIST, &artist), 1);
+    EXPECT_EQ(orientation, 6);
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(pages, 1);
+    EXPECT_STREQ(artist, "Ana");
+    TIFFClose(tif);
+
+    ImageBuffer read;
+    ImageProperties readProperties;
+    ASSERT_TRUE(ImageFile::Load(path, read, readProperties).ok());
+    EXPECT_EQ(read.Bytes(), source.Bytes());
+    EXPECT_EQ(readProperties.exif, exif);
+}
+
 }  // namespace
 
 namespace {

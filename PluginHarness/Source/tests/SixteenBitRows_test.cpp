@@ -47,4 +47,23 @@ TEST(SixteenBitRows, RowLoopsMatchTheOneSampleReference)
     }
 }
 
+TEST(SixteenBitRows, EveryHostValueComesBackAsTheOneSampleReferenceSays)
+{
+    // Each value kept (as read, with either low bit) and changed (from
+    // another read value), up to the top of the 16 bits.
+    constexpr int64_t kValues = 65536;
+    std::vector<uint16_t> host(2 * kValues), read(2 * kValues), back(2 * kValues);
+    std::vector<uint8_t> bits(SixteenBitRows::BitBytes(2 * kValues));
+    for (int64_t i = 0; i < 2 * kValues; ++i) {
+        host[i] = static_cast<uint16_t>(i >> 1);
+        read[i] = i % 4 < 2 ? host[i] : static_cast<uint16_t>(host[i] ^ 0x5A5A);
+        bits[i >> 3] = static_cast<uint8_t>(bits[i >> 3] | ((i * 7 >> 1) & 1) << (i & 7));
+    }
+    SixteenBitRows::ToFileRange(host.data(), read.data(), bits.data(), back.data(), 2 * kValues);
+    for (int64_t i = 0; i < 2 * kValues; ++i) {
+        const bool even = (bits[i >> 3] >> (i & 7) & 1) != 0;
+        ASSERT_EQ(back[i], SixteenBitRows::FileSampleBack(host[i], read[i], even)) << host[i] << " " << read[i];
+    }
+}
+
 }  // namespace

@@ -108,6 +108,16 @@ uint16_t ColourShift(uint16_t v, int direction, int amount)
     return KVEffectsPixel::Interpolate16(gColorTable[direction] + amount - 1, KVLookupData::kWideTableWidth, v);
 }
 
+// A channel's shift of difference d (1..100) for each likeness of a block:
+// int(d x likeness), nothing for a likeness at or below 0 (then the
+// product is not above 0) and at most the table's width (likeness <= 1).
+void SkinAmounts(const float* likeness, int d, int32_t* amounts)
+{
+    const float scale = static_cast<float>(d);
+    for (int i = 0; i < KVColourModel::kBlockPixels; ++i)
+        amounts[i] = std::clamp(static_cast<int32_t>(scale * likeness[i]), 0, KVLookupData::kWideTableWidth);
+}
+
 }  // namespace
 
 KVEffectsColourSettings KVEffectsColourSettings::Effective() const
@@ -201,8 +211,60 @@ void KVEffectsColourPass<Sample>::SkinPixel(Sample* pixel) const
             }
         }
     }
-    KVEffectsPixel::GrayPurity(pixel[0], pixel[1], pixel[2], s.grayAmount, m_grayThreshold);
-    KVEffectsPixel::Saturation(pixel[0], pixel[1], pixel[2], s.vibrance);
+    GrayAndVibrance(pixel);
+}
+
+template <class Sample>
+[[gnu::always_inline]] inline void KVEffectsColourPass<Sample>::GrayAndVibrance(Sample* pixel) const
+{
+    KVEffectsPixel::GrayPurity(pixel[0], pixel[1], pixel[2], m_settings.grayAmount, m_grayThreshold);
+    KVEffectsPixel::Saturation(pixel[0], pixel[1], pixel[2], m_settings.vibrance);
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::SkinRow(Sample* row, int pixels, int planes) const
+{
+    // A block of pixels at a time: their likeness and each channel's amounts
+    // in the block forms that vectorise, then the table shifts. A short last
+    // block is padded with black.
+    constexpr int block = KVColourModel::kBlockPixels;
+    KVColourModel::Block levels{};
+    KVColourModel::Block hsb;
+    float likeness[block];
+    int32_t amounts[block];
+    const size_t stride = static_cast<size_t>(planes);
+    for (int first = 0; first < pixels; first += block) {
+        Sample* p = row + static_cast<size_t>(first) * stride;
+        const int n = std::min(block, pixels - first);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                levels.plane[c][i] = p[static_cast<size_t>(i) * stride + static_cast<size_t>(c)];
+        for (int i = n; i < block; ++i)
+            for (int c = 0; c < 3; ++c)
+                levels.plane[c][i] = 0;
+        KVColourModel::RGBtoHSB(levels, kTop, hsb);
+        KVColourModel::Likeness(m_settings.skinReference, hsb, likeness);
+        for (int c = 0; c < 3; ++c) {
+            const int d = m_settings.skinDifference[c];
+            if (d == 0)
+                continue;
+            SkinAmounts(likeness, std::abs(d), amounts);
+            const int direction = d > 0 ? 0 : 1;
+            Sample* channel = p + c;
+            for (int i = 0; i < n; ++i) {
+                Sample& v = channel[static_cast<size_t>(i) * stride];
+                const int amount = amounts[i];
+                if constexpr (sizeof(Sample) == 1) {
+                    // A lookup of the first column and a selection are
+                    // cheaper than a branch the data decides.
+                    const Sample shifted = ColourShift(v, direction, std::max(amount, 1));
+                    v = amount != 0 ? shifted : v;
+                } else if (amount != 0) {
+                    v = ColourShift(v, direction, amount);
+                }
+            }
+        }
+    }
 }
 
 template <class Sample>
@@ -233,9 +295,11 @@ void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels,
                 out[i] = table[ReadIndex(out[i])];
         }
     }
-    if (HasMiddleStages())
+    if (m_settings.skin)
+        SkinRow(out, pixels, planes);
+    if (m_settings.grayAmount != 0 || m_settings.vibrance != 0)
         for (size_t i = 0; i < samples; i += static_cast<size_t>(planes))
-            SkinPixel(out + i);
+            GrayAndVibrance(out + i);
     if (!m_punch.empty()) {
         const Sample* table = m_punch.data();
         for (int c = 0; c < 3; ++c)

@@ -53,6 +53,11 @@ private:
     Table TableOf(const uint8_t* levels) const;
     Table Compose(const Table& first, const Table& then) const;
     bool HasMiddleStages() const;
+    // Stage 2 over a row: the colour tables move each channel by the
+    // pixel's likeness to the skin colour.
+    void SkinRow(Sample* row, int pixels, int planes) const;
+    // Stages 3 and 4.
+    void GrayAndVibrance(Sample* pixel) const;
 
     KVEffectsColourSettings m_settings;
     Table m_first[3];  // empty: identity

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 
 #include "KVCastRemoval.h"
 #include "KVColourModel.h"
@@ -161,6 +162,22 @@ private:
     [[nodiscard]] int ProcessTiles(ZarvelImageTile* source, ZarvelImageTile* destination, const VRect& tiles,
                                    int level);
 
+    // The colour and detail passes of one depth, made once for the
+    // processing they were made for (their 16-bit tables alone are
+    // hundreds of kilobytes) and kept while it stays the same.
+    template <class Sample>
+    struct Passes {
+        KVEffectsProcessing madeFor;
+        const ZarvelKernel* kernel = nullptr;
+        bool lookupTables = false;
+        std::optional<KVEffectsColourPass<Sample>> colour;
+        std::optional<KVEffectsDetailPass<Sample>> detail;
+    };
+    template <class Sample>
+    const Passes<Sample>& CurrentPasses();
+    // A processed tile as one key: level, row and column.
+    static uint64_t TileKey(int row, int col, int level);
+
     KVDravik m_dravikSession;
     ZarvelKernel* m_sharpenKernel = nullptr;
     tagHistogramData* m_Histograms = nullptr;
@@ -179,7 +196,8 @@ private:
     ZarvelImageMipMap m_workMIP;                   // level 0: the effect image
     // The tile renderer's work memory, kept between renders.
     std::tuple<KVEffectsTileRenderer<uint8_t>::Scratch, KVEffectsTileRenderer<uint16_t>::Scratch> m_scratch;
-    std::list<ZarvelTexTile> m_effectAppliedImageTileList;
+    std::tuple<Passes<uint8_t>, Passes<uint16_t>> m_passes;
+    std::unordered_set<uint64_t> m_effectAppliedTiles;
     int m_curEffectMipLevel = -1;
     bool m_isAnyChangeInData = false;
     bool m_isValidMapTable = false;

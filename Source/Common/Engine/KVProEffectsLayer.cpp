@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "KVEffectsTileRenderer.h"
+#include "KVLookupData.h"
 #include "KVProEffects.h"
 #include "KVSharpenKernel.h"
 #include "ZarvelErrors.h"
@@ -121,20 +122,47 @@ int KVProEffects::ProcessTiles(ZarvelImageTile* source, ZarvelImageTile* destina
                 pending.push_back(VPoint{row, col});
     if (pending.empty())
         return 0;
-    for (int y = 0; y < source->rows(); ++y)
-        if (source->bits(y) == nullptr || destination->bits(y) == nullptr)
-            return ZARVEL_LOGGED(kZarvelMissingObject);
+    // Only the rows the tiles read (with the widest border) and write must
+    // be there; band storage has them all or lacks whole bands, so the
+    // first and last row of each band in reach tell.
+    constexpr int size = ZarvelTexTileGrid::kTileSize;
+    constexpr int border = kClarityBorder + 1;
+    const int firstRow = std::max(tiles.top * size - border, 0);
+    const int endRow = std::min((tiles.bottom + 1) * size + border, source->rows());
+    for (int band = firstRow / ZarvelImageTile::kBandRows; band * ZarvelImageTile::kBandRows < endRow; ++band) {
+        const int first = std::max(band * ZarvelImageTile::kBandRows, firstRow);
+        const int last = std::min((band + 1) * ZarvelImageTile::kBandRows, endRow) - 1;
+        for (const int y : {first, last})
+            if (source->bits(y) == nullptr || destination->bits(y) == nullptr)
+                return ZARVEL_LOGGED(kZarvelMissingObject);
+    }
 
-    const KVEffectsColourPass<Sample> colour(ColourSettings());
-    const ZarvelKernel* kernel = m_sharpenKernel != nullptr ? m_sharpenKernel : KVSharpenKernel();
-    const KVEffectsDetailPass<Sample> detail(DetailSettings(), kernel);
+    const Passes<Sample>& passes = CurrentPasses<Sample>();
     auto& scratch = std::get<typename KVEffectsTileRenderer<Sample>::Scratch>(m_scratch);
-    const KVEffectsTileRenderer<Sample> renderer(colour, detail, *source, *destination, scratch);
+    const KVEffectsTileRenderer<Sample> renderer(*passes.colour, *passes.detail, *source, *destination, scratch);
     if (const int status = renderer.Render(pending); status != 0)
         return status;
     for (const VPoint& tile : pending)
         SetEffectAppliedToTile(tile.v, tile.h, level);
     return 0;
+}
+
+template <class Sample>
+const KVProEffects::Passes<Sample>& KVProEffects::CurrentPasses()
+{
+    Passes<Sample>& passes = std::get<Passes<Sample>>(m_passes);
+    const KVEffectsProcessing processing = Processing();
+    const ZarvelKernel* kernel = m_sharpenKernel != nullptr ? m_sharpenKernel : KVSharpenKernel();
+    const bool lookupTables = KVLookupData::IsLoaded();  // skin correction needs them
+    if (!passes.colour || !passes.detail || !(passes.madeFor == processing) || passes.kernel != kernel ||
+        passes.lookupTables != lookupTables) {
+        passes.colour.emplace(ColourSettings());
+        passes.detail.emplace(DetailSettings(), kernel);
+        passes.madeFor = processing;
+        passes.kernel = kernel;
+        passes.lookupTables = lookupTables;
+    }
+    return passes;
 }
 
 int KVProEffects::EffectsValueAt(const ZarvelScene& scene, uint8_t* rgb)

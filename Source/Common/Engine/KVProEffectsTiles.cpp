@@ -16,27 +16,27 @@ float roundHalfUp(float v) { return std::trunc(v + 0.5f); }
 
 }  // namespace
 
+uint64_t KVProEffects::TileKey(int row, int col, int level)
+{
+    // Rows and columns of 256-pixel tiles stay far below 2^24.
+    return (static_cast<uint64_t>(static_cast<uint32_t>(level)) << 48) |
+           (static_cast<uint64_t>(static_cast<uint32_t>(row) & 0xFFFFFF) << 24) |
+           (static_cast<uint64_t>(static_cast<uint32_t>(col) & 0xFFFFFF));
+}
+
 bool KVProEffects::IsEffectAppliedToTile(int row, int col, int level) const
 {
-    return std::any_of(m_effectAppliedImageTileList.begin(), m_effectAppliedImageTileList.end(),
-                       [&](const ZarvelTexTile& tile) {
-                           return tile.tileRow == row && tile.tileCol == col && tile.mipLevel == level;
-                       });
+    return m_effectAppliedTiles.count(TileKey(row, col, level)) != 0;
 }
 
 void KVProEffects::SetEffectAppliedToTile(int row, int col, int level)
 {
-    ZarvelTexTile tile{};
-    tile.refCount = 0;
-    tile.tileRow = row;
-    tile.tileCol = col;
-    tile.mipLevel = level;
-    m_effectAppliedImageTileList.push_front(tile);
+    m_effectAppliedTiles.insert(TileKey(row, col, level));
 }
 
 void KVProEffects::ClearEffectAppliedToTiles()
 {
-    m_effectAppliedImageTileList.clear();
+    m_effectAppliedTiles.clear();
     m_curEffectMipLevel = -1;
 }
 

@@ -9,7 +9,7 @@
 #include "KVBatchStackSource.h"
 #include "KVFilterHostActions.h"
 #include "KVFilterLaunchProxy.h"
-#include "KVFilterProMode.h"
+#include "KVFilterWorkModes.h"
 #include "KVScriptParams.h"
 #include "SuiteHouse.h"
 #include "ZarvelErrors.h"
@@ -228,7 +228,7 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
         SuiteHouse::m_plugInRef = record != nullptr ? record->plugInRef : nullptr;
         static_cast<void>(ZarvelMemoryAllocator::Init());
         KVFilterHostActions::Install();
-        InstallProModeServices();
+        InstallWorkModeServices();
         if (record != nullptr) {
 #ifdef KV_APERTURE_BUILD
             if (selector == kFilterSelectorStart)

@@ -35,26 +35,6 @@ std::string Localized(const char* key)
     return ZarvelStringUtils::CopyLocalizedString(KVIdentifiers::kFilterBundle, kStringsTable, key).value_or(key);
 }
 
-void ShowProgress(const char* key)
-{
-    if (Services().progress)
-        Services().progress->Show(Localized(key));
-}
-
-void HideProgress()
-{
-    if (Services().progress)
-        Services().progress->Hide();
-}
-
-bool IsSilentPlay()
-{
-    const FilterRecord* record = SuiteHouse::m_pFilterRecord;
-    const bool silent = record != nullptr && record->descriptorParameters != nullptr &&
-                        record->descriptorParameters->playInfo == kPlayOptionSilent;
-    return silent || sDoNotShowUI != 0;
-}
-
 // A modal alert, or a log line while no window may open.
 void Alert(int code)
 {
@@ -201,6 +181,26 @@ int ChooseBatchSettings(KVBatchStackSource& batch, KVProDialogModel& model, cons
 }
 
 } // namespace
+
+void ShowProgress(const char* key)
+{
+    if (Services().progress)
+        Services().progress->Show(Localized(key));
+}
+
+void HideProgress()
+{
+    if (Services().progress)
+        Services().progress->Hide();
+}
+
+bool IsSilentPlay()
+{
+    const FilterRecord* record = SuiteHouse::m_pFilterRecord;
+    const bool silent = record != nullptr && record->descriptorParameters != nullptr &&
+                        record->descriptorParameters->playInfo == kPlayOptionSilent;
+    return silent || sDoNotShowUI != 0;
+}
 
 long DoFilter(PIActionDescriptor descriptor)
 {

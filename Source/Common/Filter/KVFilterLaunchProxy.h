@@ -52,4 +52,10 @@ void DoWelcomeDialog();
 // Opens a help document named by a localised key. The opener's status.
 [[nodiscard]] int LaunchFile(const std::string& key);
 bool DoNotShowUI();
+// Whether the current call plays silently (the host's silent play or the
+// filter's own no-UI flag): no window may open.
+bool IsSilentPlay();
+// The launch progress window with the text of a strings key, and hidden.
+void ShowProgress(const char* key);
+void HideProgress();
 bool ApplyToNewLayer();

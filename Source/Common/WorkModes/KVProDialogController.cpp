@@ -9,17 +9,7 @@
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
-namespace {
-
-constexpr int kSystemOutOfMemory = -108;
-constexpr int kSystemFileFull = -3;
-constexpr int kUserCancelled = -128;
-constexpr int kAlertOutOfMemory = 16108;
-constexpr int kAlertFailed = 16109;
-
-} // namespace
-
-KVProDialogController::KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVProDialogHost host)
+KVProDialogController::KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVModeDialogHost host)
     : m_makeWindow(std::move(makeWindow)), m_host(std::move(host))
 {
     ResetValues();
@@ -107,13 +97,7 @@ int KVProDialogController::Run()
     RefreshPreviewControls();
 
     if (const int status = m_previewView.RefreshFromModel(); status != 0) {
-        if (m_host.hideProgress)
-            m_host.hideProgress();
-        // The launch alert's rule: nothing for a cancel, one of two texts
-        // otherwise.
-        if (status != kUserCancelled)
-            ReportFailure(status == kSystemOutOfMemory || status == kSystemFileFull ? kAlertOutOfMemory
-                                                                                    : kAlertFailed);
+        m_host.ReportPreviewFailure(status);
         ReleaseWindow();
         return kDialogResultCancel;
     }
@@ -156,11 +140,7 @@ int KVProDialogController::RunAutoPilot()
 
 int KVProDialogController::ApplyToHost()
 {
-    m_window->hideWindow();
-    const int status = RenderAndWrite();
-    if (status != 0)
-        ReportFailure(status == kSystemOutOfMemory ? kAlertOutOfMemory : status);
-    return status;
+    return m_host.Apply(*m_window, [this] { return RenderAndWrite(); });
 }
 
 int KVProDialogController::RenderAndWrite()
@@ -170,25 +150,7 @@ int KVProDialogController::RenderAndWrite()
         return status;  // logged by the model
     ZarvelPSImageCache* rendered = nullptr;
     const int renderStatus = m_previewView.ReadImage(rendered);
-    const ZarvelCacheRef result = ZarvelCacheRef::Adopt(rendered);
-    if (renderStatus != 0)
-        return renderStatus;  // logged by the render
-    if (!result)
-        return ZARVEL_LOGGED(kZarvelMissingObject);
-    if (!m_host.writeImage)
-        return ZARVEL_LOGGED(kZarvelMissingObject);
-    if (const int status = m_host.writeImage(*result); status != 0)
-        return ZARVEL_LOGGED(status);
-    return 0;
-}
-
-void KVProDialogController::ReportFailure(int code)
-{
-    if (!m_host.alert || (m_host.isSilent && m_host.isSilent())) {
-        ZarvelErrors::LogEntry("KVProDialogController> alert %d\n", code);
-        return;
-    }
-    m_host.alert(code);
+    return m_host.WriteRendered(rendered, renderStatus);
 }
 
 void KVProDialogController::ReleaseWindow()

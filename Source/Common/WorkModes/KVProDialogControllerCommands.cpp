@@ -1,69 +1,23 @@
-// The window's commands that open something outside the controller: the
-// about box, the update check, preferences, the presets folder, help files,
-// web pages and the welcome page.
-#include <cstdint>
-
+// The window's commands that open something outside the controller: those
+// of both work modes, the presets folder and the online presets.
+#include "KVModeCommands.h"
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
 #include "KVProMessages.h"
-#include "KVProStrings.h"
-#include "ZarvelUtils.h"
-
-namespace {
-
-// The toolbox's answers are 16-bit values.
-long Widened(int result) { return static_cast<int16_t>(result); }
-
-} // namespace
 
 long KVProDialogController::HandleCommand(int message)
 {
     switch (message) {
-    case kMsgAbout:
-        return Widened(m_window->doAbout());
-    case kMsgCheckForUpdates:
-        return Widened(m_window->doCheckUpdate(true));
-    case kMsgPreferences:
-        m_window->runPreferences();
-        break;
     case kMsgShowPresetsFolder:
         m_model->PresetLibrary().ShowPresetsFolder();
-        break;
-    case kMsgShowWelcome:
-        if (m_host.showWelcome)
-            m_host.showWelcome();
-        break;
-    case kMsgGettingStarted:
-    case kMsgAdvancedTechniques:
-    case kMsgHelp:
-        if (m_host.launchFile) {
-            const char* key = message == kMsgGettingStarted     ? "(STR_GETTING_STARTED_FILENAME)"
-                              : message == kMsgAdvancedTechniques ? "(STR_ADVANCED_TECHNIQUES_FILENAME)"
-                                                                  : "(STR_HELP_FILENAME)";
-            static_cast<void>(m_host.launchFile(key));
-        }
-        break;
+        return 0;
     case kMsgFindPresetOnline:
-        OpenWebPage("(STR_URL_ONLINE_PRESET)");
-        break;
-    case kMsgAllTutorials:
-        OpenWebPage("(STR_URL_TUTORIAL)");
-        break;
-    case kMsgLogoButton:
-        OpenWebPage("(STR_URL_LOGO)");
-        break;
-    case kMsgFindMoreOnline:
-        OpenWebPage("(STR_URL_FIND_MORE)");
-        break;
-    default:
-        break;
+        KVOpenWebPage("(STR_URL_ONLINE_PRESET)");
+        return 0;
+    default: {
+        long answer = 0;
+        static_cast<void>(KVRunModeCommand(message, *m_window, m_host, answer));
+        return answer;
     }
-    return 0;
-}
-
-void KVProDialogController::OpenWebPage(const char* key)
-{
-    const std::string url = KVProLocalizedValue(key);
-    if (!url.empty())
-        static_cast<void>(ZarvelUtils::launchURL(url.c_str()));
+    }
 }

@@ -9,7 +9,7 @@
 #include "KVProDialogController.h"
 #include "KVProMessages.h"
 #include "KVProPaneControls.h"
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
 #include "Kalvane_OwnerHandledView.h"
 #include "ZarvelControl.h"
 
@@ -152,7 +152,7 @@ void KVProDialogController::RefreshPreviewControls()
         control->Update();
     const bool known = pane >= kPaneTone && pane <= kPaneDetail;
     if (ZarvelControl* label = Outlet("InstructionsLabel"))
-        label->SetText(known ? KVProLocalized(kInstructionKeys[pane]) : std::string());
+        label->SetText(known ? KVLocalized(kInstructionKeys[pane]) : std::string());
     RefreshPreviewControlsFromModel();
 }
 

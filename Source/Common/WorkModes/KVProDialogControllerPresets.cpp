@@ -4,7 +4,7 @@
 #include "KVPresetListView.h"
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelDialogPresenter.h"
 #include "ZarvelUtils.h"
@@ -37,11 +37,11 @@ void KVProDialogController::OnDeletePreset()
     }
     ZarvelConfirmationDialogController question;
     question.SetDialogTitle(
-        KVProLocalized(item->isCategory ? "(STR_DELETE_CATEGORY_TITLE)" : "(STR_DELETE_PRESET_TITLE)").c_str());
+        KVLocalized(item->isCategory ? "(STR_DELETE_CATEGORY_TITLE)" : "(STR_DELETE_PRESET_TITLE)").c_str());
     question.SetDescription(
-        KVProLocalized(item->isCategory ? "(STR_DELETE_CATEGORY_DESC)" : "(STR_DELETE_PRESET_DESC)").c_str());
-    question.SetDefaultButtonTitle(KVProLocalized("(STR_DELETE_PRESET_DEF_BUTTON)").c_str());
-    question.SetAlternateButtonTitle(KVProLocalized("(STR_CANCEL_BUTTON)").c_str());
+        KVLocalized(item->isCategory ? "(STR_DELETE_CATEGORY_DESC)" : "(STR_DELETE_PRESET_DESC)").c_str());
+    question.SetDefaultButtonTitle(KVLocalized("(STR_DELETE_PRESET_DEF_BUTTON)").c_str());
+    question.SetAlternateButtonTitle(KVLocalized("(STR_CANCEL_BUTTON)").c_str());
     if (question.DoModal() != kZarvelAnswerDefault)
         return;
     KVPresetLibrary& library = m_model->PresetLibrary();

@@ -3,6 +3,7 @@
 // cursor and its timer, and the before/after readouts.
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
+#include "KVPreviewPointer.h"
 #include "KVProMessages.h"
 #include "ZarvelControl.h"
 #include "ZarvelUtils.h"
@@ -18,14 +19,6 @@ constexpr KVProDialogController::OutletChoice kToolButtons[] = {{KVProDialogCont
                                        {KVProDialogController::kToolDropper, "ColorDropperButton"},
                                        {KVProDialogController::kToolSkinDropper, "EpiblendDropperButton"}};
 
-enum Cursor : int {
-    kCursorArrow = 0,
-    kCursorHand = 1,
-    kCursorZoomIn = 2,
-    kCursorZoomOut = 3,
-    kCursorZoomLimit = 4,
-    kCursorDropper = 6,
-};
 constexpr int kOptionKey = 4;
 
 bool IsDropper(int tool)
@@ -208,9 +201,8 @@ int KVProDialogController::EnteringCursor(VPoint point)
     case kToolPan:
         return kCursorHand;
     case kToolZoom:
-        if (mag <= m_previewView.GetMinMag() || mag >= m_previewView.GetMaxMag())
-            return kCursorZoomLimit;
-        return ZarvelUtils::isModifierKeyPressed(kOptionKey) ? kCursorZoomOut : kCursorZoomIn;
+        return KVZoomCursorOnEntering(mag, m_previewView.GetMinMag(), m_previewView.GetMaxMag(),
+                                      ZarvelUtils::isModifierKeyPressed(kOptionKey));
     case kToolDropper: {
         const int viewport = m_previewView.LocalToViewport(point);
         return viewport != -1 && viewport != ZarvelPreviewView::kViewportRight ? kCursorDropper : kCursorArrow;
@@ -227,9 +219,8 @@ int KVProDialogController::TimerCursor(VPoint point)
     const float mag = m_previewView.Magnification();
     switch (m_model->m_tool) {
     case kToolZoom:
-        if (ZarvelUtils::isModifierKeyPressed(kOptionKey))
-            return mag > m_previewView.GetMinMag() ? kCursorZoomOut : kCursorZoomLimit;
-        return mag < m_previewView.GetMaxMag() ? kCursorZoomIn : kCursorZoomLimit;
+        return KVZoomCursorOnTimer(mag, m_previewView.GetMinMag(), m_previewView.GetMaxMag(),
+                                   ZarvelUtils::isModifierKeyPressed(kOptionKey));
     case kToolDropper:
         return m_previewView.LocalToViewport(point) != -1 ? kCursorDropper : kCursorArrow;
     default:

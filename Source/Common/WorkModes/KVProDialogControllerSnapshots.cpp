@@ -1,12 +1,10 @@
 // Snapshots and their context menus, undo and redo, reset all, and the
 // window title.
-#include <cmath>
-#include <cstdio>
-
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
 #include "KVProMessages.h"
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
+#include "KVModeTitle.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelDialogPresenter.h"
 
@@ -14,53 +12,16 @@ namespace {
 
 using Slot = KVProDialogModel::SnapshotSlot;
 
-std::string SnapshotTitle(int number) { return KVProLocalized("(STR_SNAPSHOT_TITLE)") + " " + std::to_string(number); }
+std::string SnapshotTitle(int number) { return KVLocalized("(STR_SNAPSHOT_TITLE)") + " " + std::to_string(number); }
 
 bool Ask(const char* title, const char* description, const char* defaultButton, const char* alternateButton)
 {
     ZarvelConfirmationDialogController question;
-    question.SetDialogTitle(KVProLocalized(title).c_str());
-    question.SetDescription(KVProLocalized(description).c_str());
-    question.SetDefaultButtonTitle(KVProLocalized(defaultButton).c_str());
-    question.SetAlternateButtonTitle(KVProLocalized(alternateButton).c_str());
+    question.SetDialogTitle(KVLocalized(title).c_str());
+    question.SetDescription(KVLocalized(description).c_str());
+    question.SetDefaultButtonTitle(KVLocalized(defaultButton).c_str());
+    question.SetAlternateButtonTitle(KVLocalized(alternateButton).c_str());
     return question.DoModal() == kZarvelAnswerDefault;
-}
-
-// The zoom as the title shows it: two decimals only when it has a
-// fraction worth showing ("33.33%", "50%").
-std::string ZoomText(float magnification)
-{
-    const double zoom = 100.0 * magnification;
-    const double whole = std::floor(zoom);
-    char text[32];
-    if (zoom - whole > 0.01)
-        std::snprintf(text, sizeof text, "%.2f%%", zoom);
-    else
-        std::snprintf(text, sizeof text, "%d%%", static_cast<int>(whole));
-    return text;
-}
-
-struct ModeText {
-    const char* name;
-    int depth;
-};
-
-ModeText ModeOf(uint32_t modeMask)
-{
-    switch (modeMask) {
-    case 1u << 1:
-        return {"GRAY", 8};
-    case 1u << 3:
-        return {"RGB", 8};
-    case 1u << 10:
-        return {"GRAY", 16};
-    case 1u << 11:
-        return {"RGB", 16};
-    case 1u << 16:
-        return {"RGB", 32};
-    default:
-        return {"", 0};
-    }
 }
 
 } // namespace
@@ -76,7 +37,7 @@ void KVProDialogController::onSnapshotButton()
 {
     if (m_model->TakeSnapshot())
         return;
-    std::vector<std::string> titles{KVProLocalized("(STR_REPLCAE_SNAPSHOT)")};
+    std::vector<std::string> titles{KVLocalized("(STR_REPLCAE_SNAPSHOT)")};
     std::vector<int> enabled{0};
     m_popupSlots.assign(1, -1);
     for (int n = 1; n <= m_model->TakenSnapshotCount(); ++n) {
@@ -100,10 +61,10 @@ void KVProDialogController::HandlePreviewEffectChange(bool before)
         m_popupSlots.push_back(slot);
     };
     if (before)
-        add(KVProLocalized("(STR_ORIGINAL_TITLE)"), Slot::kSnapshotSlotOriginal, true);
+        add(KVLocalized("(STR_ORIGINAL_TITLE)"), Slot::kSnapshotSlotOriginal, true);
     else
-        add(KVProLocalized("(STR_CURRENT_TITLE)"), Slot::kSnapshotSlotCurrent, true);
-    add(KVProLocalized("(STR_WIZARD_TITLE)"), Slot::kSnapshotSlotWizard, m_model->isValidWizardSnapshot());
+        add(KVLocalized("(STR_CURRENT_TITLE)"), Slot::kSnapshotSlotCurrent, true);
+    add(KVLocalized("(STR_WIZARD_TITLE)"), Slot::kSnapshotSlotWizard, m_model->isValidWizardSnapshot());
     for (int n = 1; n <= m_model->TakenSnapshotCount(); ++n)
         add(SnapshotTitle(n), n + Slot::kSnapshotSlotFirstUser - 1, true);
     m_popupIsReplace = false;
@@ -191,9 +152,5 @@ void KVProDialogController::RefreshUndoRedoMenu()
 
 void KVProDialogController::RefreshDialogTitle()
 {
-    const std::string zoom = ZoomText(m_previewView.Magnification());
-    const ModeText mode = ModeOf(m_imageModeMask);
-    m_window->setDocNameInMenu(m_documentName + " " + mode.name + "/" + std::to_string(mode.depth) + " (" + zoom +
-                               ")");
-    m_window->setWindowTitle(m_window->windowTitle() + " - " + m_documentName + " (" + zoom + ")");
+    KVShowModeTitle(*m_window, m_documentName, m_imageModeMask, m_previewView.Magnification());
 }

@@ -4,11 +4,10 @@
 
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
+#include "KVPreviewPointer.h"
 #include "ZarvelControl.h"
 
 namespace {
-
-constexpr float kStopTolerance = 0.0001f;
 
 constexpr KVProDialogController::OutletChoice kZoomStopButtons[] = {{KVProDialogController::kZoomStopFit, "FitButton"},
                                                {KVProDialogController::kZoomStopActual, "OneToOneButton"},
@@ -48,12 +47,7 @@ void KVProDialogController::SetShowPreview(bool show)
 
 void KVProDialogController::OnZoomStep(bool in)
 {
-    VPoint center{0, 0};
-    m_previewView.GetCurrentViewportCenter(&center);
-    if (in)
-        m_previewView.DoZoomIn(center);
-    else
-        m_previewView.DoZoomOut(center);
+    KVZoomStepAboutCenter(m_previewView, in);
     SetZoomStopFromMagnification(false);
     RefreshZoomStop();
     RefreshDialogTitle();
@@ -63,14 +57,8 @@ void KVProDialogController::OnZoomStep(bool in)
 void KVProDialogController::SetZoomStopFromMagnification(bool testFit)
 {
     const float mag = m_previewView.Magnification();
-    int stop = kZoomStopOther;
-    if (std::fabs(mag - 0.25f) <= kStopTolerance)
-        stop = kZoomStopQuarter;
-    else if (std::fabs(mag - 0.5f) <= kStopTolerance)
-        stop = kZoomStopHalf;
-    else if (std::fabs(mag - 1.0f) <= kStopTolerance)
-        stop = kZoomStopActual;
-    else if (testFit && mag == m_previewView.CalcFitToViewMag())
+    int stop = KVZoomStopForMagnification(mag);
+    if (stop == kZoomStopOther && testFit && mag == m_previewView.CalcFitToViewMag())
         stop = kZoomStopFit;
     m_model->m_zoomStop = stop;
 }

@@ -34,6 +34,13 @@ int KVProNavView::Init(ZarvelGLViewPlatform* view, ZarvelScene& image)
     const float fit = std::min({static_cast<float>(GetPaneWidth()) / image.m_width,
                                 static_cast<float>(GetPaneHeight()) / image.m_height, 1.0f});
     const float n = kFitMargin * fit;
+    if (!(n > 0.0f)) {
+        // A pane with no pixels (a window-less replay) shows nothing: the
+        // layers are never scaled by zero, and the run goes on.
+        m_imageScene.m_hMag = 0.0f;
+        m_imageScene.m_vMag = 0.0f;
+        return 0;
+    }
     m_imageScene.m_hMag = n;
     m_imageScene.m_vMag = n;
     m_renderer.SetRenderMag(n);
@@ -46,6 +53,8 @@ int KVProNavView::RefreshFromModel()
         ZARVEL_LOG_EVENT(status);
         return status;
     }
+    if (!HasPane())
+        return 0;
     if (const int status = m_renderer.Refresh(true); status != 0) {
         ZARVEL_LOG_EVENT(status);
         return status;
@@ -69,6 +78,8 @@ void KVProNavView::Dispose()
 
 void KVProNavView::DrawScene(ZarvelScene& scene)
 {
+    if (!HasPane())
+        return;
     // The layers are at the navigator's scale: the scene in their pixels.
     ZarvelScene reduced = scene;
     reduced.normalizeToMag(1.0f, 1.0f);

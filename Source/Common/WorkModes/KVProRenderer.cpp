@@ -45,6 +45,7 @@ int KVProRenderer::Dispose()
     // The engines point at the layers: they forget them before the layers go.
     mAfterPreviewEffect.Reset();
     mBeforePreviewEffect.Reset();
+    m_bBeforeSideBound = false;
     const int status = ZarvelRenderer::Dispose();
     DeleteProgram();
     m_layersAbove.reset();
@@ -74,6 +75,8 @@ int KVProRenderer::Refresh(bool withSurroundings)
             ZARVEL_LOG_EVENT(status);
             return status;
         }
+        if (const int status = BindBeforeSide(); status != 0)
+            return status;
         if (const int status = InitShaders(); status != 0) {
             ZARVEL_LOG_EVENT(status);
             return status;
@@ -104,6 +107,7 @@ int KVProRenderer::InitLayers(bool withSurroundings)
     // A build that failed half way starts again from nothing.
     mAfterPreviewEffect.Reset();
     mBeforePreviewEffect.Reset();
+    m_bBeforeSideBound = false;
     (void)ZarvelRenderer::Dispose();
 
     if (withSurroundings) {
@@ -148,18 +152,37 @@ int KVProRenderer::InitLayers(bool withSurroundings)
     if (const int status = InitHistogram(); status != 0)
         return status;
 
-    for (auto [engine, id] : {std::pair{&mAfterPreviewEffect, kLayerAfter}, std::pair{&mBeforePreviewEffect, kLayerBefore}}) {
-        if (const int status = engine->Init(FindLayer(id), &mOriginalImageTile, &m_Histograms); status != 0) {
-            ZARVEL_LOG_EVENT(status);
-            return status;
-        }
-        engine->SetSharpenKernel(m_pModel->GetSharpenKernel());
-    }
+    // The side a render always needs; the before side of a preview is bound
+    // on first use, so a full-resolution render alone never copies the
+    // image for it.
+    if (const int status = mNavRenderer ? BindBeforeSide() : BindEngine(mAfterPreviewEffect, kLayerAfter); status != 0)
+        return status;
     try {
         KVLookupData::LoadLookupTables();
     } catch (...) {
         return ZARVEL_LOGGED(kZarvelInvalidState);
     }
+    GenerateMapTables();
+    return 0;
+}
+
+int KVProRenderer::BindEngine(KVProEffects& engine, int layerID)
+{
+    if (const int status = engine.Init(FindLayer(layerID), &mOriginalImageTile, &m_Histograms); status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        return status;
+    }
+    engine.SetSharpenKernel(m_pModel->GetSharpenKernel());
+    return 0;
+}
+
+int KVProRenderer::BindBeforeSide()
+{
+    if (m_bBeforeSideBound)
+        return 0;
+    if (const int status = BindEngine(mBeforePreviewEffect, kLayerBefore); status != 0)
+        return status;
+    m_bBeforeSideBound = true;
     GenerateMapTables();
     return 0;
 }
@@ -212,6 +235,8 @@ int KVProRenderer::ApplyEffects(const ZarvelScene& scene, bool fullResolution)
     if (m_pModel == nullptr)
         return ZARVEL_LOGGED(kZarvelBadArgument);
     if (mNavRenderer || !fullResolution) {
+        if (const int status = BindBeforeSide(); status != 0)
+            return status;
         if (const int status = mBeforePreviewEffect.ApplyEffects(scene, BeforeState()); status != 0) {
             ZARVEL_LOG_EVENT(status);
             return status;
@@ -260,7 +285,7 @@ int KVProRenderer::Draw(const ZarvelScene& scene, int filter)
 
 bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool after)
 {
-    if (!m_bLayersBuilt)
+    if (!m_bLayersBuilt || (!after && BindBeforeSide() != 0))
         return false;
     KVProEffects& engine = after ? mAfterPreviewEffect : mBeforePreviewEffect;
     return engine.EffectsValueAt(scene, rgb) == 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "KVLookupData.h"
 #include "KVWizardColorMaps.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardSharpener.h"
@@ -92,6 +93,14 @@ int KVWizardFinalRender::Render(const KVWizardDialogModel& model, KVWizardSharpe
         return kZarvelBadArgument;
     }
     const tagWizardData& data = model.rightData;
+    // The maps come from the colour tables: a render without them would
+    // write the image unchanged. A replay shows no preview that would have
+    // loaded them.
+    try {
+        KVLookupData::LoadLookupTables();
+    } catch (const ZarvelException& failure) {
+        return failure.m_code;  // logged where thrown
+    }
     int status = 0;
     // At the dynamic-range step the compressed image lies over the right
     // one at the record's opacity (so a replay of recorded settings, which

@@ -22,6 +22,12 @@ void ZarvelHeadlessControl::SetEnabled(bool enabled)
     m_calls.push_back(enabled ? "enabled 1" : "enabled 0");
 }
 
+void ZarvelHeadlessControl::SetHidden(bool hidden)
+{
+    m_hidden = hidden;
+    m_calls.push_back(hidden ? "hidden 1" : "hidden 0");
+}
+
 void ZarvelHeadlessControl::SetRange(long minimum, long maximum)
 {
     m_minimum = minimum;

@@ -7,40 +7,14 @@
 
 #include <string>
 
-#include "ImageIO/ImageBuffer.h"
-#include "ImageIO/ImageFile.h"
-#include "ImageIO/ImageProperties.h"
 #include "KVLookupData.h"
 #include "KVPresetFile.h"
 #include "KVProDialogModel.h"
 #include "KVProPreviewView.h"
-#include "PSEmulator.h"
-#include "PSPlugin.h"
-#include "ScopedTestHome.h"
-#include "ZarvelCacheRef.h"
-#include "ZarvelHostSuite.h"
 #include "ZarvelPSImageCache.h"
-#include "support/FakeFilterHost.h"
+#include "support/HostReplay.h"
 
 namespace {
-
-const std::string kStub = std::string(KV_PLUGINS_DIR) + "/KalvaneFilterStub.plugin";
-const std::string kFilterResources = kStub + "/Contents/PlugIns/KalvaneFilter.plugin/Contents/Resources";
-const std::string kPhoto = std::string(KV_SAMPLES_DIR) + "/chelsea.png";
-
-HostImage LoadPhoto()
-{
-    ImageBuffer buffer;
-    ImageProperties properties;
-    HostImage image;
-    if (!ImageFile::Load(kPhoto, buffer, properties).ok() || buffer.Layout().Planes() != 3)
-        return image;
-    image.mode = 3;
-    image.width = buffer.Layout().width;
-    image.height = buffer.Layout().height;
-    image.pixels8 = buffer.Bytes();
-    return image;
-}
 
 // Settings that change every pixel, without the compression library.
 ProStateData RecordedSettings()
@@ -56,43 +30,19 @@ ProStateData RecordedSettings()
     return settings;
 }
 
-TEST(KVProReplay, ASilentReplayWritesTheDirectRenderOfItsSettingsThroughTheHost)
+using KVProReplay = HostReplayTest;
+
+TEST_F(KVProReplay, ASilentReplayWritesTheDirectRenderOfItsSettingsThroughTheHost)
 {
-    ScopedTestHome home;
-    const HostImage photo = LoadPhoto();
-    ASSERT_GT(photo.width, 0) << kPhoto;
-    PSPlugin stub(kStub.c_str());
-    ASSERT_TRUE(stub.IsLoaded());
-    const PSEntryPoint* entry = stub.GetEntryPoint(kPluginKindFilter);
-    ASSERT_NE(entry, nullptr);
-    PSEmulator host;
-    ASSERT_EQ(host.LoadImage(photo), 0);
-
-    // The unedited image as the filter reads it (the host flavour answers
-    // a served read with a code of its own).
-    ZarvelCacheRef original = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
-    PIActionDescriptor read = DescriptorWithInteger64(
-        keyGetImage, static_cast<int64_t>(reinterpret_cast<uintptr_t>(original.get())));
-    static_cast<void>(host.CallFilterPlugin(*entry, nullptr, read, kPlayOptionSilent));
-    Descriptors().Free(read);
-    ASSERT_EQ(original->m_readResult, 0);
-
     // The replay: the recorded settings under kvpd, the dialog hidden.
     std::string preset;
     ASSERT_EQ(KVPresetFile::Save(RecordedSettings(), nullptr, nullptr, preset), 0);
-    PIActionDescriptor recorded = nullptr;
-    ASSERT_EQ(Descriptors().Make(&recorded), 0);
-    ASSERT_EQ(Descriptors().PutData(recorded, keyProSettings, static_cast<int32_t>(preset.size()), preset.data()), 0);
-    int16_t own = 0;
-    EXPECT_EQ(host.CallFilterPlugin(*entry, nullptr, recorded, kPlayOptionSilent, &own), 0);
-    EXPECT_EQ(own, 0);
-    Descriptors().Free(recorded);
-    HostImage written;
-    ASSERT_EQ(host.TakeResult(written), 0);
-    ASSERT_EQ(written.pixels8.size(), photo.pixels8.size());
+    Replay(keyProSettings, preset);
+    if (HasFatalFailure())
+        return;
 
     // The direct render of the same settings.
-    KVLookupData::LoadLookupTables(kFilterResources);
+    KVLookupData::LoadLookupTables(host_replay::FilterResources());
     KVProDialogModel model;
     ASSERT_EQ(model.Init(photo.width, photo.height, 1 << 3), 0);
     model.SetOriginalImage(original.get());
@@ -104,19 +54,9 @@ TEST(KVProReplay, ASilentReplayWritesTheDirectRenderOfItsSettingsThroughTheHost)
     ASSERT_EQ(view.ReadImage(rendered), 0);
     const ZarvelCacheRef direct = ZarvelCacheRef::Adopt(rendered);
 
-    const int planes = direct->m_channels + direct->m_extraChannels;
-    size_t differing = 0, changed = 0;
-    for (int32_t y = 0; y < photo.height; ++y) {
-        const unsigned char* row = direct->GetData(y);
-        for (int32_t x = 0; x < photo.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                const size_t at = (static_cast<size_t>(y) * photo.width + x) * 3 + c;
-                differing += written.pixels8[at] != row[static_cast<size_t>(x) * planes + c];
-                changed += written.pixels8[at] != photo.pixels8[at];
-            }
-    }
-    EXPECT_EQ(differing, 0u);
-    EXPECT_GT(changed, photo.pixels8.size() / 2);
+    const host_replay::Comparison comparison = host_replay::Compare(photo, written, *direct);
+    EXPECT_EQ(comparison.differing, 0u);
+    EXPECT_GT(comparison.changed, photo.pixels8.size() / 2);
 }
 
 } // namespace

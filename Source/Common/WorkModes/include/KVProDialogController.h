@@ -11,7 +11,8 @@
 #include "KVColorPreviewControl.h"
 #include "KVDetailPreviewControl.h"
 #include "KVEpiblendPreviewControl.h"
-#include "KVProDialogHost.h"
+#include "KVModeDialogHost.h"
+#include "KVPreviewPointer.h"
 #include "KVProNavView.h"
 #include "KVProPreviewView.h"
 #include "KVTonePreviewControl.h"
@@ -35,7 +36,7 @@ struct KVProSliderRow;
 // is recorded per discrete change or per finished drag, and the window is
 // brought in line with the model. The window is reached only through its
 // services (Kalvane_ProDialog), made by the factory given here; the host
-// only through KVProDialogHost.
+// only through KVModeDialogHost.
 //
 // Run and RunAutoPilot leave nothing behind on any path: the views are
 // disposed, the window's timer stopped with its release, its handler
@@ -49,11 +50,11 @@ public:
     static constexpr int kToolSelect = 4;
     static constexpr int kToolDropper = 5;
     static constexpr int kToolSkinDropper = 6;
-    static constexpr int kZoomStopFit = 0;
-    static constexpr int kZoomStopQuarter = 3;
-    static constexpr int kZoomStopHalf = 5;
-    static constexpr int kZoomStopActual = 8;
-    static constexpr int kZoomStopOther = 10;
+    static constexpr int kZoomStopFit = ::kZoomStopFit;
+    static constexpr int kZoomStopQuarter = ::kZoomStopQuarter;
+    static constexpr int kZoomStopHalf = ::kZoomStopHalf;
+    static constexpr int kZoomStopActual = ::kZoomStopActual;
+    static constexpr int kZoomStopOther = ::kZoomStopOther;
     static constexpr int kViewModeSingle = 0;
     static constexpr int kViewModeSideBySideHoriz = 1;
     static constexpr int kViewModeSplitHoriz = 2;
@@ -68,7 +69,7 @@ public:
     // The point that stands for no pointer.
     static constexpr VPoint kNoPointer{-10000, -10000};
 
-    KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVProDialogHost host);
+    KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVModeDialogHost host);
     ~KVProDialogController() override;
 
     void SetModel(KVProDialogModel* model) override;
@@ -100,7 +101,6 @@ private:
     // 0 or the failing code (logged, alerted unless silent).
     int ApplyToHost();
     int RenderAndWrite();
-    void ReportFailure(int code);
     // Disposes the views, clears the handler and releases the window.
     void ReleaseWindow();
 
@@ -191,10 +191,9 @@ private:
 
     // Commands (KVProDialogControllerCommands.cpp).
     long HandleCommand(int message);
-    void OpenWebPage(const char* key);
 
     Kalvane_ProDialogFactory m_makeWindow;
-    KVProDialogHost m_host;
+    KVModeDialogHost m_host;
     std::unique_ptr<Kalvane_ProDialog> m_window;
     KVProDialogModel* m_model = nullptr;
     KVProPreviewView m_previewView;

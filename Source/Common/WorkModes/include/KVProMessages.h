@@ -1,59 +1,22 @@
 #pragma once
 
+#include "KVDialogMessages.h"
 #include "KVPreviewControlMessages.h"
 #include "ZarvelViewMessages.h"
 
-// The message ids that the full-control window, its views, its preview
-// controls and its menus post to the full-control controller. Ids of the
-// shared views come from ZarvelViewMessages, the preview controls' from
+// The message ids that only the full-control window, its views, its
+// preview controls and its menus post to the full-control controller. The
+// ids both work modes share come from KVDialogMessages, the shared views'
+// from ZarvelViewMessages, the preview controls' from
 // KVPreviewControlMessages.
 enum KVProMessage : int {
-    kMsgOK = 0,
-    kMsgCursorTimer = 1,
-    kMsgZoomTool = 6,
-    kMsgZoomToolDoubleClick = 7,
-    kMsgPanTool = 8,
-    kMsgPanToolDoubleClick = 9,
-    kMsgSelectTool = 10,
-    kMsgToolButtonUp = 13,
     kMsgShowPreviewChanged = 14,
     kMsgPreviewViewModeChanged = 15,
-    kMsgAbout = 16,
-    kMsgPreferences = 17,
-    kMsgSavePreset = 18,
-    kMsgShowPresetsFolder = 19,
-    kMsgBatch = 20,
-    kMsgFindPresetOnline = 21,
-    kMsgUndo = 22,
-    kMsgRedo = 23,
-    kMsgUndoRedo = 24,
-    kMsgResetAll = 25,
     kMsgRefreshUndoRedoMenu = 26,
-    kMsgZoomIn = 27,
-    kMsgZoomOut = 28,
-    kMsgFitToScreen = 29,
-    kMsgActualPixels = 30,
-    kMsgZoomStopChanged = 33,
-    kMsgSingleImageMode = 38,
-    kMsgSideBySideHorizMode = 39,
-    kMsgSideBySideVertMode = 40,
-    kMsgSplitHorizMode = 41,
-    kMsgSplitVertMode = 42,
-    kMsgTogglePreview = 43,
-    kMsgShowWelcome = 62,
-    kMsgDescriptionInspector = 63,
-    kMsgGettingStarted = 64,
-    kMsgAdvancedTechniques = 65,
-    kMsgAllTutorials = 66,
-    kMsgHelp = 67,
-    kMsgCheckForUpdates = 68,
-    kMsgLogoButton = 71,
-    kMsgWindowBecameMain = 76,
     kMsgToneMode = 83,
     kMsgColorMode = 84,
     kMsgEpiblendMode = 85,
     kMsgDetailMode = 86,
-    kMsgWizardMode = 87,
     kMsgSnapshot = 89,
 
     // Tone pane.
@@ -136,12 +99,9 @@ enum KVProMessage : int {
     kMsgPresetsDoubleClick = 162,
     kMsgPresetsMouseMoved = 163,  // param: VPoint* in the list
     kMsgPopupMenuItem = 170,
-    kMsgFindMoreOnline = 171,
     kMsgDropperWindowClosed = 172,
     kMsgSliderMouseUp = 173,
-    kMsgRefreshTitle = 174,
 
-    kMsgPreviewDispose = 10001,
     kMsgNavRefresh = 10014,
     kMsgNavDispose = 10015,
 };

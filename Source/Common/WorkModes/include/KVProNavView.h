@@ -25,6 +25,8 @@ public:
     void DrawScene(ZarvelScene& scene) override;
 
     KVProRenderer& Renderer() { return m_renderer; }
+    // False for a pane with no pixels, which shows nothing.
+    bool HasPane() const { return m_imageScene.m_hMag > 0.0f; }
 
 private:
     KVProRenderer m_renderer;

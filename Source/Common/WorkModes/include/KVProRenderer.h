@@ -88,6 +88,9 @@ public:
 private:
     [[nodiscard]] int InitLayers(bool withSurroundings);
     [[nodiscard]] int InitShaders();
+    [[nodiscard]] int BindEngine(KVProEffects& engine, int layerID);
+    // Binds the before engine once (its layer gets its copy of the image).
+    [[nodiscard]] int BindBeforeSide();
     [[nodiscard]] int InitHistogram();
     // The settings each engine shows.
     const ProStateData& AfterState() const;
@@ -96,6 +99,7 @@ private:
 
     bool m_bNeedsInit = true;
     bool m_bLayersBuilt = false;
+    bool m_bBeforeSideBound = false;
     bool m_bEnableCheckerboard = false;
     tagHistogramData m_Histograms{};
     ZarvelImageTile mOriginalImageTile;

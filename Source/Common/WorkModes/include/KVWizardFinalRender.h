@@ -39,8 +39,9 @@ public:
     // out: a new cache the caller releases, or null on failure. The
     // sharpener's finished result is used when it is for the model's
     // current right variation (a running worker is waited for, not
-    // cancelled); otherwise the sharpening runs here. 0; 1005 without a
-    // right base image; 1002 no memory; the sharpening's failure.
+    // cancelled); otherwise the sharpening runs here. The colour tables
+    // are loaded first when they are not yet. 0; 1005 without a right base
+    // image; 1002 no memory; the tables' failure; the sharpening's failure.
     [[nodiscard]] static int Render(const KVWizardDialogModel& model, KVWizardSharpener& sharpener,
                                     const Options& options, ZarvelPSImageCache*& out);
 };

@@ -169,7 +169,7 @@ TEST(ProFullRender, LayoutsTheEffectsDoNotTakeAreRefusedBeforeAnythingIsMade)
         int bytes, channels, extra;
     };
     for (const Case c : {Case{"grey", 1, 1, 0}, Case{"16-bit grey", 2, 1, 0}, Case{"grey with alpha", 1, 1, 1},
-                         Case{"two extra channels", 1, 3, 2}}) {
+                         Case{"two extra channels", 1, 3, 2}, Case{"32-bit RGB", 4, 3, 0}}) {
         ZarvelCacheRef image = proimages::Noise(40, 30, c.bytes, c.channels, c.extra, 3);
         ASSERT_TRUE(image) << c.name;
         ProModel pro(image.get());
@@ -248,6 +248,27 @@ TEST(ProFullRender, PreviewTilesNeverWriteIntoTheirSource)
             ASSERT_EQ(reinterpret_cast<const uint16_t*>(tiles->bits(y))[x],
                       reinterpret_cast<const uint16_t*>(fresh.result->GetData(y))[x])
                 << x / 3 << ", " << y;
+}
+
+// A render alone processes and holds the after side only.
+TEST(ProFullRender, RenderLeavesTheBeforeSideUnmade)
+{
+    ZarvelCacheRef image = proimages::Picture(300, 200, 1);
+    ProModel pro(image.get());
+    pro.model.mCurrentPreviewData = Tone();
+    SilentPreview preview(pro.model);
+    ASSERT_EQ(preview.Read(), 0);
+    KVProRenderer& renderer = preview.view.Renderer();
+    EXPECT_TRUE(renderer.FindLayer(KVProRenderer::kLayerAfter)->HasImage());
+    EXPECT_FALSE(renderer.FindLayer(KVProRenderer::kLayerBefore)->HasImage());
+
+    // The preview's first use of the before side binds it.
+    uint8_t rgb[3] = {};
+    const ZarvelScene pixel(1, 1, 10, 10, 1, 1);
+    ASSERT_EQ(renderer.ApplyEffects(pixel, false), 0);
+    EXPECT_TRUE(renderer.FindLayer(KVProRenderer::kLayerBefore)->HasImage());
+    EXPECT_TRUE(renderer.GetColorAt(pixel, rgb, false));
+    EXPECT_EQ(rgb[0], Sample(*image, 10, 10, 0));
 }
 
 TEST(ProFullRender, NeutralAfterAChangeGivesTheInputBack)

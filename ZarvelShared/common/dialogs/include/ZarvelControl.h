@@ -5,7 +5,8 @@
 #include "ZarvelExport.h"
 
 // The portable face of one control of a window, as a controller drives it:
-// a number, a text, an enabled state and, for sliders, a range. What the
+// a number, a text, an enabled state, whether it is shown and, for
+// sliders, a range. What the
 // number means is the control's own: a check box's or a button's state (1
 // on), a slider's value, a pop-up's selected index, an image button's image
 // index, the integer a text field shows. A control that has no text or no
@@ -21,6 +22,8 @@ public:
     virtual std::string Text() const = 0;
     virtual void SetEnabled(bool enabled) = 0;
     virtual bool IsEnabled() const = 0;
+    virtual void SetHidden(bool hidden) = 0;
+    virtual bool IsHidden() const = 0;
     virtual void SetRange(long minimum, long maximum) = 0;
 
 protected:

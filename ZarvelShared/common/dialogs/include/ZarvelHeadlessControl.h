@@ -18,6 +18,8 @@ public:
     std::string Text() const override { return m_text; }
     void SetEnabled(bool enabled) override;
     bool IsEnabled() const override { return m_enabled; }
+    void SetHidden(bool hidden) override;
+    bool IsHidden() const override { return m_hidden; }
     void SetRange(long minimum, long maximum) override;
 
     long Minimum() const { return m_minimum; }
@@ -29,6 +31,7 @@ private:
     long m_value = 0;
     std::string m_text;
     bool m_enabled = true;
+    bool m_hidden = false;
     long m_minimum = 0;
     long m_maximum = 0;
     std::vector<std::string> m_calls;

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] int Open(const std::string& path, unsigned newFileMode = 0666);
     int fd() const { return m_file.get(); }
     const std::string& TemporaryPath() const { return m_temporary; }
+    // Starts the disk write of the bytes written so far without waiting
+    // for it, so that Commit's sync has less left to wait for.
+    void StartWriteback() const;
     // fsync, rename over the path, fsync the folder. 0 or errno.
     [[nodiscard]] int Commit();
 

@@ -97,7 +97,7 @@ TEST_F(ProControllerTest, AReplayNeedsNoDisplay)
 {
     // As the filter replays: the headless window without view surfaces.
     controller.reset();
-    KVProDialogHost host;
+    KVModeDialogHost host;
     host.writeImage = [this](const ZarvelPSImageCache& image) {
         ++writes;
         EXPECT_EQ(image.m_width, kImageWidth);

@@ -14,7 +14,7 @@ TEST_F(ProControllerTest, MessagesAreAnsweredOnlyWhileTheControllerHasAReadyWind
     EXPECT_EQ(Send(kMsgBatch), 1);
     EXPECT_EQ(Send(kMsgWizardMode), 1);
     controller->m_bReady = false;  // as while Init binds or Run prepares the window
-    for (const int message : {kMsgOK, kMsgBatch, kMsgWizardMode, kMsgToneBrightnessText})
+    for (const int message : {int{kMsgOK}, int{kMsgBatch}, int{kMsgWizardMode}, int{kMsgToneBrightnessText}})
         EXPECT_EQ(Send(message, 20), 0) << message;
     EXPECT_EQ(model.mCurrentPreviewData.mToneData.mBrightness, 0);
     EXPECT_EQ(writes, 0);

@@ -81,7 +81,7 @@ inline void ProControllerTest::TearDown()
 
 inline void ProControllerTest::MakeController()
 {
-    KVProDialogHost host;
+    KVModeDialogHost host;
     host.writeImage = [this](const ZarvelPSImageCache&) {
         ++writes;
         return writeStatus;

@@ -1,6 +1,8 @@
-// The full-control preview on a real GL context (window-less EGL): each
-// view mode draws the before and after sides where they belong, with the
-// 4-pixel strip between the halves left black.
+// The full-control preview and navigator on a real GL context (window-less
+// EGL): each view mode draws the before and after sides where they belong,
+// with the 4-pixel strip between the halves left black; what is drawn at
+// 100 % is what the full-resolution render gives; the navigator shows the
+// hover settings.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "KVProNavView.h"
 #include "KVProPreviewView.h"
 #include "ProPreviewImages.h"
 #include "ZarvelGL.h"
@@ -137,6 +140,81 @@ TEST(ProPreviewViewModes, ColourQueriesAnswerTheSideShownAndNothingInTheGap)
     ASSERT_TRUE(preview.view.ColorInfoAt(VPoint{10, 20}, info));
     EXPECT_EQ(info.before[0], kGrey);
     EXPECT_EQ(info.after[0], after[0]);
+}
+
+// What the preview draws at 100 % is, pixel for pixel, what the
+// full-resolution render gives.
+TEST(ProPreviewView, TheDrawnAfterSideEqualsTheFullResolutionRender)
+{
+    ZarvelCacheRef image = proimages::Picture(500, 400, 1);
+    proimages::ProModel pro(image.get());
+    pro.model.m_viewMode = 0;
+    pro.model.m_zoomStop = ZarvelPreviewView::kZoomStopActual;
+    ProStateData& s = pro.model.mCurrentPreviewData;
+    s.mToneData.mBrightness = 25;
+    s.mToneData.mClarityAmount = 60;
+    s.mColorData.mVibranceAmount = 30;
+    s.mDetailData.mEnableDetailMode = true;
+    s.mDetailData.mSharpeningAmount = 120;
+    std::unique_ptr<ZarvelOffscreenGLView> platform = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
+    ASSERT_NE(platform, nullptr);
+    KVProPreviewView view{KV_REAL_DRAVIK};
+    view.SetModel(&pro.model);
+    ZarvelScene scene = pro.model.m_imageScene;
+    ASSERT_EQ(view.Init(platform.get(), scene), 0);
+    ASSERT_EQ(view.RefreshFromModel(), 0);
+    view.OnDraw();
+    std::vector<uint8_t> pane(static_cast<size_t>(kPaneWidth) * kPaneHeight * 4);
+    ASSERT_TRUE(platform->GLHost().MakeCurrent());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, platform->GLHost().DefaultFramebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kPaneWidth, kPaneHeight, GL_RGBA, GL_UNSIGNED_BYTE, pane.data());
+    VPoint origin{0, 0};
+    view.GetDrawOrigin(&origin);
+
+    KVProPreviewView full{KV_REAL_DRAVIK};
+    full.SetModel(&pro.model);
+    ZarvelPSImageCache* out = nullptr;
+    const int status = full.ReadImage(out);
+    ZarvelCacheRef rendered = ZarvelCacheRef::Adopt(out);
+    ASSERT_EQ(status, 0);
+    int differing = 0;
+    for (int y = 5; y < kPaneHeight - 30; ++y)  // above the title boxes
+        for (int x = 5; x < kPaneWidth - 5; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const uint8_t drawn = pane[(static_cast<size_t>(kPaneHeight - 1 - y) * kPaneWidth + x) * 4 + c];
+                differing += drawn != proimages::Sample(*rendered, x - origin.h, y - origin.v, c);
+            }
+    EXPECT_EQ(differing, 0);
+    EXPECT_NE(proimages::Sample(*rendered, 250, 200, 0), proimages::Sample(*image, 250, 200, 0));
+    full.Dispose();
+    view.Dispose();
+}
+
+// The navigator shows the hover settings, never the current ones.
+TEST(ProNavView, ShowsTheHoverSettingsOnAReducedCopy)
+{
+    ZarvelCacheRef image = proimages::MakeCache(400, 300, 1, 3, 0, [](int, int, int) { return kGrey; });
+    proimages::ProModel pro(image.get());
+    pro.model.mCurrentPreviewData.mToneData.mBrightness = -60;
+    pro.model.mHoverPreviewData = ProStateData{};
+    pro.model.mHoverPreviewData.mToneData.mBrightness = 60;
+    std::unique_ptr<ZarvelOffscreenGLView> platform = ZarvelOffscreenGLView::Create(100, 100);
+    ASSERT_NE(platform, nullptr);
+    KVProNavView nav{KV_REAL_DRAVIK};
+    nav.SetModel(&pro.model);
+    ZarvelScene scene = pro.model.m_imageScene;
+    ASSERT_EQ(nav.Init(platform.get(), scene), 0);
+    EXPECT_FLOAT_EQ(nav.Renderer().RenderMag(), 0.99f * 0.25f);
+    ASSERT_EQ(nav.RefreshFromModel(), 0);
+    nav.OnDraw();
+    uint8_t rgba[4] = {};
+    ASSERT_TRUE(platform->GLHost().MakeCurrent());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, platform->GLHost().DefaultFramebuffer());
+    glReadPixels(50, 50, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    EXPECT_GT(rgba[0], kGrey + 10);  // brighter: the hover settings
+    EXPECT_FALSE(nav.Renderer().AfterEffect().IsEffectAppliedToTile(0, 0, 0));
+    nav.Dispose();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 # one run, and prints the ratio ours / OpenCV (below 1: ours is faster).
 # The 24-megapixel final render of our own benchmark is printed too.
 #
-#   bench/WorkModes/compare.sh [BUILD_DIR]     (default build/bench)
+#   bench/KVWorkModes/compare.sh [BUILD_DIR]     (default build/bench)
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,7 +18,7 @@ compare_prepare KVWorkModes_bench
 compare_build_peer "$here/opencv_unsharp.cpp" "$work/opencv_unsharp"
 
 echo "timing ours..." >&2
-"$build/bench/WorkModes/KVWorkModes_bench" --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
+"$build/bench/KVWorkModes/KVWorkModes_bench" --benchmark_min_time=1 --benchmark_format=csv 2>/dev/null >"$work/ours.csv"
 echo "timing OpenCV..." >&2
 "$work/opencv_unsharp" >"$work/peer.txt"
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ZarvelViewMessages.h"
+
+// The message ids that both work-mode windows, their menus and their
+// preview views post to their controllers: one integer space shared by all
+// dialogs. Each mode adds its own (KVProMessages.h, KVWizardMessages.h).
+enum KVDialogMessage : int {
+    kMsgOK = 0,
+    kMsgCursorTimer = 1,
+    kMsgZoomTool = 6,
+    kMsgZoomToolDoubleClick = 7,
+    kMsgPanTool = 8,
+    kMsgPanToolDoubleClick = 9,
+    kMsgSelectTool = 10,
+    kMsgToolButtonUp = 13,
+    kMsgAbout = 16,
+    kMsgPreferences = 17,
+    kMsgSavePreset = 18,
+    kMsgShowPresetsFolder = 19,
+    kMsgBatch = 20,
+    kMsgFindPresetOnline = 21,
+    kMsgUndo = 22,
+    kMsgRedo = 23,
+    kMsgUndoRedo = 24,
+    kMsgResetAll = 25,
+    kMsgZoomIn = 27,
+    kMsgZoomOut = 28,
+    kMsgFitToScreen = 29,
+    kMsgActualPixels = 30,
+    kMsgZoomStopChanged = 33,
+    kMsgSingleImageMode = 38,
+    kMsgSideBySideHorizMode = 39,
+    kMsgSideBySideVertMode = 40,
+    kMsgSplitHorizMode = 41,
+    kMsgSplitVertMode = 42,
+    kMsgTogglePreview = 43,
+    kMsgShowWelcome = 62,
+    kMsgDescriptionInspector = 63,
+    kMsgGettingStarted = 64,
+    kMsgAdvancedTechniques = 65,
+    kMsgAllTutorials = 66,
+    kMsgHelp = 67,
+    kMsgCheckForUpdates = 68,
+    kMsgLogoButton = 71,
+    kMsgWindowBecameMain = 76,
+    kMsgWizardMode = 87,
+    kMsgFindMoreOnline = 171,
+    kMsgRefreshTitle = 174,
+    kMsgPreviewDispose = 10001,
+};
