@@ -3,7 +3,7 @@
 #include "KVEntryName.h"
 #include "KVModalDialogMessages.h"
 #include "KVPresetLibrary.h"
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 
@@ -52,7 +52,7 @@ long KVCreateCategoryDialogController::HandleMessage(int message, long, double)
     const std::string name = m_window->categoryName();
     std::string refusal = KVEntryNameMessage(KVCheckEntryName(name));
     if (refusal.empty() && m_library.CategoryExists(name))
-        refusal = KVProLocalized("(STR_CATEGORY_EXISTS)");
+        refusal = KVLocalized("(STR_CATEGORY_EXISTS)");
     m_window->setErrorText(refusal);
     return refusal.empty() ? 0 : 1;
 }

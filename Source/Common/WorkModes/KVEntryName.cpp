@@ -1,6 +1,6 @@
 #include "KVEntryName.h"
 
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
 
 KVEntryNameProblem KVCheckEntryName(std::string_view name)
 {
@@ -18,11 +18,11 @@ std::string KVEntryNameMessage(KVEntryNameProblem problem)
 {
     switch (problem) {
     case kEntryNameEmpty:
-        return KVProLocalized("(STR_NAME_EMPTY)");
+        return KVLocalized("(STR_NAME_EMPTY)");
     case kEntryNameDotted:
-        return KVProLocalized("(STR_NAME_STARTS_WITH_DOT)");
+        return KVLocalized("(STR_NAME_STARTS_WITH_DOT)");
     case kEntryNameSeparator:
-        return KVProLocalized("(STR_NAME_HAS_SEPARATOR)");
+        return KVLocalized("(STR_NAME_HAS_SEPARATOR)");
     case kEntryNameValid:
         break;
     }

@@ -7,7 +7,7 @@
 #include "KVEntryName.h"
 #include "KVModalDialogMessages.h"
 #include "KVProDialogModel.h"
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelDialogPresenter.h"
 #include "ZarvelErrors.h"
@@ -62,8 +62,8 @@ int KVPresetDialogController::Init(std::unique_ptr<KVPresetDialogWindow> window,
             m_window->setFieldText(kPresetFieldDescription, description);
         }
         const bool edit = m_mode == kPresetDialogEdit;
-        m_window->setWindowTitle(KVProLocalized(edit ? "(STR_EDIT_PRESET_TITLE)" : "(STR_RENAME_PRESET_TITLE)"));
-        m_window->setOKTitle(KVProLocalized(edit ? "(STR_EDIT_PRESET_OK_BUTTON)" : "(STR_RENAME_PRESET_OK_BUTTON)"));
+        m_window->setWindowTitle(KVLocalized(edit ? "(STR_EDIT_PRESET_TITLE)" : "(STR_RENAME_PRESET_TITLE)"));
+        m_window->setOKTitle(KVLocalized(edit ? "(STR_EDIT_PRESET_OK_BUTTON)" : "(STR_RENAME_PRESET_OK_BUTTON)"));
     }
     return 0;
 }
@@ -143,10 +143,10 @@ bool KVPresetDialogController::Commit()
 bool KVPresetDialogController::AskShouldReplacePreset()
 {
     ZarvelConfirmationDialogController question;
-    question.SetDialogTitle(KVProLocalized("(STR_DUPLICATE_PRESET_TITLE)").c_str());
-    question.SetDescription(KVProLocalized("(STR_DUPLICATE_PRESET_INFO_TEXT)").c_str());
-    question.SetDefaultButtonTitle(KVProLocalized("(STR_DUPLICATE_PRESET_REPLACE_BUTTON)").c_str());
-    question.SetAlternateButtonTitle(KVProLocalized("(STR_CANCEL_BUTTON)").c_str());
+    question.SetDialogTitle(KVLocalized("(STR_DUPLICATE_PRESET_TITLE)").c_str());
+    question.SetDescription(KVLocalized("(STR_DUPLICATE_PRESET_INFO_TEXT)").c_str());
+    question.SetDefaultButtonTitle(KVLocalized("(STR_DUPLICATE_PRESET_REPLACE_BUTTON)").c_str());
+    question.SetAlternateButtonTitle(KVLocalized("(STR_CANCEL_BUTTON)").c_str());
     return question.DoModal() == kZarvelAnswerDefault;
 }
 

@@ -2,7 +2,7 @@
 
 #include "KVModalDialogMessages.h"
 #include "KVPreferences.h"
-#include "KVProStrings.h"
+#include "KVLocalizedStrings.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelUtils.h"
@@ -74,7 +74,7 @@ long KVWelcomeChooser::HandleMessage(int message, long parameter, double)
         return 0;
     }
     case kMsgAllTutorials:
-        if (const std::string url = KVProLocalizedValue("(STR_URL_TUTORIAL)"); !url.empty())
+        if (const std::string url = KVLocalizedValue("(STR_URL_TUTORIAL)"); !url.empty())
             (void)ZarvelUtils::launchURL(url.c_str());
         return 0;
     default:

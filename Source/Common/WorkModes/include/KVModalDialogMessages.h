@@ -1,10 +1,10 @@
 #pragma once
 
-#include "KVProMessages.h"
+#include "KVDialogMessages.h"
 
 // The message ids of the small modal dialogs of the work modes. The preset
 // dialog also posts kMsgShowPresetsFolder and the welcome chooser
-// kMsgAllTutorials, with the full-control window's ids.
+// kMsgAllTutorials, from the ids all dialogs share.
 enum KVModalDialogMessage : int {
     kMsgCategoryPopUpSelection = 73,
     kMsgCheckCategoryExistence = 74,
