@@ -1,9 +1,9 @@
 #include "KVCreateCategoryDialogController.h"
 
 #include "KVEntryName.h"
+#include "KVLocalizedStrings.h"
 #include "KVModalDialogMessages.h"
 #include "KVPresetLibrary.h"
-#include "KVLocalizedStrings.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 

@@ -5,9 +5,9 @@
 
 #include "KVCreateCategoryDialogController.h"
 #include "KVEntryName.h"
+#include "KVLocalizedStrings.h"
 #include "KVModalDialogMessages.h"
 #include "KVProDialogModel.h"
-#include "KVLocalizedStrings.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelDialogPresenter.h"
 #include "ZarvelErrors.h"

@@ -1,8 +1,8 @@
 #include "KVWelcomeChooser.h"
 
+#include "KVLocalizedStrings.h"
 #include "KVModalDialogMessages.h"
 #include "KVPreferences.h"
-#include "KVLocalizedStrings.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelUtils.h"
