@@ -1,6 +1,8 @@
 // Draws the pictures the product shows at build time: the preview controls'
-// pictures into the filter's resources folder and the work modes' cursors
-// into the "cursors" folder of the work modes' pictures.
+// pictures into the filter's resources folder, the work modes' cursors into
+// the "cursors" folder of the work modes' pictures, the welcome chooser's
+// into its "welcome" folder and the guided window's step numbers into its
+// "steps" folder.
 //
 //   kv_make_images FILTER_RESOURCES_FOLDER WORKMODES_IMAGES_FOLDER
 
@@ -17,5 +19,7 @@ int main(int argc, char** argv)
     }
     const bool controls = KVWritePictures(KVControlPictures(), argv[1]);
     const bool cursors = KVWritePictures(KVCursorPictures(), std::string(argv[2]) + "/cursors");
-    return controls && cursors ? 0 : 1;
+    const bool welcome = KVWritePictures(KVWelcomePictures(), std::string(argv[2]) + "/welcome");
+    const bool steps = KVWritePictures(KVWizardStepPictures(), std::string(argv[2]) + "/steps");
+    return controls && cursors && welcome && steps ? 0 : 1;
 }

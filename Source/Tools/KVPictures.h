@@ -20,6 +20,13 @@ std::span<const KVPicture> KVControlPictures();
 // The guided mode's cursors, 32 x 32, two-coloured.
 std::span<const KVPicture> KVCursorPictures();
 
+// The welcome chooser's three start pictures, 96 x 96.
+std::span<const KVPicture> KVWelcomePictures();
+
+// The guided window's step numbers, "wizardstep1" to "wizardstep10",
+// 32 x 32.
+std::span<const KVPicture> KVWizardStepPictures();
+
 // Draws each picture into "<folder>/<name>.png", making the folder first.
 // False, after a message on stderr, when the folder or a file cannot be
 // written.

@@ -3,11 +3,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QUiLoader>
 #include <QWidget>
 
 #include <algorithm>
 
+#include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
 
 QString KVWorkModesResource(const QString& fileName) { return ":/KVWorkModes/" + fileName; }
@@ -17,7 +17,7 @@ QWidget* KVLoadInterfaceFile(const char* name, QWidget* parent)
     QFile file(KVWorkModesResource(QString(name) + ".ui"));
     QWidget* widget = nullptr;
     if (file.open(QIODevice::ReadOnly)) {
-        QUiLoader loader;
+        ZVWUiLoader loader;
         widget = loader.load(&file, parent);
     }
     if (widget == nullptr)

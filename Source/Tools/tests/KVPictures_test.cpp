@@ -359,3 +359,88 @@ TEST(PictureFiles, AFolderThatCannotBeMadeFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WelcomePictures, AreTheThreeStartsOnRoundedTilesAndDifferent)
+{
+    EXPECT_EQ(Names(KVWelcomePictures()), (std::set<std::string>{"WithPeople", "WithoutPeople", "FullControl"}));
+    std::vector<QImage> drawn;
+    for (const KVPicture& picture : KVWelcomePictures()) {
+        const QImage image = picture.draw();
+        EXPECT_EQ(image.size(), QSize(96, 96)) << picture.name;
+        EXPECT_EQ(Alpha(image, 0, 0), 0) << picture.name;
+        EXPECT_EQ(Alpha(image, 95, 95), 0) << picture.name;
+        EXPECT_EQ(Alpha(image, 48, 48), 255) << picture.name;
+        drawn.push_back(image);
+    }
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_NE(drawn[0], drawn[1]);
+    EXPECT_NE(drawn[1], drawn[2]);
+}
+
+// The faces carry the skin colour; the landscape has none.
+TEST(WelcomePictures, OnlyThePhotoWithPeopleHasSkinTones)
+{
+    const auto skinPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(232, 186, 150))
+                    ++count;
+        return count;
+    };
+    const QImage with = Drawn(KVWelcomePictures(), "WithPeople").convertToFormat(QImage::Format_RGB32);
+    const QImage without = Drawn(KVWelcomePictures(), "WithoutPeople").convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(skinPixels(with), 200);
+    EXPECT_EQ(skinPixels(without), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The columns that hold the number's dark ink, inside the disc's rim.
+std::pair<int, int> InkColumns(const QImage& image)
+{
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (Alpha(image, x, y) == 255 && qGray(image.pixel(x, y)) < 80 &&
+                (x - 16) * (x - 16) + (y - 16) * (y - 16) < 12 * 12) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
+}
+
+TEST(WizardStepPictures, AreTenNumberedDiscs)
+{
+    std::set<std::string> expected;
+    for (int step = 1; step <= 10; ++step)
+        expected.insert("wizardstep" + std::to_string(step));
+    EXPECT_EQ(Names(KVWizardStepPictures()), expected);
+    std::vector<QImage> drawn;
+    for (const KVPicture& picture : KVWizardStepPictures()) {
+        const QImage image = picture.draw();
+        EXPECT_EQ(image.size(), QSize(32, 32)) << picture.name;
+        EXPECT_EQ(Alpha(image, 0, 0), 0) << picture.name;
+        EXPECT_EQ(Alpha(image, 16, 3), 255) << picture.name;
+        for (const QImage& earlier : drawn)
+            EXPECT_NE(image, earlier) << picture.name;
+        drawn.push_back(image);
+    }
+}
+
+TEST(WizardStepPictures, TenIsTwoDigitsWide)
+{
+    const auto one = InkColumns(Drawn(KVWizardStepPictures(), "wizardstep1"));
+    const auto ten = InkColumns(Drawn(KVWizardStepPictures(), "wizardstep10"));
+    const auto eight = InkColumns(Drawn(KVWizardStepPictures(), "wizardstep8"));
+    ASSERT_GE(one.second, one.first);
+    EXPECT_LE(one.second - one.first, 4);   // a single upright stroke
+    EXPECT_GE(eight.second - eight.first, 7);
+    EXPECT_GT(ten.second - ten.first, eight.second - eight.first);  // two digits side by side
+}
+
+} // namespace

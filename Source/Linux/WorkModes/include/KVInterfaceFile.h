@@ -8,7 +8,8 @@ class QWidget;
 // design's interface files, the cursor images and the click sound, kept in
 // this library's resources under ":/KVWorkModes/".
 QString KVWorkModesResource(const QString& fileName);
-// The top-level widget of "<name>.ui", or null when the file cannot be
+// The top-level widget of "<name>.ui", made through the widget framework's
+// loader (so the file may name its classes), or null when the file cannot be
 // loaded ("failed to load <name>.nib" is written to the event log). The
 // caller owns the widget.
 QWidget* KVLoadInterfaceFile(const char* name, QWidget* parent = nullptr);

@@ -1,0 +1,85 @@
+#include "KVQtStepInspector.h"
+
+#include <QByteArray>
+#include <QTextBrowser>
+
+#include "KVDialogOutlets.h"
+#include "KVIdentifiers.h"
+#include "KVInterfaceFile.h"
+#include "KVPreferences.h"
+#include "KVWizardStepInfo.h"
+#include "ZarvelStringUtils.h"
+
+std::unique_ptr<KVQtStepInspector> KVQtStepInspector::Create(QWidget* parent)
+{
+    std::unique_ptr<QWidget> panel(KVLoadInterfaceFile("KVWizardInfoDialog", parent));
+    if (!panel || KVOutlet<QTextBrowser>(*panel, "DescriptionView") == nullptr ||
+        KVOutlet<QWidget>(*panel, "DescriptionLabel") == nullptr)
+        return nullptr;
+    // A floating panel that shows without taking the focus.
+    panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    return std::unique_ptr<KVQtStepInspector>(new KVQtStepInspector(std::move(panel)));
+}
+
+KVQtStepInspector::KVQtStepInspector(std::unique_ptr<QWidget> panel) : m_panel(std::move(panel)) {}
+
+KVQtStepInspector::~KVQtStepInspector()
+{
+    KVPreferences preferences;
+    (void)preferences.putString(KVPreferences::kDescriptionInspectorFrame,
+                                m_panel->saveGeometry().toBase64().toStdString());
+    (void)preferences.putBool(KVPreferences::kDescriptionInspectorVisible, m_panel->isVisible());
+    (void)preferences.synchronize();
+    m_panel->hide();
+}
+
+void KVQtStepInspector::Init()
+{
+    if (m_initialized)
+        return;
+    m_initialized = true;
+    const KVPreferences preferences;
+    std::string frame;
+    if (preferences.getString(KVPreferences::kDescriptionInspectorFrame, frame) == 0)
+        m_panel->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(frame)));
+    KVConstrainToScreen(*m_panel);
+    bool visible = KVPreferences::kDescriptionInspectorVisibleDefault;
+    if (preferences.getBool(KVPreferences::kDescriptionInspectorVisible, visible) != 0 || visible)
+        Show();
+}
+
+void KVQtStepInspector::Show()
+{
+    m_panel->show();
+    m_panel->raise();
+}
+
+void KVQtStepInspector::Hide()
+{
+    m_panel->hide();
+}
+
+bool KVQtStepInspector::IsVisible() const
+{
+    return m_panel->isVisible();
+}
+
+void KVQtStepInspector::Toggle()
+{
+    if (IsVisible())
+        Hide();
+    else
+        Show();
+}
+
+void KVQtStepInspector::SetupStepMoreInfo(int step, bool midStep)
+{
+    const char* key = KVWizardMoreInfoKey(step, midStep);
+    if (key == nullptr)
+        return;
+    const std::string text =
+        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, "KVLocalizable", key);
+    if (!text.empty())
+        m_panel->findChild<QTextBrowser*>("DescriptionView")->setPlainText(QString::fromStdString(text));
+}

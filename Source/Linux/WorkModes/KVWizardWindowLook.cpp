@@ -1,0 +1,56 @@
+#include "KVWizardWindowLook.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+#include "KVIdentifiers.h"
+#include "KVInterfaceFile.h"
+#include "KVWizardStepInfo.h"
+#include "ZVWPainters.h"
+#include "ZVWViews.h"
+#include "ZarvelStringUtils.h"
+
+namespace {
+
+QColor Grey(int level)
+{
+    return QColor(level, level, level);
+}
+
+} // namespace
+
+void KVPaintWizardBars(QWidget& window)
+{
+    const QColor stroke = Grey(142);
+    if (auto* toolbar = window.findChild<ZVWView*>("_toolbarView"))
+        toolbar->AddPainter(std::make_shared<ZVWToolbarPainter>(Grey(47), stroke));
+    if (auto* well = window.findChild<ZVWView*>("_previewWell"))
+        well->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(stroke));
+    if (auto* stepBar = window.findChild<ZVWView*>("_stepToolbarView")) {
+        stepBar->AddPainter(ZVWMakePainter<ZVWFillRectPainter>(Grey(78)));
+        stepBar->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(stroke));
+    }
+}
+
+void KVShowWizardStep(QWidget& window, int step, bool midStep, bool skipEpiblend, bool choseAutoColor)
+{
+    const auto info = KVWizardStepInfoFor(step, midStep, skipEpiblend, choseAutoColor);
+    if (!info)
+        return;
+    const std::string text =
+        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, "KVLocalizable", info->textKey);
+    if (!text.empty())
+        if (auto* label = window.findChild<QLineEdit*>("mStepInfoLabel"))
+            label->setText(QString::fromStdString(text));
+    const QPixmap number(KVWorkModesResource(QString("steps/%1.png").arg(info->numberImage)));
+    if (number.isNull())
+        return;
+    if (auto* button = window.findChild<QAbstractButton*>("CurrentStepButton")) {
+        button->setIcon(number);
+        button->setIconSize(number.size());
+    }
+    if (auto* view = window.findChild<QLabel*>("CurrentStepImageView"))
+        view->setPixmap(number);
+}

@@ -1,0 +1,289 @@
+// The preset and create-category windows from their interface files,
+// driven as a user would with QTest, on a presets folder of the test's own.
+#include "KVQtPresetDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+
+#include "KVEntryName.h"
+#include "KVPresetLibrary.h"
+#include "KVProDialogModel.h"
+#include "KVQtCreateCategoryDialog.h"
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "WindowArtefacts.h"
+#include "ZarvelScriptedDialogPresenter.h"
+#include "support/ModalRobot.h"
+#include "support/Outlet.h"
+
+namespace {
+
+// Types the text as key presses, one character each (any character, not
+// only those with a key of their own).
+void Type(QWidget& widget, const QString& text)
+{
+    for (const QChar character : text)
+        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// Replaces the field's text by typing.
+void Retype(QWidget& window, const char* field, const QString& text)
+{
+    auto& edit = Outlet<QLineEdit>(window, field);
+    edit.setFocus();
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    Type(edit, text);
+}
+
+void Press(QWidget& window, const char* button)
+{
+    QTest::mouseClick(&Outlet<QPushButton>(window, button), Qt::LeftButton);
+}
+
+// Chooses the pop-up's item with the keyboard, as the user would.
+void Choose(QWidget& window, int index)
+{
+    auto& popUp = Outlet<QComboBox>(window, "_categoryPopUpButton");
+    popUp.setFocus();
+    if (index == popUp.count() - 1) {
+        QTest::keyClick(&popUp, Qt::Key_End);
+        return;
+    }
+    QTest::keyClick(&popUp, Qt::Key_Home);
+    for (int step = popUp.currentIndex(); step < index; ++step)
+        QTest::keyClick(&popUp, Qt::Key_Down);
+}
+
+class QtPresetDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtTestApp();
+        library().LoadPresets();
+        portraits = library().CreateCategory("Portraits");
+        ASSERT_NE(portraits, nullptr);
+    }
+    KVPresetLibrary& library() { return model.PresetLibrary(); }
+    bool Exists(const KVPresetCategory* category, const std::string& name)
+    {
+        return category != nullptr && std::filesystem::exists(library().PresetPath(category, name));
+    }
+    void Run(KVPresetDialogMode mode, const std::function<void(QWidget&)>& act, KVPresetCategory* category = nullptr,
+             const std::string* name = nullptr)
+    {
+        ModalRobot robot("presetWindow", act);
+        KVRunPresetDialog(nullptr, mode, model, category, name);
+        EXPECT_TRUE(robot.acted());
+    }
+
+    ScopedTestHome home;
+    ZarvelScriptedDialogPresenter presenter;
+    ZarvelDialogPresenterScope scope{&presenter};
+    KVProDialogModel model;
+    KVPresetCategory* portraits = nullptr;
+};
+
+TEST_F(QtPresetDialog, OpensWithEveryOutletBound)
+{
+    std::unique_ptr<KVQtPresetDialog> dialog = KVQtPresetDialog::Create();
+    ASSERT_NE(dialog, nullptr);
+    for (const char* outlet :
+         {"_categoryPopUpButton", "_presetNameTextField", "_creatorTextField", "_descriptionTextField",
+          "_openPresetsFolderButton", "_okButton", "_cancelButton", "_errorTextField"})
+        EXPECT_NE(dialog->Window().findChild<QWidget*>(outlet), nullptr) << outlet;
+    std::unique_ptr<KVQtCreateCategoryDialog> category = KVQtCreateCategoryDialog::Create();
+    ASSERT_NE(category, nullptr);
+}
+
+TEST_F(QtPresetDialog, TypeANameAndSaveIntoTheChosenCategory)
+{
+    ASSERT_NE(library().CreateCategory("Landscapes"), nullptr);
+    Run(kPresetDialogAdd, [&](QWidget& window) {
+        EXPECT_EQ(Outlet<QLineEdit>(window, "_presetNameTextField").text(), "My Preset");
+        EXPECT_TRUE(Outlet<QPushButton>(window, "_okButton").isEnabled());
+        Retype(window, "_presetNameTextField", "Evening glow");
+        Retype(window, "_creatorTextField", "Ann");
+        Choose(window, 1);
+        SaveWindowArtefact(window);
+        Press(window, "_okButton");
+    });
+    KVPresetCategory* chosen = library().GetPresetCategories()[1];
+    EXPECT_TRUE(Exists(chosen, "Evening glow"));
+    std::string author, description;
+    ASSERT_EQ(library().GetMetadata(chosen, "Evening glow", author, description), 0);
+    EXPECT_EQ(author, "Ann");
+}
+
+TEST_F(QtPresetDialog, CancelAndWindowCloseSaveNothing)
+{
+    for (const bool byWindowManager : {false, true}) {
+        Run(kPresetDialogAdd, [&](QWidget& window) {
+            Retype(window, "_presetNameTextField", "Never");
+            if (byWindowManager)
+                window.close();
+            else
+                Press(window, "_cancelButton");
+        });
+        EXPECT_FALSE(Exists(portraits, "Never"));
+    }
+}
+
+TEST_F(QtPresetDialog, RefusesBadNamesWithTheirReason)
+{
+    const struct {
+        QString typed;
+        KVEntryNameProblem problem;
+    } cases[] = {{"", kEntryNameEmpty},
+                 {"..", kEntryNameDotted},
+                 {".", kEntryNameDotted},
+                 {".hidden", kEntryNameDotted},
+                 {"a/b", kEntryNameSeparator}};
+    for (const auto& c : cases) {
+        QString shown;
+        bool visible = false, stillOpen = false;
+        std::unique_ptr<ModalRobot> again;
+        Run(kPresetDialogAdd, [&](QWidget& window) {
+            Retype(window, "_presetNameTextField", c.typed);
+            // The refusal shows in the window, which comes back.
+            again = std::make_unique<ModalRobot>("presetWindow", [&](QWidget& reopened) {
+                stillOpen = true;
+                shown = Outlet<QLabel>(reopened, "_errorTextField").text();
+                visible = Outlet<QLabel>(reopened, "_errorTextField").isVisible();
+                if (c.problem == kEntryNameDotted && c.typed == "..")
+                    SaveWindowArtefact(reopened);
+                Press(reopened, "_cancelButton");
+            });
+            Press(window, "_okButton");
+        });
+        EXPECT_TRUE(stillOpen) << c.typed.toStdString();
+        EXPECT_TRUE(visible) << c.typed.toStdString();
+        EXPECT_EQ(shown.toStdString(), KVEntryNameMessage(c.problem)) << c.typed.toStdString();
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(library().Folder() + "/Portraits"),
+                            std::filesystem::directory_iterator()),
+              0);
+}
+
+TEST_F(QtPresetDialog, TypingPastThe32ByteLimitRemovesWholeCharacters)
+{
+    const struct {
+        const char* what;
+        QString start;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"the 33rd byte", QString(32, 'a'), "x", QString(32, 'a')},
+        {"a two-byte character over the limit", QString(31, 'a'), "é", QString(31, 'a')},
+        {"a two-byte character that fits", QString(30, 'a'), "é", QString(30, 'a') + "é"},
+    };
+    for (const auto& c : cases) {
+        QString kept;
+        int cursor = -1;
+        Run(kPresetDialogAdd, [&](QWidget& window) {
+            auto& name = Outlet<QLineEdit>(window, "_presetNameTextField");
+            Retype(window, "_presetNameTextField", c.start);
+            Type(name, c.typed);
+            kept = name.text();
+            cursor = name.cursorPosition();
+            Press(window, "_cancelButton");
+        });
+        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(cursor, c.kept.size()) << c.what;
+    }
+}
+
+TEST_F(QtPresetDialog, PastingPastTheLimitKeepsWholeCharactersFromTheStart)
+{
+    const struct {
+        const char* what;
+        QString pasted;
+        QString kept;
+    } cases[] = {
+        {"ten pasted into thirty keep two", "0123456789", QString(30, 'a') + "01"},
+        {"two-byte characters keep the one that fits", "éééé", QString(30, 'a') + "é"},
+    };
+    for (const auto& c : cases) {
+        QString kept;
+        Run(kPresetDialogAdd, [&](QWidget& window) {
+            auto& name = Outlet<QLineEdit>(window, "_presetNameTextField");
+            Retype(window, "_presetNameTextField", QString(30, 'a'));
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
+            kept = name.text();
+            Press(window, "_cancelButton");
+        });
+        EXPECT_EQ(kept, c.kept) << c.what;
+    }
+}
+
+TEST_F(QtPresetDialog, NewCategoryFromThePopUpAndBackOnCancel)
+{
+    std::vector<QString> items;
+    int afterCancel = -1;
+    QString refusal;
+    Run(kPresetDialogAdd, [&](QWidget& window) {
+        auto& popUp = Outlet<QComboBox>(window, "_categoryPopUpButton");
+        {
+            ModalRobot cancel("createCategoryWindow", [&](QWidget& dialog) {
+                Retype(dialog, "_categoryNameTextField", "Nope");
+                Press(dialog, "_cancelButton");
+            });
+            Choose(window, popUp.count() - 1);
+            afterCancel = popUp.currentIndex();
+        }
+        ModalRobot create("createCategoryWindow", [&](QWidget& dialog) {
+            Retype(dialog, "_categoryNameTextField", "Portraits");
+            Press(dialog, "_okButton"); // exists: refused, the dialog stays
+            refusal = Outlet<QLabel>(dialog, "_errorTextField").text();
+            SaveWindowArtefact(dialog);
+            Retype(dialog, "_categoryNameTextField", "Night");
+            Press(dialog, "_okButton");
+        });
+        Choose(window, popUp.count() - 1);
+        for (int item = 0; item < popUp.count(); ++item)
+            items.push_back(popUp.itemText(item));
+        EXPECT_EQ(popUp.currentText(), "Night");
+        Retype(window, "_presetNameTextField", "Stars");
+        Press(window, "_okButton");
+    });
+    EXPECT_EQ(afterCancel, 0);
+    EXPECT_FALSE(refusal.isEmpty());
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], "Portraits");
+    EXPECT_EQ(items[1], "Night");
+    EXPECT_TRUE(Exists(library().FindCategory("Night"), "Stars"));
+    EXPECT_EQ(library().FindCategory("Nope"), nullptr);
+}
+
+TEST_F(QtPresetDialog, RenameShowsItsTitleAndLocksTheCategory)
+{
+    ASSERT_EQ(model.SavePreset(portraits, "Warm", nullptr, nullptr), 0);
+    const std::string warm = "Warm";
+    Run(
+        kPresetDialogRename,
+        [&](QWidget& window) {
+            EXPECT_FALSE(Outlet<QComboBox>(window, "_categoryPopUpButton").isEnabled());
+            EXPECT_FALSE(Outlet<QLineEdit>(window, "_creatorTextField").isEnabled());
+            EXPECT_EQ(Outlet<QLineEdit>(window, "_presetNameTextField").text(), "Warm");
+            Retype(window, "_presetNameTextField", "Warmer");
+            SaveWindowArtefact(window);
+            Press(window, "_okButton");
+        },
+        portraits, &warm);
+    EXPECT_FALSE(Exists(portraits, "Warm"));
+    EXPECT_TRUE(Exists(portraits, "Warmer"));
+}
+
+} // namespace
