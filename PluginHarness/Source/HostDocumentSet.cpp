@@ -74,8 +74,8 @@ bool ReferenceOf(PIActionDescriptor descriptor, DescriptorKeyID key, ActionRefer
     PIActionReference reference = nullptr;
     if (!HasKey(descriptor, key) || D().GetReference(descriptor, key, &reference) != kSPNoError || !reference)
         return false;
+    // The reference stays the descriptor's.
     out = *reference;
-    static_cast<void>(ActionReferenceSuite::Procs().Free(reference));
     return true;
 }
 

@@ -2,6 +2,7 @@
 // real files made in a temporary folder.
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,16 @@ void WriteImage(const fs::path& path, const HostImage& image, ImageFormat format
 }
 
 
+HostImage ReadImage(const fs::path& path, ImageProperties* kept = nullptr)
+{
+    HostImage image;
+    ImageProperties properties;
+    EXPECT_TRUE(HostDocumentPixels::Read(path, image, properties).ok()) << path;
+    if (kept)
+        *kept = properties;
+    return image;
+}
+
 class BatchProcessTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,6 +94,16 @@ protected:
         settings.sourceFolder = source;
         settings.destinationFolder = destination;
         settings.fileType = BatchSettings::kFileTIFF;
+        NameAfterSource("");
+    }
+    // The output name: the source's base name followed by a text.
+    void NameAfterSource(const std::string& suffix)
+    {
+        while (settings.CountBatchNamings() > 0)
+            settings.DeleteBatchNamingAt(0);
+        settings.InsertBatchNamingAt(0)->SetType(BatchSettings::BatchNaming::kBaseName);
+        if (!suffix.empty())
+            settings.InsertBatchNamingAt(1)->SetText(suffix);
     }
     void TearDown() override
     {
@@ -195,6 +216,197 @@ TEST_F(BatchProcessTest, FolderProblemsAndUnopenableFiles)
     EXPECT_EQ(status, BatchLog::kCancelled);
     ASSERT_EQ(results.size(), 2u);
     EXPECT_TRUE(results[1].source.empty());
+}
+
+TEST_F(BatchProcessTest, EachFileIsRenamedResizedAndSavedAsLZWTiffKeepingItsDepth)
+{
+    WriteImage(source / "a.jpg", Gradient(3, 40, 30), ImageFormat::kJpeg);
+    WriteImage(source / "b.tif", Gradient(11, 40, 30), ImageFormat::kTiff);
+    WriteImage(source / "c.png", Gradient(3, 30, 40), ImageFormat::kPng);
+    settings.fileTiffLZW = 1;
+    NameAfterSource("_small");
+    settings.fileOptions.resizeToFit = true;
+    settings.fileOptions.sizeUnit = BatchSettings::ResizeOptions::kPixels;
+    settings.fileOptions.width = 20;
+    settings.fileOptions.height = 20;
+
+    int32_t status = -1;
+    const std::vector<BatchResult> results = Run(&status);
+
+    EXPECT_EQ(status, BatchLog::kFinished);
+    ASSERT_EQ(results.size(), 3u);
+    for (const BatchResult& r : results)
+        EXPECT_EQ(r.status, 0) << r.source;
+    struct Expected {
+        const char* name;
+        int32_t width, height, mode;
+    };
+    for (const Expected& e : {Expected{"a_small.tif", 20, 15, 3}, Expected{"b_small.tif", 20, 15, 11},
+                              Expected{"c_small.tif", 15, 20, 3}}) {
+        ImageProperties properties;
+        const HostImage out = ReadImage(destination / e.name, &properties);
+        EXPECT_EQ(out.width, e.width) << e.name;
+        EXPECT_EQ(out.height, e.height) << e.name;
+        EXPECT_EQ(out.mode, e.mode) << e.name;
+        EXPECT_EQ(properties.tiffCompression, 5) << e.name;
+    }
+    std::ifstream log(logPath);
+    const std::string html((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(html.find("b_small.tif"), std::string::npos);
+    EXPECT_NE(html.find("Total 3 files. 3 processed. 3 successful."), std::string::npos);
+}
+
+TEST_F(BatchProcessTest, AnUncompressedTiffIsWrittenWhenLZWIsOff)
+{
+    WriteImage(source / "a.png", Gradient(3, 40, 30), ImageFormat::kPng);
+    settings.fileTiffLZW = 0;
+    ASSERT_EQ(Run()[0].status, 0);
+    ImageProperties properties;
+    ReadImage(destination / "a.tif", &properties);
+    EXPECT_EQ(properties.tiffCompression, 1);
+}
+
+TEST_F(BatchProcessTest, ConversionToANamedProfileGivesWhatLittleCMSGivesDirectly)
+{
+    cmsCIExyY white{0.3127, 0.3290, 1.0};
+    cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
+    const fs::path profilePath = root / "wide.icc";
+    ASSERT_TRUE(cmsSaveProfileToFile(wide, profilePath.c_str()));
+    const HostImage original = Gradient(3, 8, 8);
+    WriteImage(source / "a.png", original, ImageFormat::kPng);
+    settings.fileOptions.convertProfile = true;
+    settings.fileOptions.profileName = profilePath;
+
+    ASSERT_EQ(Run()[0].status, 0);
+
+    const HostImage out = ReadImage(destination / "a.tif");
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM direct = cmsCreateTransform(srgb, TYPE_RGB_8, wide, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+                                              cmsFLAGS_BLACKPOINTCOMPENSATION);
+    std::vector<uint8_t> expected(original.pixels8.size());
+    cmsDoTransform(direct, original.pixels8.data(), expected.data(), 64);
+    EXPECT_EQ(out.pixels8, expected);
+    EXPECT_FALSE(out.iccProfile.empty());
+    EXPECT_NE(out.pixels8, original.pixels8);
+    cmsDeleteTransform(direct);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(wide);
+    cmsFreeToneCurve(gamma);
+
+    // A profile nobody has: the file fails with its conversion result.
+    settings.fileOptions.profileName = "No Such Profile";
+    fs::remove(destination / "a.tif");
+    EXPECT_EQ(Run()[0].status, BatchProcess::kConvertFailed);
+    EXPECT_FALSE(fs::exists(destination / "a.tif"));
+}
+
+TEST_F(BatchProcessTest, JpegOutputIsEightBitsAndItsQualityGovernsItsSize)
+{
+    WriteImage(source / "deep.tif", Gradient(11, 64, 64), ImageFormat::kTiff);
+    settings.fileType = BatchSettings::kFileJPEG;
+    uintmax_t sizes[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        settings.fileJpegQuality = i == 0 ? 1 : 12;
+        settings.destinationFolder = destination / std::to_string(i);
+        fs::create_directories(settings.destinationFolder);
+        ASSERT_EQ(Run()[0].status, 0);
+        const fs::path out = destination / std::to_string(i) / "deep.jpg";
+        EXPECT_EQ(ReadImage(out).mode, 3);
+        sizes[i] = fs::file_size(out);
+    }
+    EXPECT_LT(sizes[0], sizes[1]);
+}
+
+TEST_F(BatchProcessTest, TheAdditionalJpegIsResizedFromTheOriginalSize)
+{
+    WriteImage(source / "a.png", Gradient(3, 40, 20), ImageFormat::kPng);
+    settings.fileType = BatchSettings::kFileAsSource;
+    settings.fileOptions.resizeToFit = true;
+    settings.fileOptions.percent = 50;
+    settings.jpegSaveAdditional = true;
+    settings.jpegOptions.resizeToFit = true;
+    settings.jpegOptions.percent = 50;
+    const std::vector<BatchResult> results = Run();
+    ASSERT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].jpeg, (destination / "JPEG" / "a.jpg").string());
+    const HostImage file = ReadImage(destination / "a.png");
+    const HostImage jpeg = ReadImage(destination / "JPEG" / "a.jpg");
+    EXPECT_EQ(std::pair(file.width, file.height), std::pair(20, 10));
+    EXPECT_EQ(std::pair(jpeg.width, jpeg.height), std::pair(20, 10));
+}
+
+TEST_F(BatchProcessTest, TheWatermarkLandsAtTheComputedOffset)
+{
+    HostImage background = Gradient(3, 40, 30);
+    HostImage mark;
+    mark.mode = 3;
+    mark.width = 10;
+    mark.height = 6;
+    mark.pixels8.assign(10 * 6 * 3, 0);
+    for (size_t i = 0; i < mark.pixels8.size(); i += 3)
+        mark.pixels8[i] = 255;
+    WriteImage(source / "a.png", background, ImageFormat::kPng);
+    WriteImage(root / "mark.png", mark, ImageFormat::kPng);
+    settings.fileType = BatchSettings::kFileAsSource;
+    settings.watermarkEnabled = true;
+    settings.watermarkFile = root / "mark.png";
+    struct Case {
+        int32_t position, left, top;
+    };
+    for (const Case c : {Case{4, 30, 24}, Case{0, 0, 0}, Case{2, 15, 12}}) {
+        settings.watermarkPosition = c.position;
+        fs::remove(destination / "a.png");
+        ASSERT_EQ(Run()[0].status, 0) << c.position;
+        const HostImage out = ReadImage(destination / "a.png");
+        ASSERT_EQ(out.pixels8.size(), background.pixels8.size());
+        for (int32_t y = 0; y < 30; ++y)
+            for (int32_t x = 0; x < 40; ++x) {
+                const bool inside = x >= c.left && x < c.left + 10 && y >= c.top && y < c.top + 6;
+                const size_t at = (size_t(y) * 40 + x) * 3;
+                const uint8_t expected[3] = {inside ? uint8_t(255) : background.pixels8[at],
+                                             inside ? uint8_t(0) : background.pixels8[at + 1],
+                                             inside ? uint8_t(0) : background.pixels8[at + 2]};
+                ASSERT_TRUE(std::equal(expected, expected + 3, &out.pixels8[at]))
+                    << "position " << c.position << " at " << x << "," << y;
+            }
+    }
+    EXPECT_EQ(host.Count(), 0u);
+}
+
+TEST_F(BatchProcessTest, NamingConflictsAreRenamedOrAbortedAsAnswered)
+{
+    WriteImage(source / "a.tif", Gradient(3, 8, 8), ImageFormat::kTiff);
+    WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    settings.fileType = BatchSettings::kFileJPEG;
+    progress.answer = BatchProgress::kRename;
+    std::vector<BatchResult> results = Run();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_TRUE(fs::exists(destination / "a.jpg"));
+    EXPECT_TRUE(fs::exists(destination / "a.1.jpg"));
+
+    progress.answer = BatchProgress::kAbort;
+    int32_t status = -1;
+    results = Run(&status);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, BatchProcess::kError);
+    EXPECT_FALSE(fs::exists(destination / "a.2.jpg"));
+}
+
+TEST_F(BatchProcessTest, NamesFromTheSettingsMustStayInTheDestinationFolder)
+{
+    WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    for (const char* text : {"/../escape", ".hidden"}) {
+        while (settings.CountBatchNamings() > 0)
+            settings.DeleteBatchNamingAt(0);
+        settings.InsertBatchNamingAt(0)->SetText(text);
+        EXPECT_EQ(Run()[0].status, BatchProcess::kSaveFailed) << text;
+    }
+    EXPECT_FALSE(fs::exists(root / "escape.tif"));
 }
 
 TEST(BatchProcessArithmetic, ResizeAndWatermarkExamples)
