@@ -511,6 +511,8 @@ SPErr HostDocumentSet::Get(PIActionDescriptor* result, const ActionReferenceReco
         static_cast<void>(D().PutString(*result, keyName,
                                         document->layer ? document->layerName.c_str() : "Background"));
         static_cast<void>(D().PutInteger(*result, ZarvelFourCC("LyrI"), document->layer ? 1 : 0));
+        static_cast<void>(D().PutBoolean(*result, ZarvelFourCC("Vsbl"), true));
+        static_cast<void>(D().PutInteger(*result, ZarvelFourCC("Opct"), 100));
         static_cast<void>(D().PutBoolean(*result, ZarvelFourCC("Bckg"), !document->layer));
         return kSPNoError;
     }

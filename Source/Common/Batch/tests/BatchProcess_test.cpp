@@ -14,8 +14,8 @@
 #include "BasicSuite.h"
 #include "BatchProcess.h"
 #include "BatchProgress.h"
+#include "BatchTestFiles.h"
 #include "HostActionSuites.h"
-#include "HostDocumentPixels.h"
 #include "HostDocumentSet.h"
 #include "ZarvelParallel.h"
 
@@ -56,25 +56,6 @@ HostImage Gradient(int32_t mode, int32_t width, int32_t height)
         else
             image.pixels8.push_back(uint8_t(v));
     }
-    return image;
-}
-
-void WriteImage(const fs::path& path, const HostImage& image, ImageFormat format)
-{
-    ImageProperties properties;
-    properties.format = format;
-    properties.iccProfile = image.iccProfile;
-    ASSERT_TRUE(HostDocumentPixels::Write(path, image, properties).ok()) << path;
-}
-
-
-HostImage ReadImage(const fs::path& path, ImageProperties* kept = nullptr)
-{
-    HostImage image;
-    ImageProperties properties;
-    EXPECT_TRUE(HostDocumentPixels::Read(path, image, properties).ok()) << path;
-    if (kept)
-        *kept = properties;
     return image;
 }
 
