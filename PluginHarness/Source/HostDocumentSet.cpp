@@ -131,6 +131,12 @@ HostDocumentSet::Document* HostDocumentSet::Active()
 
 SPErr HostDocumentSet::Open(const std::string& path)
 {
+    // A file open already is made active, not opened twice.
+    for (const auto& open : m_documents)
+        if (open->path == path) {
+            m_active = open->id;
+            return kSPNoError;
+        }
     auto document = std::make_unique<Document>();
     const ImageStatus status = HostDocumentPixels::Read(path, document->image, document->properties);
     if (!status.ok()) {

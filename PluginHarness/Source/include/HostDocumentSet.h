@@ -46,7 +46,8 @@ public:
         std::string layerName;
     };
 
-    // 0 or the reading's status; the new document becomes active.
+    // 0 or the reading's status; the new document becomes active. A file
+    // that is open already becomes active, without a second document.
     [[nodiscard]] SPErr Open(const std::string& path);
     size_t Count() const { return m_documents.size(); }
     Document* Active();

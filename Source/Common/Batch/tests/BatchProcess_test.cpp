@@ -16,7 +16,9 @@
 #include "BatchProgress.h"
 #include "BatchTestFiles.h"
 #include "HostActionSuites.h"
+#include "HostDocumentActions.h"
 #include "HostDocumentSet.h"
+#include "PSPlugin.h"
 #include "ZarvelParallel.h"
 
 namespace {
@@ -388,6 +390,75 @@ TEST_F(BatchProcessTest, NamesFromTheSettingsMustStayInTheDestinationFolder)
         EXPECT_EQ(Run()[0].status, BatchProcess::kSaveFailed) << text;
     }
     EXPECT_FALSE(fs::exists(root / "escape.tif"));
+}
+
+TEST_F(BatchProcessTest, EachOutputTypeIsWrittenInItsKind)
+{
+    WriteImage(source / "a.png", Gradient(3, 12, 10), ImageFormat::kPng);
+    struct Case {
+        int32_t fileType;
+        const char* name;
+        ImageFormat format;
+    };
+    for (const Case& c : {Case{BatchSettings::kFileAsSource, "a.png", ImageFormat::kPng},
+                          Case{BatchSettings::kFilePSD, "a.psd", ImageFormat::kPsd},
+                          Case{BatchSettings::kFileTIFF, "a.tif", ImageFormat::kTiff},
+                          Case{BatchSettings::kFileJPEG, "a.jpg", ImageFormat::kJpeg}}) {
+        settings.fileType = c.fileType;
+        ASSERT_EQ(Run()[0].status, 0) << c.name;
+        ImageProperties properties;
+        const HostImage out = ReadImage(destination / c.name, &properties);
+        EXPECT_EQ(properties.format, c.format) << c.name;
+        EXPECT_EQ(std::pair(out.width, out.height), std::pair(12, 10)) << c.name;
+    }
+}
+
+TEST_F(BatchProcessTest, WithAStackAGreyFileIsRefusedAndAFailedStackIsNoSuccess)
+{
+    HostImage grey = Gradient(1, 8, 8);
+    WriteImage(source / "a.png", grey, ImageFormat::kPng);
+    WriteImage(source / "b.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    settings.stackType = 1;
+    settings.stackPresetName = "Warm";
+    int32_t status = -1;
+    const std::vector<BatchResult> results = Run(&status);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, BatchProcess::kUnsupportedMode);
+    // No filter is loaded here: the host refuses the stack's event.
+    EXPECT_EQ(results[1].status, BatchProcess::kEffectsFailed);
+    EXPECT_EQ(status, BatchLog::kFinished);
+    EXPECT_TRUE(fs::is_empty(destination));
+    EXPECT_EQ(host.Count(), 0u);
+}
+
+TEST_F(BatchProcessTest, AnOpenDocumentsRunLeavesTheWatermarkDocumentAlone)
+{
+    WriteImage(source / "a.png", Gradient(3, 20, 10), ImageFormat::kPng);
+    HostImage mark = Gradient(3, 4, 2);
+    WriteImage(root / "mark.png", mark, ImageFormat::kPng);
+    // The filter answers the run's question about a type layer.
+    PSPlugin filter(KV_PLUGINS_DIR "/KalvaneFilterStub.plugin");
+    ASSERT_EQ(host.Open(source / "a.png"), 0);
+    ASSERT_EQ(host.Open(root / "mark.png"), 0);  // the watermark, open and active
+    settings.sourceType = BatchSettings::kSourceOpenDocuments;
+    settings.watermarkEnabled = true;
+    settings.watermarkFile = root / "mark.png";
+    settings.watermarkPosition = 1;
+
+    const std::vector<BatchResult> results = Run();
+
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].source, "a.png");
+    EXPECT_EQ(results[0].status, 0);
+    // Not opened by the run: still open, and active again at the end.
+    EXPECT_EQ(host.Count(), 2u);
+    EXPECT_EQ(host.Active()->name, "mark.png");
+    // The document got the watermark at the top right, as a layer.
+    ASSERT_EQ(SetCurrentDocumentID(1), 0);
+    ASSERT_TRUE(host.Active()->layer.has_value());
+    EXPECT_EQ(host.Active()->layerLeft, 16);
+    EXPECT_EQ(host.Active()->layerTop, 0);
+    EXPECT_EQ(host.Active()->layerName, BatchProcess::kWatermarkLayerName);
 }
 
 TEST(BatchProcessArithmetic, ResizeAndWatermarkExamples)
