@@ -4,7 +4,10 @@
 // host resizes and saves.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -171,6 +174,45 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
     }
     EXPECT_TRUE(fs::is_empty(root / "out"));
+}
+
+TEST_F(BatchCommand, CtrlCStopsTheRunAfterTheFileInHand)
+{
+    for (int i = 0; i < 8; ++i)
+        fs::copy_file(root / "in" / "b.tif", root / "in" / ("more" + std::to_string(i) + ".tif"));
+    const std::string path = root / "run.kvbp";
+    ASSERT_TRUE(settings.SaveTo(path));
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        execl(KV_KALVANE_PROGRAM, "kalvane", "batch", path.c_str(), nullptr);
+        _exit(127);
+    }
+    close(errors[1]);
+    pollfd wait{errors[0], POLLIN, 0};
+    ASSERT_EQ(poll(&wait, 1, 60000), 1) << "the run shows progress";
+    kill(child, SIGINT);
+    std::string output;
+    char buffer[512];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+        output.append(buffer, static_cast<size_t>(n));
+    close(errors[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 130) << output;
+    EXPECT_NE(output.find("The batch process canceled."), std::string::npos) << output;
+    // At most the file in hand was finished, and nothing half-written.
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(root / "out"))
+        written.push_back(entry.path().filename());
+    EXPECT_LE(written.size(), 1u) << output;
+    for (const std::string& name : written)
+        EXPECT_EQ(fs::path(name).extension(), ".tif") << name;
 }
 
 }  // namespace

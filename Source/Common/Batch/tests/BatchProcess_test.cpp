@@ -380,6 +380,23 @@ TEST_F(BatchProcessTest, NamingConflictsAreRenamedOrAbortedAsAnswered)
     EXPECT_FALSE(fs::exists(destination / "a.2.jpg"));
 }
 
+TEST_F(BatchProcessTest, ARenameKeepsCountingPastTheNineHundredAndNinetyNinth)
+{
+    WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    settings.fileType = BatchSettings::kFileAsSource;
+    std::ofstream(destination / "a.png") << "taken";
+    for (int n = 1; n <= 999; ++n)
+        std::ofstream(destination / ("a." + std::to_string(n) + ".png")) << "taken";
+    progress.answer = BatchProgress::kRename;
+    const std::vector<BatchResult> results = Run();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[0].destination, (destination / "a.1000.png").string());
+    EXPECT_EQ(ReadImage(destination / "a.1000.png").width, 8);
+    std::ifstream first(destination / "a.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "taken");
+}
+
 TEST_F(BatchProcessTest, NamesFromTheSettingsMustStayInTheDestinationFolder)
 {
     WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
