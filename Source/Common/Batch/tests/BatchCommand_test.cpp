@@ -4,50 +4,27 @@
 // host resizes and saves.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "BatchSettings.h"
 #include "BatchTestFiles.h"
 #include "KVPresetLibrary.h"
+#include "support/KalvaneRuns.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CommandRun {
-    int status = -1;
-    std::string output;  // standard error and output together
-};
-
-CommandRun RunKalvane(const std::string& arguments)
-{
-    CommandRun run;
-    const std::string command = std::string(KV_KALVANE_PROGRAM) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 HostImage Photo(int32_t mode)
 {
     HostImage image;
     ImageProperties properties;
-    EXPECT_TRUE(HostDocumentPixels::Read(KV_SAMPLES_DIR "/chelsea.png", image, properties).ok());
+    EXPECT_TRUE(HostDocumentPixels::Read(SamplePhoto(), image, properties).ok());
     if (mode == 11) {
         for (uint8_t v : image.pixels8)
             image.pixels16.push_back(uint16_t(v * 257));
@@ -64,14 +41,12 @@ protected:
         root = fs::temp_directory_path() / ("batch-command-" + std::to_string(getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
-        for (const char* folder : {"in", "out", "plain", "home/data", "home/state", "home/config"})
+        for (const char* folder : {"in", "out", "plain"})
             fs::create_directories(root / folder);
-        setenv("XDG_DATA_HOME", (root / "home/data").c_str(), 1);
-        setenv("XDG_STATE_HOME", (root / "home/state").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (root / "home/config").c_str(), 1);
+        home = std::make_unique<ScopedKalvaneHome>(root);
         const std::string presets = KVPresetLibrary().Folder();
         fs::create_directories(presets);
-        fs::copy_file(KV_SAMPLES_DIR "/warm-clarity.kvpe", fs::path(presets) / "warm-clarity.kvpe");
+        fs::copy_file(SamplePresetFile(), fs::path(presets) / "warm-clarity.kvpe");
 
         for (const auto& [name, mode, format] :
              {std::tuple{"a.jpg", 3, ImageFormat::kJpeg}, std::tuple{"b.tif", 11, ImageFormat::kTiff},
@@ -89,7 +64,11 @@ protected:
         settings.fileOptions.resizeToFit = true;
         settings.fileOptions.percent = 50;
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        home.reset();
+        fs::remove_all(root);
+    }
 
     std::string Save(const BatchSettings& s, const char* name)
     {
@@ -99,12 +78,13 @@ protected:
     }
 
     fs::path root;
+    std::unique_ptr<ScopedKalvaneHome> home;
     BatchSettings settings;
 };
 
 TEST_F(BatchCommand, ASavedBatchCorrectsResizesAndSavesEveryFileAndNeverOverwritesUnasked)
 {
-    const CommandRun run = RunKalvane("batch " + Save(settings, "run.kvbp"));
+    const KalvaneRun run = RunKalvane("batch " + Save(settings, "run.kvbp"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("batch: file 1 of 3"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("batch: file 3 of 3"), std::string::npos) << run.output;
@@ -143,7 +123,7 @@ TEST_F(BatchCommand, ASavedBatchCorrectsResizesAndSavesEveryFileAndNeverOverwrit
     // overwrite them, and says so.
     struct stat before {};
     ASSERT_EQ(stat((root / "out" / "a.tif").c_str(), &before), 0);
-    const CommandRun again = RunKalvane("batch " + Save(settings, "run.kvbp"));
+    const KalvaneRun again = RunKalvane("batch " + Save(settings, "run.kvbp"));
     EXPECT_NE(again.status, 0);
     EXPECT_NE(again.output.find("exists already"), std::string::npos) << again.output;
     struct stat after {};
@@ -169,7 +149,7 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
                           Case{"batch " + Save(missing, "missing.kvbp"), 1, "Could not find the source folder."},
                           Case{"batch " + Save(relative, "relative.kvbp"), 1, "must be full paths"},
                           Case{"batch", 2, "needs the Kalvane windows"}}) {
-        const CommandRun run = RunKalvane(c.arguments);
+        const KalvaneRun run = RunKalvane(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
     }
@@ -182,35 +162,12 @@ TEST_F(BatchCommand, CtrlCStopsTheRunAfterTheFileInHand)
         fs::copy_file(root / "in" / "b.tif", root / "in" / ("more" + std::to_string(i) + ".tif"));
     const std::string path = root / "run.kvbp";
     ASSERT_TRUE(settings.SaveTo(path));
-    int errors[2];
-    ASSERT_EQ(pipe(errors), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(errors[1], STDERR_FILENO);
-        close(errors[0]);
-        execl(KV_KALVANE_PROGRAM, "kalvane", "batch", path.c_str(), nullptr);
-        _exit(127);
-    }
-    close(errors[1]);
-    pollfd wait{errors[0], POLLIN, 0};
-    ASSERT_EQ(poll(&wait, 1, 60000), 1) << "the run shows progress";
-    kill(child, SIGINT);
-    std::string output;
-    char buffer[512];
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<size_t>(n));
-    close(errors[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 130) << output;
-    EXPECT_NE(output.find("The batch process canceled."), std::string::npos) << output;
+    const KalvaneRun run = InterruptKalvane({"batch", path});
+    EXPECT_EQ(run.status, 130) << run.output;
+    EXPECT_NE(run.output.find("The batch process canceled."), std::string::npos) << run.output;
     // At most the file in hand was finished, and nothing half-written.
-    std::vector<std::string> written;
-    for (const auto& entry : fs::directory_iterator(root / "out"))
-        written.push_back(entry.path().filename());
-    EXPECT_LE(written.size(), 1u) << output;
+    const std::vector<std::string> written = FolderEntries(root / "out");
+    EXPECT_LE(written.size(), 1u) << run.output;
     for (const std::string& name : written)
         EXPECT_EQ(fs::path(name).extension(), ".tif") << name;
 }
