@@ -176,15 +176,13 @@ SPErr HostDocumentSet::PlayEvent(PIActionDescriptor* result, DescriptorEventID e
         case eventConvertMode: return ConvertMode(descriptor);
         case eventSet: return SetSelection(descriptor);
         case eventCopy:
-            m_clipboard = Active()->image;
+            // The document as it looks.
             MergeLayer(*Active());
+            m_clipboard = Active()->image;
             return kSPNoError;
         case eventPaste: return Paste();
         case eventMove: return Move(descriptor);
-        case eventDuplicate:
-            // Only the copy of a selection into a channel comes here; the
-            // documents of this host carry none.
-            return m_allSelected ? Refuse(event, "no channels") : kNoSelection;
+        case eventDuplicate: return DuplicateSelection(descriptor);
         case eventRasterizeLayer: return kSPNoError;
         default: return Refuse(event, "not an event this host carries out");
         }
@@ -378,6 +376,16 @@ SPErr HostDocumentSet::SetSelection(PIActionDescriptor descriptor)
         return kSPNoError;
     }
     return Refuse(eventSet, "only all or nothing is selected");
+}
+
+SPErr HostDocumentSet::DuplicateSelection(PIActionDescriptor descriptor)
+{
+    ActionReferenceRecord reference;
+    if (!ReferenceOf(descriptor, keyNull, reference) || reference.desiredClass != classChannel)
+        return Refuse(eventDuplicate, "only a selection is duplicated");
+    // Into a channel, which this host does not keep: with no selection
+    // there is nothing to keep.
+    return m_allSelected ? Refuse(eventDuplicate, "no channels are kept") : kNoSelection;
 }
 
 SPErr HostDocumentSet::Paste()

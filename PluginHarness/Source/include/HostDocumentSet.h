@@ -65,6 +65,7 @@ private:
     SPErr ConvertMode(PIActionDescriptor descriptor);
     SPErr ConvertProfile(PIActionDescriptor descriptor);
     SPErr SetSelection(PIActionDescriptor descriptor);
+    SPErr DuplicateSelection(PIActionDescriptor descriptor);
     SPErr Paste();
     SPErr Move(PIActionDescriptor descriptor);
     SPErr RunPlugIn(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
