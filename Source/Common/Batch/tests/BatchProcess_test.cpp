@@ -478,6 +478,18 @@ TEST_F(BatchProcessTest, AnOpenDocumentsRunLeavesTheWatermarkDocumentAlone)
     EXPECT_EQ(host.Active()->layerName, BatchProcess::kWatermarkLayerName);
 }
 
+TEST_F(BatchProcessTest, AnEmptyFolderIsARunOfNoFiles)
+{
+    int32_t status = -1;
+    EXPECT_TRUE(Run(&status).empty());
+    EXPECT_EQ(status, BatchLog::kFinished);
+    EXPECT_EQ(progress.summaries, 1);
+    std::ifstream log(logPath);
+    const std::string html((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(html.find("Total 0 files. 0 processed. 0 successful."), std::string::npos) << html;
+    EXPECT_EQ(html.find("<table"), std::string::npos);
+}
+
 TEST(BatchProcessArithmetic, ResizeAndWatermarkExamples)
 {
     BatchSettings::ResizeOptions options;
