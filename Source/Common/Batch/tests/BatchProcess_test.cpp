@@ -179,6 +179,10 @@ TEST_F(BatchProcessTest, FolderProblemsAndUnopenableFiles)
     settings.destinationFolder = root / "nowhere";
     Run(&status);
     EXPECT_EQ(status, BatchLog::kDestinationMissing);
+    // A destination that cannot take files (here a file, not a folder).
+    settings.destinationFolder = root / "plain.txt";
+    Run(&status);
+    EXPECT_EQ(status, BatchLog::kDestinationUnwritable);
 
     // An unopenable file fails alone; the run goes on.
     settings.destinationFolder = destination;
