@@ -130,42 +130,41 @@ Sample Clamped(double value)
     return static_cast<Sample>(std::clamp(std::floor(value + 0.5), 0.0, top));
 }
 
-// One pass along rows (horizontal) or columns (vertical), in double
-// between passes so that only the last rounds.
+// Each output row on its own: the source rows it needs combined down the
+// column (one contiguous loop over a whole row), then that row combined
+// across. No whole-image intermediate, and rows never depend on each
+// other, so strips of rows give the same bits on any thread.
 template <typename Sample>
 void ResampleSamples(const std::vector<Sample>& in, int32_t inWidth, int32_t inHeight, int32_t planes,
                      std::vector<Sample>& out, int32_t width, int32_t height)
 {
     const Contributions across = Weigh(inWidth, width);
     const Contributions down = Weigh(inHeight, height);
-    std::vector<double> middle(size_t(width) * inHeight * planes);
-    static_cast<void>(ZarvelParallel::ForRows(inHeight, kMinRowsPerStrip, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
+    const size_t inRow = size_t(inWidth) * planes;
+    const size_t outRow = size_t(width) * planes;
+    out.assign(outRow * height, 0);
+    static_cast<void>(ZarvelParallel::ForRows(height, kMinRowsPerStrip, [&](int first, int end) {
+        std::vector<double> column(inRow);
+        for (int y = first; y < end; ++y) {
+            std::fill(column.begin(), column.end(), 0.0);
+            const double* w = &down.weights[size_t(y) * down.span];
+            for (int32_t k = 0; k < down.count[size_t(y)]; ++k) {
+                const Sample* s = &in[size_t(down.first[size_t(y)] + k) * inRow];
+                const double wk = w[k];
+                for (size_t i = 0; i < inRow; ++i)
+                    column[i] += wk * s[i];
+            }
+            Sample* o = &out[size_t(y) * outRow];
             for (int32_t x = 0; x < width; ++x) {
-                const double* w = &across.weights[size_t(x) * across.span];
-                const Sample* s = &in[(size_t(y) * inWidth + across.first[size_t(x)]) * planes];
+                const double* wx = &across.weights[size_t(x) * across.span];
+                const double* c = &column[size_t(across.first[size_t(x)]) * planes];
                 for (int32_t p = 0; p < planes; ++p) {
                     double sum = 0;
                     for (int32_t k = 0; k < across.count[size_t(x)]; ++k)
-                        sum += w[k] * s[size_t(k) * planes + p];
-                    middle[(size_t(y) * width + x) * planes + p] = sum;
+                        sum += wx[k] * c[size_t(k) * planes + p];
+                    o[size_t(x) * planes + p] = Clamped<Sample>(sum);
                 }
             }
-    }));
-    out.assign(size_t(width) * height * planes, 0);
-    const size_t rowSamples = size_t(width) * planes;
-    static_cast<void>(ZarvelParallel::ForRows(height, kMinRowsPerStrip, [&](int first, int end) {
-        std::vector<double> row(rowSamples);
-        for (int y = first; y < end; ++y) {
-            std::fill(row.begin(), row.end(), 0.0);
-            const double* w = &down.weights[size_t(y) * down.span];
-            for (int32_t k = 0; k < down.count[size_t(y)]; ++k) {
-                const double* s = &middle[size_t(down.first[size_t(y)] + k) * rowSamples];
-                for (size_t i = 0; i < rowSamples; ++i)
-                    row[i] += w[k] * s[i];
-            }
-            for (size_t i = 0; i < rowSamples; ++i)
-                out[size_t(y) * rowSamples + i] = Clamped<Sample>(row[i]);
         }
     }));
 }
