@@ -97,8 +97,11 @@ bool ActionControlSuite::IsHostQuery(const ActionReferenceRecord& r)
 {
     const bool target = r.enumType == typeOrdinal && r.value == enumTarget;
     switch (r.desiredClass) {
-    case classApplication:
     case classDocument:
+        // A document also by its place among the open ones.
+        return target || (!r.elements.empty() && r.elements.back().desiredClass == classDocument &&
+                          r.elements.back().form == formIndex);
+    case classApplication:
     case classLayer:
     case classChannel: return target;
     case classBackgroundLayer: return r.value == kEnumBackground;

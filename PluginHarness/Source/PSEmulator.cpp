@@ -503,6 +503,12 @@ SPErr PSEmulator::CallAutomationPlugin(const PSEntryPoint& entry, PIActionDescri
                                        PIActionDescriptor descriptor, int32_t playOption)
 {
     MakeCurrent();
+    return CallAutomationEntry(entry, result, descriptor, playOption);
+}
+
+SPErr PSEmulator::CallAutomationEntry(const PSEntryPoint& entry, PIActionDescriptor* result,
+                                      PIActionDescriptor descriptor, int32_t playOption)
+{
     // The plug-in may free or replace the step's descriptor: it gets a copy,
     // and what it leaves there is the caller's result, or freed.
     PIActionParameters parameters{playOption, kRecordOptionNone,

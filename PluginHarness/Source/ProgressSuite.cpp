@@ -1,5 +1,7 @@
 #include "ProgressSuite.h"
 
+#include "HostProgress.h"
+
 namespace {
 
 SPErr RunTask(PIProgressTaskProc task, void* data)
@@ -31,9 +33,10 @@ SPErr DoPreviewTask(const char*, PIProgressTaskProc, void*)
 
 void ContinueWatchCursor() {}
 
+// The user's cancel (Ctrl-C) of the work in hand.
 Boolean TestAbort()
 {
-    return false;
+    return HostProgress::Cancelled();
 }
 
 void UpdateProgress(int32_t, int32_t) {}

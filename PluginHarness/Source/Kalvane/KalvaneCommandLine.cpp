@@ -123,7 +123,10 @@ Verbs:
         Open each image in turn in the Kalvane windows and save the result
         over the file when you apply.
   batch [SETTINGS.kvbp]
-        Open the batch window, or run a saved batch from its settings file.
+        Run a saved batch from its settings file without any window, with
+        its progress on standard error (Ctrl-C stops after the file in
+        hand). Without a file: the batch window, which this build does not
+        have yet.
   copy IMAGE OUT
         Open the image in the host and save it as OUT without running any
         plug-in (the kind of OUT follows its name: .tif, .jpg, .png, .psd).

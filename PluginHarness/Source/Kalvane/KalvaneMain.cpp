@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ActionDescriptorSuite.h"
+#include "HostDocumentSet.h"
 #include "HostHandles.h"
 #include "HostProgress.h"
 #include "ImageEditExports.h"
@@ -136,8 +137,12 @@ int Batch(const KalvaneCommand& command)
 {
     if (const std::string missing = MissingPlugIns("run a batch"); !missing.empty())
         return Complain(missing, kExitMissingPlugIn);
+    if (command.settings.empty())
+        return Complain("batch: the batch window needs the Kalvane windows, which this build does not have yet; "
+                        "run a saved batch with: kalvane batch SETTINGS.kvbp",
+                        kExitUsage);
     struct stat about {};
-    if (!command.settings.empty() && stat(command.settings.c_str(), &about) != 0)
+    if (stat(command.settings.c_str(), &about) != 0)
         return Complain(command.settings + ": no such batch settings file", kExitUsage);
     const std::string automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
     PSPlugin automation(automationPath.c_str());
@@ -146,18 +151,20 @@ int Batch(const KalvaneCommand& command)
     if (!entry)
         return Complain(automationPath + " has no batch entry (BatchPluginMain); reinstall the plug-in",
                         kExitMissingPlugIn);
-    PSEmulator host;
+    // The batch opens, works, saves and closes its files in a host of
+    // several documents.
+    HostDocumentSet documents;
     const PSActionDescriptorProcs& d = ActionDescriptorSuite::Procs();
     PIActionDescriptor descriptor = nullptr;
-    if (!command.settings.empty() && d.Make(&descriptor) == 0)
-        static_cast<void>(d.PutString(descriptor, ZarvelFourCC("Path"), command.settings.c_str()));
-    const SPErr ran = host.CallAutomationPlugin(*entry, nullptr, descriptor,
-                                                command.settings.empty() ? kPlayWithDialog : kPlaySilent);
+    if (d.Make(&descriptor) != 0 ||
+        d.PutString(descriptor, ZarvelFourCC("Path"), command.settings.c_str()) != 0)
+        return Complain("out of memory", kExitFailed);
+    const SPErr ran = PSEmulator::CallAutomationEntry(*entry, nullptr, descriptor, kPlaySilent);
     d.Free(descriptor);
-    if (HostProgress::Cancelled())
+    if (ran == -128 || HostProgress::Cancelled())
         return Complain("the batch was cancelled", kExitCancelled);
     if (ran != 0)
-        return Complain("the batch failed with code " + std::to_string(ran) + " (the batch log has the details)",
+        return Complain("the batch did not finish as it should (see the lines above and the batch log)",
                         kExitFailed);
     return 0;
 }

@@ -93,6 +93,10 @@ public:
     // "Do It" answer.
     [[nodiscard]] SPErr CallAutomationPlugin(const PSEntryPoint& entry, PIActionDescriptor* result,
                                              PIActionDescriptor descriptor, int32_t playOption);
+    // The same against whatever event target is current (a host of
+    // several documents).
+    [[nodiscard]] static SPErr CallAutomationEntry(const PSEntryPoint& entry, PIActionDescriptor* result,
+                                                   PIActionDescriptor descriptor, int32_t playOption);
     [[nodiscard]] SPErr CallEntryPoint(const PSEntryPoint& entry, PIActionDescriptor* result,
                                        PIActionDescriptor descriptor, int32_t playOption);
     [[nodiscard]] SPErr RunFilterPlugin(const PSPlugin& plugin);

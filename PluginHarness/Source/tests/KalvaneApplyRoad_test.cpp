@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -148,30 +144,8 @@ TEST_F(KalvaneRoad, CtrlCMidRunLeavesTheInputWhole)
     ASSERT_TRUE(ImageFile::Save(photo, large, png).ok());
     const std::vector<uint8_t> before = ReadBytes(photo);
 
-    int errors[2];
-    ASSERT_EQ(pipe(errors), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(errors[1], STDERR_FILENO);
-        close(errors[0]);
-        const std::string preset = SamplePresetFile();
-        execl(KV_KALVANE_PROGRAM, "kalvane", "apply", "--preset", preset.c_str(), photo.c_str(), nullptr);
-        _exit(127);
-    }
-    close(errors[1]);
-    pollfd wait{errors[0], POLLIN, 0};
-    ASSERT_EQ(poll(&wait, 1, 60000), 1) << "the run shows progress";
-    kill(child, SIGINT);
-    std::string output;
-    char buffer[512];
-    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
-        output.append(buffer, static_cast<size_t>(n));
-    close(errors[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 130) << output;
+    const KalvaneRun run = InterruptKalvane({"apply", "--preset", SamplePresetFile(), photo});
+    EXPECT_EQ(run.status, 130) << run.output;
     EXPECT_EQ(ReadBytes(photo), before);
     EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"home", "large.png"})) << "nothing left behind";
 }

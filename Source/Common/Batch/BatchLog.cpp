@@ -108,6 +108,13 @@ BatchLog::BatchLog(const BatchRunTotals& owner, const std::tm& start) : m_owner(
 
 BatchResult& BatchLog::NewResult() { return m_results.emplace_back(); }
 
+const char* BatchLog::ResultText(int32_t result) { return kResultTexts[result >= 0 && result <= 12 ? result : 12]; }
+
+const char* BatchLog::StatusText(int32_t status)
+{
+    return kSummaryTexts[status >= 0 && status <= 8 ? status : kOtherError];
+}
+
 std::string BatchLog::Html() const
 {
     static const BatchSettings kNoSettings;
@@ -149,7 +156,7 @@ std::string BatchLog::Html() const
         const size_t destinationPrefix = s.destinationFolder.size() + 1;
         for (const BatchResult& result : m_results) {
             const int32_t code = result.status >= 0 && result.status <= 12 ? result.status : 12;
-            page += "<tr>" + Cell(kResultTexts[code]) + Cell(HtmlEncode(Below(result.source, sourcePrefix)));
+            page += "<tr>" + Cell(ResultText(code)) + Cell(HtmlEncode(Below(result.source, sourcePrefix)));
             if (toFolder)
                 page += Cell(HtmlEncode(Below(result.destination, destinationPrefix)));
             if (jpegColumn)
@@ -162,7 +169,7 @@ std::string BatchLog::Html() const
         page += kSummary1 + std::to_string(GetTotal()) + kSummary2 + std::to_string(GetCount()) + kSummary3 +
                 std::to_string(GetSuccess()) + kSummary4 + "<br>\n";
     else
-        page += std::string("<b>") + kSummaryTexts[status >= 0 && status <= 8 ? status : kOtherError] + "</b><br>\n";
+        page += std::string("<b>") + StatusText(status) + "</b><br>\n";
     page += "</font></body></html>\n";
     return page;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "BatchProgress.h"
+#include "BatchSavedRun.h"
 #include "HostActions.h"
 #include "KVAutomationCall.h"
 #include "KVAutomationServices.h"
@@ -170,9 +171,21 @@ SPErr AutoDoIt()
     return result;
 }
 
+// A saved batch named by the step's Path, played silently: run without
+// any window.
+bool SavedBatchPath(std::string& path)
+{
+    const PIActionParameters* parameters = KVAutomationCall::Parameters();
+    return parameters != nullptr && parameters->playInfo == kPlayOptionSilent &&
+           ZarvelPhotoshopUtils::GetPresetPathActionsPluginMessage(KVAutomationCall::Message(), path) &&
+           !path.empty();
+}
+
 SPErr BatchDoIt()
 {
     gBatchHostVersion = HostVersion();
+    if (std::string path; SavedBatchPath(path))
+        return RunSavedBatch(path);
     ZarvelPhotoshopUtils::showHideHostWindows(false, gBatchHostVersion);
     SetupApplyToNewLayerStatus();
     int32_t result = DoBatch(nullptr);

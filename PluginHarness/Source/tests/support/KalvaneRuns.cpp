@@ -1,6 +1,9 @@
 #include "KalvaneRuns.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,46 @@ KalvaneRun RunCommand(const std::string& command)
 KalvaneRun RunKalvane(const std::string& arguments)
 {
     return RunCommand(std::string(KV_KALVANE_PROGRAM) + " " + arguments);
+}
+
+KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments)
+{
+    KalvaneRun run;
+    std::vector<char*> argv{const_cast<char*>("kalvane")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int errors[2];
+    if (pipe(errors) != 0)
+        return run;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        execv(KV_KALVANE_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(errors[1]);
+    if (child < 0) {
+        close(errors[0]);
+        return run;
+    }
+    pollfd wait{errors[0], POLLIN, 0};
+    if (poll(&wait, 1, 60000) != 1)
+        run.output = "(no progress before the interrupt)\n";
+    kill(child, SIGINT);
+    char buffer[512];
+    for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(n));
+    close(errors[0]);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child) {
+        if (WIFEXITED(status))
+            run.status = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.signal = WTERMSIG(status);
+    }
+    return run;
 }
 
 std::string SamplePresetFile() { return (std::filesystem::path(KV_SAMPLES_DIR) / "warm-clarity.kvpe").string(); }

@@ -16,6 +16,12 @@ KalvaneRun RunCommand(const std::string& command);
 // kalvane with the arguments (a shell command line after the program).
 KalvaneRun RunKalvane(const std::string& arguments);
 
+// kalvane with the arguments, interrupted (Ctrl-C) as soon as it writes
+// to standard error, which tells that its run is under way; its output is
+// standard error alone. Without any output within a minute it is
+// interrupted all the same and the output says so.
+KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments);
+
 // The sample preset that ./run.sh applies, and the same quoted for a
 // command line.
 std::string SamplePresetFile();

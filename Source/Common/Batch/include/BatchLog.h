@@ -66,6 +66,9 @@ public:
     bool SaveLog() const;
     // Opens the page with its default application.
     void ShowLog() const;
+    // The texts of a file's result and of a run status.
+    static const char* ResultText(int32_t result);
+    static const char* StatusText(int32_t status);
 
     int32_t status = kOtherError;
 

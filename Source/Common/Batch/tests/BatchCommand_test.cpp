@@ -1,0 +1,175 @@
+// kalvane batch SETTINGS.kvbp through the real bundles, end to end: the
+// automation plug-in runs the saved batch in the host of several
+// documents, the filter applies the stack preset to each file, and the
+// host resizes and saves.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "BatchSettings.h"
+#include "BatchTestFiles.h"
+#include "KVPresetLibrary.h"
+#include "support/KalvaneRuns.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+HostImage Photo(int32_t mode)
+{
+    HostImage image;
+    ImageProperties properties;
+    EXPECT_TRUE(HostDocumentPixels::Read(SamplePhoto(), image, properties).ok());
+    if (mode == 11) {
+        for (uint8_t v : image.pixels8)
+            image.pixels16.push_back(uint16_t(v * 257));
+        image.pixels8.clear();
+        image.mode = 11;
+    }
+    return image;
+}
+
+class BatchCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("batch-command-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        for (const char* folder : {"in", "out", "plain"})
+            fs::create_directories(root / folder);
+        home = std::make_unique<ScopedKalvaneHome>(root);
+        const std::string presets = KVPresetLibrary().Folder();
+        fs::create_directories(presets);
+        fs::copy_file(SamplePresetFile(), fs::path(presets) / "warm-clarity.kvpe");
+
+        for (const auto& [name, mode, format] :
+             {std::tuple{"a.jpg", 3, ImageFormat::kJpeg}, std::tuple{"b.tif", 11, ImageFormat::kTiff},
+              std::tuple{"c.png", 3, ImageFormat::kPng}})
+            WriteImage(root / "in" / name, Photo(mode), format);
+        settings.sourceFolder = root / "in";
+        settings.destinationFolder = root / "out";
+        settings.stackType = 1;
+        settings.stackPresetName = "warm-clarity";
+        settings.fileType = BatchSettings::kFileTIFF;
+        settings.fileTiffLZW = 1;
+        while (settings.CountBatchNamings() > 0)
+            settings.DeleteBatchNamingAt(0);
+        settings.InsertBatchNamingAt(0)->SetType(BatchSettings::BatchNaming::kBaseName);
+        settings.fileOptions.resizeToFit = true;
+        settings.fileOptions.percent = 50;
+    }
+    void TearDown() override
+    {
+        home.reset();
+        fs::remove_all(root);
+    }
+
+    std::string Save(const BatchSettings& s, const char* name)
+    {
+        const std::string path = root / name;
+        EXPECT_TRUE(s.SaveTo(path));
+        return "'" + path + "'";
+    }
+
+    fs::path root;
+    std::unique_ptr<ScopedKalvaneHome> home;
+    BatchSettings settings;
+};
+
+TEST_F(BatchCommand, ASavedBatchCorrectsResizesAndSavesEveryFileAndNeverOverwritesUnasked)
+{
+    const KalvaneRun run = RunKalvane("batch " + Save(settings, "run.kvbp"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("batch: file 1 of 3"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("batch: file 3 of 3"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("3 files, 3 processed, 3 successful"), std::string::npos) << run.output;
+
+    // The same without the stack, for what the effects changed.
+    BatchSettings plain = settings;
+    plain.stackType = 0;
+    plain.destinationFolder = root / "plain";
+    ASSERT_EQ(RunKalvane("batch " + Save(plain, "plain.kvbp")).status, 0);
+
+    const HostImage photo = Photo(3);
+    for (const auto& [name, mode] : {std::pair{"a.tif", 3}, std::pair{"b.tif", 11}, std::pair{"c.tif", 3}}) {
+        ImageProperties properties;
+        const HostImage out = ReadImage(root / "out" / name, &properties);
+        const HostImage unchanged = ReadImage(root / "plain" / name);
+        EXPECT_EQ(out.width, (photo.width + 1) / 2) << name;
+        EXPECT_EQ(out.height, (photo.height + 1) / 2) << name;
+        EXPECT_EQ(out.mode, mode) << name;
+        EXPECT_EQ(properties.tiffCompression, 5) << name;
+        EXPECT_EQ(out.width, unchanged.width);
+        if (mode == 3)
+            EXPECT_NE(out.pixels8, unchanged.pixels8) << name;
+        else
+            EXPECT_NE(out.pixels16, unchanged.pixels16) << name;
+    }
+    const size_t logAt = run.output.find("the log is ");
+    ASSERT_NE(logAt, std::string::npos);
+    const std::string logPath = run.output.substr(logAt + 11, run.output.find('\n', logAt) - logAt - 11);
+    std::ifstream log(logPath);
+    const std::string html((std::istreambuf_iterator<char>(log)), {});
+    for (const char* name : {"a.jpg", "b.tif", "c.png"})
+        EXPECT_NE(html.find(std::string("<td>&nbsp;") + name), std::string::npos) << name;
+
+    // A second run meets the first one's files: it stops rather than
+    // overwrite them, and says so.
+    struct stat before {};
+    ASSERT_EQ(stat((root / "out" / "a.tif").c_str(), &before), 0);
+    const KalvaneRun again = RunKalvane("batch " + Save(settings, "run.kvbp"));
+    EXPECT_NE(again.status, 0);
+    EXPECT_NE(again.output.find("exists already"), std::string::npos) << again.output;
+    struct stat after {};
+    ASSERT_EQ(stat((root / "out" / "a.tif").c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+}
+
+TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
+{
+    std::ofstream(root / "junk.kvbp") << "not a property list";
+    BatchSettings missing = settings;
+    missing.sourceFolder = root / "nowhere";
+    BatchSettings relative = settings;
+    relative.destinationFolder = "out";
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* message;
+    };
+    for (const Case& c : {Case{"batch '" + (root / "junk.kvbp").string() + "'", 1, "not a batch settings file"},
+                          Case{"batch '" + (root / "absent.kvbp").string() + "'", 2, "no such batch settings file"},
+                          Case{"batch " + Save(missing, "missing.kvbp"), 1, "Could not find the source folder."},
+                          Case{"batch " + Save(relative, "relative.kvbp"), 1, "must be full paths"},
+                          Case{"batch", 2, "needs the Kalvane windows"}}) {
+        const KalvaneRun run = RunKalvane(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_TRUE(fs::is_empty(root / "out"));
+}
+
+TEST_F(BatchCommand, CtrlCStopsTheRunAfterTheFileInHand)
+{
+    for (int i = 0; i < 8; ++i)
+        fs::copy_file(root / "in" / "b.tif", root / "in" / ("more" + std::to_string(i) + ".tif"));
+    const std::string path = root / "run.kvbp";
+    ASSERT_TRUE(settings.SaveTo(path));
+    const KalvaneRun run = InterruptKalvane({"batch", path});
+    EXPECT_EQ(run.status, 130) << run.output;
+    EXPECT_NE(run.output.find("The batch process canceled."), std::string::npos) << run.output;
+    // At most the file in hand was finished, and nothing half-written.
+    const std::vector<std::string> written = FolderEntries(root / "out");
+    EXPECT_LE(written.size(), 1u) << run.output;
+    for (const std::string& name : written)
+        EXPECT_EQ(fs::path(name).extension(), ".tif") << name;
+}
+
+}  // namespace
