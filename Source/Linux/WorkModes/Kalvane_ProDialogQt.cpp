@@ -363,9 +363,10 @@ void Kalvane_ProDialogQt::End(int result)
 
 void Kalvane_ProDialogQt::OnCursorTick()
 {
-    // Under a modal run the window is the modal widget even where no window
-    // manager makes it active.
-    if (m_window->isVisible() && (m_window->isActiveWindow() || QApplication::activeModalWidget() == m_window.get()))
+    // Without a window manager no window may be active: then the shown
+    // window counts as the main one.
+    if (m_window->isVisible() && (m_window->isActiveWindow() || QApplication::activeWindow() == nullptr ||
+                                  QApplication::activeModalWidget() == m_window.get()))
         Post(kMsgCursorTimer);
 }
 
