@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
@@ -154,6 +155,7 @@ bool Kalvane_ProDialogQt::Build()
 
     BuildPanes();
     BindActions();
+    BuildMenus();
     for (int mode : {3, 2, 1, 0})
         SetupControlPanes(mode);
     RestoreFrame();
@@ -252,6 +254,9 @@ void Kalvane_ProDialogQt::BindActions()
             QObject::connect(image, &ZVWImageButton::clicked, [this, message] { Post(message); });
         }
     }
+    // Return in a value field enters the value; it never presses OK.
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     const auto tools = KVProToolButtons();
     for (size_t tool = 0; tool < tools.size(); ++tool)
         if (auto* button = qobject_cast<QAbstractButton*>(Outlet(tools[tool].outlet))) {
@@ -266,19 +271,31 @@ void Kalvane_ProDialogQt::BindActions()
                 Post(kMsgToneMode + static_cast<int>(mode));
             });
     if (auto* apply = qobject_cast<QAbstractButton*>(Outlet("ApplyButton")))
-        QObject::connect(apply, &QAbstractButton::clicked, [this] {
-            if (Post(kMsgOK) == 1)
-                End(1);
-        });
+        QObject::connect(apply, &QAbstractButton::clicked, [this] { OnApply(); });
     if (auto* cancel = qobject_cast<QAbstractButton*>(Outlet("CancelButton")))
         QObject::connect(cancel, &QAbstractButton::clicked, [this] { End(2); });
     if (auto* wizard = qobject_cast<QAbstractButton*>(Outlet("WizardButton")))
-        QObject::connect(wizard, &QAbstractButton::clicked, [this] {
-            if (Post(kMsgWizardMode) == 1) {
-                Post(kMsgDropperWindowClosed);
-                End(3);
-            }
-        });
+        QObject::connect(wizard, &QAbstractButton::clicked, [this] { OnWizard(); });
+}
+
+void Kalvane_ProDialogQt::OnApply()
+{
+    if (Post(kMsgOK) == 1)
+        End(1);
+}
+
+void Kalvane_ProDialogQt::OnWizard()
+{
+    if (Post(kMsgWizardMode) == 1) {
+        Post(kMsgDropperWindowClosed);
+        End(3);
+    }
+}
+
+void Kalvane_ProDialogQt::OnBatch()
+{
+    if (Post(kMsgBatch) == 1)
+        End(4);
 }
 
 void Kalvane_ProDialogQt::OnTool(int index)

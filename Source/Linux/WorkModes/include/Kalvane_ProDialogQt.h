@@ -6,10 +6,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "KVProMenuCommands.h"
 #include "Kalvane_ProDialog.h"
 
 class QDialog;
+class QMenu;
+class QMenuBar;
 class QWidget;
 class KVQtControl;
 class KVQtFramedWidget;
@@ -43,7 +47,7 @@ public:
     void setOpacity(double opacity) override;
     std::string windowTitle() const override { return m_baseTitle; }
     void setWindowTitle(const std::string& title) override;
-    void setDocNameInMenu(const std::string& text) override { m_docName = text; }
+    void setDocNameInMenu(const std::string& text) override;
     void enableUndo(bool enabled) override { m_undoEnabled = enabled; }
     void enableRedo(bool enabled) override { m_undoEnabled = enabled; }
     ZarvelControl* control(const std::string& outlet) override;
@@ -71,6 +75,24 @@ public:
     void SetupControlPanes(int mode);
     int SelectedMode() const { return m_selectedMode; }
 
+    // The menus (Kalvane_ProDialogQtMenus.cpp). A host menu command by its
+    // code: false, with nothing done, for a code the window does not
+    // answer or whose condition fails (OK while ApplyButton is disabled,
+    // undo while undo is disabled, batch while the batch is disabled).
+    bool handleMenuCommand(std::string_view code, int itemIndex = -1);
+    // Whether the preset items of the list's menu may act: always with no
+    // selected row; never on a category; on a preset only inside a
+    // category.
+    bool validatePresetMenuItem() const;
+    // The name of the menu interface file (Cocoa path: the host reports
+    // 12.0.1).
+    static const char* getMenuString();
+    void enableBatchMenuItem(bool enabled) { m_batchEnabled = enabled; }
+    // The item index of the last menu command handled.
+    int MenuItemIndex() const { return m_menuItemIndex; }
+    QMenuBar* MenuBar() const { return m_menuBar; }
+    QMenu* PresetsListMenu() const { return m_presetsListMenu; }
+
     // The window itself and its parts (tests).
     QDialog* Window() const { return m_window.get(); }
     ZVWCollapsiblePanesView* PanesView() const { return m_panes; }
@@ -91,6 +113,16 @@ private:
     void End(int result);
     void OnTool(int index);
     void OnCursorTick();
+    // Menus and the window-side work of their actions.
+    void BuildMenus();
+    bool CommandMayAct(const KVProMenuCommand& command) const;
+    void TogglePane(int pane);
+    void ToggleNavigator();
+    void OnModeMenuItem(int mode, int message);
+    void OnSavePreset();
+    void OnApply();
+    void OnWizard();
+    void OnBatch();
 
     std::unique_ptr<QDialog> m_window;
     ZVWCollapsiblePanesView* m_panes = nullptr;
@@ -106,7 +138,11 @@ private:
     ZarvelMessageHandler* m_handler = nullptr;
     std::string m_baseTitle;
     std::string m_docName;
+    QMenuBar* m_menuBar = nullptr;
+    QMenu* m_presetsListMenu = nullptr;
     bool m_undoEnabled = false;
+    bool m_batchEnabled = true;
+    int m_menuItemIndex = -1;
     bool m_readoutShown = false;
     int m_cursor = 0;
     int m_selectedMode = -1;

@@ -28,10 +28,10 @@
 #include "ZVWCollapsibleView.h"
 #include "ZarvelCacheRef.h"
 #include "ZarvelControl.h"
-#include "ZarvelMessageHandler.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelScriptedDialogPresenter.h"
 #include "support/ModalRobot.h"
+#include "support/ProWindowDriving.h"
 
 namespace {
 
@@ -60,34 +60,6 @@ const char* const kOutlets[] = {
     "_presetsBottomMarginView", "_addPresetButton", "_deletePresetButton", "_presetsList", "_previewWell",
     "_toolbarView", "_modePreviewWell", "_collapsiblePanesView", "_panesWell", "_panesScrollView",
     "_collapsibleNavigatorPane", "_navigatorWell", "_spacerView", "_navigatorBottomPanel", "_miniSpacerView"};
-
-// Records the window's own messages (not the timer's nor the image
-// views') and answers with a fixed value.
-class RecordingHandler : public ZarvelMessageHandler {
-public:
-    long HandleMessage(int message, long parameter, double) override
-    {
-        if (message != kMsgCursorTimer && message < kMsgPreviewDispose)
-            posted.push_back({message, parameter});
-        return answer;
-    }
-    std::vector<std::pair<int, long>> posted;
-    long answer = 1;
-};
-
-template <typename Widget = QWidget>
-Widget& OutletOf(Kalvane_ProDialogQt& window, const char* name)
-{
-    auto* widget = qobject_cast<Widget*>(window.Outlet(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return *widget;
-}
-
-void Click(Kalvane_ProDialogQt& window, const char* name)
-{
-    QWidget& button = OutletOf(window, name);
-    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
-}
 
 // Drags a slider's knob by a number of pixels along its groove.
 void DragSlider(QSlider& slider, int pixels)
@@ -222,10 +194,7 @@ TEST_F(ProWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAgree
         });
         EXPECT_EQ(window->doModal(), ending.result);
         EXPECT_EQ(stillOpen, ending.answer == 0 && std::string(ending.name) == "ApplyButton");
-        std::vector<int> posted;
-        for (const auto& [message, parameter] : handler.posted)
-            posted.push_back(message);
-        EXPECT_EQ(posted, ending.posted);
+        EXPECT_EQ(handler.Messages(), ending.posted);
         window->setEventHandler(nullptr);
     }
 }
