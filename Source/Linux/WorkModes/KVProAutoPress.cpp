@@ -27,7 +27,6 @@ void Act(Kalvane_ProDialogQt& window, const QString& step)
     const int value = parts[1].trimmed().toInt();
     if (auto* slider = qobject_cast<QAbstractSlider*>(outlet)) {
         slider->setValue(value);
-        emit slider->sliderReleased();
     } else if (auto* field = qobject_cast<QLineEdit*>(outlet)) {
         field->setText(QString::number(value));
         emit field->editingFinished();

@@ -27,6 +27,7 @@
 #include "KVQtOwnerHandledView.h"
 #include "KVQtPresetList.h"
 #include "Kalvane_ListView.h"
+#include "Kalvane_Slider.h"
 #include "ZVWButtons.h"
 #include "ZVWCollapsibleView.h"
 #include "ZVWPainters.h"
@@ -54,6 +55,8 @@ public:
             made = new ZarvelQtNavView(parent);
         else if (className == "Kalvane_ListView")
             made = new Kalvane_ListView(parent);
+        else if (className == "Kalvane_Slider")
+            made = new Kalvane_Slider(parent);
         else
             return ZVWUiLoader::createWidget(className, parent, name);
         made->setObjectName(name);
@@ -239,7 +242,8 @@ void Kalvane_ProDialogQt::BindActions()
         const long fixed = action.parameter;
         if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
             QObject::connect(slider, &QAbstractSlider::valueChanged, [this, message](int value) { Post(message, value); });
-            QObject::connect(slider, &QAbstractSlider::sliderReleased, [this] { Post(kMsgSliderMouseUp); });
+            if (auto* paneSlider = dynamic_cast<Kalvane_Slider*>(slider))
+                paneSlider->SetMouseUpHandler([this] { Post(kMsgSliderMouseUp); });
         } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
             QObject::connect(field, &QLineEdit::editingFinished,
                              [this, message, field] { Post(message, field->text().trimmed().toLong()); });

@@ -221,3 +221,14 @@ void Kalvane_ProDialogQt::setDocNameInMenu(const std::string& text)
         if (auto* item = m_menuBar->findChild<QAction*>("_documentMenuItem"))
             item->setText(QString::fromStdString(text));
 }
+
+void Kalvane_ProDialogQt::ShowUndoItem(bool redo, bool enabled)
+{
+    m_undoEnabled = enabled;
+    if (m_menuBar == nullptr)
+        return;
+    if (auto* item = m_menuBar->findChild<QAction*>("_undoMenuItem")) {
+        item->setText(redo ? "Redo" : "Undo");
+        item->setEnabled(enabled);
+    }
+}

@@ -48,8 +48,10 @@ public:
     std::string windowTitle() const override { return m_baseTitle; }
     void setWindowTitle(const std::string& title) override;
     void setDocNameInMenu(const std::string& text) override;
-    void enableUndo(bool enabled) override { m_undoEnabled = enabled; }
-    void enableRedo(bool enabled) override { m_undoEnabled = enabled; }
+    // One item acts as undo or redo: each call retitles it and sets
+    // whether it may act.
+    void enableUndo(bool enabled) override { ShowUndoItem(false, enabled); }
+    void enableRedo(bool enabled) override { ShowUndoItem(true, enabled); }
     ZarvelControl* control(const std::string& outlet) override;
     ZarvelGLViewPlatform* previewView() override;
     ZarvelGLViewPlatform* navView() override;
@@ -120,6 +122,7 @@ private:
     void ToggleNavigator();
     void OnModeMenuItem(int mode, int message);
     void OnSavePreset();
+    void ShowUndoItem(bool redo, bool enabled);
     void OnApply();
     void OnWizard();
     void OnBatch();

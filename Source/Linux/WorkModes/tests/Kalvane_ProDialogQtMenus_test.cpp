@@ -139,6 +139,45 @@ TEST_F(ProWindowMenus, EveryMenuItemCarriesACommandTheWindowAnswers)
     EXPECT_EQ(window->MenuBar()->findChild<QAction*>("_documentMenuItem")->text(), "photo.png");
 }
 
+TEST_F(ProWindowMenus, TheOneUndoItemShowsUndoOrRedo)
+{
+    QAction* item = window->MenuBar()->findChild<QAction*>("_undoMenuItem");
+    ASSERT_NE(item, nullptr);
+    window->enableRedo(true);
+    EXPECT_EQ(item->text(), "Redo");
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(window->handleMenuCommand("undo"));
+    window->enableUndo(false);
+    EXPECT_EQ(item->text(), "Undo");
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(window->handleMenuCommand("undo"));
+}
+
+struct SliderPressCase {
+    const char* name;
+    int drag;  // pixels; 0 a click without a drag
+};
+
+TEST_F(ProWindowMenus, ASliderReportsEachReleaseOnceDragOrClick)
+{
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    QWidget& slider = OutletOf(*window, "ToneContrastSlider");
+    for (const SliderPressCase& press : {SliderPressCase{"click on the bar", 0}, SliderPressCase{"drag", 30}}) {
+        SCOPED_TRACE(press.name);
+        handler.posted.clear();
+        const QPoint from(slider.width() / 4, slider.height() / 2);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, from);
+        if (press.drag != 0)
+            QTest::mouseMove(&slider, from + QPoint(press.drag, 0));
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, from + QPoint(press.drag, 0));
+        int releases = 0;
+        for (int message : handler.Messages())
+            releases += message == kMsgSliderMouseUp;
+        EXPECT_EQ(releases, 1);
+    }
+}
+
 TEST_F(ProWindowMenus, TheMenuFileFollowsTheHostVersion)
 {
     EXPECT_STREQ(KVProMenuFile(0xBFF), "KVProCarbonMenu");
