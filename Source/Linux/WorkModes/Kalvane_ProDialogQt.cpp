@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
 #include <sstream>
 
+#include "KVDropperDialogController.h"
 #include "KVInterfaceFile.h"
 #include "KVPreferences.h"
 #include "KVPreferencesDialogController.h"
@@ -119,6 +122,7 @@ std::unique_ptr<Kalvane_ProDialogQt> Kalvane_ProDialogQt::Make()
 Kalvane_ProDialogQt::~Kalvane_ProDialogQt()
 {
     m_cursorTimer.stop();
+    m_readout.reset();
     setEventHandler(nullptr);
     m_presetList.reset();
     m_controls.clear();
@@ -221,7 +225,7 @@ void Kalvane_ProDialogQt::BuildPanes()
             list->setFocus();
         });
         list->setPresetMouseMovedHandler([this](const QPointF& point) {
-            VPoint at{static_cast<int16_t>(point.y()), static_cast<int16_t>(point.x())};
+            VPoint at{static_cast<int32_t>(point.y()), static_cast<int32_t>(point.x())};
             Post(kMsgPresetsMouseMoved, reinterpret_cast<long>(&at));
         });
     } else {
@@ -525,4 +529,43 @@ void Kalvane_ProDialogQt::StoreFrameAndPaneStates()
             if (ZVWCollapsibleView* pane = m_panes->CollapsibleViewAtIndex(index))
                 (void)preferences.putBool(pane->Name().toStdString(), pane->IsExpanded());
     (void)preferences.synchronize();
+}
+
+void Kalvane_ProDialogQt::showColorReadout(bool show)
+{
+    if (!show) {
+        if (m_readout)
+            m_readout->Hide();
+        return;
+    }
+    if (!m_readout) {
+        m_readout = std::make_unique<KVDropperDialogController>(m_window.get());
+        m_readout->SetColorSource([this](VPoint local, uint8_t rgb[3]) { return PreviewColorAt(local, rgb); });
+        (void)m_readout->Init();
+    }
+    m_readout->SetEventHandler(m_handler);
+    m_readout->Show();
+}
+
+void Kalvane_ProDialogQt::updateColorReadout(VPoint point)
+{
+    if (m_readout)
+        m_readout->UpdateViewFromDropperAt(point);
+}
+
+bool Kalvane_ProDialogQt::PreviewColorAt(VPoint local, uint8_t rgb[3])
+{
+    const int width = m_previewView->PaneWidth();
+    const int height = m_previewView->PaneHeight();
+    if (local.h < 0 || local.v < 0 || local.h >= width || local.v >= height || !m_previewView->isValid())
+        return false;
+    // What the view shows, read back from its framebuffer without a repaint.
+    m_previewView->makeCurrent();
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    QOpenGLContext::currentContext()->functions()->glReadPixels(local.h, height - 1 - local.v, 1, 1, GL_RGBA,
+                                                                GL_UNSIGNED_BYTE, pixel);
+    rgb[0] = pixel[0];
+    rgb[1] = pixel[1];
+    rgb[2] = pixel[2];
+    return true;
 }

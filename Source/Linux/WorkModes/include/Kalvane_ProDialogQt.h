@@ -15,6 +15,7 @@ class QDialog;
 class QMenu;
 class QMenuBar;
 class QWidget;
+class KVDropperDialogController;
 class KVQtControl;
 class KVQtFramedWidget;
 class KVQtOwnerHandledView;
@@ -63,8 +64,8 @@ public:
     void setCursor(int cursor) override;
     int currentCursor() const override { return m_cursor; }
     int popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled) override;
-    void showColorReadout(bool show) override { m_readoutShown = show; }
-    void updateColorReadout(VPoint) override {}
+    void showColorReadout(bool show) override;
+    void updateColorReadout(VPoint point) override;
     void runPresetDialog(KVPresetDialogMode, KVProDialogModel&, KVPresetCategory*, const std::string*) override {}
     void runPreferences() override;
     int doAbout() override { return 0; }
@@ -94,6 +95,8 @@ public:
     int MenuItemIndex() const { return m_menuItemIndex; }
     QMenuBar* MenuBar() const { return m_menuBar; }
     QMenu* PresetsListMenu() const { return m_presetsListMenu; }
+    // The colour-readout panel once shown (tests).
+    KVDropperDialogController* ColorReadout() const { return m_readout.get(); }
 
     // The window itself and its parts (tests).
     QDialog* Window() const { return m_window.get(); }
@@ -115,6 +118,9 @@ private:
     void End(int result);
     void OnTool(int index);
     void OnCursorTick();
+    // The colour the preview shows at a point of it (y down); false off the
+    // view.
+    bool PreviewColorAt(VPoint local, uint8_t rgb[3]);
     // Menus and the window-side work of their actions.
     void BuildMenus();
     bool CommandMayAct(const KVProMenuCommand& command) const;
@@ -136,6 +142,7 @@ private:
     KVQtOwnerHandledView* m_previewControl = nullptr;
     std::unique_ptr<KVQtFramedWidget> m_previewFrame;
     std::unique_ptr<KVQtPresetList> m_presetList;
+    std::unique_ptr<KVDropperDialogController> m_readout;
     std::map<std::string, std::unique_ptr<KVQtControl>> m_controls;
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;
@@ -146,7 +153,6 @@ private:
     bool m_undoEnabled = false;
     bool m_batchEnabled = true;
     int m_menuItemIndex = -1;
-    bool m_readoutShown = false;
     int m_cursor = 0;
     int m_selectedMode = -1;
     int m_drc = 0;

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QSlider>
 #include <QStyleOptionSlider>
@@ -18,6 +19,7 @@
 #include "ImageIO/ImageBuffer.h"
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
+#include "KVDropperDialogController.h"
 #include "KVLookupData.h"
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
@@ -274,6 +276,8 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     ASSERT_NE(shownWindow, nullptr);
 
     int brightnessShown = 0;
+    bool readoutShown = false;
+    std::string readoutText;
     bool colorPaneShown = false;
     ModalRobot robot("_window", [&](QWidget& shown) {
         Kalvane_ProDialogQt& window = *shownWindow;
@@ -281,8 +285,17 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
         QTest::qWait(300);
         Click(window, "ColorModeButton");
         colorPaneShown = !OutletOf(window, "ColorCollapsibleView").isHidden();
+        // The colour dropper over the current image opens the readout.
+        Click(window, "ColorDropperButton");
+        QWidget& preview = OutletOf(window, "PreviewView");
+        QTest::mouseMove(&preview, preview.rect().center() + QPoint(preview.width() / 8, 0));
         QTest::qWait(300);
+        if (KVDropperDialogController* readout = window.ColorReadout()) {
+            readoutShown = readout->IsVisible();
+            readoutText = readout->Panel()->findChild<QLabel*>("_pixelInfoLabel")->text().toStdString();
+        }
         SaveWindowArtefact(shown, "ProWindow_color");
+        Click(window, "PanModeButton");
         Click(window, "ToneModeButton");
         DragSlider(OutletOf<QSlider>(window, "ToneBrightnessSlider"), 40);
         brightnessShown = static_cast<int>(window.control("ToneBrightnessTextBox")->Value());
@@ -293,6 +306,9 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     EXPECT_EQ(controller.Run(), 1);
     EXPECT_TRUE(robot.acted());
     EXPECT_TRUE(colorPaneShown);
+    EXPECT_TRUE(readoutShown);
+    EXPECT_NE(readoutText, "R   0 G   0 B   0") << "the photo's colour";
+    EXPECT_FALSE(readoutText.empty());
     EXPECT_GT(model.mCurrentPreviewData.mToneData.mBrightness, 0);
     EXPECT_EQ(brightnessShown, model.mCurrentPreviewData.mToneData.mBrightness);
     ASSERT_EQ(written.size(), static_cast<size_t>(layout.width) * layout.height * 3);
