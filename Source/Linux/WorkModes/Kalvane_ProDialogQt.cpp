@@ -165,8 +165,10 @@ bool Kalvane_ProDialogQt::Build()
     BuildMenus();
     for (int mode : {3, 2, 1, 0})
         SetupControlPanes(mode);
-    RestoreFrame();
     RealiseImageViews();
+    // After the first layout: the window is then no smaller than its
+    // content allows, and the frame is kept on a screen at that size.
+    RestoreFrame();
     QObject::connect(&m_cursorTimer, &QTimer::timeout, [this] { OnCursorTick(); });
     m_cursorTimer.start(250);
     return true;

@@ -21,6 +21,7 @@
 #include "ImageIO/ImageProperties.h"
 #include "KVDropperDialogController.h"
 #include "KVLookupData.h"
+#include "KVPreferences.h"
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
 #include "KVProMessages.h"
@@ -201,6 +202,20 @@ TEST_F(ProWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAgree
     }
 }
 
+TEST_F(ProWindowQt, AFrameSavedOnAScreenThatIsGoneComesBackOnScreen)
+{
+    {
+        KVPreferences preferences;
+        ASSERT_EQ(preferences.putString(KVPreferences::kProWindowFrame, "5000 4000 1000 700"), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
+    }
+    auto window = Kalvane_ProDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->Window()->size(), QSize(1000, 700));
+    EXPECT_TRUE(screen.contains(window->Window()->frameGeometry())) << "restored on the screen";
+}
+
 TEST_F(ProWindowQt, FrameAndPaneStatesComeBackInTheNextRun)
 {
     QRect frame;
@@ -296,6 +311,17 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
         }
         SaveWindowArtefact(shown, "ProWindow_color");
         Click(window, "PanModeButton");
+        for (const char* mode : {"EpiblendModeButton", "DetailModeButton"}) {
+            Click(window, mode);
+            QTest::qWait(200);
+            SaveWindowArtefact(shown, QString("ProWindow_") + mode);
+        }
+        // Every view mode in turn, back to the first.
+        for (int viewMode = 1; viewMode <= KVProDialogController::kViewModeCount; ++viewMode) {
+            Click(window, "PreviewViewModeButton");
+            QTest::qWait(200);
+            SaveWindowArtefact(shown, QString("ProWindow_viewMode%1").arg(viewMode % KVProDialogController::kViewModeCount));
+        }
         Click(window, "ToneModeButton");
         DragSlider(OutletOf<QSlider>(window, "ToneBrightnessSlider"), 40);
         brightnessShown = static_cast<int>(window.control("ToneBrightnessTextBox")->Value());
