@@ -43,6 +43,7 @@ int LoadAndInstall()
     installers.installedServices = &KVFilterServices::Installed;
     installers.installServices = &KVFilterServices::Install;
     installers.installPresenter = &ZarvelDialogPresenter::Install;
+    installers.setModifierKeysProvider = &ZarvelUtils::setModifierKeysProvider;
     // The module stays loaded: the windows it installed are its code.
     return install(&installers);
 }

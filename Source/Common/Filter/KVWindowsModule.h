@@ -2,6 +2,7 @@
 
 #include "KVFilterServices.h"
 #include "Kalvane_ProDialog.h"
+#include "ZarvelUtils.h"
 
 class ZarvelDialogPresenter;
 
@@ -18,6 +19,7 @@ struct KVWindowsInstallers {
     KVFilterServices (*installedServices)() = nullptr;
     void (*installServices)(KVFilterServices services) = nullptr;
     ZarvelDialogPresenter* (*installPresenter)(ZarvelDialogPresenter* presenter) = nullptr;
+    void (*setModifierKeysProvider)(ZarvelUtils::ModifierKeysProvider provider) = nullptr;
 };
 
 // The module's one export: installs its windows through the installers

@@ -28,7 +28,8 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
 {
     if (installers == nullptr || installers->version != KVWindowsInstallers::kVersion ||
         installers->installProDialog == nullptr || installers->installedServices == nullptr ||
-        installers->installServices == nullptr || installers->installPresenter == nullptr)
+        installers->installServices == nullptr || installers->installPresenter == nullptr ||
+        installers->setModifierKeysProvider == nullptr)
         return kZarvelBadArgument;
     if (!ZarvelQtApplication::Ensure())
         return kZarvelInvalidState;
@@ -45,5 +46,7 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
     installers->installServices(std::move(services));
     static ZarvelQtDialogPresenter presenter;
     installers->installPresenter(&presenter);
+    // The preview's tools read the held keys through the filter's copy.
+    installers->setModifierKeysProvider(&ZarvelQtApplication::HeldModifierKeys);
     return 0;
 }
