@@ -121,7 +121,8 @@ Verbs:
         or an existing folder for several).
   edit IMAGE...
         Open each image in turn in the Kalvane windows and save the result
-        over the file when you apply.
+        over the file when you apply; Cancel leaves the file as it was.
+        Needs a display (DISPLAY or WAYLAND_DISPLAY).
   batch [SETTINGS.kvbp]
         Run a saved batch from its settings file without any window, with
         its progress on standard error (Ctrl-C stops after the file in

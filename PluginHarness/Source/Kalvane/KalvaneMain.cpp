@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ bool IsFolder(const std::string& path)
 {
     struct stat about {};
     return stat(path.c_str(), &about) == 0 && S_ISDIR(about.st_mode);
+}
+
+bool HasDisplay()
+{
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(variable); value != nullptr && *value != '\0')
+            return true;
+    return false;
 }
 
 std::string BaseName(const std::string& path)
@@ -104,6 +113,11 @@ int Edit(const KalvaneCommand& command)
 {
     if (const std::string missing = MissingPlugIns("open the Kalvane windows"); !missing.empty())
         return Complain(missing, kExitMissingPlugIn);
+    // Without a display no window can open: say so rather than fail unseen.
+    if (!HasDisplay())
+        return Complain("edit: no display to show the windows on (DISPLAY and WAYLAND_DISPLAY are not set); "
+                        "'kalvane apply' works without one",
+                        kExitFailed);
     return RunImages(command, nullptr, kPlayWithDialog);
 }
 

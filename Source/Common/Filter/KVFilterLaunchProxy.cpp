@@ -11,6 +11,7 @@
 #include "KVPreferences.h"
 #include "KVProDialogModel.h"
 #include "KVScriptParams.h"
+#include "KVWindowsModule.h"
 #include "KVWizardDialogModel.h"
 #include "SuiteHouse.h"
 #include "ZarvelErrors.h"
@@ -209,6 +210,9 @@ long DoFilter(PIActionDescriptor descriptor)
         return 0;
     if (record->descriptorParameters->playInfo == kPlayOptionDisplay) {
         sDoNotShowUI = 0;
+        // The windows are loaded only now, and only with a display: a
+        // silent run never loads them.
+        static_cast<void>(KVLoadWindowsModule());
         ZarvelPhotoshopUtils::showHideHostWindows(false, gFilterHostVersion);
         const long status = RunMainDialog(descriptor);
         ZarvelPhotoshopUtils::showHideHostWindows(true, gFilterHostVersion);

@@ -6,9 +6,7 @@
 #include "ZarvelErrors.h"
 #include "ZarvelUtils.h"
 
-namespace {
-
-int HeldModifierKeys()
+int ZarvelQtApplication::HeldModifierKeys()
 {
     if (QGuiApplication::instance() == nullptr)
         return 0;
@@ -22,8 +20,6 @@ int HeldModifierKeys()
         keys |= kZarvelOptionKey;
     return keys;
 }
-
-} // namespace
 
 void ZarvelQtApplication::InstallModifierKeys() { ZarvelUtils::setModifierKeysProvider(&HeldModifierKeys); }
 

@@ -11,4 +11,6 @@ public:
     // False when the process has a non-widget Qt application (logged).
     static bool Ensure();
     static void InstallModifierKeys();
+    // The modifier keys held now, as the portable code counts them.
+    static int HeldModifierKeys();
 };

@@ -1,0 +1,122 @@
+#include "KVDropperDialogController.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "KVInterfaceFile.h"
+#include "KVPreferences.h"
+#include "KVProMessages.h"
+#include "ZVWPainters.h"
+#include "ZVWUiLoader.h"
+#include "ZVWViews.h"
+#include "ZarvelErrors.h"
+#include "ZarvelMessageHandler.h"
+
+// Posts 172 when the user closes the panel.
+class KVDropperDialogController::CloseWatcher final : public QObject {
+public:
+    explicit CloseWatcher(KVDropperDialogController& owner) : m_owner(owner) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close && m_owner.m_handler != nullptr)
+            m_owner.m_handler->HandleMessage(kMsgDropperWindowClosed, 0, 0.0);
+        return false;
+    }
+
+private:
+    KVDropperDialogController& m_owner;
+};
+
+KVDropperDialogController::KVDropperDialogController(QWidget* over)
+{
+    ZVWUiLoader loader;
+    m_panel.reset(loader.LoadFile(KVWorkModesResource("KVDropperDialogMac.ui"), over));
+    if (!m_panel) {
+        ZarvelErrors::LogEntry("Could not load KVDropperDialogMac nib\n");
+        return;
+    }
+    // A floating tool panel that never takes the focus from the window.
+    m_panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_panel->setFocusPolicy(Qt::NoFocus);
+    m_closeWatcher = std::make_unique<CloseWatcher>(*this);
+    m_panel->installEventFilter(m_closeWatcher.get());
+}
+
+KVDropperDialogController::~KVDropperDialogController()
+{
+    if (!m_panel)
+        return;
+    m_panel->removeEventFilter(m_closeWatcher.get());
+    const QRect frame = m_panel->geometry();
+    std::ostringstream text;
+    text << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' ' << frame.height();
+    KVPreferences preferences;
+    (void)preferences.putString(KVPreferences::kDropperFrame, text.str());
+    (void)preferences.synchronize();
+    m_panel->hide();
+}
+
+int KVDropperDialogController::Init()
+{
+    if (m_initialised || !m_panel)
+        return 0;
+    m_initialised = true;
+    const KVPreferences preferences;
+    std::string saved;
+    int x = 0, y = 0, width = 0, height = 0;
+    if (preferences.getString(KVPreferences::kDropperFrame, saved) == 0) {
+        std::istringstream in(saved);
+        if (in >> x >> y >> width >> height && width > 0 && height > 0) {
+            m_panel->setGeometry(x, y, width, height);
+            KVConstrainToScreen(*m_panel);
+        }
+    }
+    return 0;
+}
+
+void KVDropperDialogController::Show()
+{
+    if (m_panel)
+        m_panel->show();
+}
+
+void KVDropperDialogController::Hide()
+{
+    if (m_panel)
+        m_panel->hide();
+}
+
+bool KVDropperDialogController::IsVisible() const { return m_panel && m_panel->isVisible(); }
+
+void KVDropperDialogController::UpdateViewFromDropperAt(VPoint local)
+{
+    if (!m_panel || !m_source)
+        return;
+    for (int column = 0; column < 5; ++column)
+        for (int row = 0; row < 5; ++row) {
+            uint8_t rgb[3] = {0, 0, 0};
+            const VPoint at{local.v - 2 + row, local.h - 2 + column};
+            if (!m_source(at, rgb))
+                rgb[0] = rgb[1] = rgb[2] = 0;
+            const QString name = QString("_prviewView%1x%2").arg(row).arg(column);
+            if (auto* swatch = m_panel->findChild<ZVWView*>(name)) {
+                swatch->RemoveAllPainters();
+                swatch->AddPainter(ZVWMakePainter<ZVWFillRectPainter>(QColor(rgb[0], rgb[1], rgb[2])));
+                swatch->update();
+            }
+            if (row == 2 && column == 2)
+                if (auto* label = m_panel->findChild<QLabel*>("_pixelInfoLabel")) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "R %3d G %3d B %3d", rgb[0], rgb[1], rgb[2]);
+                    label->setText(text);
+                }
+        }
+}

@@ -1,0 +1,58 @@
+#include "KVProAutoPress.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QDialog>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTimer>
+
+#include <cstdlib>
+
+#include "Kalvane_ProDialogQt.h"
+
+namespace {
+
+void Act(Kalvane_ProDialogQt& window, const QString& step)
+{
+    const QStringList parts = step.split('=');
+    QWidget* outlet = window.Outlet(parts[0].trimmed().toStdString());
+    if (outlet == nullptr)
+        return;
+    if (parts.size() < 2) {
+        if (auto* button = qobject_cast<QAbstractButton*>(outlet))
+            button->click();
+        return;
+    }
+    const int value = parts[1].trimmed().toInt();
+    if (auto* slider = qobject_cast<QAbstractSlider*>(outlet)) {
+        slider->setValue(value);
+    } else if (auto* field = qobject_cast<QLineEdit*>(outlet)) {
+        field->setText(QString::number(value));
+        emit field->editingFinished();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(outlet)) {
+        if (button->isChecked() != (value != 0))
+            button->click();
+    }
+}
+
+} // namespace
+
+void KVProAutoPress::ArmFromEnvironment(Kalvane_ProDialogQt& window)
+{
+    const char* script = std::getenv(kVariable);
+    if (script == nullptr || *script == '\0')
+        return;
+    const QStringList steps = QString::fromUtf8(script).split(';', Qt::SkipEmptyParts);
+    // Owned by the window: it goes with it.
+    auto* timer = new QTimer(window.Window());
+    QObject::connect(timer, &QTimer::timeout, [&window, timer, steps] {
+        // Shown only by its modal run.
+        if (!window.Window()->isVisible())
+            return;
+        timer->stop();
+        for (const QString& step : steps)
+            Act(window, step);
+    });
+    timer->start(100);
+}

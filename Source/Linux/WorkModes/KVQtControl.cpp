@@ -1,0 +1,80 @@
+#include "KVQtControl.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+void KVQtControl::SetValue(long value)
+{
+    const QSignalBlocker quiet(m_widget);
+    if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
+        slider->setValue(static_cast<int>(value));
+    else if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
+        button->setChecked(value != 0);
+    else if (auto* popUp = qobject_cast<QComboBox*>(m_widget))
+        popUp->setCurrentIndex(static_cast<int>(value));
+    else if (auto* field = qobject_cast<QLineEdit*>(m_widget))
+        field->setText(QString::number(value));
+    else if (auto* label = qobject_cast<QLabel*>(m_widget))
+        label->setNum(static_cast<int>(value));
+}
+
+long KVQtControl::Value() const
+{
+    if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
+        return slider->value();
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
+        return button->isChecked() ? 1 : 0;
+    if (auto* popUp = qobject_cast<QComboBox*>(m_widget))
+        return popUp->currentIndex();
+    if (auto* field = qobject_cast<QLineEdit*>(m_widget))
+        return field->text().trimmed().toLong();
+    if (auto* label = qobject_cast<QLabel*>(m_widget))
+        return label->text().trimmed().toLong();
+    return 0;
+}
+
+void KVQtControl::SetText(const std::string& text)
+{
+    const QSignalBlocker quiet(m_widget);
+    const QString shown = QString::fromStdString(text);
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
+        button->setText(shown);
+    else if (auto* field = qobject_cast<QLineEdit*>(m_widget))
+        field->setText(shown);
+    else if (auto* label = qobject_cast<QLabel*>(m_widget))
+        label->setText(shown);
+    else if (auto* popUp = qobject_cast<QComboBox*>(m_widget))
+        popUp->setCurrentText(shown);
+}
+
+std::string KVQtControl::Text() const
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
+        return button->text().toStdString();
+    if (auto* field = qobject_cast<QLineEdit*>(m_widget))
+        return field->text().toStdString();
+    if (auto* label = qobject_cast<QLabel*>(m_widget))
+        return label->text().toStdString();
+    if (auto* popUp = qobject_cast<QComboBox*>(m_widget))
+        return popUp->currentText().toStdString();
+    return {};
+}
+
+void KVQtControl::SetEnabled(bool enabled)
+{
+    if (m_widget)
+        m_widget->setEnabled(enabled);
+}
+
+bool KVQtControl::IsEnabled() const { return m_widget && m_widget->isEnabled(); }
+
+void KVQtControl::SetRange(long minimum, long maximum)
+{
+    const QSignalBlocker quiet(m_widget);
+    if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
+        slider->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
+}

@@ -1,0 +1,573 @@
+#include "Kalvane_ProDialogQt.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QDialog>
+#include <QFrame>
+#include <QPalette>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPushButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <sstream>
+
+#include "KVDropperDialogController.h"
+#include "KVInterfaceFile.h"
+#include "KVPreferences.h"
+#include "KVPreferencesDialogController.h"
+#include "KVProMessages.h"
+#include "KVProWindowActions.h"
+#include "KVQtControl.h"
+#include "KVQtFramedWidget.h"
+#include "KVQtOwnerHandledView.h"
+#include "KVQtPresetList.h"
+#include "Kalvane_ListView.h"
+#include "Kalvane_Slider.h"
+#include "ZVWButtons.h"
+#include "ZVWCollapsibleView.h"
+#include "ZVWPainters.h"
+#include "ZVWScroller.h"
+#include "ZVWUiLoader.h"
+#include "ZarvelErrors.h"
+#include "ZarvelMessageHandler.h"
+#include "ZarvelQtNavView.h"
+#include "ZarvelQtPreviewView.h"
+
+namespace {
+
+// The framework's loader, which also makes this window's own views by the
+// class names its interface files give.
+class KVProUiLoader final : public ZVWUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        QWidget* made = nullptr;
+        if (className == "KVQtOwnerHandledView")
+            made = new KVQtOwnerHandledView(parent);
+        else if (className == "ZarvelQtPreviewView")
+            made = new ZarvelQtPreviewView(parent);
+        else if (className == "ZarvelQtNavView")
+            made = new ZarvelQtNavView(parent);
+        else if (className == "Kalvane_ListView")
+            made = new Kalvane_ListView(parent);
+        else if (className == "Kalvane_Slider")
+            made = new Kalvane_Slider(parent);
+        else
+            return ZVWUiLoader::createWidget(className, parent, name);
+        made->setObjectName(name);
+        return made;
+    }
+};
+
+QWidget* LoadFile(const char* name)
+{
+    KVProUiLoader loader;
+    return loader.LoadFile(KVWorkModesResource(QString(name) + ".ui"));
+}
+
+template <typename View>
+View* Find(QWidget& root, const char* name)
+{
+    return root.findChild<View*>(name);
+}
+
+// Greys of the window's frames and fills, as levels of 255.
+QColor Grey(int level) { return QColor(level, level, level); }
+
+void AddPainter(QWidget& root, const char* view, ZVWPainterRef painter)
+{
+    if (auto* found = Find<ZVWView>(root, view))
+        found->AddPainter(std::move(painter));
+}
+
+// A saved frame: "x y width height".
+std::string FrameString(const QRect& frame)
+{
+    std::ostringstream text;
+    text << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' ' << frame.height();
+    return text.str();
+}
+
+bool ParseFrame(const std::string& text, QRect& frame)
+{
+    std::istringstream in(text);
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!(in >> x >> y >> width >> height) || width <= 0 || height <= 0)
+        return false;
+    frame = QRect(x, y, width, height);
+    return true;
+}
+
+} // namespace
+
+const char* const Kalvane_ProDialogQt::kPaneFiles[kPaneCount] = {
+    "KVInstructionsPane", "KVTonePaneDravik", "KVColorPane", "KVEpiblendPane", "KVDetailPane", "KVPresetsPane"};
+
+std::unique_ptr<Kalvane_ProDialogQt> Kalvane_ProDialogQt::Make()
+{
+    std::unique_ptr<Kalvane_ProDialogQt> window(new Kalvane_ProDialogQt);
+    if (!window->Build())
+        return nullptr;
+    return window;
+}
+
+Kalvane_ProDialogQt::~Kalvane_ProDialogQt()
+{
+    m_cursorTimer.stop();
+    m_readout.reset();
+    setEventHandler(nullptr);
+    m_presetList.reset();
+    m_controls.clear();
+}
+
+bool Kalvane_ProDialogQt::Build()
+{
+    std::unique_ptr<QWidget> loaded(LoadFile("KVProDialog"));
+    if (qobject_cast<QDialog*>(loaded.get()) == nullptr) {
+        ZarvelErrors::LogEntry("Could not load KVProDialog nib\n");
+        return false;
+    }
+    m_window.reset(static_cast<QDialog*>(loaded.release()));
+    QWidget& root = *m_window;
+    m_previewView = Find<ZarvelQtPreviewView>(root, "PreviewView");
+    m_navView = Find<ZarvelQtNavView>(root, "NavView");
+    m_previewControl = Find<KVQtOwnerHandledView>(root, "PreviewControl");
+    m_navigator = Find<ZVWCollapsibleView>(root, "_collapsibleNavigatorPane");
+    if (m_previewView == nullptr || m_navView == nullptr || m_previewControl == nullptr) {
+        ZarvelErrors::LogEntry("Could not load KVProDialog nib\n");
+        return false;
+    }
+    m_previewFrame = std::make_unique<KVQtFramedWidget>(m_previewView);
+    m_baseTitle = root.windowTitle().toStdString();
+    m_previewView->setFocus();
+
+    AddPainter(root, "_toolbarView", std::make_shared<ZVWToolbarPainter>(Grey(47), Grey(142)));
+    const ZVWPainterRef spacer = ZVWMakePainter<ZVWSpacerPainter>(Grey(142));
+    AddPainter(root, "_spacerView", spacer);
+    AddPainter(root, "_miniSpacerView", spacer);
+    AddPainter(root, "_panesWell", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
+    AddPainter(root, "_navigatorWell", ZVWMakePainter<ZVWFillRectPainter>(Grey(78)));
+    AddPainter(root, "_navigatorWell", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
+    AddPainter(root, "_modePreviewWell", ZVWMakePainter<ZVWFillRectPainter>(Grey(78)));
+    AddPainter(root, "_navigatorBottomPanel", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
+    AddPainter(root, "_previewWell", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
+
+    BuildPanes();
+    BindActions();
+    BuildMenus();
+    for (int mode : {3, 2, 1, 0})
+        SetupControlPanes(mode);
+    RealiseImageViews();
+    // After the first layout: the window is then no smaller than its
+    // content allows, and the frame is kept on a screen at that size.
+    RestoreFrame();
+    QObject::connect(&m_cursorTimer, &QTimer::timeout, [this] { OnCursorTick(); });
+    m_cursorTimer.start(250);
+    return true;
+}
+
+void Kalvane_ProDialogQt::RealiseImageViews()
+{
+    // The image views' GL contexts exist only once their window has been
+    // shown, and the controller prepares its previews before the modal run:
+    // show the window off the screen once, laid out at its frame.
+    m_window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    m_window->show();
+    QCoreApplication::processEvents();
+    m_window->hide();
+    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+void Kalvane_ProDialogQt::BuildPanes()
+{
+    auto* scroll = Find<ZVWScrollView>(*m_window, "_panesScrollView");
+    if (scroll == nullptr)
+        return;
+    m_panes = new ZVWCollapsiblePanesView;
+    m_panes->setObjectName("_collapsiblePanesView");
+    scroll->setWidget(m_panes);
+    scroll->setWidgetResizable(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    QPalette dark = scroll->viewport()->palette();
+    dark.setColor(QPalette::Window, Grey(47));
+    scroll->viewport()->setPalette(dark);
+    scroll->viewport()->setAutoFillBackground(true);
+    m_panes->setPalette(dark);
+    m_panes->setAutoFillBackground(true);
+    for (int pane = 0; pane < kPaneCount; ++pane) {
+        std::unique_ptr<QWidget> top(LoadFile(kPaneFiles[pane]));
+        auto* view = qobject_cast<ZVWCollapsibleView*>(top.get());
+        if (view == nullptr)
+            continue;  // a pane that does not load is left out
+        top.release();
+        m_paneViews[pane] = m_panes->AppendCollapsibleView(view, QString::fromStdString(
+                                                                      KVPreferences::PaneExpandedKey(kPaneFiles[pane])));
+    }
+    // The panes' own width, with the 1-point margin on each side.
+    int width = 0;
+    for (ZVWCollapsibleView* pane : m_paneViews)
+        if (pane != nullptr)
+            width = std::max(width, pane->width());
+    m_panes->resize(width + 2, m_panes->height());
+    if (auto* list = Find<Kalvane_ListView>(*m_panes, "_presetsList")) {
+        list->setStyleSheet("background-color: rgb(78,78,78); color: rgb(220,220,220);");
+        m_presetList = std::make_unique<KVQtPresetList>(list);
+        QObject::connect(list, &QAbstractItemView::clicked, [this] { Post(kProMsgPresetsSingleClick); });
+        QObject::connect(list, &QAbstractItemView::doubleClicked, [this, list] {
+            Post(kMsgPresetsDoubleClick);
+            list->setFocus();
+        });
+        list->setPresetMouseMovedHandler([this](const QPointF& point) {
+            VPoint at{static_cast<int32_t>(point.y()), static_cast<int32_t>(point.x())};
+            Post(kMsgPresetsMouseMoved, reinterpret_cast<long>(&at));
+        });
+    } else {
+        m_presetList = std::make_unique<KVQtPresetList>(nullptr);
+    }
+    if (auto* margin = Find<ZVWView>(*m_panes, "_presetsBottomMarginView")) {
+        margin->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
+        margin->AddPainter(std::make_shared<ZVWLinePainter>(Grey(142), QPointF(26, 1), QPointF(26, 24)));
+        margin->AddPainter(std::make_shared<ZVWLinePainter>(Grey(142), QPointF(52, 1), QPointF(52, 24)));
+    }
+}
+
+void Kalvane_ProDialogQt::BindActions()
+{
+    for (const KVProWindowAction& action : KVProWindowActions()) {
+        QWidget* widget = Outlet(action.outlet);
+        const int message = action.message;
+        const long fixed = action.parameter;
+        if (auto* slider = qobject_cast<QAbstractSlider*>(widget)) {
+            QObject::connect(slider, &QAbstractSlider::valueChanged, [this, message](int value) { Post(message, value); });
+            if (auto* paneSlider = dynamic_cast<Kalvane_Slider*>(slider))
+                paneSlider->SetMouseUpHandler([this] { Post(kMsgSliderMouseUp); });
+        } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            QObject::connect(field, &QLineEdit::editingFinished,
+                             [this, message, field] { Post(message, field->text().trimmed().toLong()); });
+        } else if (auto* popUp = qobject_cast<QComboBox*>(widget)) {
+            QObject::connect(popUp, &QComboBox::activated, [this, message](int index) { Post(message, index); });
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            const bool postsState = action.postsValue;
+            QObject::connect(button, &QAbstractButton::clicked, [this, message, fixed, postsState, button] {
+                Post(message, postsState ? (button->isChecked() ? 1 : 0) : fixed);
+            });
+        } else if (auto* image = qobject_cast<ZVWImageButton*>(widget)) {
+            QObject::connect(image, &ZVWImageButton::clicked, [this, message] { Post(message); });
+        }
+    }
+    // Return in a value field enters the value; it never presses OK.
+    for (QPushButton* button : m_window->findChildren<QPushButton*>())
+        button->setAutoDefault(false);
+    const auto tools = KVProToolButtons();
+    for (size_t tool = 0; tool < tools.size(); ++tool)
+        if (auto* button = qobject_cast<QAbstractButton*>(Outlet(tools[tool].outlet))) {
+            button->setCheckable(true);
+            QObject::connect(button, &QAbstractButton::clicked, [this, tool] { OnTool(static_cast<int>(tool)); });
+        }
+    const auto modes = KVProModeButtons();
+    for (size_t mode = 0; mode < modes.size(); ++mode)
+        if (auto* button = qobject_cast<QAbstractButton*>(Outlet(modes[mode])))
+            QObject::connect(button, &QAbstractButton::clicked, [this, mode] {
+                SetupControlPanes(static_cast<int>(mode));
+                Post(kMsgToneMode + static_cast<int>(mode));
+            });
+    if (auto* apply = qobject_cast<QAbstractButton*>(Outlet("ApplyButton")))
+        QObject::connect(apply, &QAbstractButton::clicked, [this] { OnApply(); });
+    if (auto* cancel = qobject_cast<QAbstractButton*>(Outlet("CancelButton")))
+        QObject::connect(cancel, &QAbstractButton::clicked, [this] { End(2); });
+    if (auto* wizard = qobject_cast<QAbstractButton*>(Outlet("WizardButton")))
+        QObject::connect(wizard, &QAbstractButton::clicked, [this] { OnWizard(); });
+}
+
+void Kalvane_ProDialogQt::OnApply()
+{
+    if (Post(kMsgOK) == 1)
+        End(1);
+}
+
+void Kalvane_ProDialogQt::OnWizard()
+{
+    if (Post(kMsgWizardMode) == 1) {
+        Post(kMsgDropperWindowClosed);
+        End(3);
+    }
+}
+
+void Kalvane_ProDialogQt::OnBatch()
+{
+    if (Post(kMsgBatch) == 1)
+        End(4);
+}
+
+void Kalvane_ProDialogQt::OnTool(int index)
+{
+    const auto tools = KVProToolButtons();
+    for (size_t tool = 0; tool < tools.size(); ++tool)
+        if (auto* button = qobject_cast<QAbstractButton*>(Outlet(tools[tool].outlet)))
+            button->setChecked(static_cast<int>(tool) == index);
+    Post(tools[static_cast<size_t>(index)].message);
+}
+
+void Kalvane_ProDialogQt::SetupControlPanes(int mode)
+{
+    if (mode != m_selectedMode) {
+        for (int pane = kTone; pane <= kDetail; ++pane)
+            if (m_paneViews[pane] != nullptr)
+                m_paneViews[pane]->hide();
+        m_selectedMode = mode;
+    }
+    const auto modes = KVProModeButtons();
+    for (const char* name : modes)
+        if (auto* button = qobject_cast<QAbstractButton*>(Outlet(name)))
+            button->setChecked(false);
+    if (mode < 0 || mode > 3)
+        return;
+    if (auto* button = qobject_cast<QAbstractButton*>(Outlet(modes[static_cast<size_t>(mode)])))
+        button->setChecked(true);
+    ZVWCollapsibleView* shown = m_paneViews[kTone + mode];
+    ZVWCollapsibleView* instructions = m_paneViews[kInstructions];
+    ZVWCollapsibleView* presets = m_paneViews[kPresets];
+    if (shown == nullptr || instructions == nullptr || presets == nullptr || m_panes == nullptr)
+        return;
+    shown->show();
+    const QRect top = instructions->geometry();
+    shown->move(top.x(), top.y() + top.height() + 1);
+    presets->move(top.x(), shown->y() + shown->height() + 1);
+    int height = top.height() + shown->height() + presets->height() + 1;
+    if (auto* scroll = qobject_cast<QAbstractScrollArea*>(m_panes->parentWidget() ? m_panes->parentWidget()->parentWidget() : nullptr)) {
+        height = std::max(height, scroll->viewport()->height());
+        scroll->viewport()->update();
+    }
+    m_panes->resize(m_panes->width(), height);
+}
+
+QWidget* Kalvane_ProDialogQt::Outlet(const std::string& name) const
+{
+    return m_window ? m_window->findChild<QWidget*>(QString::fromStdString(name)) : nullptr;
+}
+
+ZarvelControl* Kalvane_ProDialogQt::control(const std::string& outlet)
+{
+    auto found = m_controls.find(outlet);
+    if (found != m_controls.end())
+        return found->second.get();
+    QWidget* widget = Outlet(outlet);
+    if (widget == nullptr)
+        return nullptr;
+    return m_controls.emplace(outlet, std::make_unique<KVQtControl>(widget)).first->second.get();
+}
+
+void Kalvane_ProDialogQt::setEventHandler(ZarvelMessageHandler* handler)
+{
+    m_handler = handler;
+    if (m_previewView != nullptr)
+        m_previewView->SetEventHandler(handler);
+    if (m_navView != nullptr)
+        m_navView->SetEventHandler(handler);
+}
+
+long Kalvane_ProDialogQt::Post(int message, long parameter)
+{
+    return m_handler != nullptr ? m_handler->HandleMessage(message, parameter, 0.0) : 0;
+}
+
+void Kalvane_ProDialogQt::End(int result)
+{
+    if (m_drc != 0)
+        return;
+    m_drc = result;
+    m_window->done(result);
+}
+
+void Kalvane_ProDialogQt::OnCursorTick()
+{
+    // Without a window manager no window may be active: then the shown
+    // window counts as the main one.
+    if (m_window->isVisible() && (m_window->isActiveWindow() || QApplication::activeWindow() == nullptr ||
+                                  QApplication::activeModalWidget() == m_window.get()))
+        Post(kMsgCursorTimer);
+}
+
+int Kalvane_ProDialogQt::doModal()
+{
+    m_drc = 0;
+    RestorePaneStates();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    // Laid out now: the panes view fills the scroll view's height.
+    SetupControlPanes(m_selectedMode);
+    resetPreviewTrackingRect();
+    m_window->exec();
+    m_cursorTimer.stop();
+    // A close by the window manager is Cancel, with nothing applied.
+    if (m_drc == 0)
+        m_drc = 2;
+    StoreFrameAndPaneStates();
+    return m_drc;
+}
+
+void Kalvane_ProDialogQt::doAutoPilot()
+{
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    m_cursorTimer.stop();
+}
+
+void Kalvane_ProDialogQt::hideWindow() { m_window->hide(); }
+
+void Kalvane_ProDialogQt::setOpacity(double opacity) { m_window->setWindowOpacity(opacity); }
+
+void Kalvane_ProDialogQt::setWindowTitle(const std::string& title)
+{
+    m_window->setWindowTitle(QString::fromStdString(title));
+}
+
+ZarvelGLViewPlatform* Kalvane_ProDialogQt::previewView() { return m_previewView; }
+ZarvelGLViewPlatform* Kalvane_ProDialogQt::navView() { return m_navView; }
+Kalvane_OwnerHandledView* Kalvane_ProDialogQt::previewControlView() { return m_previewControl; }
+KVFramedView* Kalvane_ProDialogQt::previewFrame() { return m_previewFrame.get(); }
+KVPresetListView& Kalvane_ProDialogQt::presetList() { return *m_presetList; }
+
+VPoint Kalvane_ProDialogQt::currentPreviewMouse() const
+{
+    return m_previewView->DevicePoint(m_previewView->mapFromGlobal(QCursor::pos()));
+}
+
+void Kalvane_ProDialogQt::resetPreviewTrackingRect() { m_previewView->UpdateTrackingRect(); }
+
+void Kalvane_ProDialogQt::setCursor(int cursor)
+{
+    m_cursor = cursor;
+    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::OpenHandCursor, Qt::CrossCursor,
+                                              Qt::CrossCursor, Qt::ForbiddenCursor, Qt::CrossCursor,
+                                              Qt::PointingHandCursor};
+    m_previewView->setCursor(cursor >= 0 && cursor < 7 ? kShapes[cursor] : Qt::ArrowCursor);
+}
+
+int Kalvane_ProDialogQt::popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled)
+{
+    if (titles.empty() || (enabled != nullptr && enabled->size() != titles.size()))
+        return -1;
+    QMenu menu(m_window.get());
+    for (size_t item = 0; item < titles.size(); ++item) {
+        if (titles[item].empty()) {
+            menu.addSeparator()->setData(static_cast<int>(item));
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(titles[item]));
+        action->setData(static_cast<int>(item));
+        action->setEnabled(enabled == nullptr || (*enabled)[item] != 0);
+    }
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (chosen == nullptr)
+        return -1;
+    const int index = chosen->data().toInt();
+    Post(kMsgPopupMenuItem, index);
+    return index;
+}
+
+void Kalvane_ProDialogQt::runPreferences()
+{
+    KVPreferencesDialogController preferences;
+    if (preferences.Init() == 0)
+        preferences.Run();
+}
+
+void Kalvane_ProDialogQt::RestoreFrame()
+{
+    const KVPreferences preferences;
+    std::string saved;
+    QRect frame;
+    if (preferences.getString(KVPreferences::kProWindowFrame, saved) == 0 && ParseFrame(saved, frame)) {
+        m_window->setGeometry(frame);
+        KVConstrainToScreen(*m_window);
+        return;
+    }
+    // First run: the main screen's usable area, centred.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        m_window->resize(area.size());
+        m_window->move(area.center() - m_window->rect().center());
+    }
+}
+
+void Kalvane_ProDialogQt::RestorePaneStates()
+{
+    const KVPreferences preferences;
+    bool expanded = false;
+    if (m_navigator != nullptr && preferences.getBool(KVPreferences::kNavigatorExpandedState, expanded) == 0 &&
+        expanded != m_navigator->IsExpanded())
+        m_navigator->SetExpanded(expanded, false);
+    if (m_panes == nullptr)
+        return;
+    for (int index = 0; index < m_panes->NumberOfPanes(); ++index) {
+        ZVWCollapsibleView* pane = m_panes->CollapsibleViewAtIndex(index);
+        if (pane != nullptr && preferences.getBool(pane->Name().toStdString(), expanded) == 0 &&
+            expanded != pane->IsExpanded())
+            pane->SetExpanded(expanded, false);
+    }
+    SetupControlPanes(m_selectedMode);
+}
+
+void Kalvane_ProDialogQt::StoreFrameAndPaneStates()
+{
+    KVPreferences preferences;
+    (void)preferences.putString(KVPreferences::kProWindowFrame, FrameString(m_window->geometry()));
+    if (m_navigator != nullptr)
+        (void)preferences.putBool(KVPreferences::kNavigatorExpandedState, m_navigator->IsExpanded());
+    if (m_panes != nullptr)
+        for (int index = 0; index < m_panes->NumberOfPanes(); ++index)
+            if (ZVWCollapsibleView* pane = m_panes->CollapsibleViewAtIndex(index))
+                (void)preferences.putBool(pane->Name().toStdString(), pane->IsExpanded());
+    (void)preferences.synchronize();
+}
+
+void Kalvane_ProDialogQt::showColorReadout(bool show)
+{
+    if (!show) {
+        if (m_readout)
+            m_readout->Hide();
+        return;
+    }
+    if (!m_readout) {
+        m_readout = std::make_unique<KVDropperDialogController>(m_window.get());
+        m_readout->SetColorSource([this](VPoint local, uint8_t rgb[3]) { return PreviewColorAt(local, rgb); });
+        (void)m_readout->Init();
+    }
+    m_readout->SetEventHandler(m_handler);
+    m_readout->Show();
+}
+
+void Kalvane_ProDialogQt::updateColorReadout(VPoint point)
+{
+    if (m_readout)
+        m_readout->UpdateViewFromDropperAt(point);
+}
+
+bool Kalvane_ProDialogQt::PreviewColorAt(VPoint local, uint8_t rgb[3])
+{
+    const int width = m_previewView->PaneWidth();
+    const int height = m_previewView->PaneHeight();
+    if (local.h < 0 || local.v < 0 || local.h >= width || local.v >= height || !m_previewView->isValid())
+        return false;
+    // What the view shows, read back from its framebuffer without a repaint.
+    m_previewView->makeCurrent();
+    uint8_t pixel[4] = {0, 0, 0, 0};
+    QOpenGLContext::currentContext()->functions()->glReadPixels(local.h, height - 1 - local.v, 1, 1, GL_RGBA,
+                                                                GL_UNSIGNED_BYTE, pixel);
+    rgb[0] = pixel[0];
+    rgb[1] = pixel[1];
+    rgb[2] = pixel[2];
+    return true;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ZarvelControl.h"
+
+// One control of a Qt window as its controller drives it, whatever Qt
+// class the window's interface file made it: a slider (value and range), a
+// check box or button (its checked state, its title), a value field (the
+// integer it shows, its text), a pop-up (its selected index) or a label.
+// Changes made through it post nothing: the window's actions answer the
+// user only, never the controller's own updates.
+class KVQtControl final : public ZarvelControl {
+public:
+    explicit KVQtControl(QWidget* widget) : m_widget(widget) {}
+
+    QWidget* Widget() const { return m_widget; }
+
+    void SetValue(long value) override;
+    long Value() const override;
+    void SetText(const std::string& text) override;
+    std::string Text() const override;
+    void SetEnabled(bool enabled) override;
+    bool IsEnabled() const override;
+    void SetRange(long minimum, long maximum) override;
+
+private:
+    QPointer<QWidget> m_widget;
+};

@@ -1,0 +1,117 @@
+// kalvane edit end to end under the test display: the real program, the
+// real bundles and the windows module, a copy of a real photo. A scripted
+// user (KVProAutoPress) moves a slider and applies, or cancels.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ImageIO/ImageBuffer.h"
+#include "ImageIO/ImageFile.h"
+#include "ImageIO/ImageProperties.h"
+#include "KVProAutoPress.h"
+#include "ScopedTestHome.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct KalvaneRun {
+    int status = -1;
+    std::string errors;
+};
+
+// Runs kalvane with its arguments (quoted by the caller), a window script
+// and the display as given; never longer than two minutes.
+KalvaneRun RunKalvane(const std::string& arguments, const std::string& script, bool withDisplay, const std::string& folder)
+{
+    const std::string errors = folder + "/errors.txt";
+    std::string command = "cd '" + folder + "' && ";
+    if (!withDisplay)
+        command += "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    command += std::string(KVProAutoPress::kVariable) + "='" + script + "' timeout 120 '" + KV_KALVANE_PROGRAM +
+               "' " + arguments + " > /dev/null 2> '" + errors + "'";
+    KalvaneRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(errors);
+    run.errors.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+std::vector<char> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> Pixels(const std::string& path)
+{
+    ImageBuffer pixels;
+    ImageProperties properties;
+    EXPECT_TRUE(ImageFile::Load(path, pixels, properties).ok()) << path;
+    return pixels.Bytes();
+}
+
+// The settings the edit applied, as the filter remembered them.
+std::string LastUsedPreset(const std::string& home)
+{
+    for (const auto& entry : fs::recursive_directory_iterator(home))
+        if (entry.path().filename() == "Last Used 1.kvpe")
+            return entry.path().string();
+    return {};
+}
+
+class KalvaneEdit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = home.path() + "/work";
+        fs::create_directories(folder);
+        fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", folder + "/photo.png");
+        original = Bytes(folder + "/photo.png");
+    }
+
+    ScopedTestHome home;
+    std::string folder;
+    std::vector<char> original;
+};
+
+TEST_F(KalvaneEdit, ASliderMovedAndAppliedSavesWhatASilentApplyOfTheSameSettingsSaves)
+{
+    // Brightness +30 (the slider shows the value offset by 100).
+    const KalvaneRun edit = RunKalvane("edit photo.png", "ToneBrightnessSlider=130;ApplyButton", true, folder);
+    ASSERT_EQ(edit.status, 0) << edit.errors;
+    const std::vector<uint8_t> edited = Pixels(folder + "/photo.png");
+    ASSERT_NE(edited, Pixels(KV_SAMPLES_DIR "/chelsea.png")) << "the file was corrected";
+
+    const std::string preset = LastUsedPreset(home.path());
+    ASSERT_FALSE(preset.empty());
+    fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", folder + "/silent.png");
+    const KalvaneRun apply = RunKalvane("apply --preset '" + preset + "' silent.png", "", false, folder);
+    ASSERT_EQ(apply.status, 0) << apply.errors;
+    EXPECT_EQ(edited, Pixels(folder + "/silent.png"));
+}
+
+TEST_F(KalvaneEdit, CancelLeavesTheFileByteIdentical)
+{
+    const KalvaneRun edit = RunKalvane("edit photo.png", "ToneBrightnessSlider=150;CancelButton", true, folder);
+    EXPECT_EQ(edit.status, 130) << edit.errors;
+    EXPECT_EQ(Bytes(folder + "/photo.png"), original);
+}
+
+TEST_F(KalvaneEdit, WithoutADisplayItSaysSoAndFailsAtOnce)
+{
+    const KalvaneRun edit = RunKalvane("edit photo.png", "ApplyButton", false, folder);
+    EXPECT_EQ(edit.status, 1);
+    EXPECT_NE(edit.errors.find("no display"), std::string::npos) << edit.errors;
+    EXPECT_EQ(Bytes(folder + "/photo.png"), original);
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// The full-control window's menus: the host menu commands and their
+// conditions, the pane commands, the preset list's menu validation, the
+// tools' double click and the menu file's name.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QMenuBar>
+#include <QTreeView>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KVPresetLibrary.h"
+#include "KVPresetListView.h"
+#include "KVProMenuCommands.h"
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "ZVWCollapsibleView.h"
+#include "support/ProWindowDriving.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ProWindowMenus : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtTestApp();
+        window = Kalvane_ProDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        window->setEventHandler(&handler);
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->setEventHandler(nullptr);
+    }
+    bool Expanded(int pane) const { return window->PanesView()->CollapsibleViewAtIndex(pane)->IsExpanded(); }
+
+    ScopedTestHome home;
+    RecordingHandler handler;
+    std::unique_ptr<Kalvane_ProDialogQt> window;
+};
+
+struct CommandCase {
+    const char* name;
+    const char* code;
+    std::function<void(Kalvane_ProDialogQt&)> before;
+    bool handled;
+    std::vector<int> posted;
+};
+
+TEST_F(ProWindowMenus, CommandsPostTheirMessagesOnlyWhileTheyMayAct)
+{
+    const auto nothing = [](Kalvane_ProDialogQt&) {};
+    const CommandCase cases[] = {
+        {"zoom in", "Zin ", nothing, true, {kMsgZoomIn}},
+        {"OK while OK is disabled", "ok  ", [](Kalvane_ProDialogQt& w) { OutletOf(w, "ApplyButton").setEnabled(false); },
+         false, {}},
+        {"undo while undo is disabled", "undo", [](Kalvane_ProDialogQt& w) { w.enableUndo(false); }, false, {}},
+        {"undo while enabled", "undo", [](Kalvane_ProDialogQt& w) { w.enableUndo(true); }, true, {kMsgUndoRedo}},
+        {"batch while disabled", "Bach", [](Kalvane_ProDialogQt& w) { w.enableBatchMenuItem(false); }, false, {}},
+        {"unknown code", "xyzw", nothing, false, {}},
+        {"help item", "UsTC", nothing, true, {53}},
+        {"screen mode", "SMBk", nothing, true, {35}},
+    };
+    for (const CommandCase& command : cases) {
+        SCOPED_TRACE(command.name);
+        handler.posted.clear();
+        window->handleMenuCommand("Fit ", 7);
+        handler.posted.clear();
+        command.before(*window);
+        EXPECT_EQ(window->handleMenuCommand(command.code, 3), command.handled);
+        EXPECT_EQ(window->MenuItemIndex(), command.handled ? 3 : 7) << "unchanged when not handled";
+        EXPECT_EQ(handler.Messages(), command.posted);
+    }
+}
+
+TEST_F(ProWindowMenus, PaneCommandsToggleTheShownPaneOrSwitchToItsMode)
+{
+    // The tone item in tone mode folds the tone pane.
+    ASSERT_EQ(window->SelectedMode(), 0);
+    const bool toneExpanded = Expanded(Kalvane_ProDialogQt::kTone);
+    EXPECT_TRUE(window->handleMenuCommand("Tone"));
+    EXPECT_EQ(handler.Messages(), std::vector<int>{46});
+    EXPECT_NE(Expanded(Kalvane_ProDialogQt::kTone), toneExpanded);
+
+    // In colour mode it shows the tone pane and says so as the button does.
+    window->SetupControlPanes(1);
+    handler.posted.clear();
+    EXPECT_TRUE(window->handleMenuCommand("Tone"));
+    EXPECT_EQ(handler.Messages(), (std::vector<int>{46, kMsgToneMode}));
+    EXPECT_EQ(window->SelectedMode(), 0);
+    EXPECT_TRUE(OutletOf<QAbstractButton>(*window, "ToneModeButton").isChecked());
+
+    // Instructions post and toggle; presets only toggle.
+    handler.posted.clear();
+    const bool instructions = Expanded(Kalvane_ProDialogQt::kInstructions);
+    const bool presets = Expanded(Kalvane_ProDialogQt::kPresets);
+    window->handleMenuCommand("Inst");
+    window->handleMenuCommand("Pres");
+    EXPECT_EQ(handler.Messages(), std::vector<int>{45});
+    EXPECT_NE(Expanded(Kalvane_ProDialogQt::kInstructions), instructions);
+    EXPECT_NE(Expanded(Kalvane_ProDialogQt::kPresets), presets);
+}
+
+TEST_F(ProWindowMenus, SavePresetOpensTheFoldedPresetsPaneFirst)
+{
+    for (const bool folded : {true, false}) {
+        SCOPED_TRACE(folded);
+        window->PanesView()->CollapsibleViewAtIndex(Kalvane_ProDialogQt::kPresets)->SetExpanded(!folded, false);
+        handler.posted.clear();
+        EXPECT_TRUE(window->handleMenuCommand("save"));
+        EXPECT_TRUE(Expanded(Kalvane_ProDialogQt::kPresets));
+        EXPECT_EQ(handler.Messages(), std::vector<int>{kMsgSavePreset});
+    }
+}
+
+TEST_F(ProWindowMenus, EveryMenuItemCarriesACommandTheWindowAnswers)
+{
+    ASSERT_NE(window->MenuBar(), nullptr);
+    int commands = 0;
+    for (QAction* action : window->MenuBar()->findChildren<QAction*>()) {
+        const std::string code = action->property("command").toString().toStdString();
+        if (code.empty())
+            continue;
+        ++commands;
+        EXPECT_TRUE(KVProMenuCommandOf(code).has_value()) << code;
+    }
+    EXPECT_GE(commands, 50);
+    EXPECT_NE(window->MenuBar()->findChild<QAction*>("_documentMenuItem"), nullptr);
+    window->setDocNameInMenu("photo.png");
+    EXPECT_EQ(window->MenuBar()->findChild<QAction*>("_documentMenuItem")->text(), "photo.png");
+}
+
+TEST_F(ProWindowMenus, TheOneUndoItemShowsUndoOrRedo)
+{
+    QAction* item = window->MenuBar()->findChild<QAction*>("_undoMenuItem");
+    ASSERT_NE(item, nullptr);
+    window->enableRedo(true);
+    EXPECT_EQ(item->text(), "Redo");
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_TRUE(window->handleMenuCommand("undo"));
+    window->enableUndo(false);
+    EXPECT_EQ(item->text(), "Undo");
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(window->handleMenuCommand("undo"));
+}
+
+struct SliderPressCase {
+    const char* name;
+    int drag;  // pixels; 0 a click without a drag
+};
+
+TEST_F(ProWindowMenus, ASliderReportsEachReleaseOnceDragOrClick)
+{
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    QWidget& slider = OutletOf(*window, "ToneContrastSlider");
+    for (const SliderPressCase& press : {SliderPressCase{"click on the bar", 0}, SliderPressCase{"drag", 30}}) {
+        SCOPED_TRACE(press.name);
+        handler.posted.clear();
+        const QPoint from(slider.width() / 4, slider.height() / 2);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, from);
+        if (press.drag != 0)
+            QTest::mouseMove(&slider, from + QPoint(press.drag, 0));
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, from + QPoint(press.drag, 0));
+        int releases = 0;
+        for (int message : handler.Messages())
+            releases += message == kMsgSliderMouseUp;
+        EXPECT_EQ(releases, 1);
+    }
+}
+
+TEST_F(ProWindowMenus, TheMenuFileFollowsTheHostVersion)
+{
+    EXPECT_STREQ(KVProMenuFile(0xBFF), "KVProCarbonMenu");
+    EXPECT_STREQ(KVProMenuFile(0xC00), "KVProCocoaMenu");
+    EXPECT_STREQ(Kalvane_ProDialogQt::getMenuString(), "KVProCocoaMenu");
+}
+
+TEST_F(ProWindowMenus, ADoubleClickOnTheHandOrZoomToolPostsItsMessage)
+{
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    for (const char* tool : {"PanModeButton", "ZoomModeButton", "SelectModeButton"}) {
+        QWidget& button = OutletOf(*window, tool);
+        QTest::mouseDClick(&button, Qt::LeftButton, {}, button.rect().center());
+    }
+    std::vector<int> doubleClicks;
+    for (int message : handler.Messages())
+        if (message == kMsgPanToolDoubleClick || message == kMsgZoomToolDoubleClick)
+            doubleClicks.push_back(message);
+    EXPECT_EQ(doubleClicks, (std::vector<int>{kMsgPanToolDoubleClick, kMsgZoomToolDoubleClick}));
+}
+
+struct PresetRowCase {
+    const char* name;
+    const char* category;  // null: the top level
+    const char* row;       // null: nothing selected
+    bool enabled;
+};
+
+TEST_F(ProWindowMenus, PresetItemsActOnlyOnAPresetInsideACategory)
+{
+    const std::string folder = home.path() + "/Presets";
+    fs::create_directories(folder + "/Portrait");
+    for (const char* file : {"Warm.kvpe", "Portrait/Soft.kvpe"})
+        WriteFileText(folder + "/" + file, "<plist/>");
+    KVPresetLibrary library(folder);
+    library.LoadPresets();
+    window->presetList().SetLibrary(&library);
+    auto& list = OutletOf<QTreeView>(*window, "_presetsList");
+
+    const PresetRowCase cases[] = {
+        {"nothing selected", nullptr, nullptr, true},
+        {"a category", nullptr, "Portrait", false},
+        {"a top-level preset", nullptr, "Warm", false},
+        {"a preset in a category", "Portrait", "Soft", true},
+    };
+    for (const PresetRowCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        QAbstractItemModel& model = *list.model();
+        QModelIndex parent;
+        if (row.category != nullptr)
+            parent = model.match(model.index(0, 0), Qt::DisplayRole, row.category, 1, Qt::MatchExactly).value(0);
+        QModelIndex chosen;
+        if (row.row != nullptr) {
+            chosen = model.match(model.index(0, 0, parent), Qt::DisplayRole, row.row, 1, Qt::MatchExactly).value(0);
+            ASSERT_TRUE(chosen.isValid());
+        }
+        list.setCurrentIndex(chosen);
+        EXPECT_EQ(window->validatePresetMenuItem(), row.enabled);
+    }
+    window->presetList().SetLibrary(nullptr);
+}
+
+} // namespace
