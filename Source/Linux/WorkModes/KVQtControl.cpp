@@ -72,6 +72,14 @@ void KVQtControl::SetEnabled(bool enabled)
 
 bool KVQtControl::IsEnabled() const { return m_widget && m_widget->isEnabled(); }
 
+void KVQtControl::SetHidden(bool hidden)
+{
+    if (m_widget)
+        m_widget->setHidden(hidden);
+}
+
+bool KVQtControl::IsHidden() const { return m_widget == nullptr || m_widget->isHidden(); }
+
 void KVQtControl::SetRange(long minimum, long maximum)
 {
     const QSignalBlocker quiet(m_widget);

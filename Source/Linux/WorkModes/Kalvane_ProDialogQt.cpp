@@ -28,6 +28,7 @@
 #include "KVQtControl.h"
 #include "KVQtFramedWidget.h"
 #include "KVQtOwnerHandledView.h"
+#include "KVQtPresetDialog.h"
 #include "KVQtPresetList.h"
 #include "Kalvane_ListView.h"
 #include "Kalvane_Slider.h"
@@ -570,4 +571,10 @@ bool Kalvane_ProDialogQt::PreviewColorAt(VPoint local, uint8_t rgb[3])
     rgb[1] = pixel[1];
     rgb[2] = pixel[2];
     return true;
+}
+
+void Kalvane_ProDialogQt::runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,
+                                          const std::string* name)
+{
+    KVRunPresetDialog(m_window.get(), mode, model, category, name);
 }

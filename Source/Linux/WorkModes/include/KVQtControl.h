@@ -23,6 +23,9 @@ public:
     std::string Text() const override;
     void SetEnabled(bool enabled) override;
     bool IsEnabled() const override;
+    void SetHidden(bool hidden) override;
+    // Hidden by itself, whether or not its window shows.
+    bool IsHidden() const override;
     void SetRange(long minimum, long maximum) override;
 
 private:

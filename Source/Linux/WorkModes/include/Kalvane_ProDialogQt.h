@@ -66,7 +66,8 @@ public:
     int popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled) override;
     void showColorReadout(bool show) override;
     void updateColorReadout(VPoint point) override;
-    void runPresetDialog(KVPresetDialogMode, KVProDialogModel&, KVPresetCategory*, const std::string*) override {}
+    void runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,
+                         const std::string* name) override;
     void runPreferences() override;
     int doAbout() override { return 0; }
     int doCheckUpdate(bool) override { return 0; }

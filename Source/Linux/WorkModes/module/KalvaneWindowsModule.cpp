@@ -5,24 +5,12 @@
 #include "KVFilterServices.h"
 #include "KVLaunchDialogs.h"
 #include "KVProAutoPress.h"
+#include "KVWelcomeChooserService.h"
 #include "KVWindowsModule.h"
 #include "Kalvane_ProDialogQt.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelQtApplication.h"
 #include "ZarvelQtDialogPresenter.h"
-
-namespace {
-
-// Until the welcome chooser is among the windows, a launch that would
-// offer it starts in the full-control mode.
-class KVStartInFullControl final : public KVWelcomeDialogController {
-public:
-    int Init() override { return 0; }
-    int Run() override { return 1; }
-    KVWelcomeChoice Choice() const override { return kWelcomeChoicePro; }
-};
-
-} // namespace
 
 extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(const KVWindowsInstallers* installers)
 {
@@ -42,7 +30,7 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
     KVFilterServices services = installers->installedServices();
     KVInstallLaunchDialogs(services, "Kalvane");
     if (!services.makeWelcomeChooser)
-        services.makeWelcomeChooser = [] { return std::make_unique<KVStartInFullControl>(); };
+        KVInstallWelcomeChooser(services);
     installers->installServices(std::move(services));
     static ZarvelQtDialogPresenter presenter;
     installers->installPresenter(&presenter);

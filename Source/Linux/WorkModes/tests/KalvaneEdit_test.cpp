@@ -15,6 +15,7 @@
 #include "ImageIO/ImageBuffer.h"
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
+#include "KVPreferences.h"
 #include "KVProAutoPress.h"
 #include "ScopedTestHome.h"
 
@@ -76,6 +77,10 @@ protected:
         fs::create_directories(folder);
         fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", folder + "/photo.png");
         original = Bytes(folder + "/photo.png");
+        // The user chose to start in full control: no welcome chooser.
+        KVPreferences preferences;
+        ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 0), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
     }
 
     ScopedTestHome home;

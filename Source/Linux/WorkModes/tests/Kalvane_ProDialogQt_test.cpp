@@ -271,7 +271,7 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     model.mBeforePreviewData = ProStateData{};
 
     std::vector<unsigned char> written;
-    KVProDialogHost host;
+    KVModeDialogHost host;
     host.writeImage = [&](const ZarvelPSImageCache& result) {
         for (int y = 0; y < result.m_height; ++y)
             written.insert(written.end(), result.GetData(y), result.GetData(y) + result.m_width * 3);
