@@ -6,6 +6,7 @@
 
 #include "KVColourModel.h"
 #include "KVLookupData.h"
+#include "ZarvelKernelTargets.h"
 
 namespace KVEffectsPixel {
 
@@ -23,55 +24,84 @@ uint16_t Interpolate16(const uint8_t* table, int stride, int v)
 // Both stages move a channel by its value alone: the least and the
 // greatest channels by their own rules, the middle one between them, so
 // channels that are equal stay equal.
+//
+// The lane forms below compute every value of a pixel and select among
+// them, without branches on the pixel, so that loops over planes of a
+// block vectorise; a lane's result is that of the first-written formula
+// (values a lane does not select stay finite and in range).
+
+// Vibrance spreading the channels (amount > 0); grey, black-touching and
+// white-touching pixels stay.
 template <class Sample>
-[[gnu::always_inline]] inline void Saturation(Sample& r, Sample& g, Sample& b, int amount)
+[[gnu::always_inline]] inline void SpreadLanes(int32_t& r, int32_t& g, int32_t& b, int amount)
 {
     constexpr int top = KVEffectsColourPass<Sample>::kTop;
-    const int l = std::min({r, g, b});
-    const int h = std::max({r, g, b});
-    if (amount == 0 || l == h)
-        return;
-    if (amount < 0) {
-        const int a = (h + l) >> 1;
-        for (Sample* v : {&r, &g, &b})
-            *v = static_cast<Sample>(*v + static_cast<int>((*v - a) * amount / 100.0));
-        return;
-    }
-    if (l == 0 || h >= top)
-        return;
-    const int d = h - l;
+    const int32_t l = std::min(std::min(r, g), b);
+    const int32_t h = std::max(std::max(r, g), b);
+    const bool keep = l == h || l == 0 || h >= top;
+    const int32_t d = h - l;
     const float s = static_cast<float>(amount) * static_cast<float>(std::min(d / 2, std::min(l, top - h))) / 100.0f;
-    const int newLo = std::max(static_cast<int>(static_cast<float>(l) - s), 0);
-    const int newHi = std::min(static_cast<int>(static_cast<float>(h) + s), top);
-    const float slope = static_cast<float>(newHi - newLo) / static_cast<float>(d);
-    for (Sample* v : {&r, &g, &b}) {
-        const int mid = static_cast<int>(static_cast<float>(newHi) - slope * static_cast<float>(h - *v));
-        *v = static_cast<Sample>(*v == l ? newLo : *v == h ? newHi : std::clamp(mid, 0, top));
+    const int32_t newLo = std::max(static_cast<int32_t>(static_cast<float>(l) - s), 0);
+    const int32_t newHi = std::min(static_cast<int32_t>(static_cast<float>(h) + s), top);
+    const float slope = static_cast<float>(newHi - newLo) / static_cast<float>(std::max(d, 1));
+    for (int32_t* v : {&r, &g, &b}) {
+        const int32_t mid = static_cast<int32_t>(static_cast<float>(newHi) - slope * static_cast<float>(h - *v));
+        const int32_t moved = *v == l ? newLo : *v == h ? newHi : std::clamp(mid, 0, top);
+        *v = keep ? *v : moved;
     }
 }
 
+// Vibrance drawing the channels together (amount < 0) about the middle of
+// the least and the greatest.
+[[gnu::always_inline]] inline void DrawTogetherLanes(int32_t& r, int32_t& g, int32_t& b, int amount)
+{
+    const int32_t a = (std::min(std::min(r, g), b) + std::max(std::max(r, g), b)) >> 1;
+    for (int32_t* v : {&r, &g, &b})
+        *v = *v + static_cast<int32_t>((*v - a) * amount / 100.0);
+}
+
+// Gray purity with amount and threshold both above 0.
 template <class Sample>
-[[gnu::always_inline]] inline void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
+[[gnu::always_inline]] inline void GrayPurityLanes(int32_t& r, int32_t& g, int32_t& b, int amount, int threshold)
 {
     constexpr float span = sizeof(Sample) == 1 ? 30.0f : 3840.0f;
+    const int32_t l = std::min(std::min(r, g), b);
+    const int32_t h = std::max(std::max(r, g), b);
+    const int32_t m = r + g + b - l - h;
+    const float strength = static_cast<float>(amount);
+    // k is at least 1 where the threshold reaches the distance d, the only
+    // lanes whose value is taken; elsewhere it is held at 0.
+    auto moved = [&](int32_t v, int32_t d, float sign) {
+        const float k = std::min(std::max(static_cast<float>(threshold + 1 - d), 0.0f), span);
+        const int32_t to = static_cast<int32_t>(static_cast<float>(v) + sign * (static_cast<float>(d) / 100.0f * strength * k / span));
+        return threshold >= d ? to : v;
+    };
+    const int32_t newLo = moved(l, m - l, 1.0f);
+    const int32_t newHi = moved(h, h - m, -1.0f);
+    for (int32_t* v : {&r, &g, &b})
+        *v = *v == l ? newLo : *v == h ? newHi : *v;
+}
+template <class Sample>
+void Saturation(Sample& r, Sample& g, Sample& b, int amount)
+{
+    if (amount == 0)
+        return;
+    int32_t lanes[3] = {r, g, b};
+    if (amount > 0)
+        SpreadLanes<Sample>(lanes[0], lanes[1], lanes[2], amount);
+    else
+        DrawTogetherLanes(lanes[0], lanes[1], lanes[2], amount);
+    r = static_cast<Sample>(lanes[0]), g = static_cast<Sample>(lanes[1]), b = static_cast<Sample>(lanes[2]);
+}
+
+template <class Sample>
+void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
+{
     if (amount == 0 || threshold == 0)
         return;
-    const int l = std::min({r, g, b});
-    const int h = std::max({r, g, b});
-    const int m = r + g + b - l - h;
-    const float strength = static_cast<float>(amount);
-    int newLo = l;
-    int newHi = h;
-    if (const int d1 = m - l; threshold >= d1) {
-        const float k = std::min(static_cast<float>(threshold + 1 - d1), span);
-        newLo = static_cast<int>(static_cast<float>(l) + static_cast<float>(d1) / 100.0f * strength * k / span);
-    }
-    if (const int d2 = h - m; threshold >= d2) {
-        const float k = std::min(static_cast<float>(threshold + 1 - d2), span);
-        newHi = static_cast<int>(static_cast<float>(h) - static_cast<float>(d2) / 100.0f * strength * k / span);
-    }
-    for (Sample* v : {&r, &g, &b})
-        *v = static_cast<Sample>(*v == l ? newLo : *v == h ? newHi : *v);
+    int32_t lanes[3] = {r, g, b};
+    GrayPurityLanes<Sample>(lanes[0], lanes[1], lanes[2], amount, threshold);
+    r = static_cast<Sample>(lanes[0]), g = static_cast<Sample>(lanes[1]), b = static_cast<Sample>(lanes[2]);
 }
 
 template void Saturation<uint8_t>(uint8_t&, uint8_t&, uint8_t&, int);
@@ -116,6 +146,39 @@ void SkinAmounts(const float* likeness, int d, int32_t* amounts)
     const float scale = static_cast<float>(d);
     for (int i = 0; i < KVColourModel::kBlockPixels; ++i)
         amounts[i] = std::clamp(static_cast<int32_t>(scale * likeness[i]), 0, KVLookupData::kWideTableWidth);
+}
+
+// Stages 3 and 4 over the planes of a block: each stage's loop runs its
+// lane form for every pixel.
+template <class Sample>
+[[gnu::always_inline]] inline void GrayAndVibranceBody(KVColourModel::Block& rgb, int grayAmount, int grayThreshold,
+                                                      int vibrance)
+{
+    int32_t* const r = rgb.plane[0];
+    int32_t* const g = rgb.plane[1];
+    int32_t* const b = rgb.plane[2];
+    constexpr int block = KVColourModel::kBlockPixels;
+    if (grayAmount != 0)
+        for (int i = 0; i < block; ++i)
+            KVEffectsPixel::GrayPurityLanes<Sample>(r[i], g[i], b[i], grayAmount, grayThreshold);
+    if (vibrance > 0)
+        for (int i = 0; i < block; ++i)
+            KVEffectsPixel::SpreadLanes<Sample>(r[i], g[i], b[i], vibrance);
+    else if (vibrance < 0)
+        for (int i = 0; i < block; ++i)
+            KVEffectsPixel::DrawTogetherLanes(r[i], g[i], b[i], vibrance);
+}
+
+ZARVEL_KERNEL_TARGETS
+void GrayAndVibrance8(KVColourModel::Block& rgb, int grayAmount, int grayThreshold, int vibrance)
+{
+    GrayAndVibranceBody<uint8_t>(rgb, grayAmount, grayThreshold, vibrance);
+}
+
+ZARVEL_KERNEL_TARGETS
+void GrayAndVibrance16(KVColourModel::Block& rgb, int grayAmount, int grayThreshold, int vibrance)
+{
+    GrayAndVibranceBody<uint16_t>(rgb, grayAmount, grayThreshold, vibrance);
 }
 
 }  // namespace
@@ -222,16 +285,45 @@ template <class Sample>
 }
 
 template <class Sample>
-void KVEffectsColourPass<Sample>::SkinRow(Sample* row, int pixels, int planes) const
+void KVEffectsColourPass<Sample>::SkinBlock(KVColourModel::Block& levels) const
 {
-    // A block of pixels at a time: their likeness and each channel's amounts
-    // in the block forms that vectorise, then the table shifts. A short last
-    // block is padded with black.
+    // The likeness and each channel's amounts in the block forms that
+    // vectorise, then the table shifts.
     constexpr int block = KVColourModel::kBlockPixels;
-    KVColourModel::Block levels{};
     KVColourModel::Block hsb;
     float likeness[block];
     int32_t amounts[block];
+    KVColourModel::RGBtoHSB(levels, kTop, hsb);
+    KVColourModel::Likeness(m_settings.skinReference, hsb, likeness);
+    for (int c = 0; c < 3; ++c) {
+        const int d = m_settings.skinDifference[c];
+        if (d == 0)
+            continue;
+        SkinAmounts(likeness, std::abs(d), amounts);
+        const int direction = d > 0 ? 0 : 1;
+        int32_t* const channel = levels.plane[c];
+        for (int i = 0; i < block; ++i) {
+            const auto v = static_cast<Sample>(channel[i]);
+            const int amount = amounts[i];
+            if constexpr (sizeof(Sample) == 1) {
+                // A lookup of the first column and a selection are
+                // cheaper than a branch the data decides.
+                const Sample shifted = ColourShift(v, direction, std::max(amount, 1));
+                channel[i] = amount != 0 ? shifted : v;
+            } else if (amount != 0) {
+                channel[i] = ColourShift(v, direction, amount);
+            }
+        }
+    }
+}
+
+template <class Sample>
+void KVEffectsColourPass<Sample>::MiddleRow(Sample* row, int pixels, int planes) const
+{
+    // A block of pixels at a time, as planes through every middle stage; a
+    // short last block is padded with black.
+    constexpr int block = KVColourModel::kBlockPixels;
+    KVColourModel::Block levels;
     const size_t stride = static_cast<size_t>(planes);
     for (int first = 0; first < pixels; first += block) {
         Sample* p = row + static_cast<size_t>(first) * stride;
@@ -242,28 +334,15 @@ void KVEffectsColourPass<Sample>::SkinRow(Sample* row, int pixels, int planes) c
         for (int i = n; i < block; ++i)
             for (int c = 0; c < 3; ++c)
                 levels.plane[c][i] = 0;
-        KVColourModel::RGBtoHSB(levels, kTop, hsb);
-        KVColourModel::Likeness(m_settings.skinReference, hsb, likeness);
-        for (int c = 0; c < 3; ++c) {
-            const int d = m_settings.skinDifference[c];
-            if (d == 0)
-                continue;
-            SkinAmounts(likeness, std::abs(d), amounts);
-            const int direction = d > 0 ? 0 : 1;
-            Sample* channel = p + c;
-            for (int i = 0; i < n; ++i) {
-                Sample& v = channel[static_cast<size_t>(i) * stride];
-                const int amount = amounts[i];
-                if constexpr (sizeof(Sample) == 1) {
-                    // A lookup of the first column and a selection are
-                    // cheaper than a branch the data decides.
-                    const Sample shifted = ColourShift(v, direction, std::max(amount, 1));
-                    v = amount != 0 ? shifted : v;
-                } else if (amount != 0) {
-                    v = ColourShift(v, direction, amount);
-                }
-            }
-        }
+        if (m_settings.skin)
+            SkinBlock(levels);
+        if constexpr (sizeof(Sample) == 1)
+            GrayAndVibrance8(levels, m_settings.grayAmount, m_grayThreshold, m_settings.vibrance);
+        else
+            GrayAndVibrance16(levels, m_settings.grayAmount, m_grayThreshold, m_settings.vibrance);
+        for (int i = 0; i < n; ++i)
+            for (int c = 0; c < 3; ++c)
+                p[static_cast<size_t>(i) * stride + static_cast<size_t>(c)] = static_cast<Sample>(levels.plane[c][i]);
     }
 }
 
@@ -295,11 +374,8 @@ void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels,
                 out[i] = table[ReadIndex(out[i])];
         }
     }
-    if (m_settings.skin)
-        SkinRow(out, pixels, planes);
-    if (m_settings.grayAmount != 0 || m_settings.vibrance != 0)
-        for (size_t i = 0; i < samples; i += static_cast<size_t>(planes))
-            GrayAndVibrance(out + i);
+    if (HasMiddleStages())
+        MiddleRow(out, pixels, planes);
     if (!m_punch.empty()) {
         const Sample* table = m_punch.data();
         for (int c = 0; c < 3; ++c)
