@@ -318,44 +318,61 @@ void KVEffectsColourPass<Sample>::SkinBlock(KVColourModel::Block& levels) const
 }
 
 template <class Sample>
-void KVEffectsColourPass<Sample>::MiddleRow(Sample* row, int pixels, int planes) const
+void KVEffectsColourPass<Sample>::BlockRow(const Sample* in, Sample* out, int pixels, int planes) const
 {
-    // A block of pixels at a time, as planes through every middle stage; a
-    // short last block is padded with black.
+    // A block of pixels at a time, as planes: read through the map tables,
+    // through every middle stage, written through the punch table. A short
+    // last block is padded with black.
     constexpr int block = KVColourModel::kBlockPixels;
     KVColourModel::Block levels;
     const size_t stride = static_cast<size_t>(planes);
+    const Sample* const punch = m_punch.empty() ? nullptr : m_punch.data();
     for (int first = 0; first < pixels; first += block) {
-        Sample* p = row + static_cast<size_t>(first) * stride;
+        const Sample* p = in + static_cast<size_t>(first) * stride;
+        Sample* q = out + static_cast<size_t>(first) * stride;
         const int n = std::min(block, pixels - first);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < 3; ++c)
-                levels.plane[c][i] = p[static_cast<size_t>(i) * stride + static_cast<size_t>(c)];
-        for (int i = n; i < block; ++i)
-            for (int c = 0; c < 3; ++c)
-                levels.plane[c][i] = 0;
+        for (int c = 0; c < 3; ++c) {
+            int32_t* const plane = levels.plane[c];
+            const Sample* const table = m_first[c].empty() ? nullptr : m_first[c].data();
+            for (int i = 0; i < n; ++i) {
+                const Sample v = p[static_cast<size_t>(i) * stride + static_cast<size_t>(c)];
+                plane[i] = table != nullptr ? table[ReadIndex(v)] : v;
+            }
+            std::fill(plane + n, plane + block, 0);
+        }
         if (m_settings.skin)
             SkinBlock(levels);
         if constexpr (sizeof(Sample) == 1)
             GrayAndVibrance8(levels, m_settings.grayAmount, m_grayThreshold, m_settings.vibrance);
         else
             GrayAndVibrance16(levels, m_settings.grayAmount, m_grayThreshold, m_settings.vibrance);
-        for (int i = 0; i < n; ++i)
-            for (int c = 0; c < 3; ++c)
-                p[static_cast<size_t>(i) * stride + static_cast<size_t>(c)] = static_cast<Sample>(levels.plane[c][i]);
+        for (int c = 0; c < 3; ++c) {
+            const int32_t* const plane = levels.plane[c];
+            for (int i = 0; i < n; ++i) {
+                const auto v = static_cast<Sample>(plane[i]);
+                q[static_cast<size_t>(i) * stride + static_cast<size_t>(c)] = punch != nullptr ? punch[ReadIndex(v)] : v;
+            }
+        }
+        if (p != q)
+            for (int i = 0; i < n; ++i)
+                for (size_t c = 3; c < stride; ++c)
+                    q[static_cast<size_t>(i) * stride + c] = p[static_cast<size_t>(i) * stride + c];
     }
 }
 
 template <class Sample>
 void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels, int planes) const
 {
+    if (HasMiddleStages()) {
+        BlockRow(in, out, pixels, planes);
+        return;
+    }
+    // Only the map tables (the punch folded in): each is its own loop.
     const size_t samples = static_cast<size_t>(pixels) * static_cast<size_t>(planes);
     // The first lookups read the input straight when they cover every sample.
     const bool looksUpAll = planes == 3 && !m_first[0].empty() && !m_first[1].empty() && !m_first[2].empty();
     if (in != out && !looksUpAll)
         std::copy(in, in + samples, out);
-    // Each stage is its own loop over the row: the lookups stay free of
-    // the branches of the middle stages.
     if (looksUpAll) {
         const Sample* red = m_first[0].data();
         const Sample* green = m_first[1].data();
@@ -373,14 +390,6 @@ void KVEffectsColourPass<Sample>::Row(const Sample* in, Sample* out, int pixels,
             for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
                 out[i] = table[ReadIndex(out[i])];
         }
-    }
-    if (HasMiddleStages())
-        MiddleRow(out, pixels, planes);
-    if (!m_punch.empty()) {
-        const Sample* table = m_punch.data();
-        for (int c = 0; c < 3; ++c)
-            for (size_t i = static_cast<size_t>(c); i < samples; i += static_cast<size_t>(planes))
-                out[i] = table[ReadIndex(out[i])];
     }
 }
 

@@ -55,8 +55,9 @@ private:
     Table TableOf(const uint8_t* levels) const;
     Table Compose(const Table& first, const Table& then) const;
     bool HasMiddleStages() const;
-    // Stages 2 to 4 over a row, a block of pixels at a time.
-    void MiddleRow(Sample* row, int pixels, int planes) const;
+    // Every stage over a row, a block of pixels at a time (when middle
+    // stages run; otherwise the tables alone are cheaper as flat loops).
+    void BlockRow(const Sample* in, Sample* out, int pixels, int planes) const;
     // Stage 2 of a block: the colour tables move each channel by the
     // pixel's likeness to the skin colour.
     void SkinBlock(KVColourModel::Block& levels) const;
