@@ -60,27 +60,35 @@ template <class Sample>
         *v = *v + static_cast<int32_t>((*v - a) * amount / 100.0);
 }
 
-// Gray purity with amount and threshold both above 0.
+// How far gray purity draws a channel that is d from the middle one,
+// for d up to the threshold.
 template <class Sample>
-[[gnu::always_inline]] inline void GrayPurityLanes(int32_t& r, int32_t& g, int32_t& b, int amount, int threshold)
+float GrayPull(int d, int amount, int threshold)
 {
     constexpr float span = sizeof(Sample) == 1 ? 30.0f : 3840.0f;
+    const float k = std::min(static_cast<float>(threshold + 1 - d), span);
+    return static_cast<float>(d) / 100.0f * static_cast<float>(amount) * k / span;
+}
+
+// Gray purity with amount and threshold both above 0; pull(d) is
+// GrayPull(d) for d from 0 to the threshold (the only distances whose
+// result a lane takes).
+template <class Pull>
+[[gnu::always_inline]] inline void GrayPurityLanes(int32_t& r, int32_t& g, int32_t& b, int threshold, const Pull& pull)
+{
     const int32_t l = std::min(std::min(r, g), b);
     const int32_t h = std::max(std::max(r, g), b);
     const int32_t m = r + g + b - l - h;
-    const float strength = static_cast<float>(amount);
-    // k is at least 1 where the threshold reaches the distance d, the only
-    // lanes whose value is taken; elsewhere it is held at 0.
-    auto moved = [&](int32_t v, int32_t d, float sign) {
-        const float k = std::min(std::max(static_cast<float>(threshold + 1 - d), 0.0f), span);
-        const int32_t to = static_cast<int32_t>(static_cast<float>(v) + sign * (static_cast<float>(d) / 100.0f * strength * k / span));
-        return threshold >= d ? to : v;
-    };
-    const int32_t newLo = moved(l, m - l, 1.0f);
-    const int32_t newHi = moved(h, h - m, -1.0f);
+    const int32_t d1 = m - l;
+    const int32_t d2 = h - m;
+    const int32_t lo = static_cast<int32_t>(static_cast<float>(l) + pull(std::min(d1, threshold)));
+    const int32_t hi = static_cast<int32_t>(static_cast<float>(h) - pull(std::min(d2, threshold)));
+    const int32_t newLo = threshold >= d1 ? lo : l;
+    const int32_t newHi = threshold >= d2 ? hi : h;
     for (int32_t* v : {&r, &g, &b})
         *v = *v == l ? newLo : *v == h ? newHi : *v;
 }
+
 template <class Sample>
 void Saturation(Sample& r, Sample& g, Sample& b, int amount)
 {
@@ -100,7 +108,8 @@ void GrayPurity(Sample& r, Sample& g, Sample& b, int amount, int threshold)
     if (amount == 0 || threshold == 0)
         return;
     int32_t lanes[3] = {r, g, b};
-    GrayPurityLanes<Sample>(lanes[0], lanes[1], lanes[2], amount, threshold);
+    GrayPurityLanes(lanes[0], lanes[1], lanes[2], threshold,
+                    [&](int32_t d) { return GrayPull<Sample>(d, amount, threshold); });
     r = static_cast<Sample>(lanes[0]), g = static_cast<Sample>(lanes[1]), b = static_cast<Sample>(lanes[2]);
 }
 
@@ -149,18 +158,19 @@ void SkinAmounts(const float* likeness, int d, int32_t* amounts)
 }
 
 // Stages 3 and 4 over the planes of a block: each stage's loop runs its
-// lane form for every pixel.
+// lane form for every pixel. grayPull holds GrayPull up to the threshold
+// (null: no gray purity).
 template <class Sample>
-[[gnu::always_inline]] inline void GrayAndVibranceBody(KVColourModel::Block& rgb, int grayAmount, int grayThreshold,
-                                                      int vibrance)
+[[gnu::always_inline]] inline void GrayAndVibranceBody(KVColourModel::Block& rgb, const float* grayPull,
+                                                      int grayThreshold, int vibrance)
 {
     int32_t* const r = rgb.plane[0];
     int32_t* const g = rgb.plane[1];
     int32_t* const b = rgb.plane[2];
     constexpr int block = KVColourModel::kBlockPixels;
-    if (grayAmount != 0)
+    if (grayPull != nullptr)
         for (int i = 0; i < block; ++i)
-            KVEffectsPixel::GrayPurityLanes<Sample>(r[i], g[i], b[i], grayAmount, grayThreshold);
+            KVEffectsPixel::GrayPurityLanes(r[i], g[i], b[i], grayThreshold, [&](int32_t d) { return grayPull[d]; });
     if (vibrance > 0)
         for (int i = 0; i < block; ++i)
             KVEffectsPixel::SpreadLanes<Sample>(r[i], g[i], b[i], vibrance);
@@ -170,15 +180,15 @@ template <class Sample>
 }
 
 ZARVEL_KERNEL_TARGETS
-void GrayAndVibrance8(KVColourModel::Block& rgb, int grayAmount, int grayThreshold, int vibrance)
+void GrayAndVibrance8(KVColourModel::Block& rgb, const float* grayPull, int grayThreshold, int vibrance)
 {
-    GrayAndVibranceBody<uint8_t>(rgb, grayAmount, grayThreshold, vibrance);
+    GrayAndVibranceBody<uint8_t>(rgb, grayPull, grayThreshold, vibrance);
 }
 
 ZARVEL_KERNEL_TARGETS
-void GrayAndVibrance16(KVColourModel::Block& rgb, int grayAmount, int grayThreshold, int vibrance)
+void GrayAndVibrance16(KVColourModel::Block& rgb, const float* grayPull, int grayThreshold, int vibrance)
 {
-    GrayAndVibranceBody<uint16_t>(rgb, grayAmount, grayThreshold, vibrance);
+    GrayAndVibranceBody<uint16_t>(rgb, grayPull, grayThreshold, vibrance);
 }
 
 }  // namespace
@@ -208,6 +218,9 @@ KVEffectsColourPass<Sample>::KVEffectsColourPass(const KVEffectsColourSettings& 
     : m_settings(settings.Effective())
 {
     m_grayThreshold = m_settings.grayThreshold * (sizeof(Sample) == 1 ? 1 : 128);
+    if (m_settings.grayAmount != 0)
+        for (int d = 0; d <= m_grayThreshold; ++d)
+            m_grayPull.push_back(KVEffectsPixel::GrayPull<Sample>(d, m_settings.grayAmount, m_grayThreshold));
 
     for (int c = 0; c < 3; ++c)
         if (settings.map[c] != nullptr && !IsIdentityTable(settings.map[c]))
@@ -327,6 +340,7 @@ void KVEffectsColourPass<Sample>::BlockRow(const Sample* in, Sample* out, int pi
     KVColourModel::Block levels;
     const size_t stride = static_cast<size_t>(planes);
     const Sample* const punch = m_punch.empty() ? nullptr : m_punch.data();
+    const float* const grayPull = m_grayPull.empty() ? nullptr : m_grayPull.data();
     for (int first = 0; first < pixels; first += block) {
         const Sample* p = in + static_cast<size_t>(first) * stride;
         Sample* q = out + static_cast<size_t>(first) * stride;
@@ -343,9 +357,9 @@ void KVEffectsColourPass<Sample>::BlockRow(const Sample* in, Sample* out, int pi
         if (m_settings.skin)
             SkinBlock(levels);
         if constexpr (sizeof(Sample) == 1)
-            GrayAndVibrance8(levels, m_settings.grayAmount, m_grayThreshold, m_settings.vibrance);
+            GrayAndVibrance8(levels, grayPull, m_grayThreshold, m_settings.vibrance);
         else
-            GrayAndVibrance16(levels, m_settings.grayAmount, m_grayThreshold, m_settings.vibrance);
+            GrayAndVibrance16(levels, grayPull, m_grayThreshold, m_settings.vibrance);
         for (int c = 0; c < 3; ++c) {
             const int32_t* const plane = levels.plane[c];
             for (int i = 0; i < n; ++i) {

@@ -68,6 +68,7 @@ private:
     Table m_first[3];  // empty: identity
     Table m_punch;     // empty: none or folded into m_first
     int m_grayThreshold = 0;
+    std::vector<float> m_grayPull;  // gray purity's pull by distance; empty: none
 };
 
 // One pixel of each middle stage, with top 255 (8-bit) or 32768 (16-bit).
