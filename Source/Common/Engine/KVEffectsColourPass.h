@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "KVColourModel.h"
+
 // The per-pixel colour stage of the effects engine, in its fixed order:
 // map tables, skin correction, gray purity, vibrance, punch. Prepared once
 // per render from the engine's tables, then run row by row.
@@ -53,16 +55,20 @@ private:
     Table TableOf(const uint8_t* levels) const;
     Table Compose(const Table& first, const Table& then) const;
     bool HasMiddleStages() const;
-    // Stage 2 over a row: the colour tables move each channel by the
+    // Every stage over a row, a block of pixels at a time (when middle
+    // stages run; otherwise the tables alone are cheaper as flat loops).
+    void BlockRow(const Sample* in, Sample* out, int pixels, int planes) const;
+    // Stage 2 of a block: the colour tables move each channel by the
     // pixel's likeness to the skin colour.
-    void SkinRow(Sample* row, int pixels, int planes) const;
-    // Stages 3 and 4.
+    void SkinBlock(KVColourModel::Block& levels) const;
+    // Stages 3 and 4 of one pixel.
     void GrayAndVibrance(Sample* pixel) const;
 
     KVEffectsColourSettings m_settings;
     Table m_first[3];  // empty: identity
     Table m_punch;     // empty: none or folded into m_first
     int m_grayThreshold = 0;
+    std::vector<float> m_grayPull;  // gray purity's pull by distance; empty: none
 };
 
 // One pixel of each middle stage, with top 255 (8-bit) or 32768 (16-bit).

@@ -85,15 +85,9 @@ template <class Sample>
 void KVEffectsDetailPass<Sample>::ClarityRow(const Sample* original, const Sample* blurred, Sample* out, int pixels,
                                              int planes) const
 {
-    std::vector<float>& weights = SampleWeights(pixels, planes);
-    for (int x = 0; x < pixels; ++x) {
-        const Sample* o = original + static_cast<size_t>(x) * static_cast<size_t>(planes);
-        const float luminance = 0.299f * static_cast<float>(o[0]) + 0.587f * static_cast<float>(o[1]) +
-                                0.114f * static_cast<float>(o[2]);
-        // Black stays: a weight of 0 gives back the sample itself.
-        std::fill_n(weights.begin() + static_cast<ptrdiff_t>(x) * planes, planes, luminance > 0.0f ? m_clarity : 0.0f);
-    }
-    KVEffectsKernels::PushAway(original, blurred, weights.data(), static_cast<size_t>(pixels) * static_cast<size_t>(planes),
+    // Black stays with any weight: its samples are 0, pushed away from a
+    // blur that is not below them they clamp to 0. So one weight serves.
+    KVEffectsKernels::PushAway(original, blurred, m_clarity, static_cast<size_t>(pixels) * static_cast<size_t>(planes),
                                out, static_cast<float>(kTop));
     CopyExtraSamples(original, out, pixels, planes);
 }
@@ -165,10 +159,21 @@ void KVEffectsDetailPass<Sample>::SharpenRow(const Sample* p, const Sample* q, S
     std::vector<float>& weights = SampleWeights(pixels, planes);
     float* w = weights.data();
     const size_t samples = static_cast<size_t>(pixels) * static_cast<size_t>(planes);
-    for (size_t i = 0; i < samples; i += static_cast<size_t>(planes)) {
-        const float weight = Weight(p + i);
-        for (int c = 0; c < planes; ++c)
-            w[i + static_cast<size_t>(c)] = weight;
+    if (m_protectSkin) {
+        for (size_t i = 0; i < samples; i += static_cast<size_t>(planes)) {
+            const float weight = Weight(p + i);
+            for (int c = 0; c < planes; ++c)
+                w[i + static_cast<size_t>(c)] = weight;
+        }
+    } else {
+        // The weight by the largest sample alone, looked up in the loop.
+        const float* byLargest = m_weightByLargest.data();
+        for (size_t i = 0; i < samples; i += static_cast<size_t>(planes)) {
+            const int largest = std::min<int>(std::max({p[i], p[i + 1], p[i + 2]}), kTop);
+            const float weight = byLargest[largest];
+            for (int c = 0; c < planes; ++c)
+                w[i + static_cast<size_t>(c)] = weight;
+        }
     }
     KVEffectsKernels::PushAway(p, q, weights.data(), static_cast<size_t>(pixels) * static_cast<size_t>(planes), out,
                                static_cast<float>(kTop));

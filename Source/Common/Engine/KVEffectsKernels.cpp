@@ -48,13 +48,25 @@ inline void Blur3x3Body(const Sample* const rows[3], ptrdiff_t step, const float
 // out may be p itself (each sample is read before it is written), so only
 // q and w are restrict.
 template <class Sample>
+[[gnu::always_inline]] inline Sample PushedAway(Sample p, Sample q, float w, float top)
+{
+    const float v = static_cast<float>(p);
+    return Store<Sample>(v + (v - static_cast<float>(q)) * w, top);
+}
+
+template <class Sample>
 inline void PushAwayBody(const Sample* p, const Sample* __restrict q, const float* __restrict w, size_t n, Sample* out,
                          float top)
 {
-    for (size_t i = 0; i < n; ++i) {
-        const float v = static_cast<float>(p[i]);
-        out[i] = Store<Sample>(v + (v - static_cast<float>(q[i])) * w[i], top);
-    }
+    for (size_t i = 0; i < n; ++i)
+        out[i] = PushedAway(p[i], q[i], w[i], top);
+}
+
+template <class Sample>
+inline void PushAwayBody(const Sample* p, const Sample* __restrict q, float w, size_t n, Sample* out, float top)
+{
+    for (size_t i = 0; i < n; ++i)
+        out[i] = PushedAway(p[i], q[i], w, top);
 }
 
 }  // namespace
@@ -81,6 +93,18 @@ void PushAway(const uint8_t* p, const uint8_t* q, const float* w, size_t n, uint
 
 ZARVEL_KERNEL_TARGETS
 void PushAway(const uint16_t* p, const uint16_t* q, const float* w, size_t n, uint16_t* out, float top)
+{
+    PushAwayBody(p, q, w, n, out, top);
+}
+
+ZARVEL_KERNEL_TARGETS
+void PushAway(const uint8_t* p, const uint8_t* q, float w, size_t n, uint8_t* out, float top)
+{
+    PushAwayBody(p, q, w, n, out, top);
+}
+
+ZARVEL_KERNEL_TARGETS
+void PushAway(const uint16_t* p, const uint16_t* q, float w, size_t n, uint16_t* out, float top)
 {
     PushAwayBody(p, q, w, n, out, top);
 }

@@ -19,5 +19,8 @@ void Blur3x3(const uint16_t* const rows[3], ptrdiff_t step, const float* weights
 // out[i] = p[i] + (p[i] - q[i]) x w[i]; out may be p.
 void PushAway(const uint8_t* p, const uint8_t* q, const float* w, size_t n, uint8_t* out, float top);
 void PushAway(const uint16_t* p, const uint16_t* q, const float* w, size_t n, uint16_t* out, float top);
+// The same with one weight w for every sample.
+void PushAway(const uint8_t* p, const uint8_t* q, float w, size_t n, uint8_t* out, float top);
+void PushAway(const uint16_t* p, const uint16_t* q, float w, size_t n, uint16_t* out, float top);
 
 }  // namespace KVEffectsKernels

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "support/ColourPassRows.h"
+#include "support/EffectsImages.h"
 #include "KVColourModel.h"
 #include "KVEffectsColourPass.h"
 #include "KVLookupData.h"
@@ -236,20 +238,8 @@ template <class Sample>
 void ExpectPlainSkinRows(const KVEffectsColourSettings& settings, const std::vector<Sample>& in, int pixels,
                          int planes)
 {
-    const KVEffectsColourPass<Sample> pass(settings);
-    std::vector<Sample> out(in.size());
-    const size_t rowSamples = static_cast<size_t>(pixels) * static_cast<size_t>(planes);
-    for (size_t row = 0; row < in.size(); row += rowSamples)
-        pass.Row(in.data() + row, out.data() + row, pixels, planes);
-    for (size_t i = 0; i < in.size(); i += static_cast<size_t>(planes)) {
-        Sample expected[3] = {in[i], in[i + 1], in[i + 2]};
-        plain::SkinPixel(settings.Effective(), expected);
-        for (int c = 0; c < 3; ++c)
-            ASSERT_EQ(out[i + static_cast<size_t>(c)], expected[c])
-                << "channel " << c << " of " << +in[i] << "," << +in[i + 1] << "," << +in[i + 2];
-        for (int c = 3; c < planes; ++c)
-            ASSERT_EQ(out[i + static_cast<size_t>(c)], in[i + static_cast<size_t>(c)]);
-    }
+    ExpectRowsAsPlainPixels(settings, in, pixels, planes,
+                            [&](Sample* p) { plain::SkinPixel(settings.Effective(), p); });
 }
 
 TEST(EffectsSkinStage, EveryEightBitColourIsShiftedAsThePlainFormulaShiftsIt)
@@ -282,15 +272,8 @@ TEST(EffectsSkinStage, SixteenBitRowsAreShiftedAsThePlainFormulaShiftsThem)
     const int lengths[][2] = {{1, 3}, {63, 4}, {65, 3}, {999, 3}, {1000, 4}};
     for (const KVEffectsColourSettings& settings : SkinSettings()) {
         for (const auto& [pixels, planes] : lengths) {
-            const size_t rows = std::min<size_t>(colours.size() / static_cast<size_t>(pixels), 600000 / pixels + 1);
-            std::vector<uint16_t> in(rows * static_cast<size_t>(pixels) * static_cast<size_t>(planes));
-            for (size_t p = 0; p * static_cast<size_t>(planes) < in.size(); ++p) {
-                for (size_t c = 0; c < 3; ++c)
-                    in[p * static_cast<size_t>(planes) + c] = colours[p][c];
-                if (planes == 4)
-                    in[p * 4 + 3] = static_cast<uint16_t>(p);
-            }
-            ExpectPlainSkinRows<uint16_t>(settings, in, pixels, planes);
+            ExpectPlainSkinRows<uint16_t>(settings, EffectsImages::ColourRows(colours, pixels, planes, 600000), pixels,
+                                          planes);
             if (HasFatalFailure())
                 return;
         }

@@ -129,6 +129,9 @@ void CheckRowAgainstPlainPixels()
             v = static_cast<Sample>(level(random));
         std::vector<Sample> out(in.size());
         pass.Row(in.data(), out.data(), 999, 4);
+        std::vector<Sample> inPlace = in;  // a row may be its own output
+        pass.Row(inPlace.data(), inPlace.data(), 999, 4);
+        ASSERT_EQ(inPlace, out) << "middle " << middle;
         for (size_t i = 0; i < in.size(); i += 4) {
             Sample p[3];
             for (int c = 0; c < 3; ++c) {

@@ -1,5 +1,6 @@
 #include "EffectsImages.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -25,6 +26,22 @@ std::unique_ptr<ZarvelImageTile> Make(int width, int height, int planeBytes, int
                     tile->bits(y)[at] = static_cast<uint8_t>(v);
             }
     return tile;
+}
+
+std::vector<uint16_t> ColourRows(const std::vector<std::array<uint16_t, 3>>& colours, int pixels, int planes,
+                                 size_t maxPixels)
+{
+    const size_t width = static_cast<size_t>(pixels);
+    const size_t stride = static_cast<size_t>(planes);
+    const size_t rows = std::min(colours.size() / width, maxPixels / width + 1);
+    std::vector<uint16_t> samples(rows * width * stride);
+    for (size_t p = 0; p < rows * width; ++p) {
+        for (size_t c = 0; c < 3; ++c)
+            samples[p * stride + c] = colours[p][c];
+        if (planes == 4)
+            samples[p * 4 + 3] = static_cast<uint16_t>(p);
+    }
+    return samples;
 }
 
 std::unique_ptr<ZarvelImageTile> Noise(int width, int height, int planeBytes, int planes, uint32_t seed)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ZarvelImageTile.h"
 
@@ -20,6 +22,11 @@ std::unique_ptr<ZarvelImageTile> Noise(int width, int height, int planeBytes, in
 std::unique_ptr<ZarvelImageTile> Photo(int planeBytes);
 // A new tile with the same pixels.
 std::unique_ptr<ZarvelImageTile> Copy(const ZarvelImageTile& tile);
+
+// Whole rows of pixels pixels and planes planes (a fourth holds the
+// pixel's index) of the first colours, up to about maxPixels of them.
+std::vector<uint16_t> ColourRows(const std::vector<std::array<uint16_t, 3>>& colours, int pixels, int planes,
+                                 size_t maxPixels);
 
 int Sample(const ZarvelImageTile& tile, int x, int y, int c);
 // The first (x, y, c) where two images differ, as text; empty when equal.
