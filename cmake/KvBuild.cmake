@@ -68,6 +68,24 @@ function(kv_library name)
   endif()
 endfunction()
 
+# GoogleTest's and GoogleMock's headers are most of a test file's compile
+# time: the test support library (tests/CMakeLists.txt) precompiles them
+# once and every test program reuses its header, which needs the same code
+# model everywhere: position-independent code, as the Qt programs must have
+# anyway. Through a precompiled header g++ 12 no longer treats libstdc++'s
+# string code as a system header and reports its known false out-of-bounds
+# copies and overflows at -O2; the test programs run under AddressSanitizer
+# in CI, which finds real ones.
+set(KV_TEST_COMPILE_OPTIONS -fPIC -Wno-array-bounds -Wno-stringop-overflow)
+
+# KV_UNITY_TESTS compiles a test program's files a batch at a time, one
+# source including several (CI builds so): GoogleTest's code is then
+# generated once a batch instead of once a file, which saves about a third
+# of the test programs' compile time. Names local to a test file must then
+# differ from those of the other files of its program.
+option(KV_UNITY_TESTS "Compile the test files of a program in batches (unity build)" OFF)
+set(KV_UNITY_BATCH_SIZE 8)
+
 # kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...] [LAUNCHER command...]
 #          [RESOURCE_LOCK name])
 # Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
@@ -91,13 +109,12 @@ function(kv_tests name)
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_UNPARSED_ARGUMENTS} KvTestSupport GTest::gtest GTest::gmock
                         GTest::gtest_main)
-  # GoogleTest's and GoogleMock's headers are most of a test file's compile
-  # time: each program compiles them once. Through a precompiled header
-  # g++ 12 no longer treats libstdc++'s string code as a system header and
-  # reports its known false out-of-bounds copies and overflows at -O2; the
-  # test programs run under AddressSanitizer in CI, which finds real ones.
-  target_precompile_headers(${name}_tests PRIVATE <gmock/gmock.h> <gtest/gtest.h> <string> <vector>)
-  target_compile_options(${name}_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+  # One precompiled header for every test program (see KV_TEST_COMPILE_OPTIONS).
+  target_precompile_headers(${name}_tests REUSE_FROM KvTestSupport)
+  target_compile_options(${name}_tests PRIVATE ${KV_TEST_COMPILE_OPTIONS})
+  if(KV_UNITY_TESTS)
+    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
+  endif()
   # The environment travels on the command line, in front of the program
   # (and of its launcher), for the discovery and every run alike: CTest
   # keeps only the first entry of a discovered test's ENVIRONMENT list.

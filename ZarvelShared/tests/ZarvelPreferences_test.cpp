@@ -83,7 +83,7 @@ Read Float(const char* key) { return Reading(key, 2.5f, &ZarvelPreferences::getF
 Read Double(const char* key) { return Reading(key, 2.5, &ZarvelPreferences::getDouble); }
 Read String(const char* key) { return Reading(key, std::string("default"), &ZarvelPreferences::getString); }
 
-struct TypedRead {
+struct PreferenceRead {
     const char* what;
     Read read;
     int result;
@@ -94,7 +94,7 @@ TEST_F(Preferences, TypedReads)
 {
     WriteFileText(file(), kStored);
     const ZarvelPreferences prefs(kDomain);
-    const TypedRead reads[] = {
+    const PreferenceRead reads[] = {
         {"getInt of a missing key", Int("missing"), 1009, "0"},
         {"getBool of a missing key", Bool("missing"), 1009, "false"},
         {"getFloat of a missing key", Float("missing"), 1009, "2.5"},
@@ -120,7 +120,7 @@ TEST_F(Preferences, TypedReads)
         {"getString of a text", String("text"), 0, "abc"},
         {"getString of an integer", String("integer"), 1009, "default"},
     };
-    for (const TypedRead& read : reads) {
+    for (const PreferenceRead& read : reads) {
         SCOPED_TRACE(read.what);
         std::string shown;
         EXPECT_EQ(read.read(prefs, shown), read.result);

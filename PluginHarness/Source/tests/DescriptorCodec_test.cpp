@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DescriptorKeyID kKey = ZarvelFourCC("kKey");
+constexpr DescriptorKeyID kItemKey = ZarvelFourCC("kKey");
 
 // A descriptor with one item of every type, an object nesting another.
 void FillWithEveryType(PIActionDescriptor d)
@@ -57,7 +57,7 @@ TEST(DescriptorHandle, RoundTripKeepsEveryItem)
         EXPECT_EQ(Desc().GetCount(back.get(), &count), kSPNoError);
         EXPECT_EQ(count, 13u);
         // The handle is a copy: changing the descriptor leaves it as it was.
-        ASSERT_EQ(Desc().PutInteger(original.get(), kKey, 1), kSPNoError);
+        ASSERT_EQ(Desc().PutInteger(original.get(), kItemKey, 1), kSPNoError);
         ScopedDescriptor again(nullptr);
         ASSERT_EQ(Desc().HandleToDescriptor(handle.get(), again.out()), kSPNoError);
         EXPECT_EQ(Desc().IsEqual(back.get(), again.get(), &equal), kSPNoError);
@@ -111,7 +111,7 @@ std::vector<uint8_t> DeepObjects(int depth)
     AppendU32(b, 1);
     for (int i = 0; i < depth; ++i) {
         AppendU32(b, 1);
-        AppendU32(b, kKey);
+        AppendU32(b, kItemKey);
         AppendBytes(b, "Objc");
         AppendU32(b, classRectangle);
     }
@@ -125,11 +125,11 @@ TEST(DescriptorHandle, HostileBytesAreRefusedWhole)
     ZarvelErrors::ClearErrorLog();
     std::vector<uint8_t> twoSame = Header(2);
     for (int i = 0; i < 2; ++i) {
-        AppendU32(twoSame, kKey);
+        AppendU32(twoSame, kItemKey);
         AppendBytes(twoSame, "long");
         AppendU32(twoSame, static_cast<uint32_t>(i));
     }
-    std::vector<uint8_t> trailing = WithItem(1, kKey, "long", U32Bytes({5}));
+    std::vector<uint8_t> trailing = WithItem(1, kItemKey, "long", U32Bytes({5}));
     trailing.push_back(0);
     std::vector<uint8_t> badMagic = Header(0);
     badMagic[0] = 'X';
@@ -145,14 +145,14 @@ TEST(DescriptorHandle, HostileBytesAreRefusedWhole)
         {"bad magic", badMagic},
         {"unknown format version", badVersion},
         {"count beyond the bytes", Header(0x40000000)},
-        {"count one more than the items", WithItem(2, kKey, "long", U32Bytes({5}))},
-        {"unknown type", WithItem(1, kKey, "abcd", U32Bytes({5}))},
-        {"text longer than the bytes", WithItem(1, kKey, "TEXT", U32Bytes({0xFFFFFFF0u}))},
-        {"text with a NUL", WithItem(1, kKey, "TEXT", {0, 0, 0, 2, 'a', 0})},
-        {"data longer than the bytes", WithItem(1, kKey, "tdta", U32Bytes({9, 0}))},
-        {"boolean neither 0 nor 1", WithItem(1, kKey, "bool", {2})},
-        {"truncated 64-bit integer", WithItem(1, kKey, "comp", U32Bytes({1}))},
-        {"object body missing", WithItem(1, kKey, "Objc", U32Bytes({classRectangle}))},
+        {"count one more than the items", WithItem(2, kItemKey, "long", U32Bytes({5}))},
+        {"unknown type", WithItem(1, kItemKey, "abcd", U32Bytes({5}))},
+        {"text longer than the bytes", WithItem(1, kItemKey, "TEXT", U32Bytes({0xFFFFFFF0u}))},
+        {"text with a NUL", WithItem(1, kItemKey, "TEXT", {0, 0, 0, 2, 'a', 0})},
+        {"data longer than the bytes", WithItem(1, kItemKey, "tdta", U32Bytes({9, 0}))},
+        {"boolean neither 0 nor 1", WithItem(1, kItemKey, "bool", {2})},
+        {"truncated 64-bit integer", WithItem(1, kItemKey, "comp", U32Bytes({1}))},
+        {"object body missing", WithItem(1, kItemKey, "Objc", U32Bytes({classRectangle}))},
         {"duplicate keys", twoSame},
         {"trailing byte", trailing},
         {"objects nested too deep", DeepObjects(DescriptorCodec::kMaxDepth + 1)},

@@ -15,22 +15,31 @@
 #include "ZarvelImageTile.h"
 #include "support/FakeFilterHost.h"
 
-struct ChannelPortRecord {
+namespace {
+
+// A port of the fake host. Ports are opaque to the filter; the program's
+// own ChannelPortRecord is the emulated host's, so the fake keeps a record
+// of its own behind the handle.
+struct FakePort {
     VRect rect;
     int32_t depth;
     std::vector<uint16_t> samples;
 };
 
-namespace {
+FakePort& Fake(PIChannelPort port)
+{
+    return *reinterpret_cast<FakePort*>(port);
+}
 
 bool sSupported = true;
 int sCalls = 0;
 double sRadius = 0;
 
-uint16_t& At(PIChannelPort port, int32_t y, int32_t x)
+uint16_t& At(PIChannelPort handle, int32_t y, int32_t x)
 {
-    return port->samples[static_cast<size_t>((y - port->rect.top) * (port->rect.right - port->rect.left) +
-                                             (x - port->rect.left))];
+    FakePort& port = Fake(handle);
+    return port.samples[static_cast<size_t>((y - port.rect.top) * (port.rect.right - port.rect.left) +
+                                            (x - port.rect.left))];
 }
 
 // Visits each sample of a memory description over a rectangle.
@@ -56,15 +65,15 @@ SPErr Supports(const char* operation, Boolean* supported)
 SPErr New(PIChannelPort* port, const VRect* rect, int32_t depth, Boolean)
 {
     ++sCalls;
-    *port = new ChannelPortRecord{*rect, depth,
-                                  std::vector<uint16_t>(static_cast<size_t>(rect->bottom - rect->top) *
-                                                        (rect->right - rect->left))};
+    *port = reinterpret_cast<PIChannelPort>(
+        new FakePort{*rect, depth,
+                     std::vector<uint16_t>(static_cast<size_t>(rect->bottom - rect->top) * (rect->right - rect->left))});
     return 0;
 }
 
 SPErr Dispose(PIChannelPort port)
 {
-    delete port;
+    delete &Fake(port);
     return 0;
 }
 
@@ -95,9 +104,11 @@ SPErr Invert(const char*, PIChannelPort source, PIChannelPort destination, PICha
              const VRect*)
 {
     sRadius = static_cast<PSGaussianBlurParameters*>(parameters)->radius / 65536.0;
-    const uint16_t top = source->depth == 16 ? 32768 : 255;
-    for (size_t i = 0; i < source->samples.size(); ++i)
-        destination->samples[i] = static_cast<uint16_t>(top - source->samples[i]);
+    const FakePort& from = Fake(source);
+    FakePort& to = Fake(destination);
+    const uint16_t top = from.depth == 16 ? 32768 : 255;
+    for (size_t i = 0; i < from.samples.size(); ++i)
+        to.samples[i] = static_cast<uint16_t>(top - from.samples[i]);
     return 0;
 }
 

@@ -95,19 +95,17 @@ TEST(HostLayerActions, GoldenTable)
 
 namespace {
 
-constexpr SPErr kNoSuchObject = HostDocumentModel::kNoSuchObject;
-
 // A fresh host with the standard scene.
-struct SceneHost : RecordingHost {
-    SceneHost() { BuildStandardScene(model); }
+struct LayerSceneHost : RecordingHost {
+    LayerSceneHost() { BuildStandardScene(model); }
     ModelDocument& photo() { return model.Active(); }
 };
 
 TEST(HostLayerActions, GetLayerIDOfAMissingNameAnswersTheHostsErrorAndMinusOne)
 {
-    SceneHost host;
+    LayerSceneHost host;
     int id = 7;
-    EXPECT_EQ(GetLayerID("Moon", id), kNoSuchObject);
+    EXPECT_EQ(GetLayerID("Moon", id), HostDocumentModel::kNoSuchObject);
     EXPECT_EQ(id, -1);
     EXPECT_EQ(GetLayerID("Sky", id), 0);
     EXPECT_EQ(id, 101);
@@ -117,7 +115,7 @@ TEST(HostLayerActions, GetLayerIDOfAMissingNameAnswersTheHostsErrorAndMinusOne)
 
 TEST(HostLayerActions, GroupMarkersAreGroupsAndOrdinaryLayersAreNot)
 {
-    SceneHost host;
+    LayerSceneHost host;
     host.photo().layers[1].section = ModelLayer::Section::Start;
     host.photo().layers[2].section = ModelLayer::Section::End;
     unsigned char group = 9;
@@ -128,13 +126,13 @@ TEST(HostLayerActions, GroupMarkersAreGroupsAndOrdinaryLayersAreNot)
     EXPECT_EQ(GetLayerIsGroup(group, 0), 0);
     EXPECT_EQ(group, 0);
     group = 9;
-    EXPECT_EQ(GetLayerIsGroup(group, 77), kNoSuchObject);
+    EXPECT_EQ(GetLayerIsGroup(group, 77), HostDocumentModel::kNoSuchObject);
     EXPECT_EQ(group, 0);
 }
 
 TEST(HostLayerActions, TheBackgroundCountsAsTransparencyLockedWhateverItsFlagSays)
 {
-    SceneHost host;
+    LayerSceneHost host;
     host.photo().layers[0].transparencyLocked = false;
     host.photo().layers[1].transparencyLocked = true;
     unsigned char locked = 0;
@@ -149,7 +147,7 @@ TEST(HostLayerActions, TheBackgroundCountsAsTransparencyLockedWhateverItsFlagSay
 
 TEST(HostLayerActions, OpacityIsReadOutOf255AndSentInPercent)
 {
-    SceneHost host;
+    LayerSceneHost host;
     host.photo().layers[1].opacity = 255;
     double opacity = 0;
     EXPECT_EQ(GetLayerOpacity(opacity, 101), 0);
@@ -163,11 +161,11 @@ TEST(HostLayerActions, LayerIDsStopAtTheFirstFailingIndex)
 {
     std::vector<int> ids = {1, 2};
     {
-        SceneHost host;
+        LayerSceneHost host;
         EXPECT_EQ(GetLayerIDs(ids), 0);
         EXPECT_EQ(ids, (std::vector<int>{100, 101, 102}));
     }
-    SceneHost host;
+    LayerSceneHost host;
     host.FailGet(ZarvelFourCC("LyrI"), -25, 2);
     EXPECT_EQ(GetLayerIDs(ids), -25);
     EXPECT_EQ(ids, (std::vector<int>{100, -1}));
@@ -175,7 +173,7 @@ TEST(HostLayerActions, LayerIDsStopAtTheFirstFailingIndex)
 
 TEST(HostLayerActions, SetTargetLayerShowsAHiddenLayerOnlyWhenAsked)
 {
-    SceneHost host;
+    LayerSceneHost host;
     host.photo().layers[1].visible = false;
     EXPECT_EQ(SetTargetLayerID(101, false), 0);
     EXPECT_EQ(host.photo().targetLayer, 101);
@@ -184,21 +182,21 @@ TEST(HostLayerActions, SetTargetLayerShowsAHiddenLayerOnlyWhenAsked)
     EXPECT_TRUE(host.photo().layers[1].visible);
     // A layer that cannot be read is not selected.
     host.calls.clear();
-    EXPECT_EQ(SetTargetLayerID(55, true), kNoSuchObject);
+    EXPECT_EQ(SetTargetLayerID(55, true), HostDocumentModel::kNoSuchObject);
     EXPECT_TRUE(host.CallsOf("play").empty());
 }
 
 TEST(HostLayerActions, LayerFromBackgroundWithoutBackgroundPlaysNothing)
 {
-    SceneHost host;
+    LayerSceneHost host;
     host.photo().layers.erase(host.photo().layers.begin());
-    EXPECT_EQ(LayerFromBackground(), kNoSuchObject);
+    EXPECT_EQ(LayerFromBackground(), HostDocumentModel::kNoSuchObject);
     EXPECT_TRUE(host.CallsOf("play").empty());
 }
 
 TEST(HostLayerActions, MadeLayersAnswerTheirOwnIdentifierNotAUsersLayerOfTheSameName)
 {
-    SceneHost host;
+    LayerSceneHost host;
     host.photo().layers[1].name = "jfdljaf";  // the user's own layer
     int stamped = 0;
     EXPECT_EQ(StampVisible(stamped), 0);
