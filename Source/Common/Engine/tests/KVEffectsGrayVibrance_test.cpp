@@ -120,7 +120,7 @@ TEST(EffectsGrayVibrance, EveryEightBitColourMovesAsThePlainFormulasMoveIt)
 // 16-bit colours: every triple of edge levels (the range's ends, above the
 // top, around the thresholds' reach) and a dense random sampling, some
 // of it near grey where both stages' thresholds and ties act.
-std::vector<std::array<uint16_t, 3>> SixteenBitColours()
+std::vector<std::array<uint16_t, 3>> SixteenBitSamplesForGrayAndVibrance()
 {
     std::vector<std::array<uint16_t, 3>> pixels;
     const uint16_t edges[] = {0, 1, 2, 3, 127, 128, 129, 3839, 3840, 3841, 16383, 16384, 16385,
@@ -147,7 +147,7 @@ std::vector<std::array<uint16_t, 3>> SixteenBitColours()
 
 TEST(EffectsGrayVibrance, SixteenBitRowsMoveAsThePlainFormulasMoveThem)
 {
-    const std::vector<std::array<uint16_t, 3>> colours = SixteenBitColours();
+    const std::vector<std::array<uint16_t, 3>> colours = SixteenBitSamplesForGrayAndVibrance();
     // Row lengths that end in short blocks, with and without a fourth plane.
     const int lengths[][2] = {{1, 3}, {63, 4}, {65, 3}, {1000, 4}};
     for (const KVEffectsColourSettings& settings : Settings()) {
