@@ -12,6 +12,7 @@
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageRows.h"
 #include "ZarvelParallel.h"
+#include "ZarvelPosixHandles.h"
 
 namespace HostDocumentPixels {
 
@@ -195,11 +196,11 @@ std::vector<uint8_t> ReadFile(const std::string& path)
 
 std::vector<uint8_t> FindInFolder(const std::string& folder, const std::string& name)
 {
-    DIR* dir = opendir(folder.c_str());
+    const ZarvelDirectoryHandle dir(opendir(folder.c_str()));
     if (!dir)
         return {};
     std::vector<uint8_t> found;
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = readdir(dir.get())) {
         const std::string leaf = entry->d_name;
         if (leaf.empty() || leaf[0] == '.')
             continue;
@@ -213,7 +214,6 @@ std::vector<uint8_t> FindInFolder(const std::string& folder, const std::string& 
             break;
         }
     }
-    closedir(dir);
     return found;
 }
 

@@ -189,6 +189,9 @@ std::vector<uint8_t> SetValues(const ImageProperties::TiffTag& tag, int size)
 // it; the tag is then left to the EXIF writer.
 bool SetTag(TIFF* tif, const ImageProperties::TiffTag& tag)
 {
+    // The type comes from a file: only libtiff's own types become its enum.
+    if (tag.type < TIFF_BYTE || tag.type > TIFF_IFD8)
+        return false;
     const auto type = static_cast<TIFFDataType>(tag.type);
     const TIFFField* field = TIFFFindField(tif, tag.tag, type);
     const int width = TIFFDataWidth(type);

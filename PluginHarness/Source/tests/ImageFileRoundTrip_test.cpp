@@ -295,6 +295,38 @@ TEST(TiffWrite, TheCameraDataIsInTheFileAndReadsBack)
     EXPECT_EQ(readProperties.exif, exif);
 }
 
+// A first-directory tag whose type no TIFF reader knows (769, as a damaged
+// or hostile file can carry) is not set by the writer itself: the save
+// goes on with the tags it knows and the pixels are whole.
+TEST(TiffWrite, ATagOfAnUnknownTypeIsLeftOutOfTheWritersOwnTags)
+{
+    const std::vector<uint8_t> exif = {
+        'I', 'I', 42, 0, 8, 0, 0, 0,
+        2, 0,
+        0x12, 0x01, 0x01, 0x03, 1, 0, 0, 0, 6, 0, 0, 0,
+        0x3B, 0x01, 2, 0, 4, 0, 0, 0, 'A', 'n', 'a', 0,
+        0, 0, 0, 0};
+    TemporaryFolder temporary;
+    const std::string path = temporary.path() + "/odd.tif";
+    ImageBuffer source = TestImage(20, 10, 3, 0, 1);
+    ImageProperties properties;
+    properties.format = ImageFormat::kTiff;
+    properties.exif = exif;
+    const ImageStatus saved = ImageFile::Save(path, source, properties);
+    ASSERT_TRUE(saved.ok()) << saved.message();
+
+    TIFF* tif = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(tif, nullptr);
+    char* artist = nullptr;
+    EXPECT_EQ(TIFFGetField(tif, TIFFTAG_ARTIST, &artist), 1);
+    EXPECT_STREQ(artist, "Ana");
+    TIFFClose(tif);
+    ImageBuffer read;
+    ImageProperties readProperties;
+    ASSERT_TRUE(ImageFile::Load(path, read, readProperties).ok());
+    EXPECT_EQ(read.Bytes(), source.Bytes());
+}
+
 }  // namespace
 
 namespace {

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-// The block forms are built twice on x86-64, for AVX2 (four doubles to a
-// register) and for the baseline, and the loader picks one for the
-// processor. Both run the same IEEE operations (no fused multiply-adds).
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define KV_BLOCK_CLONES [[gnu::target_clones("avx2", "default")]]
-#else
-#define KV_BLOCK_CLONES
-#endif
+#include "ZarvelKernelTargets.h"
+
+// The block forms are built for AVX2 (four doubles to a register) as well
+// as the baseline, like the image core's kernels; both run the same IEEE
+// operations (no fused multiply-adds).
 
 namespace {
 
@@ -86,7 +83,7 @@ float KVColourModel::GetColorDifference(const int* hsbA, const int* hsbB)
     return Difference(hsbA, hsbB[0], hsbB[1], hsbB[2]);
 }
 
-KV_BLOCK_CLONES void KVColourModel::RGBtoHSB(const Block& rgb, int top, Block& hsb)
+ZARVEL_KERNEL_TARGETS void KVColourModel::RGBtoHSB(const Block& rgb, int top, Block& hsb)
 {
     const double scale = top;
     for (int i = 0; i < kBlockPixels; ++i)
@@ -94,7 +91,7 @@ KV_BLOCK_CLONES void KVColourModel::RGBtoHSB(const Block& rgb, int top, Block& h
                        Fraction(rgb.plane[2][i], scale), hsb.plane[0][i], hsb.plane[1][i], hsb.plane[2][i]);
 }
 
-KV_BLOCK_CLONES void KVColourModel::Likeness(const int* reference, const Block& hsb, float* likeness)
+ZARVEL_KERNEL_TARGETS void KVColourModel::Likeness(const int* reference, const Block& hsb, float* likeness)
 {
     const int r[3] = {reference[0], reference[1], reference[2]};
     for (int i = 0; i < kBlockPixels; ++i)
