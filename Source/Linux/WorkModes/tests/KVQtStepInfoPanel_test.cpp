@@ -1,6 +1,6 @@
 // The step-description inspector: shown on the first run, remembered when
 // hidden, never taking the keyboard, its text following the step.
-#include "KVQtStepInspector.h"
+#include "KVQtStepInfoPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,9 @@ namespace {
 
 class StepInspector : public ::testing::Test {
 protected:
-    std::unique_ptr<KVQtStepInspector> Open()
+    std::unique_ptr<KVQtStepInfoPanel> Open()
     {
-        std::unique_ptr<KVQtStepInspector> inspector = KVQtStepInspector::Create();
+        std::unique_ptr<KVQtStepInfoPanel> inspector = KVQtStepInfoPanel::Create();
         EXPECT_NE(inspector, nullptr);
         if (inspector)
             inspector->Init();

@@ -1,4 +1,4 @@
-#include "KVQtStepInspector.h"
+#include "KVQtStepInfoPanel.h"
 
 #include <QByteArray>
 #include <QTextBrowser>
@@ -10,7 +10,7 @@
 #include "KVWizardStepInfo.h"
 #include "ZarvelStringUtils.h"
 
-std::unique_ptr<KVQtStepInspector> KVQtStepInspector::Create(QWidget* parent)
+std::unique_ptr<KVQtStepInfoPanel> KVQtStepInfoPanel::Create(QWidget* parent)
 {
     std::unique_ptr<QWidget> panel(KVLoadInterfaceFile("KVWizardInfoDialog", parent));
     if (!panel || KVOutlet<QTextBrowser>(*panel, "DescriptionView") == nullptr ||
@@ -19,12 +19,12 @@ std::unique_ptr<KVQtStepInspector> KVQtStepInspector::Create(QWidget* parent)
     // A floating panel that shows without taking the focus.
     panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
-    return std::unique_ptr<KVQtStepInspector>(new KVQtStepInspector(std::move(panel)));
+    return std::unique_ptr<KVQtStepInfoPanel>(new KVQtStepInfoPanel(std::move(panel)));
 }
 
-KVQtStepInspector::KVQtStepInspector(std::unique_ptr<QWidget> panel) : m_panel(std::move(panel)) {}
+KVQtStepInfoPanel::KVQtStepInfoPanel(std::unique_ptr<QWidget> panel) : m_panel(std::move(panel)) {}
 
-KVQtStepInspector::~KVQtStepInspector()
+KVQtStepInfoPanel::~KVQtStepInfoPanel()
 {
     KVPreferences preferences;
     (void)preferences.putString(KVPreferences::kDescriptionInspectorFrame,
@@ -34,7 +34,7 @@ KVQtStepInspector::~KVQtStepInspector()
     m_panel->hide();
 }
 
-void KVQtStepInspector::Init()
+void KVQtStepInfoPanel::Init()
 {
     if (m_initialized)
         return;
@@ -49,23 +49,23 @@ void KVQtStepInspector::Init()
         Show();
 }
 
-void KVQtStepInspector::Show()
+void KVQtStepInfoPanel::Show()
 {
     m_panel->show();
     m_panel->raise();
 }
 
-void KVQtStepInspector::Hide()
+void KVQtStepInfoPanel::Hide()
 {
     m_panel->hide();
 }
 
-bool KVQtStepInspector::IsVisible() const
+bool KVQtStepInfoPanel::IsVisible() const
 {
     return m_panel->isVisible();
 }
 
-void KVQtStepInspector::Toggle()
+void KVQtStepInfoPanel::Toggle()
 {
     if (IsVisible())
         Hide();
@@ -73,7 +73,7 @@ void KVQtStepInspector::Toggle()
         Show();
 }
 
-void KVQtStepInspector::SetupStepMoreInfo(int step, bool midStep)
+void KVQtStepInfoPanel::SetupStepMoreInfo(int step, bool midStep)
 {
     const char* key = KVWizardMoreInfoKey(step, midStep);
     if (key == nullptr)

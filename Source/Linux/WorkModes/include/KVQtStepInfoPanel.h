@@ -10,11 +10,11 @@ class QWidget;
 // Its frame and whether it was open are kept under
 // "DescriptionInspectorFrame" and "DescriptionInspectorVisible" when it
 // goes.
-class KVQtStepInspector {
+class KVQtStepInfoPanel {
 public:
     // Null when the interface file cannot be loaded (logged).
-    static std::unique_ptr<KVQtStepInspector> Create(QWidget* parent = nullptr);
-    ~KVQtStepInspector();
+    static std::unique_ptr<KVQtStepInfoPanel> Create(QWidget* parent = nullptr);
+    ~KVQtStepInfoPanel();
 
     // The first call only: the saved frame, and shown unless the user hid
     // it in an earlier run.
@@ -30,7 +30,7 @@ public:
     QWidget& Panel() const { return *m_panel; }
 
 private:
-    explicit KVQtStepInspector(std::unique_ptr<QWidget> panel);
+    explicit KVQtStepInfoPanel(std::unique_ptr<QWidget> panel);
 
     std::unique_ptr<QWidget> m_panel;
     bool m_initialized = false;
