@@ -20,7 +20,7 @@
 
 namespace {
 
-class StepInspector : public ::testing::Test {
+class StepInfoPanel : public ::testing::Test {
 protected:
     std::unique_ptr<KVQtStepInfoPanel> Open()
     {
@@ -35,7 +35,7 @@ protected:
     QApplication& application = QtTestApp();
 };
 
-TEST_F(StepInspector, ShownOnTheFirstRunAndHiddenNextTimeOnceClosed)
+TEST_F(StepInfoPanel, ShownOnTheFirstRunAndHiddenNextTimeOnceClosed)
 {
     auto first = Open();
     ASSERT_NE(first, nullptr);
@@ -56,7 +56,7 @@ TEST_F(StepInspector, ShownOnTheFirstRunAndHiddenNextTimeOnceClosed)
     EXPECT_FALSE(second->IsVisible());
 }
 
-TEST_F(StepInspector, TheTextFollowsTheStepAndTheSampledSkinColour)
+TEST_F(StepInfoPanel, TheTextFollowsTheStepAndTheSampledSkinColour)
 {
     ASSERT_TRUE(UseTestBundleInEnglish());
     const auto text = [](const char* key) {
@@ -76,7 +76,7 @@ TEST_F(StepInspector, TheTextFollowsTheStepAndTheSampledSkinColour)
     SaveWindowArtefact(inspector->Panel());
 }
 
-TEST_F(StepInspector, NeverTakesTheKeyboard)
+TEST_F(StepInfoPanel, NeverTakesTheKeyboard)
 {
     QLineEdit typing;
     typing.show();
