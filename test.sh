@@ -4,7 +4,7 @@
 #   ./test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./test.sh tsan       ThreadSanitizer, threading tests only
 # KV_DEBUG_INFO=<0..3> sets the debug information level (CI: 1);
-# KV_UNITY_TESTS=ON compiles each test program's files in batches (CI).
+# KV_UNITY_BUILD=ON compiles the files of each target in batches (CI).
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=${1:-default}
@@ -15,6 +15,6 @@ targets=()
 [[ $preset == tsan ]] && targets=(--target ZarvelShared_tests dravik_tests KVEngine_tests)
 
 scripts/setup.sh
-cmake --preset "$preset" -DKV_DEBUG_INFO="${KV_DEBUG_INFO:-}" -DKV_UNITY_TESTS="${KV_UNITY_TESTS:-OFF}" >/dev/null
+cmake --preset "$preset" -DKV_DEBUG_INFO="${KV_DEBUG_INFO:-}" -DKV_UNITY_BUILD="${KV_UNITY_BUILD:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
 ctest --preset "$preset" -j "$(nproc)"

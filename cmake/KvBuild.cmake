@@ -78,13 +78,17 @@ endfunction()
 # in CI, which finds real ones.
 set(KV_TEST_COMPILE_OPTIONS -fPIC -Wno-array-bounds -Wno-stringop-overflow)
 
-# KV_UNITY_TESTS compiles a test program's files a batch at a time, one
-# source including several (CI builds so): GoogleTest's code is then
-# generated once a batch instead of once a file, which saves about a third
-# of the test programs' compile time. Names local to a test file must then
-# differ from those of the other files of its program.
-option(KV_UNITY_TESTS "Compile the test files of a program in batches (unity build)" OFF)
-set(KV_UNITY_BATCH_SIZE 8)
+# KV_UNITY_BUILD compiles each target's files a batch at a time, one
+# source including several (CI builds so): the headers are parsed, and
+# GoogleTest's code generated, once a batch instead of once a file, which
+# saves about a third of the compile time. Names local to a file must then
+# differ from those of the other files of its target. Files with compile
+# options of their own (the -O3 kernels) are still compiled alone.
+option(KV_UNITY_BUILD "Compile the files of each target in batches (unity build)" OFF)
+if(KV_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
 
 # kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...] [LAUNCHER command...]
 #          [RESOURCE_LOCK name])
@@ -112,9 +116,6 @@ function(kv_tests name)
   # One precompiled header for every test program (see KV_TEST_COMPILE_OPTIONS).
   target_precompile_headers(${name}_tests REUSE_FROM KvTestSupport)
   target_compile_options(${name}_tests PRIVATE ${KV_TEST_COMPILE_OPTIONS})
-  if(KV_UNITY_TESTS)
-    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KV_UNITY_BATCH_SIZE})
-  endif()
   # The environment travels on the command line, in front of the program
   # (and of its launcher), for the discovery and every run alike: CTest
   # keeps only the first entry of a discovered test's ENVIRONMENT list.
@@ -158,6 +159,9 @@ function(kv_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  # Benchmark files each set their own image sizes under the same names,
+  # and they are few: compiled one at a time.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
 # kv_fuzzer(NAME SOURCES ... LIBS ...)

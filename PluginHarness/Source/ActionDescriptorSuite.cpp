@@ -61,7 +61,7 @@ SPErr GetInto(PIActionDescriptor d, DescriptorKeyID key, DescriptorTypeID type, 
     });
 }
 
-SPErr Unimplemented()
+SPErr UnimplementedDescriptorProc()
 {
     return kActionFailed;
 }
@@ -166,7 +166,7 @@ SPErr PutBoolean(PIActionDescriptor d, DescriptorKeyID key, Boolean value)
 
 SPErr PutList(PIActionDescriptor, DescriptorKeyID, PIActionList)
 {
-    return Unimplemented();
+    return UnimplementedDescriptorProc();
 }
 
 SPErr PutObjectOfType(PIActionDescriptor d, DescriptorKeyID key, DescriptorTypeID type, DescriptorClassID classID,
@@ -277,7 +277,7 @@ SPErr GetBoolean(PIActionDescriptor d, DescriptorKeyID key, Boolean* value)
 
 SPErr GetList(PIActionDescriptor, DescriptorKeyID, PIActionList*)
 {
-    return Unimplemented();
+    return UnimplementedDescriptorProc();
 }
 
 SPErr GetObjectOfType(PIActionDescriptor d, DescriptorKeyID key, DescriptorTypeID type, DescriptorClassID* classID,
@@ -358,17 +358,17 @@ SPErr GetAlias(PIActionDescriptor d, DescriptorKeyID key, Handle* value)
 
 SPErr HasKeys(PIActionDescriptor, DescriptorKeyIDArray, Boolean*)
 {
-    return Unimplemented();
+    return UnimplementedDescriptorProc();
 }
 
 SPErr PutIntegers(PIActionDescriptor, DescriptorKeyID, uint32_t, const int32_t*)
 {
-    return Unimplemented();
+    return UnimplementedDescriptorProc();
 }
 
 SPErr GetIntegers(PIActionDescriptor, DescriptorKeyID, uint32_t, int32_t*)
 {
-    return Unimplemented();
+    return UnimplementedDescriptorProc();
 }
 
 // The handle holds the descriptor's bytes; the caller disposes it.

@@ -21,7 +21,7 @@ SPErr Free(PIActionReference reference)
     return kSPNoError;
 }
 
-SPErr Unimplemented()
+SPErr UnimplementedReferenceProc()
 {
     return kActionFailed;
 }
@@ -119,12 +119,12 @@ SPErr PutClass(PIActionReference reference, DescriptorClassID desiredClass)
 
 SPErr GetNameLength(PIActionReference, uint32_t*)
 {
-    return Unimplemented();
+    return UnimplementedReferenceProc();
 }
 
 SPErr GetName(PIActionReference, char*, uint32_t)
 {
-    return Unimplemented();
+    return UnimplementedReferenceProc();
 }
 
 SPErr GetValue(PIActionReference reference, uint32_t* value)
@@ -154,7 +154,7 @@ SPErr GetEnumerated(PIActionReference reference, DescriptorEnumTypeID* type, Des
 
 SPErr GetContainer(PIActionReference, PIActionReference*)
 {
-    return Unimplemented();
+    return UnimplementedReferenceProc();
 }
 
 }  // namespace

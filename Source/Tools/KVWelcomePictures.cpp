@@ -9,25 +9,25 @@
 
 namespace {
 
-constexpr int kSize = 96;
+constexpr int kWelcomePictureSize = 96;
 constexpr double kInset = 4.0;
 constexpr double kCorner = 12.0;
 
 QPainterPath Tile()
 {
     QPainterPath tile;
-    tile.addRoundedRect(QRectF(kInset, kInset, kSize - 2 * kInset, kSize - 2 * kInset), kCorner, kCorner);
+    tile.addRoundedRect(QRectF(kInset, kInset, kWelcomePictureSize - 2 * kInset, kWelcomePictureSize - 2 * kInset), kCorner, kCorner);
     return tile;
 }
 
 // A photo tile: sky over ground, clipped to the tile, with a thin frame.
 template <class Scene> QImage Photo(Scene scene)
 {
-    QImage picture = KVBlankPicture(kSize, kSize);
+    QImage picture = KVBlankPicture(kWelcomePictureSize, kWelcomePictureSize);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(Tile());
-    QLinearGradient sky(0, kInset, 0, kSize * 0.7);
+    QLinearGradient sky(0, kInset, 0, kWelcomePictureSize * 0.7);
     sky.setColorAt(0, QColor(98, 155, 214));
     sky.setColorAt(1, QColor(196, 222, 240));
     painter.fillRect(picture.rect(), sky);
@@ -43,7 +43,7 @@ void Ground(QPainter& painter, const QColor& colour)
 {
     painter.setPen(Qt::NoPen);
     painter.setBrush(colour);
-    painter.drawRect(QRectF(0, kSize * 0.72, kSize, kSize));
+    painter.drawRect(QRectF(0, kWelcomePictureSize * 0.72, kWelcomePictureSize, kWelcomePictureSize));
 }
 
 void Person(QPainter& painter, double centreX, double headY, double scale, const QColor& clothes)
@@ -86,10 +86,10 @@ QImage WithoutPeople()
 
 QImage FullControl()
 {
-    QImage picture = KVBlankPicture(kSize, kSize);
+    QImage picture = KVBlankPicture(kWelcomePictureSize, kWelcomePictureSize);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient panel(0, 0, 0, kSize);
+    QLinearGradient panel(0, 0, 0, kWelcomePictureSize);
     panel.setColorAt(0, QColor(72, 76, 84));
     panel.setColorAt(1, QColor(38, 40, 46));
     painter.setPen(QPen(QColor(24, 26, 30), 2));

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kSize = 32;
+constexpr int kStepPictureSize = 32;
 constexpr double kDigitWidth = 7.0;
 constexpr double kDigitHeight = 14.0;
 constexpr double kStroke = 2.2;
@@ -42,18 +42,18 @@ void Digit(QPainterPath& path, int digit, double left, double top)
 
 QImage StepNumber(int number)
 {
-    QImage picture = KVBlankPicture(kSize, kSize);
+    QImage picture = KVBlankPicture(kStepPictureSize, kStepPictureSize);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(60, 62, 68), 1.5));
     painter.setBrush(QColor(226, 228, 232));
-    painter.drawEllipse(QRectF(1, 1, kSize - 2, kSize - 2));
+    painter.drawEllipse(QRectF(1, 1, kStepPictureSize - 2, kStepPictureSize - 2));
     const std::string digits = std::to_string(number);
     const double width = double(digits.size()) * kDigitWidth + double(digits.size() - 1) * kDigitGap;
-    double left = (kSize - width) / 2;
+    double left = (kStepPictureSize - width) / 2;
     QPainterPath path;
     for (const char digit : digits) {
-        Digit(path, digit - '0', left, (kSize - kDigitHeight) / 2);
+        Digit(path, digit - '0', left, (kStepPictureSize - kDigitHeight) / 2);
         left += kDigitWidth + kDigitGap;
     }
     painter.setPen(QPen(QColor(30, 32, 36), kStroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

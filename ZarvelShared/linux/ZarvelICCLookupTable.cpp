@@ -7,23 +7,15 @@
 
 #include "ZarvelDisplayProfile.h"
 #include "ZarvelErrors.h"
+#include "ZarvelLcmsHandles.h"
 
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-struct TransformDeleter {
-    void operator()(void* transform) const { cmsDeleteTransform(transform); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-using Transform = std::unique_ptr<void, TransformDeleter>;
-
-Profile OpenRGBProfile(const void* bytes, size_t length)
+ZarvelLcmsProfile OpenRGBProfile(const void* bytes, size_t length)
 {
     if (bytes == nullptr || length == 0 || length > UINT32_MAX)
         return nullptr;
-    Profile profile(cmsOpenProfileFromMem(bytes, static_cast<cmsUInt32Number>(length)));
+    ZarvelLcmsProfile profile(cmsOpenProfileFromMem(bytes, static_cast<cmsUInt32Number>(length)));
     if (profile && cmsGetColorSpace(profile.get()) != cmsSigRgbData)
         profile.reset();
     return profile;
@@ -31,16 +23,16 @@ Profile OpenRGBProfile(const void* bytes, size_t length)
 
 // The display's profile: the given bytes when they make an RGB profile,
 // else sRGB.
-Profile DisplayProfile(const std::vector<uint8_t>& bytes)
+ZarvelLcmsProfile DisplayProfile(const std::vector<uint8_t>& bytes)
 {
     if (!bytes.empty()) {
-        Profile profile = OpenRGBProfile(bytes.data(), bytes.size());
+        ZarvelLcmsProfile profile = OpenRGBProfile(bytes.data(), bytes.size());
         if (profile)
             return profile;
         ZarvelErrors::LogEntry("ZarvelICCLookupTable> the display profile is not an RGB profile; using sRGB\n");
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
     }
-    return Profile(cmsCreate_sRGBProfile());
+    return ZarvelLcmsProfile(cmsCreate_sRGBProfile());
 }
 
 } // namespace
@@ -57,12 +49,12 @@ int ZarvelICCLookupTable::Generate(const void* imageProfile, size_t length, cons
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
-    const Profile source = OpenRGBProfile(imageProfile, length);
+    const ZarvelLcmsProfile source = OpenRGBProfile(imageProfile, length);
     if (!source) {
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
-    const Profile display = DisplayProfile(displayBytes);
+    const ZarvelLcmsProfile display = DisplayProfile(displayBytes);
     if (!display) {
         ZARVEL_LOG_EVENT(kZarvelUnexpected);
         return kZarvelUnexpected;
@@ -70,7 +62,7 @@ int ZarvelICCLookupTable::Generate(const void* imageProfile, size_t length, cons
     // The image profile's own intent; every grid point computed in full
     // rather than through the engine's own coarser tables.
     const cmsUInt32Number intent = cmsGetHeaderRenderingIntent(source.get());
-    const Transform transform(cmsCreateTransform(source.get(), TYPE_RGB_16, display.get(), TYPE_RGB_16, intent,
+    const ZarvelLcmsTransform transform(cmsCreateTransform(source.get(), TYPE_RGB_16, display.get(), TYPE_RGB_16, intent,
                                                  cmsFLAGS_NOOPTIMIZE | cmsFLAGS_NOCACHE));
     if (!transform) {
         ZARVEL_LOG_EVENT(kZarvelUnexpected);

@@ -7,18 +7,15 @@
 
 #include <lcms2.h>
 
+#include "ZarvelLcmsHandles.h"
 #include "ZarvelXdg.h"
 
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* profile) const { cmsCloseProfile(profile); }
-};
-
 // The profile's description when it is an RGB display profile.
 bool DisplayProfileName(const std::string& path, std::string& name)
 {
-    const std::unique_ptr<void, ProfileCloser> profile(cmsOpenProfileFromFile(path.c_str(), "r"));
+    const ZarvelLcmsProfile profile(cmsOpenProfileFromFile(path.c_str(), "r"));
     if (!profile || cmsGetDeviceClass(profile.get()) != cmsSigDisplayClass ||
         cmsGetColorSpace(profile.get()) != cmsSigRgbData)
         return false;

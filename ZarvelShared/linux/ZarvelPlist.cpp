@@ -8,14 +8,13 @@
 
 #include "ZarvelAtomicFile.h"
 #include "ZarvelErrors.h"
+#include "ZarvelStringUtils.h"
 #include "ZarvelFileUtils.h"
 
 namespace {
 
 using Status = ZarvelPlistStatus;
 
-// libplist needs NUL-terminated text; a NUL inside would cut it short.
-bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 struct FreeWithLibc {
     void operator()(void* p) const { std::free(p); }
@@ -156,7 +155,7 @@ ZarvelPlistStatus ZarvelPlistView::readData(std::vector<uint8_t>& out) const
 
 ZarvelPlistView ZarvelPlistView::item(std::string_view key) const
 {
-    if (!isDictionary() || HoldsNul(key))
+    if (!isDictionary() || ZarvelStringUtils::HoldsNul(key))
         return ZarvelPlistView();
     return ZarvelPlistView(plist_dict_get_item(m_node, std::string(key).c_str()));
 }
@@ -201,7 +200,7 @@ ZarvelPlistStatus ZarvelPlistView::find(std::string_view key, ZarvelPlistView& o
 {
     if (!isDictionary())
         return Status::kWrongType;
-    if (HoldsNul(key))
+    if (ZarvelStringUtils::HoldsNul(key))
         return Status::kInvalidArgument;
     const ZarvelPlistView value = item(key);
     if (value.isNull())
@@ -299,7 +298,7 @@ ZarvelPlist ZarvelPlist::Array() { return ZarvelPlist(plist_new_array()); }
 
 ZarvelPlist ZarvelPlist::String(std::string_view text)
 {
-    if (HoldsNul(text))
+    if (ZarvelStringUtils::HoldsNul(text))
         return ZarvelPlist();
     return ZarvelPlist(plist_new_string(std::string(text).c_str()));
 }
@@ -324,7 +323,7 @@ ZarvelPlistStatus ZarvelPlist::set(std::string_view key, ZarvelPlist&& value)
 {
     if (!isDictionary())
         return Status::kWrongType;
-    if (HoldsNul(key) || value.isNull())
+    if (ZarvelStringUtils::HoldsNul(key) || value.isNull())
         return Status::kInvalidArgument;
     plist_dict_set_item(m_node, std::string(key).c_str(), value.release());
     return Status::kOk;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "ZarvelErrors.h"
+#include "ZarvelStringUtils.h"
 #include "ZarvelPreferenceFile.h"
 
 namespace {
@@ -22,8 +23,6 @@ int Guarded(int code, Operation&& operation) noexcept
         return code;
     }
 }
-
-bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 bool ParseInt(std::string_view text, int& out)
 {
@@ -132,7 +131,7 @@ int ZarvelPreferences::synchronize()
 int ZarvelPreferences::put(std::string_view key, ZarvelPlist&& value)
 {
     return Guarded(kZarvelPrefWriteFailed, [&] {
-        if (HoldsNul(key) || value.isNull() || m_pending.set(key, ZarvelPlist::Copy(value)) != ZarvelPlistStatus::kOk ||
+        if (ZarvelStringUtils::HoldsNul(key) || value.isNull() || m_pending.set(key, ZarvelPlist::Copy(value)) != ZarvelPlistStatus::kOk ||
             m_values.set(key, std::move(value)) != ZarvelPlistStatus::kOk) {
             ZARVEL_LOG_EVENT(kZarvelPrefWriteFailed);
             return static_cast<int>(kZarvelPrefWriteFailed);
@@ -163,7 +162,7 @@ int ZarvelPreferences::putDictionary(std::string_view key, ZarvelPlistView value
 
 int ZarvelPreferences::lookup(std::string_view key, ZarvelPlistView& value) const
 {
-    if (HoldsNul(key)) {
+    if (ZarvelStringUtils::HoldsNul(key)) {
         ZARVEL_LOG_EVENT(kZarvelPrefReadFailed);
         return kZarvelPrefReadFailed;
     }

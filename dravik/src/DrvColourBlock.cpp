@@ -11,7 +11,7 @@ namespace dravik {
 
 namespace {
 
-constexpr size_t kMinRows = 8;
+constexpr size_t kColourBlockMinRows = 8;
 
 // Where a format keeps its samples.
 template <PixelFormat F>
@@ -125,7 +125,7 @@ void Colour2LogBlock(const drv_analysis_parameters_t& block, Plane& lum, const F
 {
     const auto analyse = ForFormat<AnalyseKernel>(input.format);
     const auto width = static_cast<uint32_t>(block.width);
-    ParallelFor(state.workers, block.rows, kMinRows, [&](size_t begin, size_t end, uint32_t) {
+    ParallelFor(state.workers, block.rows, kColourBlockMinRows, [&](size_t begin, size_t end, uint32_t) {
         for (size_t r = begin; r < end; ++r)
             analyse(RowOf(block, r), input.linear_table.entries, lum.Row(static_cast<uint32_t>(block.y + r)) + block.x, width);
     });
@@ -138,7 +138,7 @@ void ColourBlockRender(const drv_analysis_parameters_t& in, const drv_analysis_p
     const auto write = ForFormat<WriteKernel>(output.format);
     const auto width = static_cast<uint32_t>(out.width);
     const WorkerPool pool = WorkersOf(state);
-    ParallelFor(pool.workers, in.rows, kMinRows, [&](size_t begin, size_t end, uint32_t worker) {
+    ParallelFor(pool.workers, in.rows, kColourBlockMinRows, [&](size_t begin, size_t end, uint32_t worker) {
         Arena arena = pool.ArenaOf(worker);
         float* linear = arena.Take(3 * static_cast<uint64_t>(width));
         for (size_t r = begin; r < end; ++r) {

@@ -15,13 +15,13 @@ RowCache::RowCache(Arena& arena, uint64_t row_floats)
 namespace {
 
 // Plane operations at the smaller levels stay on one thread.
-constexpr size_t kMinRows = 32;
+constexpr size_t kPyramidMinRows = 32;
 constexpr size_t kMinColumns = 256;
 
 template <typename Fn>
 void ForRowBands(const WorkerPool& pool, uint32_t rows, Fn&& fn)
 {
-    ParallelFor(pool.workers, rows, kMinRows, [&](size_t begin, size_t end, uint32_t worker) {
+    ParallelFor(pool.workers, rows, kPyramidMinRows, [&](size_t begin, size_t end, uint32_t worker) {
         Arena arena = pool.ArenaOf(worker);
         fn(static_cast<uint32_t>(begin), static_cast<uint32_t>(end), arena);
     });

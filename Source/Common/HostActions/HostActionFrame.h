@@ -30,6 +30,13 @@ struct HostActionStatus {
 // A failure of the function's own (a missing argument, a bad length): -1.
 struct HostActionRefused {};
 
+// A snapshot or layer name the caller must give.
+inline void RequireName(const char* name)
+{
+    if (!name)
+        throw HostActionRefused{};
+}
+
 constexpr int kHostActionFailed = -1;
 
 inline void ThrowIfError(SPErr status)

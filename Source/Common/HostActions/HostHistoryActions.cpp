@@ -9,12 +9,6 @@ namespace {
 
 int sSnapshotCounter = 0;
 
-void RequireName(const char* name)
-{
-    if (!name)
-        throw HostActionRefused{};
-}
-
 // Plays the event on the snapshot of that name.
 int PlayOnSnapshot(DescriptorEventID event, const char* name)
 {

@@ -32,12 +32,6 @@ void PlayOnLayer(DescriptorEventID event, int layer)
     PlaySilent(event, descriptor);
 }
 
-void RequireName(const char* name)
-{
-    if (!name)
-        throw HostActionRefused{};
-}
-
 // Plays 'setd' of the layer with one object of class 'Lyr ' under 'T   '.
 template <class FillObject>
 void SetLayerProperty(int layer, FillObject fill)

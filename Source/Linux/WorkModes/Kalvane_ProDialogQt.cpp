@@ -81,7 +81,7 @@ View* Find(QWidget& root, const char* name)
 }
 
 // Greys of the window's frames and fills, as levels of 255.
-QColor Grey(int level) { return QColor(level, level, level); }
+QColor GreyOfLevel(int level) { return QColor(level, level, level); }
 
 void AddPainter(QWidget& root, const char* view, ZVWPainterRef painter)
 {
@@ -150,16 +150,16 @@ bool Kalvane_ProDialogQt::Build()
     m_baseTitle = root.windowTitle().toStdString();
     m_previewView->setFocus();
 
-    AddPainter(root, "_toolbarView", std::make_shared<ZVWToolbarPainter>(Grey(47), Grey(142)));
-    const ZVWPainterRef spacer = ZVWMakePainter<ZVWSpacerPainter>(Grey(142));
+    AddPainter(root, "_toolbarView", std::make_shared<ZVWToolbarPainter>(GreyOfLevel(47), GreyOfLevel(142)));
+    const ZVWPainterRef spacer = ZVWMakePainter<ZVWSpacerPainter>(GreyOfLevel(142));
     AddPainter(root, "_spacerView", spacer);
     AddPainter(root, "_miniSpacerView", spacer);
-    AddPainter(root, "_panesWell", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
-    AddPainter(root, "_navigatorWell", ZVWMakePainter<ZVWFillRectPainter>(Grey(78)));
-    AddPainter(root, "_navigatorWell", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
-    AddPainter(root, "_modePreviewWell", ZVWMakePainter<ZVWFillRectPainter>(Grey(78)));
-    AddPainter(root, "_navigatorBottomPanel", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
-    AddPainter(root, "_previewWell", ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
+    AddPainter(root, "_panesWell", ZVWMakePainter<ZVWFrameRectPainter>(GreyOfLevel(142)));
+    AddPainter(root, "_navigatorWell", ZVWMakePainter<ZVWFillRectPainter>(GreyOfLevel(78)));
+    AddPainter(root, "_navigatorWell", ZVWMakePainter<ZVWFrameRectPainter>(GreyOfLevel(142)));
+    AddPainter(root, "_modePreviewWell", ZVWMakePainter<ZVWFillRectPainter>(GreyOfLevel(78)));
+    AddPainter(root, "_navigatorBottomPanel", ZVWMakePainter<ZVWFrameRectPainter>(GreyOfLevel(142)));
+    AddPainter(root, "_previewWell", ZVWMakePainter<ZVWFrameRectPainter>(GreyOfLevel(142)));
 
     BuildPanes();
     BindActions();
@@ -199,7 +199,7 @@ void Kalvane_ProDialogQt::BuildPanes()
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFrameShape(QFrame::NoFrame);
     QPalette dark = scroll->viewport()->palette();
-    dark.setColor(QPalette::Window, Grey(47));
+    dark.setColor(QPalette::Window, GreyOfLevel(47));
     scroll->viewport()->setPalette(dark);
     scroll->viewport()->setAutoFillBackground(true);
     m_panes->setPalette(dark);
@@ -235,9 +235,9 @@ void Kalvane_ProDialogQt::BuildPanes()
         m_presetList = std::make_unique<KVQtPresetList>(nullptr);
     }
     if (auto* margin = Find<ZVWView>(*m_panes, "_presetsBottomMarginView")) {
-        margin->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(Grey(142)));
-        margin->AddPainter(std::make_shared<ZVWLinePainter>(Grey(142), QPointF(26, 1), QPointF(26, 24)));
-        margin->AddPainter(std::make_shared<ZVWLinePainter>(Grey(142), QPointF(52, 1), QPointF(52, 24)));
+        margin->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(GreyOfLevel(142)));
+        margin->AddPainter(std::make_shared<ZVWLinePainter>(GreyOfLevel(142), QPointF(26, 1), QPointF(26, 24)));
+        margin->AddPainter(std::make_shared<ZVWLinePainter>(GreyOfLevel(142), QPointF(52, 1), QPointF(52, 24)));
     }
 }
 

@@ -16,7 +16,7 @@
 namespace {
 
 // Rows per strip: enough work per hand-over even for narrow destinations.
-constexpr int kMinRowsPerStrip = 8;
+constexpr int kBlitMinRowsPerStrip = 8;
 
 // How each image type is seen. Rows outside a raw buffer's rectangle are
 // not known, so a raw image spans exactly what the rectangle needs.
@@ -95,7 +95,7 @@ void forRows(int count, bool serial, RowRange rowRange)
     if (serial)
         rowRange(0, count);
     else
-        (void)ZarvelParallel::ForRows(count, kMinRowsPerStrip, rowRange);
+        (void)ZarvelParallel::ForRows(count, kBlitMinRowsPerStrip, rowRange);
 }
 
 struct Walk {

@@ -17,7 +17,7 @@ namespace {
 // the vertical one. A column strip's ring (window rows x strip samples)
 // stays within a core's cache up to radius 80 at 16 bits (161 x 1536 x 2
 // bytes); smaller strips would cost more in hand-over than they win.
-constexpr int kMinRowsPerStrip = 16;
+constexpr int kBoxBlurMinRowsPerStrip = 16;
 constexpr int kSamplesPerColumnStrip = 1536;
 
 struct Geometry {
@@ -110,7 +110,7 @@ bool blur(const ZarvelRowImage& image, const Geometry& g, const Rect& window)
 {
     bool whole = true;
     if (window.left != 0 || window.right != 0)
-        whole = ZarvelParallel::ForRows(g.rows, kMinRowsPerStrip, [&](int firstRow, int endRow) {
+        whole = ZarvelParallel::ForRows(g.rows, kBoxBlurMinRowsPerStrip, [&](int firstRow, int endRow) {
             horizontalStrip<Sample>(image, g, window.left, window.right, firstRow, endRow);
         });
     if (!whole || (window.top == 0 && window.bottom == 0))

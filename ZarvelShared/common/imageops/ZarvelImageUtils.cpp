@@ -15,7 +15,7 @@ namespace {
 
 // Rows per strip of the conversions: a row of a large image is already
 // tens of kilobytes.
-constexpr int kMinRowsPerStrip = 16;
+constexpr int kImageUtilsMinRowsPerStrip = 16;
 
 // Applies a kernel to every present row of a 16-bit image.
 void forEach16BitRow(const ZarvelRowImage& image, void (*kernel)(uint16_t*, size_t))
@@ -23,7 +23,7 @@ void forEach16BitRow(const ZarvelRowImage& image, void (*kernel)(uint16_t*, size
     if (image.planeBytes != 2)
         return;
     const size_t samples = static_cast<size_t>(image.columns) * static_cast<size_t>(std::max(image.planes, 0));
-    (void)ZarvelParallel::ForRows(image.height(), kMinRowsPerStrip, [&](int first, int end) {
+    (void)ZarvelParallel::ForRows(image.height(), kImageUtilsMinRowsPerStrip, [&](int first, int end) {
         for (int row = first; row < end; ++row)
             if (unsigned char* p = image.rows[static_cast<size_t>(row)])
                 kernel(reinterpret_cast<uint16_t*>(p), samples);

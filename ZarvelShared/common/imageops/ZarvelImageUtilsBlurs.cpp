@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kMinRowsPerStrip = 8;
+constexpr int kBlurMinRowsPerStrip = 8;
 constexpr double kPi = 3.14159265358979323846;
 
 template <class Sample>
@@ -70,7 +70,7 @@ void gaussianRows(const ZarvelRowImage& image, const float* kernel, int size)
     const int r = size / 2;
     const int channels = blurredChannels(image);
     const size_t perRow = static_cast<size_t>(image.columns) * static_cast<size_t>(image.planes);
-    (void)ZarvelParallel::ForRows(image.height(), kMinRowsPerStrip, [&](int first, int end) {
+    (void)ZarvelParallel::ForRows(image.height(), kBlurMinRowsPerStrip, [&](int first, int end) {
         std::vector<Sample> line(perRow);
         for (int y = first; y < end; ++y) {
             auto* row = reinterpret_cast<Sample*>(image.rows[static_cast<size_t>(y)]);
@@ -165,7 +165,7 @@ void shapeRows(const ZarvelShapeBlurTable& table, float power, const ZarvelRowIm
         raised[v] = std::pow(std::min(1.0, static_cast<double>(v) / full), exponent);
     const int r = table.m_radius, channels = blurredChannels(image);
     const size_t perRow = static_cast<size_t>(image.columns) * static_cast<size_t>(image.planes);
-    (void)ZarvelParallel::ForRows(image.height(), kMinRowsPerStrip, [&](int first, int end) {
+    (void)ZarvelParallel::ForRows(image.height(), kBlurMinRowsPerStrip, [&](int first, int end) {
         for (int y = first; y < end; ++y) {
             auto* row = reinterpret_cast<Sample*>(image.rows[static_cast<size_t>(y)]);
             for (int x = 0; x < image.columns; ++x) {
@@ -197,7 +197,7 @@ void zoomRows(unsigned char* dst, const unsigned char* src, int width, int heigh
 {
     const auto cx = static_cast<int64_t>(centreX * 65536.0), cy = static_cast<int64_t>(centreY * 65536.0);
     const auto count = static_cast<int64_t>(scales.size());
-    (void)ZarvelParallel::ForRows(height, kMinRowsPerStrip, [&](int first, int end) {
+    (void)ZarvelParallel::ForRows(height, kBlurMinRowsPerStrip, [&](int first, int end) {
         std::vector<int64_t> sums(static_cast<size_t>(planes));
         for (int y = first; y < end; ++y) {
             auto* out = reinterpret_cast<Sample*>(dst + static_cast<long>(y) * rowBytes);
@@ -257,7 +257,7 @@ void radialRows(const ZarvelRowImage& image, const WorkBands& source, size_t row
                 const std::vector<double>& scales)
 {
     const int channels = blurredChannels(image);
-    (void)ZarvelParallel::ForRows(image.height(), kMinRowsPerStrip, [&](int first, int end) {
+    (void)ZarvelParallel::ForRows(image.height(), kBlurMinRowsPerStrip, [&](int first, int end) {
         std::vector<uint64_t> sums(static_cast<size_t>(channels));
         for (int y = first; y < end; ++y) {
             auto* out = reinterpret_cast<Sample*>(image.rows[static_cast<size_t>(y)]);

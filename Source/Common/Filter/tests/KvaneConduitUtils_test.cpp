@@ -177,7 +177,8 @@ TEST_F(Conduit, TheBridgeRunsWhenAProcessOfItsBundleDoes)
     ASSERT_EQ(symlink(bridge.c_str(), (proc + "/345/exe").c_str()), 0);
     EXPECT_TRUE(KvaneConduitUtils::IsAnyConduitRunning(proc));
     EXPECT_FALSE(KvaneConduitUtils::IsAnyConduitRunning(home.path() + "/none"));
-    EXPECT_FALSE(KvaneConduitUtils::IsAnyConduitRunning()) << "no bridge runs here";
+    // The machine's own processes: a bridge may run beside the tests.
+    EXPECT_EQ(KvaneConduitUtils::IsAnyConduitRunning(), KvaneConduitUtils::IsAnyConduitRunning("/proc"));
 }
 
 } // namespace

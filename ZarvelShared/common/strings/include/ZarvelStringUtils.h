@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ZarvelExport.h"
 
@@ -26,6 +27,9 @@ enum ZarvelDateFormatterStyle : int {
 // <Table>.strings; a key that the table lacks answers the key itself.
 class ZARVEL_EXPORT ZarvelStringUtils {
 public:
+    // True when the text holds a NUL: C interfaces would cut it short there.
+    static bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
     // Clears out, then appends the UTF-8 form of the NUL-terminated 16-bit
     // text (surrogate pairs joined, a lone surrogate becomes U+FFFD). No
     // text leaves out empty.
