@@ -12,6 +12,7 @@
 #include <QMenuBar>
 
 #include "KVInterfaceFile.h"
+#include "KVMenuEditing.h"
 #include "KVProMenuCommands.h"
 #include "KVProMessages.h"
 #include "KVQtPresetList.h"
@@ -42,20 +43,6 @@ private:
 };
 
 QString CommandOf(const QAction& action) { return action.property("command").toString(); }
-
-void EditFocusedField(int editAction)
-{
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (field == nullptr)
-        return;
-    switch (editAction) {
-    case kEditCut: field->cut(); break;
-    case kEditCopy: field->copy(); break;
-    case kEditPaste: field->paste(); break;
-    case kEditDelete: field->del(); break;
-    default: field->selectAll(); break;
-    }
-}
 
 } // namespace
 
@@ -161,7 +148,7 @@ bool Kalvane_ProDialogQt::handleMenuCommand(std::string_view code, int itemIndex
     case KVProMenuWork::kCancel: End(2); break;
     case KVProMenuWork::kBatch: OnBatch(); break;
     case KVProMenuWork::kSavePreset: OnSavePreset(); break;
-    case KVProMenuWork::kEdit: EditFocusedField(command.argument); break;
+    case KVProMenuWork::kEdit: KVEditFocusedField(command.argument); break;
     case KVProMenuWork::kModePane: OnModeMenuItem(command.argument, command.message); break;
     case KVProMenuWork::kInstructions:
         Post(command.message);
