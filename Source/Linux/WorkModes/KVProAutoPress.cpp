@@ -32,6 +32,11 @@ void ClickAt(QWidget& widget, const QString& where)
 
 void Act(QDialog& window, const QString& step)
 {
+    if (step.endsWith("!close")) {
+        if (window.objectName() == step.chopped(6).trimmed())
+            window.close();
+        return;
+    }
     if (const qsizetype at = step.indexOf('@'); at > 0) {
         if (auto* outlet = window.findChild<QWidget*>(step.left(at).trimmed()))
             ClickAt(*outlet, step.mid(at + 1));
@@ -60,11 +65,11 @@ void Act(QDialog& window, const QString& step)
 
 } // namespace
 
-void KVProAutoPress::ArmFromEnvironment(Kalvane_ProDialogQt& window) { Arm(*window.Window()); }
+void KVProAutoPress::ArmFromEnvironment(Kalvane_ProDialogQt& window) { ArmFromEnvironment(*window.Window()); }
 
-void KVProAutoPress::ArmFromEnvironment(Kalvane_WizardDialogQt& window) { Arm(*window.Window()); }
+void KVProAutoPress::ArmFromEnvironment(Kalvane_WizardDialogQt& window) { ArmFromEnvironment(*window.Window()); }
 
-void KVProAutoPress::Arm(QDialog& window)
+void KVProAutoPress::ArmFromEnvironment(QDialog& window)
 {
     const char* script = std::getenv(kVariable);
     if (script == nullptr || *script == '\0')

@@ -119,4 +119,43 @@ TEST_F(KalvaneEdit, WithoutADisplayItSaysSoAndFailsAtOnce)
     EXPECT_EQ(Bytes(folder + "/photo.png"), original);
 }
 
+// A guided start, chosen in the welcome chooser: the right variation of
+// the first step (stronger shadow and highlight recovery), then Apply at
+// the automatic-colour step.
+class KalvaneEditGuided : public KalvaneEdit {
+protected:
+    void SetUp() override
+    {
+        KalvaneEdit::SetUp();
+        KVPreferences preferences;
+        ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 1), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
+    }
+    static constexpr const char* kChooseAndApply = "_withPeopleButton;PreviewView@75,50;ApplyButton";
+};
+
+TEST_F(KalvaneEditGuided, AChosenVariationAppliedIsSavedAndTheSameChoicesSaveTheSamePixels)
+{
+    const KalvaneRun edit = RunKalvane("edit photo.png", kChooseAndApply, true, folder);
+    ASSERT_EQ(edit.status, 0) << edit.errors;
+    const std::vector<uint8_t> edited = Pixels(folder + "/photo.png");
+    ASSERT_NE(edited, Pixels(KV_SAMPLES_DIR "/chelsea.png")) << "the file was corrected";
+
+    // The same choices on a fresh copy give the same pixels.
+    fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", folder + "/again.png");
+    const KalvaneRun again = RunKalvane("edit again.png", kChooseAndApply, true, folder);
+    ASSERT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(edited, Pixels(folder + "/again.png"));
+}
+
+TEST_F(KalvaneEditGuided, CancelOrAWindowManagerCloseLeavesTheFileByteIdentical)
+{
+    for (const char* script : {"_withPeopleButton;PreviewView@75,50;CancelButton", "_withPeopleButton;_window!close"}) {
+        SCOPED_TRACE(script);
+        const KalvaneRun edit = RunKalvane("edit photo.png", script, true, folder);
+        EXPECT_EQ(edit.status, 130) << edit.errors;
+        EXPECT_EQ(Bytes(folder + "/photo.png"), original);
+    }
+}
+
 } // namespace
