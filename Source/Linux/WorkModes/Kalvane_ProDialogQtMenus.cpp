@@ -15,6 +15,7 @@
 #include "KVMenuEditing.h"
 #include "KVProMenuCommands.h"
 #include "KVProMessages.h"
+#include "KVQtModeWindowParts.h"
 #include "KVQtPresetList.h"
 #include "Kalvane_ListView.h"
 #include "Kalvane_ProDialogQt.h"
@@ -204,18 +205,11 @@ void Kalvane_ProDialogQt::OnSavePreset()
 void Kalvane_ProDialogQt::setDocNameInMenu(const std::string& text)
 {
     m_docName = text;
-    if (m_menuBar != nullptr)
-        if (auto* item = m_menuBar->findChild<QAction*>("_documentMenuItem"))
-            item->setText(QString::fromStdString(text));
+    KVSetDocumentItem(m_menuBar, text);
 }
 
 void Kalvane_ProDialogQt::ShowUndoItem(bool redo, bool enabled)
 {
     m_undoEnabled = enabled;
-    if (m_menuBar == nullptr)
-        return;
-    if (auto* item = m_menuBar->findChild<QAction*>("_undoMenuItem")) {
-        item->setText(redo ? "Redo" : "Undo");
-        item->setEnabled(enabled);
-    }
+    KVShowUndoItem(m_menuBar, redo, enabled);
 }

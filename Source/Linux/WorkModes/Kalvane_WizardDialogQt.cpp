@@ -2,14 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
-#include <QApplication>
 #include <QCursor>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <functional>
 
@@ -17,6 +15,7 @@
 #include "KVPreferences.h"
 #include "KVPreferencesDialogController.h"
 #include "KVQtControl.h"
+#include "KVQtModeWindowParts.h"
 #include "KVQtStepInfoPanel.h"
 #include "KVWizardMessages.h"
 #include "KVWindowFrame.h"
@@ -135,14 +134,7 @@ bool Kalvane_WizardDialogQt::Build()
     BuildMenus();
     m_inspector = KVQtStepInfoPanel::Create(m_window.get());
     RestoreFrame();
-    // The preview's GL context exists only once the window was shown, and
-    // the controller draws its first step before the modal run: lay the
-    // window out at its frame once, off the screen.
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, true);
-    m_window->show();
-    QCoreApplication::processEvents();
-    m_window->hide();
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
+    KVRealiseImageViews(*m_window);
     QObject::connect(&m_cursorTimer, &QTimer::timeout, [this] { OnCursorTick(); });
     m_cursorTimer.start(250);
     return true;
@@ -208,13 +200,7 @@ QWidget* Kalvane_WizardDialogQt::Outlet(const std::string& name) const
 
 ZarvelControl* Kalvane_WizardDialogQt::control(const std::string& outlet)
 {
-    auto found = m_controls.find(outlet);
-    if (found != m_controls.end())
-        return found->second.get();
-    QWidget* widget = Outlet(outlet);
-    if (widget == nullptr)
-        return nullptr;
-    return m_controls.emplace(outlet, std::make_unique<KVQtControl>(widget)).first->second.get();
+    return KVOutletControl(m_controls, Outlet(outlet), outlet);
 }
 
 void Kalvane_WizardDialogQt::setEventHandler(ZarvelMessageHandler* handler)
@@ -231,18 +217,12 @@ long Kalvane_WizardDialogQt::Post(int message, long parameter)
 
 void Kalvane_WizardDialogQt::End(int result)
 {
-    if (m_drc != 0)
-        return;
-    m_drc = result;
-    m_window->done(result);
+    KVEndModal(*m_window, m_drc, result);
 }
 
 void Kalvane_WizardDialogQt::OnCursorTick()
 {
-    // Without a window manager no window may be active: then the shown
-    // window counts as the main one.
-    if (m_window->isVisible() && (m_window->isActiveWindow() || QApplication::activeWindow() == nullptr ||
-                                  QApplication::activeModalWidget() == m_window.get()))
+    if (KVCountsAsMainWindow(*m_window))
         Post(kMsgCursorTimer);
 }
 
@@ -251,24 +231,16 @@ int Kalvane_WizardDialogQt::doModal()
     m_drc = 0;
     // The menu bar is in place: the title follows the document.
     Post(kMsgRefreshTitle);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    KVBringToFront(*m_window);
     resetPreviewTrackingRect();
-    m_window->exec();
-    m_cursorTimer.stop();
-    // A close by the window manager is Cancel, with nothing applied.
-    if (m_drc == 0)
-        m_drc = 2;
+    KVExecModal(*m_window, m_cursorTimer, m_drc);
     KVStoreWindowFrame(*m_window, KVPreferences::kWizardWindowFrame);
     return m_drc;
 }
 
 void Kalvane_WizardDialogQt::doAutoPilot()
 {
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    KVBringToFront(*m_window);
     m_cursorTimer.stop();
 }
 
@@ -305,10 +277,7 @@ void Kalvane_WizardDialogQt::resetPreviewTrackingRect()
 void Kalvane_WizardDialogQt::setCursor(int cursor)
 {
     m_cursor = cursor;
-    static const Qt::CursorShape kWizardCursorShapes[] = {Qt::ArrowCursor, Qt::OpenHandCursor, Qt::CrossCursor,
-                                                          Qt::CrossCursor, Qt::ForbiddenCursor, Qt::CrossCursor,
-                                                          Qt::PointingHandCursor};
-    m_previewView->setCursor(cursor >= 0 && cursor < 7 ? kWizardCursorShapes[cursor] : Qt::ArrowCursor);
+    KVSetModeCursor(*m_previewView, cursor);
 }
 
 void Kalvane_WizardDialogQt::runPreferences()
@@ -351,9 +320,5 @@ void Kalvane_WizardDialogQt::RestoreFrame()
         return;
     }
     // First run: as large as the main screen allows, centred on it.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        m_window->resize(area.size());
-        m_window->move(area.center() - m_window->rect().center());
-    }
+    KVCoverScreenCentred(*m_window);
 }

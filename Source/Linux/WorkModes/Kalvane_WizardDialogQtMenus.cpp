@@ -1,18 +1,16 @@
 // The guided window's menus: the menu bar of its menu interface file and
 // the host menu commands. The codes are those of the full-control window;
 // the guided window answers fewer of them (it has no panes and no batch).
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QDialog>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "KVInterfaceFile.h"
 #include "KVMenuEditing.h"
 #include "KVProMenuCommands.h"
+#include "KVQtModeWindowParts.h"
 #include "KVWizardMessages.h"
 #include "Kalvane_WizardDialogQt.h"
 
@@ -104,18 +102,11 @@ bool Kalvane_WizardDialogQt::handleMenuCommand(std::string_view code, int itemIn
 
 void Kalvane_WizardDialogQt::setDocNameInMenu(const std::string& text)
 {
-    if (m_menuBar != nullptr)
-        if (auto* item = m_menuBar->findChild<QAction*>("_documentMenuItem"))
-            item->setText(QString::fromStdString(text));
+    KVSetDocumentItem(m_menuBar, text);
 }
 
 void Kalvane_WizardDialogQt::ShowUndoItem(bool redo, bool enabled)
 {
     m_undoEnabled = enabled;
-    if (m_menuBar == nullptr)
-        return;
-    if (auto* item = m_menuBar->findChild<QAction*>("_undoMenuItem")) {
-        item->setText(redo ? "Redo" : "Undo");
-        item->setEnabled(enabled);
-    }
+    KVShowUndoItem(m_menuBar, redo, enabled);
 }

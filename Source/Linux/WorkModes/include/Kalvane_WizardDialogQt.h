@@ -2,19 +2,18 @@
 
 #include <QTimer>
 
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "KVClickSound.h"
+#include "KVQtModeWindowParts.h"
 #include "Kalvane_WizardDialog.h"
 
 class QDialog;
 class QMenuBar;
 class QWidget;
-class KVQtControl;
 class KVQtStepInfoPanel;
 class ZarvelQtPreviewView;
 
@@ -91,7 +90,7 @@ private:
     std::unique_ptr<QDialog> m_window;
     std::unique_ptr<KVQtStepInfoPanel> m_inspector;
     ZarvelQtPreviewView* m_previewView = nullptr;
-    std::map<std::string, std::unique_ptr<KVQtControl>> m_controls;
+    KVQtControls m_controls;
     KVClickSound m_click;
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;

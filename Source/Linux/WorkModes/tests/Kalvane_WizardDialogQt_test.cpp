@@ -18,14 +18,10 @@
 #include <QTest>
 #include <QTextBrowser>
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "ImageIO/ImageBuffer.h"
-#include "ImageIO/ImageFile.h"
-#include "ImageIO/ImageProperties.h"
 #include "KVInterfaceFile.h"
 #include "KVLookupData.h"
 #include "KVPreferences.h"
@@ -43,29 +39,10 @@
 #include "ZarvelScriptedDialogPresenter.h"
 #include "ZarvelViewMessages.h"
 #include "support/ModalRobot.h"
+#include "support/RecordingHandler.h"
+#include "support/SamplePhotoCache.h"
 
 namespace {
-
-// Records what the window posts (not the timer's ticks nor the preview's
-// own messages) and answers with a fixed value.
-class WizardRecorder : public ZarvelMessageHandler {
-public:
-    long HandleMessage(int message, long parameter, double) override
-    {
-        if (message != kMsgCursorTimer && message < kMsgPreviewRefresh)
-            posted.push_back({message, parameter});
-        return answer;
-    }
-    std::vector<int> Messages() const
-    {
-        std::vector<int> messages;
-        for (const auto& [message, parameter] : posted)
-            messages.push_back(message);
-        return messages;
-    }
-    std::vector<std::pair<int, long>> posted;
-    long answer = 1;
-};
 
 template <typename Widget = QWidget>
 Widget& WizardOutlet(Kalvane_WizardDialogQt& window, const char* name)
@@ -226,7 +203,7 @@ TEST_F(WizardWindowQt, EachControlPostsItsMessageAndTheToolsAreExclusive)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
     for (const WizardPostCase& c : cases) {
         SCOPED_TRACE(c.outlet);
-        WizardRecorder handler;
+        RecordingHandler handler;
         window->setEventHandler(&handler);
         ClickOutlet(*window, c.outlet);
         EXPECT_EQ(handler.posted, c.posted);
@@ -239,7 +216,7 @@ TEST_F(WizardWindowQt, EachControlPostsItsMessageAndTheToolsAreExclusive)
     }
     // The step slider posts its value; a double click on the hand or the
     // zoom cell posts its own message, on the select cell nothing.
-    WizardRecorder handler;
+    RecordingHandler handler;
     window->setEventHandler(&handler);
     auto& slider = WizardOutlet<QSlider>(*window, "StepSlider");
     slider.setRange(0, 10);
@@ -284,7 +261,7 @@ TEST_F(WizardWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAg
         SCOPED_TRACE(std::string(ending.action) + " answered " + std::to_string(ending.answer));
         auto window = Kalvane_WizardDialogQt::Make();
         ASSERT_NE(window, nullptr);
-        WizardRecorder handler;
+        RecordingHandler handler;
         handler.answer = ending.answer;
         window->setEventHandler(&handler);
         const std::string action = ending.action;
@@ -339,7 +316,7 @@ TEST_F(WizardWindowQt, MenuCommandsActOnlyWhileTheirItemMay)
         SCOPED_TRACE(c.code);
         auto window = Kalvane_WizardDialogQt::Make();
         ASSERT_NE(window, nullptr);
-        WizardRecorder handler;
+        RecordingHandler handler;
         window->setEventHandler(&handler);
         WizardOutlet(*window, "ApplyButton").setEnabled(c.applyEnabled);
         window->enableUndo(c.undoEnabled);
@@ -356,15 +333,11 @@ protected:
     void SetUp() override
     {
         WizardWindowQt::SetUp();
-        ImageBuffer photo;
-        ImageProperties properties;
-        ASSERT_TRUE(ImageFile::Load(KV_SAMPLES_DIR "/chelsea.png", photo, properties).ok());
-        const ImageLayout& layout = photo.Layout();
-        image = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
-        ASSERT_EQ(image->Create(ZarvelPSImageCache::kModeRGB, layout.width, layout.height, 1, 3, 0, 0, 0), 0);
-        for (int y = 0; y < layout.height; ++y)
-            for (int x = 0; x < layout.width; ++x)
-                std::memcpy(image->GetData(y) + x * 3, photo.Row(y) + x * layout.Planes(), 3);
+        SamplePhotoCache sample;
+        LoadSamplePhotoCache(KV_SAMPLES_DIR "/chelsea.png", sample);
+        ASSERT_TRUE(sample.cache);
+        const ImageLayout& layout = sample.photo.Layout();
+        image = std::move(sample.cache);
         KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
         model.SetCompressor(KVDravikCompressor(KV_REAL_DRAVIK));
         model.SetOriginalImage(image.get());
