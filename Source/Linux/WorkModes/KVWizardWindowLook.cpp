@@ -16,7 +16,7 @@
 
 namespace {
 
-QColor Grey(int level)
+QColor WizardBarGrey(int level)
 {
     return QColor(level, level, level);
 }
@@ -45,13 +45,13 @@ const char* StepTitle(const char* nameImage)
 
 void KVPaintWizardBars(QWidget& window)
 {
-    const QColor stroke = Grey(142);
+    const QColor stroke = WizardBarGrey(142);
     if (auto* toolbar = window.findChild<ZVWView*>("_toolbarView"))
-        toolbar->AddPainter(std::make_shared<ZVWToolbarPainter>(Grey(47), stroke));
+        toolbar->AddPainter(std::make_shared<ZVWToolbarPainter>(WizardBarGrey(47), stroke));
     if (auto* well = window.findChild<ZVWView*>("_previewWell"))
         well->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(stroke));
     if (auto* stepBar = window.findChild<ZVWView*>("_stepToolbarView")) {
-        stepBar->AddPainter(ZVWMakePainter<ZVWFillRectPainter>(Grey(78)));
+        stepBar->AddPainter(ZVWMakePainter<ZVWFillRectPainter>(WizardBarGrey(78)));
         stepBar->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(stroke));
     }
 }
