@@ -131,6 +131,40 @@ TEST_F(WizardWindowQt, AFrameSavedOnAScreenThatIsGoneComesBackOnScreen)
     EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window->Window()->frameGeometry()));
 }
 
+// Counts the cursor timer's ticks.
+class WizardTickCounter : public ZarvelMessageHandler {
+public:
+    long HandleMessage(int message, long, double) override
+    {
+        ticks += message == kMsgCursorTimer;
+        return 0;
+    }
+    int ticks = 0;
+};
+
+TEST_F(WizardWindowQt, TheCursorTimerTicksOnlyWhileTheWindowRuns)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    WizardTickCounter counter;
+    window->setEventHandler(&counter);
+    QTest::qWait(600);
+    EXPECT_EQ(counter.ticks, 0) << "not shown yet";
+    int during = 0;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        QTest::qWait(800);
+        during = counter.ticks;
+        shown.close();
+    });
+    EXPECT_EQ(window->doModal(), 2);
+    EXPECT_GE(during, 2);
+    const int atEnd = counter.ticks;
+    window->Window()->show();
+    QTest::qWait(600);
+    EXPECT_EQ(counter.ticks, atEnd) << "the timer ends with the modal run";
+    window->setEventHandler(nullptr);
+}
+
 struct WizardStepCase {
     int step;
     bool midStep;
