@@ -165,6 +165,33 @@ TEST_F(WizardWindowQt, TheCursorTimerTicksOnlyWhileTheWindowRuns)
     window->setEventHandler(nullptr);
 }
 
+// One run of the window in which the user may hide the step inspector:
+// whether the inspector was shown when the window became main.
+bool InspectorShownInARun(bool userHidesIt)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    EXPECT_NE(window, nullptr);
+    if (!window)
+        return false;
+    bool shown = false;
+    ModalRobot robot("_window", [&](QWidget& dialog) {
+        window->initStepInspector();  // what the controller does when the window becomes main
+        shown = window->Inspector()->IsVisible();
+        if (userHidesIt)
+            window->Inspector()->Panel().close();
+        dialog.close();
+    });
+    EXPECT_EQ(window->doModal(), 2);
+    return shown;
+}
+
+TEST_F(WizardWindowQt, TheInspectorOpensInEachRunUntilTheUserClosesIt)
+{
+    EXPECT_TRUE(InspectorShownInARun(false)) << "first run";
+    EXPECT_TRUE(InspectorShownInARun(true)) << "still open after a run that ended with it open";
+    EXPECT_FALSE(InspectorShownInARun(false)) << "closed by the user in the run before";
+}
+
 struct WizardStepCase {
     int step;
     bool midStep;
