@@ -192,6 +192,24 @@ TEST_F(WizardWindowQt, TheInspectorOpensInEachRunUntilTheUserClosesIt)
     EXPECT_FALSE(InspectorShownInARun(false)) << "closed by the user in the run before";
 }
 
+TEST_F(WizardWindowQt, TheInspectorFirstOpensAtTheTopRightOfTheWindow)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    QRect panel;
+    QRect frame;
+    ModalRobot robot("_window", [&](QWidget& dialog) {
+        window->initStepInspector();
+        panel = window->Inspector()->Panel().frameGeometry();
+        frame = dialog.frameGeometry();
+        dialog.close();
+    });
+    window->doModal();
+    EXPECT_TRUE(frame.contains(panel)) << "over the window";
+    EXPECT_GT(panel.left(), frame.center().x()) << "on its right";
+    EXPECT_LT(panel.bottom(), frame.center().y()) << "at its top";
+}
+
 struct WizardStepCase {
     int step;
     bool midStep;
@@ -493,6 +511,9 @@ TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
         if (!inspector.IsVisible())
             ClickOutlet(*window, "MoreInfoButton");
         SaveWindowArtefact(inspector.Panel(), "WizardInspector_step7");
+        // The screen as the user sees it: the inspector over the window.
+        QTest::qWait(200);
+        SaveWindowArtefact(shown.screen()->grabWindow(0).toImage(), "WizardScreen_step7");
         // Back to a step that may apply, then apply.
         while (!WizardOutlet(*window, "ApplyButton").isEnabled() && model.currentStep > 0) {
             ClickOutlet(*window, "PrevStepButton");
