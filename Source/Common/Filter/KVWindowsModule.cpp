@@ -6,6 +6,7 @@
 #include <string>
 
 #include "KVProDialogWindows.h"
+#include "KVWizardDialogWindows.h"
 #include "ZarvelBundle.h"
 #include "ZarvelDialogPresenter.h"
 #include "ZarvelErrors.h"
@@ -44,6 +45,7 @@ int LoadAndInstall()
     installers.installServices = &KVFilterServices::Install;
     installers.installPresenter = &ZarvelDialogPresenter::Install;
     installers.setModifierKeysProvider = &ZarvelUtils::setModifierKeysProvider;
+    installers.installWizardDialog = &KVWizardDialogWindows::InstallInteractive;
     // The module stays loaded: the windows it installed are its code.
     return install(&installers);
 }

@@ -2,6 +2,7 @@
 
 #include "KVFilterServices.h"
 #include "Kalvane_ProDialog.h"
+#include "Kalvane_WizardDialog.h"
 #include "ZarvelUtils.h"
 
 class ZarvelDialogPresenter;
@@ -13,13 +14,14 @@ class ZarvelDialogPresenter;
 // links its own copy of the work modes, and whatever it installed in that
 // copy the filter would never see.
 struct KVWindowsInstallers {
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
     int version = kVersion;
     Kalvane_ProDialogFactory (*installProDialog)(Kalvane_ProDialogFactory factory) = nullptr;
     KVFilterServices (*installedServices)() = nullptr;
     void (*installServices)(KVFilterServices services) = nullptr;
     ZarvelDialogPresenter* (*installPresenter)(ZarvelDialogPresenter* presenter) = nullptr;
     void (*setModifierKeysProvider)(ZarvelUtils::ModifierKeysProvider provider) = nullptr;
+    Kalvane_WizardDialogFactory (*installWizardDialog)(Kalvane_WizardDialogFactory factory) = nullptr;
 };
 
 // The module's one export: installs its windows through the installers

@@ -2,21 +2,48 @@
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTimer>
 
 #include <cstdlib>
 
 #include "Kalvane_ProDialogQt.h"
+#include "Kalvane_WizardDialogQt.h"
 
 namespace {
 
-void Act(Kalvane_ProDialogQt& window, const QString& step)
+// A left click at a point of the widget, as the window system delivers it.
+void ClickAt(QWidget& widget, const QString& where)
 {
+    const QStringList percent = where.split(',');
+    if (percent.size() != 2)
+        return;
+    const QPointF local(widget.width() * percent[0].toDouble() / 100.0, widget.height() * percent[1].toDouble() / 100.0);
+    const QPointF global = widget.mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+void Act(QDialog& window, const QString& step)
+{
+    if (step.endsWith("!close")) {
+        if (window.objectName() == step.chopped(6).trimmed())
+            window.close();
+        return;
+    }
+    if (const qsizetype at = step.indexOf('@'); at > 0) {
+        if (auto* outlet = window.findChild<QWidget*>(step.left(at).trimmed()))
+            ClickAt(*outlet, step.mid(at + 1));
+        return;
+    }
     const QStringList parts = step.split('=');
-    QWidget* outlet = window.Outlet(parts[0].trimmed().toStdString());
+    QWidget* outlet = window.findChild<QWidget*>(parts[0].trimmed());
     if (outlet == nullptr)
         return;
     if (parts.size() < 2) {
@@ -38,17 +65,21 @@ void Act(Kalvane_ProDialogQt& window, const QString& step)
 
 } // namespace
 
-void KVProAutoPress::ArmFromEnvironment(Kalvane_ProDialogQt& window)
+void KVProAutoPress::ArmFromEnvironment(Kalvane_ProDialogQt& window) { ArmFromEnvironment(*window.Window()); }
+
+void KVProAutoPress::ArmFromEnvironment(Kalvane_WizardDialogQt& window) { ArmFromEnvironment(*window.Window()); }
+
+void KVProAutoPress::ArmFromEnvironment(QDialog& window)
 {
     const char* script = std::getenv(kVariable);
     if (script == nullptr || *script == '\0')
         return;
     const QStringList steps = QString::fromUtf8(script).split(';', Qt::SkipEmptyParts);
     // Owned by the window: it goes with it.
-    auto* timer = new QTimer(window.Window());
+    auto* timer = new QTimer(&window);
     QObject::connect(timer, &QTimer::timeout, [&window, timer, steps] {
         // Shown only by its modal run.
-        if (!window.Window()->isVisible())
+        if (!window.isVisible())
             return;
         timer->stop();
         for (const QString& step : steps)

@@ -10,6 +10,13 @@
 #include "KVWizardStepInfo.h"
 #include "ZarvelStringUtils.h"
 
+namespace {
+
+// Points between the first-run panel and the guided window's right edge.
+constexpr int kStepInfoPanelInset = 24;
+
+} // namespace
+
 std::unique_ptr<KVQtStepInfoPanel> KVQtStepInfoPanel::Create(QWidget* parent)
 {
     std::unique_ptr<QWidget> panel(KVLoadInterfaceFile("KVWizardInfoDialog", parent));
@@ -41,8 +48,16 @@ void KVQtStepInfoPanel::Init()
     m_initialized = true;
     const KVPreferences preferences;
     std::string frame;
-    if (preferences.getString(KVPreferences::kDescriptionInspectorFrame, frame) == 0)
-        m_panel->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(frame)));
+    const bool restored = preferences.getString(KVPreferences::kDescriptionInspectorFrame, frame) == 0 &&
+                          m_panel->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(frame)));
+    // The first time: at the top right of the guided window, over the
+    // preview's corner, where it hides the least of the two variations.
+    if (!restored)
+        if (const QWidget* parent = m_panel->parentWidget()) {
+            const QRect window = parent->frameGeometry();
+            m_panel->move(window.right() - m_panel->frameGeometry().width() - kStepInfoPanelInset,
+                          window.top() + kStepInfoPanelInset * 4);
+        }
     KVConstrainToScreen(*m_panel);
     bool visible = KVPreferences::kDescriptionInspectorVisibleDefault;
     if (preferences.getBool(KVPreferences::kDescriptionInspectorVisible, visible) != 0 || visible)

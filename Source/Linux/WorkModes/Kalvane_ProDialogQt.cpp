@@ -26,6 +26,7 @@
 #include "KVProMessages.h"
 #include "KVProWindowActions.h"
 #include "KVQtControl.h"
+#include "KVQtModeWindowParts.h"
 #include "KVQtFramedWidget.h"
 #include "KVQtOwnerHandledView.h"
 #include "KVQtPresetDialog.h"
@@ -166,25 +167,13 @@ bool Kalvane_ProDialogQt::Build()
     BuildMenus();
     for (int mode : {3, 2, 1, 0})
         SetupControlPanes(mode);
-    RealiseImageViews();
+    KVRealiseImageViews(*m_window);
     // After the first layout: the window is then no smaller than its
     // content allows, and the frame is kept on a screen at that size.
     RestoreFrame();
     QObject::connect(&m_cursorTimer, &QTimer::timeout, [this] { OnCursorTick(); });
     m_cursorTimer.start(250);
     return true;
-}
-
-void Kalvane_ProDialogQt::RealiseImageViews()
-{
-    // The image views' GL contexts exist only once their window has been
-    // shown, and the controller prepares its previews before the modal run:
-    // show the window off the screen once, laid out at its frame.
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, true);
-    m_window->show();
-    QCoreApplication::processEvents();
-    m_window->hide();
-    m_window->setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
 void Kalvane_ProDialogQt::BuildPanes()
@@ -358,13 +347,7 @@ QWidget* Kalvane_ProDialogQt::Outlet(const std::string& name) const
 
 ZarvelControl* Kalvane_ProDialogQt::control(const std::string& outlet)
 {
-    auto found = m_controls.find(outlet);
-    if (found != m_controls.end())
-        return found->second.get();
-    QWidget* widget = Outlet(outlet);
-    if (widget == nullptr)
-        return nullptr;
-    return m_controls.emplace(outlet, std::make_unique<KVQtControl>(widget)).first->second.get();
+    return KVOutletControl(m_controls, Outlet(outlet), outlet);
 }
 
 void Kalvane_ProDialogQt::setEventHandler(ZarvelMessageHandler* handler)
@@ -383,18 +366,12 @@ long Kalvane_ProDialogQt::Post(int message, long parameter)
 
 void Kalvane_ProDialogQt::End(int result)
 {
-    if (m_drc != 0)
-        return;
-    m_drc = result;
-    m_window->done(result);
+    KVEndModal(*m_window, m_drc, result);
 }
 
 void Kalvane_ProDialogQt::OnCursorTick()
 {
-    // Without a window manager no window may be active: then the shown
-    // window counts as the main one.
-    if (m_window->isVisible() && (m_window->isActiveWindow() || QApplication::activeWindow() == nullptr ||
-                                  QApplication::activeModalWidget() == m_window.get()))
+    if (KVCountsAsMainWindow(*m_window))
         Post(kMsgCursorTimer);
 }
 
@@ -402,26 +379,18 @@ int Kalvane_ProDialogQt::doModal()
 {
     m_drc = 0;
     RestorePaneStates();
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    KVBringToFront(*m_window);
     // Laid out now: the panes view fills the scroll view's height.
     SetupControlPanes(m_selectedMode);
     resetPreviewTrackingRect();
-    m_window->exec();
-    m_cursorTimer.stop();
-    // A close by the window manager is Cancel, with nothing applied.
-    if (m_drc == 0)
-        m_drc = 2;
+    KVExecModal(*m_window, m_cursorTimer, m_drc);
     StoreFrameAndPaneStates();
     return m_drc;
 }
 
 void Kalvane_ProDialogQt::doAutoPilot()
 {
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
+    KVBringToFront(*m_window);
     m_cursorTimer.stop();
 }
 
@@ -450,10 +419,7 @@ void Kalvane_ProDialogQt::resetPreviewTrackingRect() { m_previewView->UpdateTrac
 void Kalvane_ProDialogQt::setCursor(int cursor)
 {
     m_cursor = cursor;
-    static const Qt::CursorShape kShapes[] = {Qt::ArrowCursor, Qt::OpenHandCursor, Qt::CrossCursor,
-                                              Qt::CrossCursor, Qt::ForbiddenCursor, Qt::CrossCursor,
-                                              Qt::PointingHandCursor};
-    m_previewView->setCursor(cursor >= 0 && cursor < 7 ? kShapes[cursor] : Qt::ArrowCursor);
+    KVSetModeCursor(*m_previewView, cursor);
 }
 
 int Kalvane_ProDialogQt::popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled)
@@ -496,11 +462,7 @@ void Kalvane_ProDialogQt::RestoreFrame()
         return;
     }
     // First run: the main screen's usable area, centred.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        m_window->resize(area.size());
-        m_window->move(area.center() - m_window->rect().center());
-    }
+    KVCoverScreenCentred(*m_window);
 }
 
 void Kalvane_ProDialogQt::RestorePaneStates()

@@ -12,8 +12,10 @@
 #include <QMenuBar>
 
 #include "KVInterfaceFile.h"
+#include "KVMenuEditing.h"
 #include "KVProMenuCommands.h"
 #include "KVProMessages.h"
+#include "KVQtModeWindowParts.h"
 #include "KVQtPresetList.h"
 #include "Kalvane_ListView.h"
 #include "Kalvane_ProDialogQt.h"
@@ -42,20 +44,6 @@ private:
 };
 
 QString CommandOf(const QAction& action) { return action.property("command").toString(); }
-
-void EditFocusedField(int editAction)
-{
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    if (field == nullptr)
-        return;
-    switch (editAction) {
-    case kEditCut: field->cut(); break;
-    case kEditCopy: field->copy(); break;
-    case kEditPaste: field->paste(); break;
-    case kEditDelete: field->del(); break;
-    default: field->selectAll(); break;
-    }
-}
 
 } // namespace
 
@@ -161,7 +149,7 @@ bool Kalvane_ProDialogQt::handleMenuCommand(std::string_view code, int itemIndex
     case KVProMenuWork::kCancel: End(2); break;
     case KVProMenuWork::kBatch: OnBatch(); break;
     case KVProMenuWork::kSavePreset: OnSavePreset(); break;
-    case KVProMenuWork::kEdit: EditFocusedField(command.argument); break;
+    case KVProMenuWork::kEdit: KVEditFocusedField(command.argument); break;
     case KVProMenuWork::kModePane: OnModeMenuItem(command.argument, command.message); break;
     case KVProMenuWork::kInstructions:
         Post(command.message);
@@ -217,18 +205,11 @@ void Kalvane_ProDialogQt::OnSavePreset()
 void Kalvane_ProDialogQt::setDocNameInMenu(const std::string& text)
 {
     m_docName = text;
-    if (m_menuBar != nullptr)
-        if (auto* item = m_menuBar->findChild<QAction*>("_documentMenuItem"))
-            item->setText(QString::fromStdString(text));
+    KVSetDocumentItem(m_menuBar, text);
 }
 
 void Kalvane_ProDialogQt::ShowUndoItem(bool redo, bool enabled)
 {
     m_undoEnabled = enabled;
-    if (m_menuBar == nullptr)
-        return;
-    if (auto* item = m_menuBar->findChild<QAction*>("_undoMenuItem")) {
-        item->setText(redo ? "Redo" : "Undo");
-        item->setEnabled(enabled);
-    }
+    KVShowUndoItem(m_menuBar, redo, enabled);
 }

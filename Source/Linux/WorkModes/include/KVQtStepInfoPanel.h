@@ -16,8 +16,9 @@ public:
     static std::unique_ptr<KVQtStepInfoPanel> Create(QWidget* parent = nullptr);
     ~KVQtStepInfoPanel();
 
-    // The first call only: the saved frame, and shown unless the user hid
-    // it in an earlier run.
+    // The first call only: the saved frame (none saved: the top right of
+    // its parent window), and shown unless the user hid it in an earlier
+    // run.
     void Init();
     void Show();
     void Hide();

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "KVProMenuCommands.h"
+#include "KVQtModeWindowParts.h"
 #include "Kalvane_ProDialog.h"
 
 class QDialog;
@@ -110,7 +111,6 @@ private:
     Kalvane_ProDialogQt() = default;
     bool Build();
     void BuildPanes();
-    void RealiseImageViews();
     void BindActions();
     void RestoreFrame();
     void RestorePaneStates();
@@ -144,7 +144,7 @@ private:
     std::unique_ptr<KVQtFramedWidget> m_previewFrame;
     std::unique_ptr<KVQtPresetList> m_presetList;
     std::unique_ptr<KVDropperDialogController> m_readout;
-    std::map<std::string, std::unique_ptr<KVQtControl>> m_controls;
+    KVQtControls m_controls;
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;
     std::string m_baseTitle;

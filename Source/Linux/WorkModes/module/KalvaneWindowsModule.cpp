@@ -8,6 +8,7 @@
 #include "KVWelcomeChooserService.h"
 #include "KVWindowsModule.h"
 #include "Kalvane_ProDialogQt.h"
+#include "Kalvane_WizardDialogQt.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelQtApplication.h"
 #include "ZarvelQtDialogPresenter.h"
@@ -17,12 +18,18 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
     if (installers == nullptr || installers->version != KVWindowsInstallers::kVersion ||
         installers->installProDialog == nullptr || installers->installedServices == nullptr ||
         installers->installServices == nullptr || installers->installPresenter == nullptr ||
-        installers->setModifierKeysProvider == nullptr)
+        installers->setModifierKeysProvider == nullptr || installers->installWizardDialog == nullptr)
         return kZarvelBadArgument;
     if (!ZarvelQtApplication::Ensure())
         return kZarvelInvalidState;
     installers->installProDialog([]() -> std::unique_ptr<Kalvane_ProDialog> {
         std::unique_ptr<Kalvane_ProDialogQt> window = Kalvane_ProDialogQt::Make();
+        if (window)
+            KVProAutoPress::ArmFromEnvironment(*window);
+        return window;
+    });
+    installers->installWizardDialog([]() -> std::unique_ptr<Kalvane_WizardDialog> {
+        std::unique_ptr<Kalvane_WizardDialogQt> window = Kalvane_WizardDialogQt::Make();
         if (window)
             KVProAutoPress::ArmFromEnvironment(*window);
         return window;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QFile>
 
 #include <chrono>
@@ -68,6 +71,12 @@ TEST(ClickSound, TheShippedClickIsAShortPcmSound)
     const KVClickSound::Pcm pcm = KVClickSound::ParseWav(file.readAll());
     ASSERT_FALSE(pcm.samples.empty());
     EXPECT_LT(static_cast<double>(pcm.samples.size()) / pcm.rate / pcm.channels, 0.05);
+    // Audible, and faded out by its end (no crack when it stops).
+    int peak = 0;
+    for (int16_t sample : pcm.samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_GT(peak, 8000);
+    EXPECT_LT(std::abs(static_cast<int>(pcm.samples.back())), peak / 20);
 }
 
 TEST(ClickSound, WithoutAnAudioDeviceItIsSilentWithoutError)

@@ -68,13 +68,16 @@ struct StepCase {
     int step;
     bool skipEpiblend, choseAutoColor;
     const char* image;
+    const char* name;
 };
 
 TEST_F(WizardWindowLook, StepsShowTheirNumberImages)
 {
     const StepCase cases[] = {
-        {0, false, false, "wizardstep1"}, {6, false, false, "wizardstep7"}, {7, false, true, "wizardstep4"},
-        {8, true, true, "wizardstep4"},   {9, true, true, "wizardstep5"},   {9, false, false, "wizardstep10"},
+        {0, false, false, "wizardstep1", "Dynamic Range"}, {1, false, false, "wizardstep2", "Automatic Colour"},
+        {2, false, false, "wizardstep3", "Brightness"},    {6, false, false, "wizardstep7", "Colour Cast"},
+        {7, false, true, "wizardstep4", "Skin Tone"},      {8, true, true, "wizardstep4", "Sharpness"},
+        {9, true, true, "wizardstep5", "Summary"},         {9, false, false, "wizardstep10", "Summary"},
     };
     window->resize(960, 680);
     for (const StepCase& c : cases) {
@@ -83,6 +86,7 @@ TEST_F(WizardWindowLook, StepsShowTheirNumberImages)
         ASSERT_FALSE(expected.isNull()) << c.image;
         EXPECT_EQ(Shown("CurrentStepImageView").convertToFormat(expected.format()), expected) << c.step;
         EXPECT_FALSE(Outlet<QAbstractButton>(*window, "CurrentStepButton").icon().isNull());
+        EXPECT_EQ(Outlet<QLabel>(*window, "_currentStepTitleImageView").text().toStdString(), c.name) << c.step;
         if (c.step == 0 || c.step == 6)
             SaveWindowArtefact(*window, QString("step%1").arg(c.step + 1));
     }

@@ -1,6 +1,7 @@
 // kalvane edit end to end under the test display: the real program, the
 // real bundles and the windows module, a copy of a real photo. A scripted
-// user (KVProAutoPress) moves a slider and applies, or cancels.
+// user (KVProAutoPress) moves a slider or chooses a guided variation, and
+// applies or cancels.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,8 +17,14 @@
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
 #include "KVPreferences.h"
+#include "KVLookupData.h"
 #include "KVProAutoPress.h"
+#include "KVWizardCompression.h"
+#include "KVWizardDialogModel.h"
+#include "KVWizardFinalRender.h"
+#include "KVWizardSharpener.h"
 #include "ScopedTestHome.h"
+#include "support/SamplePhotoCache.h"
 
 namespace fs = std::filesystem;
 
@@ -117,6 +124,68 @@ TEST_F(KalvaneEdit, WithoutADisplayItSaysSoAndFailsAtOnce)
     EXPECT_EQ(edit.status, 1);
     EXPECT_NE(edit.errors.find("no display"), std::string::npos) << edit.errors;
     EXPECT_EQ(Bytes(folder + "/photo.png"), original);
+}
+
+// A guided start, chosen in the welcome chooser: the right variation of
+// the first step (stronger shadow and highlight recovery), then Apply at
+// the automatic-colour step.
+class KalvaneEditGuided : public KalvaneEdit {
+protected:
+    void SetUp() override
+    {
+        KalvaneEdit::SetUp();
+        KVPreferences preferences;
+        ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 1), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
+    }
+    static constexpr const char* kChooseAndApply = "_withPeopleButton;PreviewView@75,50;ApplyButton";
+};
+
+// The full render of the same choice made without any window: the right
+// variation of the first step.
+std::vector<uint8_t> DirectGuidedRender()
+{
+    SamplePhotoCache sample;
+    LoadSamplePhotoCache(KV_SAMPLES_DIR "/chelsea.png", sample);
+    KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+    KVWizardDialogModel model;
+    model.SetCompressor(KVDravikCompressor(KV_REAL_DRAVIK));
+    model.SetSkinLibraryLocation(KV_FILTER_RESOURCES);
+    model.SetOriginalImage(sample.cache.get());
+    EXPECT_EQ(model.SetSurroundingLayers(nullptr, nullptr), 0);
+    const ImageLayout& layout = sample.photo.Layout();
+    EXPECT_EQ(model.Init(layout.width, layout.height, 1 << 3), 0);
+    model.FirstStep(1);
+    model.NextStep(false, model.GetNextStepKeyDefault());
+    KVWizardSharpener sharpener;
+    ZarvelPSImageCache* rendered = nullptr;
+    EXPECT_EQ(KVWizardFinalRender::Render(model, sharpener, {}, rendered), 0);
+    const ZarvelCacheRef owned = ZarvelCacheRef::Adopt(rendered);
+    std::vector<uint8_t> pixels;
+    if (!owned)
+        return pixels;
+    for (int y = 0; y < owned->m_height; ++y)
+        pixels.insert(pixels.end(), owned->GetData(y), owned->GetData(y) + owned->m_width * 3);
+    return pixels;
+}
+
+TEST_F(KalvaneEditGuided, AChosenVariationAppliedSavesTheFullRenderOfThatChoice)
+{
+    const KalvaneRun edit = RunKalvane("edit photo.png", kChooseAndApply, true, folder);
+    ASSERT_EQ(edit.status, 0) << edit.errors;
+    const std::vector<uint8_t> edited = Pixels(folder + "/photo.png");
+    ASSERT_NE(edited, Pixels(KV_SAMPLES_DIR "/chelsea.png")) << "the file was corrected";
+    EXPECT_EQ(edited, DirectGuidedRender());
+}
+
+TEST_F(KalvaneEditGuided, CancelOrAWindowManagerCloseLeavesTheFileByteIdentical)
+{
+    for (const char* script : {"_withPeopleButton;PreviewView@75,50;CancelButton", "_withPeopleButton;_window!close"}) {
+        SCOPED_TRACE(script);
+        const KalvaneRun edit = RunKalvane("edit photo.png", script, true, folder);
+        EXPECT_EQ(edit.status, 130) << edit.errors;
+        EXPECT_EQ(Bytes(folder + "/photo.png"), original);
+    }
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include "ZarvelScriptedDialogPresenter.h"
 #include "support/ModalRobot.h"
 #include "support/ProWindowDriving.h"
+#include "support/SamplePhotoCache.h"
 
 namespace {
 
@@ -253,15 +254,12 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
 {
     ZarvelScriptedDialogPresenter presenter;
     ZarvelDialogPresenterScope presenterScope(presenter);
-    ImageBuffer photo;
-    ImageProperties properties;
-    ASSERT_TRUE(ImageFile::Load(KV_SAMPLES_DIR "/chelsea.png", photo, properties).ok());
+    SamplePhotoCache sample;
+    LoadSamplePhotoCache(KV_SAMPLES_DIR "/chelsea.png", sample);
+    ASSERT_TRUE(sample.cache);
+    ImageBuffer& photo = sample.photo;
     const ImageLayout& layout = photo.Layout();
-    ZarvelCacheRef image = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
-    ASSERT_EQ(image->Create(ZarvelPSImageCache::kModeRGB, layout.width, layout.height, 1, 3, 0, 0, 0), 0);
-    for (int y = 0; y < layout.height; ++y)
-        for (int x = 0; x < layout.width; ++x)
-            std::memcpy(image->GetData(y) + x * 3, photo.Row(y) + x * layout.Planes(), 3);
+    ZarvelCacheRef image = std::move(sample.cache);
     KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
     KVProDialogModel model;
     ASSERT_EQ(model.Init(layout.width, layout.height, 1 << 3), 0);

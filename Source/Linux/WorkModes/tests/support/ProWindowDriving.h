@@ -11,27 +11,7 @@
 #include "KVProMessages.h"
 #include "Kalvane_ProDialogQt.h"
 #include "ZarvelMessageHandler.h"
-
-// Records the window's own messages (not the timer's nor the image
-// views') and answers with a fixed value.
-class RecordingHandler : public ZarvelMessageHandler {
-public:
-    long HandleMessage(int message, long parameter, double) override
-    {
-        if (message != kMsgCursorTimer && message < kMsgPreviewDispose)
-            posted.push_back({message, parameter});
-        return answer;
-    }
-    std::vector<int> Messages() const
-    {
-        std::vector<int> messages;
-        for (const auto& [message, parameter] : posted)
-            messages.push_back(message);
-        return messages;
-    }
-    std::vector<std::pair<int, long>> posted;
-    long answer = 1;
-};
+#include "support/RecordingHandler.h"
 
 // An outlet of the window as the Qt class the test needs; fails the test
 // by the outlet's name when it is missing.

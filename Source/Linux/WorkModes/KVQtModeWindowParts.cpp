@@ -1,0 +1,94 @@
+#include "KVQtModeWindowParts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "KVQtControl.h"
+
+ZarvelControl* KVOutletControl(KVQtControls& controls, QWidget* widget, const std::string& outlet)
+{
+    auto found = controls.find(outlet);
+    if (found != controls.end())
+        return found->second.get();
+    if (widget == nullptr)
+        return nullptr;
+    return controls.emplace(outlet, std::make_unique<KVQtControl>(widget)).first->second.get();
+}
+
+bool KVCountsAsMainWindow(const QWidget& window)
+{
+    return window.isVisible() && (window.isActiveWindow() || QApplication::activeWindow() == nullptr ||
+                                  QApplication::activeModalWidget() == &window);
+}
+
+void KVBringToFront(QWidget& window)
+{
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void KVEndModal(QDialog& window, int& drc, int result)
+{
+    if (drc != 0)
+        return;
+    drc = result;
+    window.done(result);
+}
+
+int KVExecModal(QDialog& window, QTimer& cursorTimer, int& drc)
+{
+    window.exec();
+    cursorTimer.stop();
+    if (drc == 0)
+        drc = 2;
+    return drc;
+}
+
+void KVRealiseImageViews(QWidget& window)
+{
+    window.setAttribute(Qt::WA_DontShowOnScreen, true);
+    window.show();
+    QCoreApplication::processEvents();
+    window.hide();
+    window.setAttribute(Qt::WA_DontShowOnScreen, false);
+}
+
+void KVCoverScreenCentred(QWidget& window)
+{
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.resize(area.size());
+        window.move(area.center() - window.rect().center());
+    }
+}
+
+void KVSetModeCursor(QWidget& preview, int cursor)
+{
+    static const Qt::CursorShape kModeCursorShapes[] = {Qt::ArrowCursor, Qt::OpenHandCursor, Qt::CrossCursor,
+                                                        Qt::CrossCursor, Qt::ForbiddenCursor, Qt::CrossCursor,
+                                                        Qt::PointingHandCursor};
+    preview.setCursor(cursor >= 0 && cursor < 7 ? kModeCursorShapes[cursor] : Qt::ArrowCursor);
+}
+
+void KVShowUndoItem(QMenuBar* menuBar, bool redo, bool enabled)
+{
+    if (menuBar == nullptr)
+        return;
+    if (auto* item = menuBar->findChild<QAction*>("_undoMenuItem")) {
+        item->setText(redo ? "Redo" : "Undo");
+        item->setEnabled(enabled);
+    }
+}
+
+void KVSetDocumentItem(QMenuBar* menuBar, const std::string& text)
+{
+    if (menuBar == nullptr)
+        return;
+    if (auto* item = menuBar->findChild<QAction*>("_documentMenuItem"))
+        item->setText(QString::fromStdString(text));
+}

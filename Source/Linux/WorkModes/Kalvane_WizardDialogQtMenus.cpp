@@ -1,0 +1,112 @@
+// The guided window's menus: the menu bar of its menu interface file and
+// the host menu commands. The codes are those of the full-control window;
+// the guided window answers fewer of them (it has no panes and no batch).
+#include <QAction>
+#include <QDialog>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "KVInterfaceFile.h"
+#include "KVMenuEditing.h"
+#include "KVProMenuCommands.h"
+#include "KVQtModeWindowParts.h"
+#include "KVWizardMessages.h"
+#include "Kalvane_WizardDialogQt.h"
+
+namespace {
+
+QString WizardCommandOf(const QAction& action) { return action.property("command").toString(); }
+
+} // namespace
+
+const char* Kalvane_WizardDialogQt::getMenuString()
+{
+    // The host this product runs in reports 12.0.1: the Cocoa menus.
+    return "KVCocoaMenu";
+}
+
+void Kalvane_WizardDialogQt::BuildMenus()
+{
+    m_menuBar = qobject_cast<QMenuBar*>(KVLoadInterfaceFile(getMenuString(), m_window.get()));
+    if (m_menuBar == nullptr)
+        return;
+    m_window->layout()->setMenuBar(m_menuBar);
+    for (QAction* action : m_menuBar->findChildren<QAction*>()) {
+        const QString code = WizardCommandOf(*action);
+        if (code.isEmpty())
+            continue;
+        QObject::connect(action, &QAction::triggered, [this, action, code] {
+            const auto* menu = qobject_cast<QMenu*>(action->parent());
+            handleMenuCommand(code.toStdString(),
+                              menu != nullptr ? static_cast<int>(menu->actions().indexOf(action)) : -1);
+        });
+    }
+    // Apply only with the Apply button; the preset and batch items never
+    // (the guided mode has neither); undo by its stored flag.
+    for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+        QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
+            for (QAction* action : menu->actions()) {
+                const QString name = action->objectName();
+                if (name == "_applyMenuItem")
+                    action->setEnabled(Outlet("ApplyButton")->isEnabled());
+                else if (name == "_savePresetMenuItem" || name == "_batchMenuItem" ||
+                         name == "_showPresetsFolderMenuItem" || name == "_findPresetsOnlineMenuItem")
+                    action->setEnabled(false);
+                else if (name == "_undoMenuItem")
+                    action->setEnabled(m_undoEnabled);
+            }
+        });
+}
+
+bool Kalvane_WizardDialogQt::handleMenuCommand(std::string_view code, int itemIndex)
+{
+    const std::optional<KVProMenuCommand> command = KVProMenuCommandOf(code);
+    if (!command)
+        return false;
+    switch (command->work) {
+    case KVProMenuWork::kApply:
+        if (!Outlet("ApplyButton")->isEnabled())
+            return false;
+        m_menuItemIndex = itemIndex;
+        OnClosingAction(kMsgOK, 1);
+        return true;
+    case KVProMenuWork::kCancel:
+        m_menuItemIndex = itemIndex;
+        End(2);
+        return true;
+    case KVProMenuWork::kUndoRedo:
+        if (!m_undoEnabled)
+            return false;
+        break;
+    case KVProMenuWork::kEdit:
+        m_menuItemIndex = itemIndex;
+        KVEditFocusedField(command->argument);
+        return true;
+    // The full-control window's pane items: no action here.
+    case KVProMenuWork::kModePane:
+    case KVProMenuWork::kInstructions:
+    case KVProMenuWork::kPresetsPane:
+    case KVProMenuWork::kNavigator:
+        return false;
+    case KVProMenuWork::kPost:
+    case KVProMenuWork::kBatch:
+    case KVProMenuWork::kSavePreset:
+    case KVProMenuWork::kWizard:
+        break;
+    }
+    m_menuItemIndex = itemIndex;
+    Post(command->message);
+    return true;
+}
+
+void Kalvane_WizardDialogQt::setDocNameInMenu(const std::string& text)
+{
+    KVSetDocumentItem(m_menuBar, text);
+}
+
+void Kalvane_WizardDialogQt::ShowUndoItem(bool redo, bool enabled)
+{
+    m_undoEnabled = enabled;
+    KVShowUndoItem(m_menuBar, redo, enabled);
+}

@@ -1,0 +1,537 @@
+// The guided window on Qt: its interface file and outlets, its frame across
+// runs, its step images, the messages its controls and menus post, its
+// ending actions, and a run of the real guided controller on a real photo
+// driven as a user would.
+#include "Kalvane_WizardDialogQt.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "KVInterfaceFile.h"
+#include "KVLookupData.h"
+#include "KVPreferences.h"
+#include "KVQtStepInfoPanel.h"
+#include "KVWizardCompression.h"
+#include "KVWizardDialogController.h"
+#include "KVWizardDialogModel.h"
+#include "KVWizardMessages.h"
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "WindowArtefacts.h"
+#include "ZarvelCacheRef.h"
+#include "ZarvelControl.h"
+#include "ZarvelPSImageCache.h"
+#include "ZarvelScriptedDialogPresenter.h"
+#include "ZarvelViewMessages.h"
+#include "support/ModalRobot.h"
+#include "support/RecordingHandler.h"
+#include "support/SamplePhotoCache.h"
+
+namespace {
+
+template <typename Widget = QWidget>
+Widget& WizardOutlet(Kalvane_WizardDialogQt& window, const char* name)
+{
+    auto* widget = qobject_cast<Widget*>(window.Outlet(name));
+    EXPECT_NE(widget, nullptr) << "missing outlet " << name;
+    return *widget;
+}
+
+void ClickOutlet(Kalvane_WizardDialogQt& window, const char* name)
+{
+    QWidget& button = WizardOutlet(window, name);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+}
+
+QImage StepPicture(const char* name)
+{
+    return QImage(KVWorkModesResource(QString("steps/%1.png").arg(name))).convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage Shown(const QLabel& view) { return view.pixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+class WizardWindowQt : public ::testing::Test {
+protected:
+    void SetUp() override { QtTestApp(); }
+    ScopedTestHome home;
+};
+
+TEST_F(WizardWindowQt, OpensFromItsInterfaceFileWithEveryOutletAndMenuItemBound)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    for (const char* outlet : Kalvane_WizardDialogQt::Outlets())
+        EXPECT_NE(window->Outlet(outlet), nullptr) << "missing outlet " << outlet;
+    EXPECT_EQ(window->Outlet("NoSuchOutlet"), nullptr);
+    EXPECT_EQ(window->control("NoSuchOutlet"), nullptr);
+    ASSERT_NE(window->MenuBar(), nullptr);
+    for (const char* item : {"_applyMenuItem", "_batchMenuItem", "_savePresetMenuItem", "_showPresetsFolderMenuItem",
+                             "_findPresetsOnlineMenuItem", "_undoMenuItem", "_documentMenuItem"})
+        EXPECT_NE(window->MenuBar()->findChild<QAction*>(item), nullptr) << "missing menu item " << item;
+    EXPECT_NE(window->Inspector(), nullptr);
+    EXPECT_EQ(window->windowTitle(), "Kalvane — Guided");
+
+    // First run: as large as the screen allows, centred on it.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->Window()->geometry().size(), area.size());
+    EXPECT_EQ(window->Window()->geometry().center(), area.center());
+}
+
+TEST_F(WizardWindowQt, TheFrameTheUserLeftComesBackInTheNextRun)
+{
+    QRect frame;
+    {
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        ModalRobot robot("_window", [&](QWidget& shown) {
+            shown.setGeometry(120, 90, 900, 640);
+            frame = shown.geometry();
+            shown.close();
+        });
+        EXPECT_EQ(window->doModal(), 2);
+    }
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Window()->geometry(), frame);
+}
+
+TEST_F(WizardWindowQt, AFrameSavedOnAScreenThatIsGoneComesBackOnScreen)
+{
+    QByteArray saved;
+    {
+        // A frame stored while a second monitor stood far to the right.
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        window->Window()->setGeometry(5000, 4000, 800, 600);
+        saved = window->Window()->saveGeometry();
+    }
+    {
+        KVPreferences preferences;
+        ASSERT_EQ(preferences.putString(KVPreferences::kWizardWindowFrame, saved.toBase64().toStdString()), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
+    }
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Window()->size(), QSize(800, 600));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(window->Window()->frameGeometry()));
+}
+
+// Counts the cursor timer's ticks.
+class WizardTickCounter : public ZarvelMessageHandler {
+public:
+    long HandleMessage(int message, long, double) override
+    {
+        ticks += message == kMsgCursorTimer;
+        return 0;
+    }
+    int ticks = 0;
+};
+
+TEST_F(WizardWindowQt, TheCursorTimerTicksOnlyWhileTheWindowRuns)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    WizardTickCounter counter;
+    window->setEventHandler(&counter);
+    QTest::qWait(600);
+    EXPECT_EQ(counter.ticks, 0) << "not shown yet";
+    int during = 0;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        QTest::qWait(800);
+        during = counter.ticks;
+        shown.close();
+    });
+    EXPECT_EQ(window->doModal(), 2);
+    EXPECT_GE(during, 2);
+    const int atEnd = counter.ticks;
+    window->Window()->show();
+    QTest::qWait(600);
+    EXPECT_EQ(counter.ticks, atEnd) << "the timer ends with the modal run";
+    window->setEventHandler(nullptr);
+}
+
+// One run of the window in which the user may hide the step inspector:
+// whether the inspector was shown when the window became main.
+bool InspectorShownInARun(bool userHidesIt)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    EXPECT_NE(window, nullptr);
+    if (!window)
+        return false;
+    bool shown = false;
+    ModalRobot robot("_window", [&](QWidget& dialog) {
+        window->initStepInspector();  // what the controller does when the window becomes main
+        shown = window->Inspector()->IsVisible();
+        if (userHidesIt)
+            window->Inspector()->Panel().close();
+        dialog.close();
+    });
+    EXPECT_EQ(window->doModal(), 2);
+    return shown;
+}
+
+TEST_F(WizardWindowQt, TheInspectorOpensInEachRunUntilTheUserClosesIt)
+{
+    EXPECT_TRUE(InspectorShownInARun(false)) << "first run";
+    EXPECT_TRUE(InspectorShownInARun(true)) << "still open after a run that ended with it open";
+    EXPECT_FALSE(InspectorShownInARun(false)) << "closed by the user in the run before";
+}
+
+TEST_F(WizardWindowQt, TheInspectorFirstOpensAtTheTopRightOfTheWindow)
+{
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    QRect panel;
+    QRect frame;
+    ModalRobot robot("_window", [&](QWidget& dialog) {
+        window->initStepInspector();
+        panel = window->Inspector()->Panel().frameGeometry();
+        frame = dialog.frameGeometry();
+        dialog.close();
+    });
+    window->doModal();
+    EXPECT_TRUE(frame.contains(panel)) << "over the window";
+    EXPECT_GT(panel.left(), frame.center().x()) << "on its right";
+    EXPECT_LT(panel.bottom(), frame.center().y()) << "at its top";
+}
+
+struct WizardStepCase {
+    int step;
+    bool midStep;
+    bool skipEpiblend;
+    bool choseAutoColor;
+    const char* number;
+    const char* text;
+};
+
+TEST_F(WizardWindowQt, EachStepShowsItsTextAndItsRenumberedImage)
+{
+    // The texts are the filter's (KVWizardTexts_test); here the images.
+    const WizardStepCase cases[] = {
+        {0, false, false, false, "wizardstep1", "STR_WIZARD_INFO_STEP_1"},
+        {1, false, false, false, "wizardstep2", "STR_WIZARD_INFO_STEP_2"},
+        {2, false, false, false, "wizardstep3", "STR_WIZARD_INFO_STEP_3"},
+        {3, false, false, false, "wizardstep4", "STR_WIZARD_INFO_STEP_4"},
+        {4, false, false, false, "wizardstep5", "STR_WIZARD_INFO_STEP_5"},
+        {5, false, false, false, "wizardstep6", "STR_WIZARD_INFO_STEP_6"},
+        {6, false, false, false, "wizardstep7", "STR_WIZARD_INFO_STEP_7"},
+        {7, true, false, false, "wizardstep8", "STR_WIZARD_INFO_STEP_8_0"},
+        {7, false, false, true, "wizardstep4", "STR_WIZARD_INFO_STEP_8_1"},
+        {8, false, false, false, "wizardstep9", "STR_WIZARD_INFO_STEP_9"},
+        {8, false, true, true, "wizardstep4", "STR_WIZARD_INFO_STEP_9"},
+        {8, false, false, true, "wizardstep5", "STR_WIZARD_INFO_STEP_9"},
+        {9, false, true, true, "wizardstep5", "STR_WIZARD_INFO_SUMMARY"},
+        {9, false, true, false, "wizardstep9", "STR_WIZARD_INFO_SUMMARY"},
+        {9, false, false, false, "wizardstep10", "STR_WIZARD_INFO_SUMMARY"},
+    };
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    for (const WizardStepCase& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " " + c.number);
+        window->SetupStepInfo(c.step, c.midStep, c.skipEpiblend, c.choseAutoColor);
+        const QImage expected = StepPicture(c.number);
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(Shown(WizardOutlet<QLabel>(*window, "CurrentStepImageView")), expected);
+        EXPECT_EQ(WizardOutlet<QAbstractButton>(*window, "CurrentStepButton").icon().pixmap(expected.size()).toImage()
+                      .convertToFormat(QImage::Format_ARGB32),
+                  expected);
+    }
+    // A step outside the ten leaves what was shown.
+    const QImage before = Shown(WizardOutlet<QLabel>(*window, "CurrentStepImageView"));
+    window->SetupStepInfo(10, false, false, false);
+    EXPECT_EQ(Shown(WizardOutlet<QLabel>(*window, "CurrentStepImageView")), before);
+}
+
+struct WizardPostCase {
+    const char* outlet;
+    std::vector<std::pair<int, long>> posted;
+    const char* checkedTool;  // the only tool cell on afterwards; none for nullptr
+};
+
+TEST_F(WizardWindowQt, EachControlPostsItsMessageAndTheToolsAreExclusive)
+{
+    const WizardPostCase cases[] = {
+        {"ZoomModeButton", {{kMsgZoomTool, 0}}, "ZoomModeButton"},
+        {"PanModeButton", {{kMsgPanTool, 0}}, "PanModeButton"},
+        {"SelectModeButton", {{kMsgSelectTool, 0}}, "SelectModeButton"},
+        {"DropperModeButton", {{kMsgDropperTool, 0}}, "DropperModeButton"},
+        {"PrevStepButton", {{kMsgPreviousStep, 0}}, nullptr},
+        {"CurrentStepButton", {{kMsgCurrentStep, 0}}, nullptr},
+        {"NextStepButton", {{kMsgNextStep, 0}}, nullptr},
+        {"MoreInfoButton", {{kMsgMoreInfo, 0}}, nullptr},
+        {"mLogoButton", {{kMsgLogoButton, 0}}, nullptr},
+    };
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    window->Window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    for (const WizardPostCase& c : cases) {
+        SCOPED_TRACE(c.outlet);
+        RecordingHandler handler;
+        window->setEventHandler(&handler);
+        ClickOutlet(*window, c.outlet);
+        EXPECT_EQ(handler.posted, c.posted);
+        if (c.checkedTool == nullptr)
+            continue;
+        for (const char* tool : {"ZoomModeButton", "PanModeButton", "SelectModeButton", "DropperModeButton"}) {
+            const bool on = WizardOutlet<QAbstractButton>(*window, tool).isChecked();
+            EXPECT_EQ(on, std::string(tool) == c.checkedTool) << tool;
+        }
+    }
+    // The step slider posts its value; a double click on the hand or the
+    // zoom cell posts its own message, on the select cell nothing.
+    RecordingHandler handler;
+    window->setEventHandler(&handler);
+    auto& slider = WizardOutlet<QSlider>(*window, "StepSlider");
+    slider.setRange(0, 10);
+    slider.setValue(7);
+    for (const char* tool : {"PanModeButton", "ZoomModeButton", "SelectModeButton"}) {
+        // The first click of a double click chooses the tool.
+        QWidget& cell = WizardOutlet(*window, tool);
+        QTest::mouseClick(&cell, Qt::LeftButton, {}, cell.rect().center());
+        QTest::mouseDClick(&cell, Qt::LeftButton, {}, cell.rect().center());
+    }
+    const std::vector<std::pair<int, long>> expected{{kMsgStepSliderChanged, 7},
+                                                     {kMsgPanTool, 0},
+                                                     {kMsgPanToolDoubleClick, 0},
+                                                     {kMsgZoomTool, 0},
+                                                     {kMsgZoomToolDoubleClick, 0},
+                                                     {kMsgSelectTool, 0}};
+    EXPECT_EQ(handler.posted, expected);
+    window->setEventHandler(nullptr);
+}
+
+struct WizardEndingCase {
+    const char* action;  // an outlet, "close" (the window manager) or a menu code
+    long answer;
+    int result;
+    std::vector<int> posted;
+};
+
+TEST_F(WizardWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAgrees)
+{
+    const WizardEndingCase cases[] = {
+        {"ApplyButton", 1, 1, {kMsgRefreshTitle, kMsgOK}},
+        {"_goProButton", 1, 3, {kMsgRefreshTitle, kMsgGoPro}},
+        {"CancelButton", 1, 2, {kMsgRefreshTitle}},
+        {"close", 1, 2, {kMsgRefreshTitle}},  // a close by the window manager is Cancel
+        {"ok  ", 1, 1, {kMsgRefreshTitle, kMsgOK}},
+        {"clos", 1, 2, {kMsgRefreshTitle}},
+        // Refused: the window stays open until it is closed.
+        {"ApplyButton", 0, 2, {kMsgRefreshTitle, kMsgOK}},
+        {"_goProButton", 0, 2, {kMsgRefreshTitle, kMsgGoPro}},
+    };
+    for (const WizardEndingCase& ending : cases) {
+        SCOPED_TRACE(std::string(ending.action) + " answered " + std::to_string(ending.answer));
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        RecordingHandler handler;
+        handler.answer = ending.answer;
+        window->setEventHandler(&handler);
+        const std::string action = ending.action;
+        bool stillOpen = false;
+        ModalRobot robot("_window", [&](QWidget& shown) {
+            // Only the window's own actions count from here on (becoming
+            // main depends on the window manager).
+            std::erase_if(handler.posted, [](const auto& posted) { return posted.first == kMsgWindowBecameMain; });
+            if (action == "close")
+                shown.close();
+            else if (window->Outlet(action) != nullptr)
+                ClickOutlet(*window, ending.action);
+            else
+                EXPECT_TRUE(window->handleMenuCommand(action));
+            stillOpen = shown.isVisible();
+            if (stillOpen)
+                shown.close();
+            std::erase_if(handler.posted, [](const auto& posted) { return posted.first == kMsgWindowBecameMain; });
+        });
+        EXPECT_EQ(window->doModal(), ending.result);
+        EXPECT_TRUE(robot.acted());
+        EXPECT_EQ(stillOpen, ending.answer == 0);
+        EXPECT_EQ(handler.Messages(), ending.posted);
+        window->setEventHandler(nullptr);
+    }
+}
+
+struct WizardMenuCase {
+    const char* code;
+    bool applyEnabled;
+    bool undoEnabled;
+    bool acts;
+    std::vector<int> posted;
+};
+
+TEST_F(WizardWindowQt, MenuCommandsActOnlyWhileTheirItemMay)
+{
+    const WizardMenuCase cases[] = {
+        {"ok  ", false, false, false, {}},
+        {"undo", true, false, false, {}},
+        {"undo", true, true, true, {kMsgUndoRedo}},
+        {"Pro ", true, false, true, {kMsgProMenuItem}},
+        {"Wizd", true, false, true, {kMsgWizardMode}},
+        {"DsIn", true, false, true, {kMsgDescriptionInspector}},
+        {"Zin ", true, false, true, {kMsgZoomIn}},
+        {"SMBk", true, false, true, {kMsgScreenModeBlack}},
+        {"Tone", true, true, false, {}},  // the full-control window's panes
+        {"Pnel", true, true, false, {}},
+        {"none", true, true, false, {}},
+    };
+    for (const WizardMenuCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        RecordingHandler handler;
+        window->setEventHandler(&handler);
+        WizardOutlet(*window, "ApplyButton").setEnabled(c.applyEnabled);
+        window->enableUndo(c.undoEnabled);
+        EXPECT_EQ(window->handleMenuCommand(c.code, 4), c.acts);
+        EXPECT_EQ(window->MenuItemIndex(), c.acts ? 4 : -1);
+        EXPECT_EQ(handler.Messages(), c.posted);
+        window->setEventHandler(nullptr);
+    }
+}
+
+// The real controller in the real window on a real photo.
+class WizardWindowRun : public WizardWindowQt {
+protected:
+    void SetUp() override
+    {
+        WizardWindowQt::SetUp();
+        SamplePhotoCache sample;
+        LoadSamplePhotoCache(KV_SAMPLES_DIR "/chelsea.png", sample);
+        ASSERT_TRUE(sample.cache);
+        const ImageLayout& layout = sample.photo.Layout();
+        image = std::move(sample.cache);
+        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+        model.SetCompressor(KVDravikCompressor(KV_REAL_DRAVIK));
+        model.SetOriginalImage(image.get());
+        ASSERT_EQ(model.Init(layout.width, layout.height, 1 << 3), 0);
+        model.SetSkinLibraryLocation(KV_FILTER_RESOURCES);
+        ASSERT_EQ(model.SetSurroundingLayers(nullptr, nullptr), 0);
+
+        KVModeDialogHost host;
+        host.writeImage = [this](const ZarvelPSImageCache&) {
+            ++writes;
+            return 0;
+        };
+        host.isSilent = [] { return false; };
+        controller = std::make_unique<KVWizardDialogController>(
+            [this]() -> std::unique_ptr<Kalvane_WizardDialog> {
+                auto made = Kalvane_WizardDialogQt::Make();
+                window = made.get();
+                return made;
+            },
+            host);
+        controller->SetModel(&model);
+        ASSERT_EQ(controller->Init(), 0);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override { controller.reset(); }
+
+    // A click on the left variation of the preview.
+    void ChooseLeft()
+    {
+        QWidget& preview = WizardOutlet(*window, "PreviewView");
+        QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(preview.width() / 4, preview.height() / 2));
+        QTest::qWait(150);
+    }
+    // A key typed into the preview.
+    void Type(QWidget& preview, int key, const QString& text)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&preview, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&preview, &release);
+    }
+
+    ZarvelScriptedDialogPresenter presenter;
+    ZarvelDialogPresenterScope presenterScope{presenter};
+    ZarvelCacheRef image;
+    KVWizardDialogModel model;
+    std::unique_ptr<KVWizardDialogController> controller;
+    Kalvane_WizardDialogQt* window = nullptr;
+    int writes = 0;
+};
+
+TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
+{
+    std::vector<int> steps;
+    bool inspectorShown = false;
+    std::vector<std::pair<std::string, int>> toolsAfterKeys;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QTest::qWait(300);
+        KVQtStepInfoPanel& inspector = *window->Inspector();
+        inspectorShown = inspector.IsVisible();
+        steps.push_back(model.currentStep);
+        SaveWindowArtefact(shown, "WizardWindow_step1");
+        if (inspectorShown)
+            SaveWindowArtefact(inspector.Panel(), "WizardInspector_step1");
+
+        // Keys go by their whole code: a character whose low byte is 'h',
+        // 'v' or 'z' switches nothing.
+        QWidget& preview = WizardOutlet(*window, "PreviewView");
+        preview.setFocus();
+        const struct {
+            const char* name;
+            int key;
+            QString text;
+        } keys[] = {{"U+0168", 0x0168, QString(QChar(0x0168))}, {"U+0176", 0x0176, QString(QChar(0x0176))},
+                    {"U+017A", 0x017A, QString(QChar(0x017A))}, {"h", Qt::Key_H, "h"},
+                    {"U+017A after h", 0x017A, QString(QChar(0x017A))}, {"v", Qt::Key_V, "v"}};
+        for (const auto& key : keys) {
+            Type(preview, key.key, key.text);
+            toolsAfterKeys.push_back({key.name, model.m_tool});
+        }
+
+        // Through the colour-cast steps to the seventh step shown.
+        while (model.currentStep < 6) {
+            const int before = model.currentStep;
+            ChooseLeft();
+            steps.push_back(model.currentStep);
+                if (model.currentStep == before)
+                break;
+        }
+        SaveWindowArtefact(shown, "WizardWindow_step7");
+        if (!inspector.IsVisible())
+            ClickOutlet(*window, "MoreInfoButton");
+        SaveWindowArtefact(inspector.Panel(), "WizardInspector_step7");
+        // The screen as the user sees it: the inspector over the window.
+        QTest::qWait(200);
+        SaveWindowArtefact(shown.screen()->grabWindow(0).toImage(), "WizardScreen_step7");
+        // Back to a step that may apply, then apply.
+        while (!WizardOutlet(*window, "ApplyButton").isEnabled() && model.currentStep > 0) {
+            ClickOutlet(*window, "PrevStepButton");
+            QTest::qWait(50);
+        }
+        ClickOutlet(*window, "ApplyButton");
+    });
+    EXPECT_EQ(controller->Run(), 1);
+    EXPECT_TRUE(robot.acted());
+    EXPECT_TRUE(inspectorShown) << "the inspector opens on the first run";
+    EXPECT_EQ(writes, 1);
+    const std::vector<int> expectedSteps{0, 1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(steps, expectedSteps);
+    const std::vector<std::pair<std::string, int>> expectedTools{
+        {"U+0168", KVWizardDialogController::kToolSelect}, {"U+0176", KVWizardDialogController::kToolSelect},
+        {"U+017A", KVWizardDialogController::kToolSelect}, {"h", KVWizardDialogController::kToolPan},
+        {"U+017A after h", KVWizardDialogController::kToolPan}, {"v", KVWizardDialogController::kToolSelect}};
+    EXPECT_EQ(toolsAfterKeys, expectedTools);
+}
+
+} // namespace
