@@ -5,11 +5,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QStringList>
-#include <QTimer>
-
-#include <cstdlib>
 
 #include "Kalvane_ProDialogQt.h"
+#include "ZarvelWindowScript.h"
 
 namespace {
 
@@ -40,19 +38,5 @@ void Act(Kalvane_ProDialogQt& window, const QString& step)
 
 void KVProAutoPress::ArmFromEnvironment(Kalvane_ProDialogQt& window)
 {
-    const char* script = std::getenv(kVariable);
-    if (script == nullptr || *script == '\0')
-        return;
-    const QStringList steps = QString::fromUtf8(script).split(';', Qt::SkipEmptyParts);
-    // Owned by the window: it goes with it.
-    auto* timer = new QTimer(window.Window());
-    QObject::connect(timer, &QTimer::timeout, [&window, timer, steps] {
-        // Shown only by its modal run.
-        if (!window.Window()->isVisible())
-            return;
-        timer->stop();
-        for (const QString& step : steps)
-            Act(window, step);
-    });
-    timer->start(100);
+    ZarvelArmWindowScript(*window.Window(), [&window](const QString& step) { Act(window, step); });
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "KVApertureEditHost.h"
+#include "ZKvanePresetDataSource.h"
+#include "ZKvanePresetModel.h"
+
+class ZKvaneApertureEditWindow;
+class ZKvaneApertureImageRuns;
+
+// The edit plug-in's controller: the presets window over the user's
+// presets, Apply Preset (the chosen preset replayed silently on every
+// selected version), Open (the first version in the filter's windows, the
+// others given that run's own result) and Cancel; each ends the host's
+// edit session, cancelled whenever a run failed, no preset was chosen or
+// the user cancelled.
+class ZKvaneApertureEdit {
+public:
+    // Above this many versions Apply Preset asks first.
+    static constexpr int kMostVersionsWithoutAsking = 10;
+    static constexpr const char* kSearchResultsName = "Search Results";
+    static constexpr const char* kManyImagesText = "You have %d images selected. Are you sure you want to continue?";
+    static constexpr const char* kOpenFirstOnlyText =
+        "Only the first selected image will be opened in Kalvane. All subsequent images will have the same effect "
+        "as the first image applied.";
+    static constexpr const char* kNoSelectionText = "Select a preset to see its description";
+    static constexpr const char* kNoUserGuideText = "The User Guide could not be found.";
+
+    // Neither is owned; both outlive the controller.
+    ZKvaneApertureEdit(const KVApertureEditManager& manager, ZKvaneApertureImageRuns& runs);
+    ZKvaneApertureEdit(const ZKvaneApertureEdit&) = delete;
+    ZKvaneApertureEdit& operator=(const ZKvaneApertureEdit&) = delete;
+
+    // The preset model and its data source.
+    void beginEditSession();
+    // The presets window (not owned, outliving the session) shows the
+    // presets and the selection.
+    void editWindow(ZKvaneApertureEditWindow& window);
+    // editWindow, then runs the window until the session ends: 0, or the
+    // window's failure. A window closed without ending the session cancels
+    // it.
+    int RunEditWindow(ZKvaneApertureEditWindow& window);
+
+    // The window's actions.
+    void onApplyPresetButton();
+    void onOpenButton();
+    void onCancelButton();
+    void onHelpButton();
+    void onSearchStringChanged(const std::string& text);
+    void onPresetListSelectionChanged();
+    void onPresetListDoubleClick();
+
+    void endEditSessionWithCancel(bool cancelled);
+    bool SessionEnded() const { return m_sessionEnded; }
+
+private:
+    int32_t VersionCount() const;
+    std::optional<std::string> EditablePath(int32_t index) const;
+    // The selected preset's path; none for nothing or a category.
+    std::optional<std::string> pathForCurrentlySelectedPreset() const;
+    void updateForPresetSelection();
+    void applySelectedPreset();
+    void openPlugin();
+    // ApplyLastEdit on versions from..n, stopping at the first failure.
+    int32_t ApplyFirstResultToOthers();
+
+    const KVApertureEditManager& m_manager;
+    ZKvaneApertureImageRuns& m_runs;
+    ZKvaneApertureEditWindow* m_window = nullptr;
+    std::unique_ptr<ZKvanePresetModel> m_presetModel;
+    std::unique_ptr<ZKvanePresetDataSource> m_presetDataSource;
+    bool m_sessionEnded = false;
+};

@@ -1,0 +1,101 @@
+// The presets window on the test display: its interface file, the preset
+// list over a real presets folder, the selection's effect on Apply Preset
+// and the description, and the search. Each state is kept as a screenshot.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+#include <memory>
+
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "WindowArtefacts.h"
+#include "ZKvaneApertureEdit.h"
+#include "ZKvaneApertureEditWindowQt.h"
+#include "support/ApertureEditDoubles.h"
+
+namespace {
+
+class ApertureEditWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtTestApp();
+        WriteTestPreset("Portraits", "Soft Skin", "Ann", "gentle light on faces");
+        WriteTestPreset("Portraits", "Studio", "Bo", "");
+        WriteTestPreset("Landscapes", "Golden Hour", "Cy", "warm evening light");
+        window = ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+        ASSERT_NE(window, nullptr);
+        controller = std::make_unique<ZKvaneApertureEdit>(manager.Table(), runs);
+        controller->editWindow(*window);
+        window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->Hide();
+    }
+    QAbstractButton* Button(const char* name) { return qobject_cast<QAbstractButton*>(window->Outlet(name)); }
+    QString Text(const char* name) { return qobject_cast<QLabel*>(window->Outlet(name))->text(); }
+
+    ScopedTestHome home;
+    RecordingEditManager manager{{"/photos/1.tif", "/photos/2.tif"}};
+    RecordingImageRuns runs;
+    std::unique_ptr<ZKvaneApertureEditWindowQt> window;
+    std::unique_ptr<ZKvaneApertureEdit> controller;
+};
+
+TEST_F(ApertureEditWindow, ACategoryDisablesApplyPresetAndAPresetShowsItsAuthorAndDescription)
+{
+    ASSERT_NE(window->SelectedItem(), nullptr);
+    EXPECT_EQ(window->SelectedItem()->name, "Landscapes");
+    EXPECT_FALSE(Button("_applyPresetButton")->isEnabled());
+    EXPECT_TRUE(Button("_openButton")->isEnabled());
+    EXPECT_EQ(Text("_descriptionField"), "Select a preset to see its description");
+    SaveWindowArtefact(*window->Window(), "category");
+
+    ASSERT_TRUE(window->SelectPreset("Portraits/Soft Skin"));
+    EXPECT_TRUE(Button("_applyPresetButton")->isEnabled());
+    EXPECT_EQ(Text("_descriptionField"), "Author: Ann\nDescription: gentle light on faces");
+    EXPECT_TRUE(window->Outlet("_noPreviewTextView")->isVisible());
+    SaveWindowArtefact(*window->Window(), "preset");
+
+    ASSERT_TRUE(window->SelectPreset("Portraits"));
+    EXPECT_FALSE(Button("_applyPresetButton")->isEnabled());
+    Button("_applyPresetButton")->click();
+    EXPECT_TRUE(runs.m_calls.empty()) << "a disabled button does nothing";
+    EXPECT_FALSE(controller->SessionEnded());
+}
+
+TEST_F(ApertureEditWindow, TypingASearchShowsTheResultsExpandedAtTheTop)
+{
+    auto* search = qobject_cast<QLineEdit*>(window->Outlet("_searchField"));
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "LIGHT");
+    auto* list = qobject_cast<QTreeView*>(window->Outlet("_presetList"));
+    const QModelIndex results = list->model()->index(0, 0);
+    EXPECT_EQ(results.data().toString(), "Search Results");
+    EXPECT_TRUE(list->isExpanded(results));
+    EXPECT_EQ(list->model()->rowCount(results), 2);
+    EXPECT_EQ(list->model()->index(0, 0, results).data().toString(), "Golden Hour");
+    SaveWindowArtefact(*window->Window());
+
+    search->clear();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Landscapes");
+}
+
+TEST_F(ApertureEditWindow, OpenAsksFirstWithTwoVersionsAndItsCancelEndsTheSessionCancelled)
+{
+    window->SetScriptedConfirmation(false);
+    Button("_openButton")->click();
+    EXPECT_TRUE(runs.m_calls.empty());
+    EXPECT_EQ(manager.m_cancelled, 1);
+}
+
+} // namespace
