@@ -40,6 +40,8 @@ void ZKvaneApertureEdit::editWindow(ZKvaneApertureEditWindow& window)
         beginEditSession();
     m_window = &window;
     window.Attach(*this, *m_presetDataSource);
+    if (std::string frame; m_preferences.getString(kWindowPositionKey, frame) == 0)
+        static_cast<void>(window.TakeFrame(frame));
     updateForPresetSelection();
 }
 
@@ -207,6 +209,9 @@ void ZKvaneApertureEdit::endEditSessionWithCancel(bool cancelled)
     if (m_sessionEnded)
         return;
     m_sessionEnded = true;
+    // A failed write is logged where it happens; the session ends anyway.
+    if (m_window && m_preferences.putString(kWindowPositionKey, m_window->SavedFrame()) == 0)
+        static_cast<void>(m_preferences.synchronize());
     if (cancelled)
         m_manager.cancelEditSession(m_manager.context);
     else

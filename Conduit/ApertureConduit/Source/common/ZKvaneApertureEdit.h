@@ -8,6 +8,7 @@
 #include "KVApertureEditHost.h"
 #include "ZKvanePresetDataSource.h"
 #include "ZKvanePresetModel.h"
+#include "ZarvelPreferences.h"
 
 class ZKvaneApertureEditWindow;
 class ZKvaneApertureImageRuns;
@@ -22,6 +23,8 @@ class ZKvaneApertureEdit {
 public:
     // Above this many versions Apply Preset asks first.
     static constexpr int kMostVersionsWithoutAsking = 10;
+    static constexpr const char* kPreferencesDomain = "com.zarvelsoftware.apertureedit.kalvane3.conduit";
+    static constexpr const char* kWindowPositionKey = "Window Position";
     static constexpr const char* kSearchResultsName = "Search Results";
     static constexpr const char* kManyImagesText = "You have %d images selected. Are you sure you want to continue?";
     static constexpr const char* kOpenFirstOnlyText =
@@ -38,7 +41,7 @@ public:
     // The preset model and its data source.
     void beginEditSession();
     // The presets window (not owned, outliving the session) shows the
-    // presets and the selection.
+    // presets and the selection, in its saved frame when there is one.
     void editWindow(ZKvaneApertureEditWindow& window);
     // editWindow, then runs the window until the session ends: 0, or the
     // window's failure. A window closed without ending the session cancels
@@ -54,6 +57,7 @@ public:
     void onPresetListSelectionChanged();
     void onPresetListDoubleClick();
 
+    // Keeps the window's frame, then ends the host's session (once).
     void endEditSessionWithCancel(bool cancelled);
     bool SessionEnded() const { return m_sessionEnded; }
 
@@ -73,5 +77,6 @@ private:
     ZKvaneApertureEditWindow* m_window = nullptr;
     std::unique_ptr<ZKvanePresetModel> m_presetModel;
     std::unique_ptr<ZKvanePresetDataSource> m_presetDataSource;
+    ZarvelPreferences m_preferences{kPreferencesDomain};
     bool m_sessionEnded = false;
 };

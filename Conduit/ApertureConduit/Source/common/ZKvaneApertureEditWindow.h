@@ -36,6 +36,12 @@ public:
     // The user guide could not be opened.
     virtual void Warn(const std::string& text) = 0;
 
+    // The window's frame as a string ("x y width height"), and taking such
+    // a frame: one that is no frame or would put the window on no screen
+    // leaves the window where it is (false).
+    virtual std::string SavedFrame() const = 0;
+    virtual bool TakeFrame(const std::string& frame) = 0;
+
     virtual void Show() = 0;
     virtual void Hide() = 0;
     // Runs until Close; 0, or a failure when the window cannot be shown.

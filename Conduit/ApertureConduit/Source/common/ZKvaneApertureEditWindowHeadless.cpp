@@ -35,3 +35,9 @@ void ZKvaneApertureEditWindowHeadless::Select(ZKvanePresetEntry* item)
     if (m_controller)
         m_controller->onPresetListSelectionChanged();
 }
+
+bool ZKvaneApertureEditWindowHeadless::TakeFrame(const std::string& frame)
+{
+    m_frame = frame;
+    return true;
+}

@@ -19,6 +19,8 @@ public:
     void HidePreviewImage(bool showNoPreviewText) override;
     bool Confirm(const std::string& text) override;
     void Warn(const std::string& text) override { m_warnings.push_back(text); }
+    std::string SavedFrame() const override { return m_frame; }
+    bool TakeFrame(const std::string& frame) override;
     void Show() override { m_visible = true; }
     void Hide() override { m_visible = false; }
     int Run() override { return 0; }
@@ -37,6 +39,7 @@ public:
     bool m_firstRowExpanded = false;
     bool m_visible = true;
     bool m_closed = false;
+    std::string m_frame = "100 100 420 560"; // a headless window lies on every screen
 
 private:
     ZKvaneApertureEdit* m_controller = nullptr;

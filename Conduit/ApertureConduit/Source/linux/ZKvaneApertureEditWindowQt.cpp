@@ -3,13 +3,17 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeView>
+
+#include <cstdio>
 
 #include "ZKvaneApertureEdit.h"
 #include "ZKvanePresetDataSource.h"
@@ -151,6 +155,30 @@ void ZKvaneApertureEditWindowQt::Warn(const std::string& text)
         QTimer::singleShot(200, &sheet, [&sheet] { sheet.accept(); });
     sheet.exec();
     m_window->activateWindow();
+}
+
+std::string ZKvaneApertureEditWindowQt::SavedFrame() const
+{
+    const QRect frame = m_window->geometry();
+    return std::to_string(frame.x()) + " " + std::to_string(frame.y()) + " " + std::to_string(frame.width()) + " " +
+           std::to_string(frame.height());
+}
+
+bool ZKvaneApertureEditWindowQt::TakeFrame(const std::string& frame)
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    if (std::sscanf(frame.c_str(), "%d %d %d %d", &x, &y, &width, &height) != 4 || width <= 0 || height <= 0)
+        return false;
+    const QRect taken(x, y, width, height);
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(taken)) {
+            m_window->setGeometry(taken);
+            return true;
+        }
+    return false;
 }
 
 void ZKvaneApertureEditWindowQt::Show()

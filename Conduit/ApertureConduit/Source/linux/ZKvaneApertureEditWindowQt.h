@@ -34,6 +34,8 @@ public:
     void HidePreviewImage(bool showNoPreviewText) override;
     bool Confirm(const std::string& text) override;
     void Warn(const std::string& text) override;
+    std::string SavedFrame() const override;
+    bool TakeFrame(const std::string& frame) override;
     void Show() override;
     void Hide() override;
     int Run() override;

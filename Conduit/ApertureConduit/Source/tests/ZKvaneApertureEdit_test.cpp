@@ -201,6 +201,17 @@ TEST_F(ApertureEditController, CancelEndsTheSessionCancelledWithoutARun)
     EXPECT_EQ(manager->m_ended, 0);
 }
 
+TEST_F(ApertureEditController, TheWindowsFrameIsKeptWhenTheSessionEndsAndTakenByTheNext)
+{
+    Begin(Images(1));
+    window.m_frame = "10 20 300 400";
+    controller->onCancelButton();
+
+    window = ZKvaneApertureEditWindowHeadless();
+    Begin(Images(1));
+    EXPECT_EQ(window.m_frame, "10 20 300 400");
+}
+
 TEST_F(ApertureEditController, SearchShowsTheResultsExpandedAtTheTopAndClearingTakesThemAway)
 {
     Begin(Images(1));

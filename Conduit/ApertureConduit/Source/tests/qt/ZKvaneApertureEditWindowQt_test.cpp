@@ -17,6 +17,7 @@
 #include "WindowArtefacts.h"
 #include "ZKvaneApertureEdit.h"
 #include "ZKvaneApertureEditWindowQt.h"
+#include "ZarvelPreferences.h"
 #include "support/ApertureEditDoubles.h"
 
 namespace {
@@ -88,6 +89,27 @@ TEST_F(ApertureEditWindow, TypingASearchShowsTheResultsExpandedAtTheTop)
 
     search->clear();
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Landscapes");
+}
+
+TEST_F(ApertureEditWindow, AStoredFrameIsTakenUnlessItLiesOnNoScreen)
+{
+    struct Case {
+        const char* stored;
+        bool taken;
+    };
+    for (const Case& c : {Case{"30 40 400 500", true}, Case{"50000 50000 420 560", false}, Case{"junk", false}}) {
+        SCOPED_TRACE(c.stored);
+        ZarvelPreferences preferences(ZKvaneApertureEdit::kPreferencesDomain);
+        ASSERT_EQ(preferences.putString(ZKvaneApertureEdit::kWindowPositionKey, c.stored), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
+        std::unique_ptr<ZKvaneApertureEditWindowQt> another =
+            ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+        ASSERT_NE(another, nullptr);
+        const std::string initial = another->SavedFrame();
+        ZKvaneApertureEdit session(manager.Table(), runs);
+        session.editWindow(*another);
+        EXPECT_EQ(another->SavedFrame(), c.taken ? std::string(c.stored) : initial);
+    }
 }
 
 TEST_F(ApertureEditWindow, OpenAsksFirstWithTwoVersionsAndItsCancelEndsTheSessionCancelled)
