@@ -1,26 +1,29 @@
 #include "ZKvaneApertureEdit.h"
 
-#include <cstdio>
-
 #include "ZKvaneApertureEditWindow.h"
 #include "ZKvaneApertureImageRuns.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
+#include "ZarvelStringUtils.h"
 #include "ZarvelUtils.h"
 
 namespace {
 
-constexpr const char* kUserGuidePath = "Zarvel Software/Kalvane/Help/default.htm";
 constexpr int32_t kNoRun = -1;
 
-std::string WithCount(const char* format, int count)
+// The table's text with its placeholder replaced: never used as a format,
+// so a translated text cannot make the call read what is not there.
+std::string Filled(const char* key, const char* placeholder, const std::string& value)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, format, count);
-    return text;
+    return ZarvelStringUtils::FindAndReplace(ZKvaneApertureEdit::Localized(key), placeholder, value);
 }
 
 } // namespace
+
+std::string ZKvaneApertureEdit::Localized(const char* key)
+{
+    return ZarvelStringUtils::CopyLocalizedString(kPlugInIdentifier, "", key).value_or(key);
+}
 
 ZKvaneApertureEdit::ZKvaneApertureEdit(const KVApertureEditManager& manager, ZKvaneApertureImageRuns& runs)
     : m_manager(manager), m_runs(runs)
@@ -30,7 +33,7 @@ ZKvaneApertureEdit::ZKvaneApertureEdit(const KVApertureEditManager& manager, ZKv
 void ZKvaneApertureEdit::beginEditSession()
 {
     m_presetModel = std::make_unique<ZKvanePresetModel>();
-    m_presetModel->SetLocalizedNames(kSearchResultsName);
+    m_presetModel->SetLocalizedNames(Localized(kSearchResultsName));
     m_presetDataSource = std::make_unique<ZKvanePresetDataSource>(m_presetModel->Tree());
 }
 
@@ -83,16 +86,16 @@ void ZKvaneApertureEdit::updateForPresetSelection()
     ZKvanePresetEntry* item = m_window->SelectedItem();
     if (!ZKvanePresetModel::ItemIsPreset(item)) {
         m_window->SetApplyPresetEnabled(false);
-        m_window->SetDescription(kNoSelectionText);
+        m_window->SetDescription(Localized(kNoSelectionText));
         m_window->HidePreviewImage(false);
         return;
     }
     m_window->SetApplyPresetEnabled(true);
     std::string text;
     if (const std::string author = ZKvanePresetModel::GetPresetAuthor(item); !author.empty())
-        text += "Author: " + author + "\n";
+        text += Filled(kAuthorLine, "%@", author);
     if (const std::string description = ZKvanePresetModel::GetPresetDescription(item); !description.empty())
-        text += "Description: " + description;
+        text += Filled(kDescriptionLine, "%@", description);
     m_window->SetDescription(text);
     const std::optional<std::vector<uint8_t>> image = ZKvanePresetModel::GetPresetPreviewImageData(item);
     if (!image || !m_window->ShowPreviewImage(*image))
@@ -125,7 +128,8 @@ void ZKvaneApertureEdit::onSearchStringChanged(const std::string& text)
 void ZKvaneApertureEdit::onApplyPresetButton()
 {
     const int32_t count = VersionCount();
-    if (count > kMostVersionsWithoutAsking && !(m_window && m_window->Confirm(WithCount(kManyImagesText, count)))) {
+    if (count > kMostVersionsWithoutAsking &&
+        !(m_window && m_window->Confirm(Filled(kManyImagesText, "%d", std::to_string(count))))) {
         endEditSessionWithCancel(true);
         return;
     }
@@ -152,7 +156,7 @@ void ZKvaneApertureEdit::applySelectedPreset()
 
 void ZKvaneApertureEdit::onOpenButton()
 {
-    if (VersionCount() > 1 && !(m_window && m_window->Confirm(kOpenFirstOnlyText))) {
+    if (VersionCount() > 1 && !(m_window && m_window->Confirm(Localized(kOpenFirstOnlyText)))) {
         endEditSessionWithCancel(true);
         return;
     }
@@ -199,9 +203,9 @@ void ZKvaneApertureEdit::onCancelButton()
 void ZKvaneApertureEdit::onHelpButton()
 {
     std::string guide = SpecialFolderPath(kZarvelApplicationSupportFolder);
-    AppendPathComponent(guide, kUserGuidePath);
+    AppendPathComponent(guide, Localized(kUserGuidePath));
     if (!ZarvelUtils::launchFile(guide.c_str()) && m_window)
-        m_window->Warn(kNoUserGuideText);
+        m_window->Warn(Localized(kNoUserGuideText));
 }
 
 void ZKvaneApertureEdit::endEditSessionWithCancel(bool cancelled)

@@ -23,15 +23,24 @@ class ZKvaneApertureEdit {
 public:
     // Above this many versions Apply Preset asks first.
     static constexpr int kMostVersionsWithoutAsking = 10;
-    static constexpr const char* kPreferencesDomain = "com.zarvelsoftware.apertureedit.kalvane3.conduit";
+    // The plug-in's bundle identifier, also its preference domain.
+    static constexpr const char* kPlugInIdentifier = "com.zarvelsoftware.apertureedit.kalvane3.conduit";
     static constexpr const char* kWindowPositionKey = "Window Position";
+    // Keys of the bundle's strings table (its English texts).
     static constexpr const char* kSearchResultsName = "Search Results";
     static constexpr const char* kManyImagesText = "You have %d images selected. Are you sure you want to continue?";
     static constexpr const char* kOpenFirstOnlyText =
         "Only the first selected image will be opened in Kalvane. All subsequent images will have the same effect "
         "as the first image applied.";
+    static constexpr const char* kAuthorLine = "Author: %@\n";
+    static constexpr const char* kDescriptionLine = "Description: %@";
     static constexpr const char* kNoSelectionText = "Select a preset to see its description";
+    static constexpr const char* kUserGuidePath = "Zarvel Software/Kalvane/Help/default.htm";
     static constexpr const char* kNoUserGuideText = "The User Guide could not be found.";
+
+    // The text of a key in the plug-in's strings table; the key itself
+    // when the table lacks it (or the bundle is not loaded).
+    static std::string Localized(const char* key);
 
     // Neither is owned; both outlive the controller.
     ZKvaneApertureEdit(const KVApertureEditManager& manager, ZKvaneApertureImageRuns& runs);
@@ -77,6 +86,6 @@ private:
     ZKvaneApertureEditWindow* m_window = nullptr;
     std::unique_ptr<ZKvanePresetModel> m_presetModel;
     std::unique_ptr<ZKvanePresetDataSource> m_presetDataSource;
-    ZarvelPreferences m_preferences{kPreferencesDomain};
+    ZarvelPreferences m_preferences{kPlugInIdentifier};
     bool m_sessionEnded = false;
 };

@@ -17,9 +17,10 @@
 
 namespace {
 
-// Each begins with "/": appended to the plug-ins folder as they are.
-constexpr const char* kFilterName = "/KalvaneFilterStubAperture.plugin";
-constexpr const char* kAutomationName = "/KalvaneBatchAperture.plugin";
+// Keys of the strings table: each value begins with "/" and is appended
+// to the plug-ins folder as it is.
+constexpr const char* kFilterName = "Filter Name";
+constexpr const char* kAutomationName = "Automation Name";
 constexpr const char* kInterfaceFile = "/ZKvaneApertureEdit.ui";
 
 bool ManagerIsUsable(const KVApertureEditManager* manager)
@@ -54,8 +55,8 @@ extern "C" __attribute__((visibility("default"))) int32_t KalvaneApertureEditRun
         manager->cancelEditSession(manager->context);
         return -1;
     }
-    ZKvaneApertureHarnessRuns runs(bundle->BuiltInPlugInsPath() + kAutomationName,
-                                   bundle->BuiltInPlugInsPath() + kFilterName);
+    ZKvaneApertureHarnessRuns runs(bundle->BuiltInPlugInsPath() + ZKvaneApertureEdit::Localized(kAutomationName),
+                                   bundle->BuiltInPlugInsPath() + ZKvaneApertureEdit::Localized(kFilterName));
     ZKvaneApertureEdit controller(*manager, runs);
     controller.beginEditSession();
     std::unique_ptr<ZKvaneApertureEditWindowQt> window =

@@ -99,7 +99,7 @@ TEST_F(ApertureEditWindow, AStoredFrameIsTakenUnlessItLiesOnNoScreen)
     };
     for (const Case& c : {Case{"30 40 400 500", true}, Case{"50000 50000 420 560", false}, Case{"junk", false}}) {
         SCOPED_TRACE(c.stored);
-        ZarvelPreferences preferences(ZKvaneApertureEdit::kPreferencesDomain);
+        ZarvelPreferences preferences(ZKvaneApertureEdit::kPlugInIdentifier);
         ASSERT_EQ(preferences.putString(ZKvaneApertureEdit::kWindowPositionKey, c.stored), 0);
         ASSERT_EQ(preferences.synchronize(), 0);
         std::unique_ptr<ZKvaneApertureEditWindowQt> another =
