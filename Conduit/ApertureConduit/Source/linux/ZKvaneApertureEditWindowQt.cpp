@@ -15,13 +15,17 @@
 
 #include <cstdio>
 
+#include "KalvaneTextListCell.h"
 #include "ZKvaneApertureEdit.h"
+#include "ZKvaneDataSourceProtocolHandler.h"
 #include "ZKvanePresetDataSource.h"
-#include "ZKvanePresetItemModel.h"
 #include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
 
 namespace {
+
+// The name's inset from the row's left edge.
+constexpr float kPresetRowMargin = 4.0f;
 
 template <class Widget> Widget* ApertureOutlet(const QWidget& window, const char* name, bool& complete)
 {
@@ -67,10 +71,13 @@ ZKvaneApertureEditWindowQt::~ZKvaneApertureEditWindowQt() = default;
 void ZKvaneApertureEditWindowQt::Attach(ZKvaneApertureEdit& controller, ZKvanePresetDataSource& presets)
 {
     m_controller = &controller;
-    m_model = new ZKvanePresetItemModel(presets, m_window.get());
+    m_model = new ZKvaneDataSourceProtocolHandler(presets, m_window.get());
     m_presetList->setModel(m_model);
     m_presetList->setHeaderHidden(true);
     m_presetList->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* cell = new KalvaneTextListCell(m_presetList);
+    cell->setMargin(kPresetRowMargin);
+    m_presetList->setItemDelegate(cell);
     m_presetList->setCurrentIndex(m_model->index(0, 0));
     ZKvaneApertureEdit* c = &controller;
     QObject::connect(m_applyPresetButton, &QAbstractButton::clicked, m_window.get(), [c] { c->onApplyPresetButton(); });

@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QTreeView;
 class QWidget;
-class ZKvanePresetItemModel;
+class ZKvaneDataSourceProtocolHandler;
 
 // The presets window on Qt, from the interface file "ZKvaneApertureEdit"
 // (made through the widget framework's loader, outlets by name).
@@ -63,7 +63,7 @@ private:
     QLabel* m_descriptionField = nullptr;
     QLabel* m_presetImageView = nullptr;
     QLabel* m_noPreviewTextView = nullptr;
-    ZKvanePresetItemModel* m_model = nullptr; // owned by the window
+    ZKvaneDataSourceProtocolHandler* m_model = nullptr; // owned by the window
     ZKvaneApertureEdit* m_controller = nullptr;
     std::optional<bool> m_scriptedConfirmation;
 };

@@ -1,4 +1,4 @@
-#include "ZKvanePresetItemModel.h"
+#include "ZKvaneDataSourceProtocolHandler.h"
 
 #include "ZKvanePresetDataSource.h"
 
@@ -11,20 +11,20 @@ ZKvanePresetEntry* ParentEntryOf(const QModelIndex& index)
 
 } // namespace
 
-ZKvanePresetEntry* ZKvanePresetItemModel::EntryOf(const QModelIndex& index) const
+ZKvanePresetEntry* ZKvaneDataSourceProtocolHandler::EntryOf(const QModelIndex& index) const
 {
     if (!index.isValid())
         return nullptr;
     return m_source.ChildOfItemAtIndex(ParentEntryOf(index), index.row());
 }
 
-void ZKvanePresetItemModel::ReloadData()
+void ZKvaneDataSourceProtocolHandler::ReloadData()
 {
     beginResetModel();
     endResetModel();
 }
 
-QModelIndex ZKvanePresetItemModel::index(int row, int column, const QModelIndex& parent) const
+QModelIndex ZKvaneDataSourceProtocolHandler::index(int row, int column, const QModelIndex& parent) const
 {
     ZKvanePresetEntry* parentEntry = EntryOf(parent);
     if (column != 0 || parent.column() > 0 || !m_source.ChildOfItemAtIndex(parentEntry, row))
@@ -32,7 +32,7 @@ QModelIndex ZKvanePresetItemModel::index(int row, int column, const QModelIndex&
     return createIndex(row, column, parentEntry);
 }
 
-QModelIndex ZKvanePresetItemModel::parent(const QModelIndex& index) const
+QModelIndex ZKvaneDataSourceProtocolHandler::parent(const QModelIndex& index) const
 {
     const ZKvanePresetEntry* parentEntry = index.isValid() ? ParentEntryOf(index) : nullptr;
     if (!parentEntry)
@@ -41,7 +41,7 @@ QModelIndex ZKvanePresetItemModel::parent(const QModelIndex& index) const
     return row < 0 ? QModelIndex() : createIndex(row, 0, nullptr);
 }
 
-int ZKvanePresetItemModel::rowCount(const QModelIndex& parent) const
+int ZKvaneDataSourceProtocolHandler::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
@@ -51,12 +51,12 @@ int ZKvanePresetItemModel::rowCount(const QModelIndex& parent) const
     return m_source.NumberOfChildrenOfItem(EntryOf(parent));
 }
 
-bool ZKvanePresetItemModel::hasChildren(const QModelIndex& parent) const
+bool ZKvaneDataSourceProtocolHandler::hasChildren(const QModelIndex& parent) const
 {
     return !parent.isValid() || (!ParentEntryOf(parent) && m_source.IsItemExpandable(EntryOf(parent)));
 }
 
-QVariant ZKvanePresetItemModel::data(const QModelIndex& index, int role) const
+QVariant ZKvaneDataSourceProtocolHandler::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole)
         return {};
@@ -64,7 +64,7 @@ QVariant ZKvanePresetItemModel::data(const QModelIndex& index, int role) const
     return name ? QVariant(QString::fromStdString(*name)) : QVariant();
 }
 
-Qt::ItemFlags ZKvanePresetItemModel::flags(const QModelIndex& index) const
+Qt::ItemFlags ZKvaneDataSourceProtocolHandler::flags(const QModelIndex& index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }

@@ -5,13 +5,13 @@
 class ZKvanePresetDataSource;
 struct ZKvanePresetEntry;
 
-// The item model through which the presets list reads the preset
+// The item model through which a Qt preset list reads the preset
 // browser's data source (not owned): read-only, one column of names. An
 // index under a category carries that category, so a preset shown both in
 // the search results and in its own category has two distinct rows.
-class ZKvanePresetItemModel : public QAbstractItemModel {
+class ZKvaneDataSourceProtocolHandler : public QAbstractItemModel {
 public:
-    explicit ZKvanePresetItemModel(ZKvanePresetDataSource& source, QObject* parent = nullptr)
+    explicit ZKvaneDataSourceProtocolHandler(ZKvanePresetDataSource& source, QObject* parent = nullptr)
         : QAbstractItemModel(parent), m_source(source)
     {
     }
