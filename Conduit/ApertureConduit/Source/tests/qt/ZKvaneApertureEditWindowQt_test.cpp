@@ -84,7 +84,16 @@ TEST_F(ApertureEditWindow, TypingASearchShowsTheResultsExpandedAtTheTop)
     EXPECT_EQ(results.data().toString(), "Search Results");
     EXPECT_TRUE(list->isExpanded(results));
     EXPECT_EQ(list->model()->rowCount(results), 2);
-    EXPECT_EQ(list->model()->index(0, 0, results).data().toString(), "Golden Hour");
+    const QModelIndex found = list->model()->index(0, 0, results);
+    EXPECT_EQ(found.data().toString(), "Golden Hour");
+    // The same preset is a row of its own under its category.
+    const QModelIndex landscapes = list->model()->index(1, 0);
+    const QModelIndex inCategory = list->model()->index(0, 0, landscapes);
+    EXPECT_EQ(inCategory.data().toString(), "Golden Hour");
+    EXPECT_NE(found, inCategory);
+    EXPECT_EQ(list->model()->parent(found), results);
+    EXPECT_EQ(list->model()->parent(inCategory), landscapes);
+    EXPECT_FALSE(list->model()->hasChildren(found));
     SaveWindowArtefact(*window->Window());
 
     search->clear();
