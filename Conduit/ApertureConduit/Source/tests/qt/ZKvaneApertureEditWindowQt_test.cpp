@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -72,6 +74,36 @@ TEST_F(ApertureEditWindow, ACategoryDisablesApplyPresetAndAPresetShowsItsAuthorA
     Button("_applyPresetButton")->click();
     EXPECT_TRUE(runs.m_calls.empty()) << "a disabled button does nothing";
     EXPECT_FALSE(controller->SessionEnded());
+}
+
+TEST_F(ApertureEditWindow, APresetsPreviewImageIsShownInPlaceOfTheNoPreviewText)
+{
+    QImage picture(96, 64, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    WriteTestPreset("Portraits", "Amber", "Di", "with a picture", png.toBase64().toStdString());
+    WriteTestPreset("Portraits", "Broken Picture", "Ed", "not an image",
+                    QByteArray("no image").toBase64().toStdString());
+    ZKvaneApertureEdit session(manager.Table(), runs);
+    std::unique_ptr<ZKvaneApertureEditWindowQt> shown = ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+    ASSERT_NE(shown, nullptr);
+    session.editWindow(*shown);
+    shown->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->Window()));
+
+    ASSERT_TRUE(shown->SelectPreset("Portraits/Amber"));
+    auto* image = qobject_cast<QLabel*>(shown->Outlet("_presetImageView"));
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_FALSE(shown->Outlet("_noPreviewTextView")->isVisible());
+    SaveWindowArtefact(*shown->Window());
+
+    ASSERT_TRUE(shown->SelectPreset("Portraits/Broken Picture"));
+    EXPECT_FALSE(image->isVisible());
+    EXPECT_TRUE(shown->Outlet("_noPreviewTextView")->isVisible());
+    shown->Hide();
 }
 
 TEST_F(ApertureEditWindow, TypingASearchShowsTheResultsExpandedAtTheTop)

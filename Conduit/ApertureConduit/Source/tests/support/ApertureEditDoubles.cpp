@@ -47,16 +47,18 @@ int32_t RecordingImageRuns::ApplyLastEdit(const std::string& image)
 }
 
 std::string WriteTestPreset(const std::string& category, const std::string& name, const std::string& author,
-                            const std::string& description)
+                            const std::string& description, const std::string& previewBase64)
 {
     std::string folder;
     static_cast<void>(GetStackPresetFolderPath(folder));
     folder += "/" + category;
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + name + ".kvpe";
-    WriteFileText(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                        "<key>author</key><string>" +
-                            author + "</string>\n<key>description</key><string>" + description +
-                            "</string>\n</dict>\n</plist>\n");
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                       "<key>author</key><string>" +
+                       author + "</string>\n<key>description</key><string>" + description + "</string>\n";
+    if (!previewBase64.empty())
+        text += "<key>previewImage</key><data>" + previewBase64 + "</data>\n";
+    WriteFileText(path, text + "</dict>\n</plist>\n");
     return path;
 }

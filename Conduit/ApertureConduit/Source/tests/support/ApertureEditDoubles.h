@@ -45,7 +45,8 @@ private:
     int32_t Answer(const std::string& image) const { return image == m_failingImage ? -1 : 0; }
 };
 
-// Writes a preset file (author and description as given) in a category of
-// the presets folder of the current home; its path.
+// Writes a preset file (author, description and, when given, the base64
+// text of a preview image) in a category of the presets folder of the
+// current home; its path.
 std::string WriteTestPreset(const std::string& category, const std::string& name, const std::string& author,
-                            const std::string& description);
+                            const std::string& description, const std::string& previewBase64 = "");
