@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "ActionDescriptor.h"
 #include "InterPluginRegistry.h"
 #include "ProcessImage.h"
+#include "ZarvelActionSuites.h"
 #include "ZarvelErrors.h"
 
 namespace {
@@ -32,7 +34,7 @@ private:
 };
 
 int32_t Run(const char* imagePath, const char* presetPath, const char* automationPath, const char* filterPath,
-            int32_t playOption)
+            int32_t playOption, PIActionDescriptor settings = nullptr, ImageEditSettings* appliedSettings = nullptr)
 {
     if (!imagePath || !automationPath || !filterPath) {
         ZARVEL_LOG_EVENT(-1);
@@ -44,9 +46,13 @@ int32_t Run(const char* imagePath, const char* presetPath, const char* automatio
         request.automationPath = automationPath;
         request.filterPath = filterPath;
         request.playOption = playOption;
+        request.descriptor = settings;
         const ProcessImageResult result = ProcessImageWithPreset(request, presetPath);
-        if (result.status == 0)
+        if (result.status == 0) {
+            if (appliedSettings)
+                *appliedSettings = result.settings;
             return 0;
+        }
         ZarvelErrors::LogEntry("ProcessImage> %s\n", result.message.c_str());
         // A run with a preset answers -1; one without answers the run's own
         // status, so the caller can tell a cancel or the plug-in's code.
@@ -81,4 +87,23 @@ int32_t EditImageWithPreset(const char* imagePath, const char* presetPath, const
                             const char* filterPath)
 {
     return Run(imagePath, presetPath, automationPath, filterPath, kPlayWithDialog);
+}
+
+int32_t EditImageKeepingSettings(const char* imagePath, const char* presetPath, const char* automationPath,
+                                 const char* filterPath, ImageEditSettings& settings)
+{
+    return Run(imagePath, presetPath, automationPath, filterPath, kPlayWithDialog, nullptr, &settings);
+}
+
+int32_t ApplySettingsToImage(const char* imagePath, const ImageEditSettings& settings, const char* automationPath,
+                             const char* filterPath)
+{
+    // Only the filter's own recorded settings replay as the first run did;
+    // without them a silent run would apply something else.
+    if (!settings || !(settings->Find(keyProSettings) || settings->Find(keyWizardSettings))) {
+        ZARVEL_LOG_EVENT(-1);
+        return -1;
+    }
+    ActionDescriptorRecord step(*settings);
+    return Run(imagePath, nullptr, automationPath, filterPath, kPlaySilent, &step);
 }

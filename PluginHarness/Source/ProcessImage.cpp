@@ -3,6 +3,7 @@
 #include <new>
 #include <tuple>
 
+#include "ActionDescriptor.h"
 #include "HostDocumentFile.h"
 #include "HostProgress.h"
 #include "PSEmulator.h"
@@ -17,12 +18,12 @@ constexpr int32_t kCancelled = -128;
 ProcessImageResult Failure(int32_t status, std::string message)
 {
     ZARVEL_LOG_EVENT(status);
-    return {status, std::move(message)};
+    return {status, std::move(message), nullptr};
 }
 
 ProcessImageResult Cancelled(const std::string& image)
 {
-    return {kCancelled, image + ": cancelled; the file was not changed"};
+    return {kCancelled, image + ": cancelled; the file was not changed", nullptr};
 }
 
 ProcessImageResult Run(const ProcessImageRequest& request);
@@ -100,8 +101,11 @@ ProcessImageResult Run(const ProcessImageRequest& request)
         return Failure(kFailed, loaded.message());
     }
 
+    std::shared_ptr<const ActionDescriptorRecord> settings;
     if (const PSEntryPoint* entry = automation.IsLoaded() ? automation.GetEntryPoint(kPluginKindAutomation) : nullptr) {
-        const SPErr ran = host.CallAutomationPlugin(*entry, nullptr, request.descriptor, request.playOption);
+        PIActionDescriptor stepResult = nullptr;
+        const SPErr ran = host.CallAutomationPlugin(*entry, &stepResult, request.descriptor, request.playOption);
+        settings.reset(stepResult);
         if (HostProgress::Cancelled() || (ran == kCancelled && request.playOption != kPlayOptionSilent))
             return Cancelled(request.imagePath);
         // A silent run has no one to cancel it but Ctrl-C: -128 is the
@@ -122,7 +126,7 @@ ProcessImageResult Run(const ProcessImageRequest& request)
             return Cancelled(output);
         return Failure(kFailed, saved.message() + "; the original file is unchanged");
     }
-    return {};
+    return {0, {}, std::move(settings)};
 }
 
 }  // namespace

@@ -46,7 +46,13 @@ KalvaneCommand ParseImages(const std::vector<std::string>& arguments, Verb verb)
 {
     KalvaneCommand command;
     command.verb = verb;
-    for (size_t i = 1; i < arguments.size(); ++i) {
+    size_t first = 1;
+    // edit --versions: the images are the versions a photo host selected.
+    if (verb == Verb::kEdit && arguments.size() > 1 && arguments[1] == "--versions") {
+        command.versions = true;
+        first = 2;
+    }
+    for (size_t i = first; i < arguments.size(); ++i) {
         if (IsOption(arguments[i]) && arguments[i] != "-")
             return Error(arguments[0] + ": unknown option " + arguments[i]);
         command.images.push_back(arguments[i]);
@@ -123,6 +129,13 @@ Verbs:
         Open each image in turn in the Kalvane windows and save the result
         over the file when you apply; Cancel leaves the file as it was.
         Needs a display (DISPLAY or WAYLAND_DISPLAY).
+  edit --versions IMAGE...
+        Hand the images to the edit plug-in (KalvaneApertureEdit.plugin) as
+        the versions a photo host selected: its presets window applies a
+        preset to all of them (asking first above 10), or opens the first in
+        the Kalvane windows and gives the others the same result; Cancel
+        leaves every file as it was. Exits with 130 when the session was
+        cancelled or a run failed (the event log says which).
   batch [SETTINGS.kvbp]
         Run a saved batch from its settings file without any window, with
         its progress on standard error (Ctrl-C stops after the file in

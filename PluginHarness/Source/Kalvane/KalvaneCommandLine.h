@@ -10,6 +10,7 @@ struct KalvaneCommand {
     std::string preset;               // apply: a preset name or file
     std::vector<std::string> images;  // apply, edit; copy: input then output
     std::string output;               // apply: -o
+    bool versions = false;            // edit: the images go to the edit plug-in
     std::string settings;             // batch: a settings file, or empty
     std::string error;                // a usage error, for the user
 };

@@ -14,6 +14,7 @@
 #include "ImageEditExports.h"
 #include "ImageIO/ImageFile.h"
 #include "KalvaneCommandLine.h"
+#include "KalvaneEditVersions.h"
 #include "KalvanePlugIns.h"
 #include "KalvanePresets.h"
 #include "PSEmulator.h"
@@ -118,6 +119,8 @@ int Edit(const KalvaneCommand& command)
         return Complain("edit: no display to show the windows on (DISPLAY and WAYLAND_DISPLAY are not set); "
                         "'kalvane apply' works without one",
                         kExitFailed);
+    if (command.versions)
+        return RunEditPlugInOnVersions(command.images);
     return RunImages(command, nullptr, kPlayWithDialog);
 }
 

@@ -9,6 +9,7 @@ namespace KalvanePlugIns {
 
 constexpr const char* kFilterBundle = "KalvaneFilterStub.plugin";
 constexpr const char* kAutomationBundle = "KalvaneBatch.plugin";
+constexpr const char* kApertureEditBundle = "KalvaneApertureEdit.plugin";
 
 // "<folder of the program>/PlugIns"; empty when the program's own path
 // cannot be read.

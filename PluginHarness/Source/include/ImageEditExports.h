@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 // The two entry points that edit one image file, exported by name: each
 // runs the automation plug-in on the file inside a fresh emulated host and
@@ -27,3 +28,18 @@ struct ProcessImageResult;
 // The run behind both exports, for callers that want the message: the
 // preset (or none) handed over under 'KaLv' for the run only.
 ProcessImageResult ProcessImageWithPreset(const ProcessImageRequest& request, const char* presetPath);
+
+struct ActionDescriptorRecord;
+
+// The settings one interactive run applied (its automation step's result
+// descriptor), for giving other images the same result.
+using ImageEditSettings = std::shared_ptr<const ActionDescriptorRecord>;
+
+// EditImageWithPreset that also hands back, on success, the settings the
+// run applied: whatever mode the user finished in.
+int32_t EditImageKeepingSettings(const char* imagePath, const char* presetPath, const char* automationPath,
+                                 const char* filterPath, ImageEditSettings& settings);
+// Replays such settings silently on another image; -1 (logged) when they
+// hold no recorded settings of the filter.
+int32_t ApplySettingsToImage(const char* imagePath, const ImageEditSettings& settings, const char* automationPath,
+                             const char* filterPath);

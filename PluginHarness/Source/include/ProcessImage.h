@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "ImageIO/ImageLayout.h"
@@ -24,6 +25,10 @@ struct ProcessImageRequest {
 struct ProcessImageResult {
     int32_t status = 0;  // 0, -128 cancelled, else -1 or the harness's 16-bit code
     std::string message;  // for the user when status is not 0
+    // The automation step's result descriptor of a successful run: the
+    // settings the filter applied, which a silent run of the same plug-ins
+    // replays as they are.
+    std::shared_ptr<const ActionDescriptorRecord> settings;
 };
 
 ProcessImageResult ProcessImage(const ProcessImageRequest& request);

@@ -62,8 +62,8 @@ TEST_F(KalvaneProgram, HelpDocumentsEveryVerb)
 {
     const CommandRun run = RunCommand(kProgram + " --help");
     EXPECT_EQ(run.status, 0);
-    for (const char* text : {"apply --preset NAME|FILE IMAGE... [-o OUT]", "edit IMAGE...", "batch [SETTINGS.kvbp]",
-                             "copy IMAGE OUT", "--version", "Ctrl-C"})
+    for (const char* text : {"apply --preset NAME|FILE IMAGE... [-o OUT]", "edit IMAGE...", "edit --versions IMAGE...",
+                             "batch [SETTINGS.kvbp]", "copy IMAGE OUT", "--version", "Ctrl-C"})
         EXPECT_NE(run.output.find(text), std::string::npos) << text;
     EXPECT_EQ(RunCommand(kProgram + " apply --help").output, run.output);
     const CommandRun version = RunCommand(kProgram + " --version");
@@ -271,6 +271,11 @@ TEST(KalvaneCommandLine, VerbsAndOptionsAreRead)
     EXPECT_EQ(batch.settings, "run.kvbp");
     EXPECT_EQ(ParseKalvaneCommand({"batch"}).settings, "");
     EXPECT_EQ(ParseKalvaneCommand({"edit", "a.jpg"}).verb, KalvaneCommand::Verb::kEdit);
+    EXPECT_FALSE(ParseKalvaneCommand({"edit", "a.jpg"}).versions);
+    const KalvaneCommand versions = ParseKalvaneCommand({"edit", "--versions", "a.jpg", "b.tif"});
+    EXPECT_EQ(versions.verb, KalvaneCommand::Verb::kEdit);
+    EXPECT_TRUE(versions.versions);
+    EXPECT_EQ(versions.images, (std::vector<std::string>{"a.jpg", "b.tif"}));
 }
 
 TEST(KalvaneCommandLine, MistakesAreExplained)
@@ -284,6 +289,8 @@ TEST(KalvaneCommandLine, MistakesAreExplained)
         {{"apply", "--preset"}, "--preset needs a value"},
         {{"apply", "--preset", "W", "--quality", "3", "a.jpg"}, "unknown option --quality"},
         {{"edit"}, "at least one image"},
+        {{"edit", "--versions"}, "at least one image"},
+        {{"edit", "a.jpg", "--versions"}, "unknown option --versions"},
         {{"batch", "a.kvbp", "b.kvbp"}, "at most one settings file"},
         {{"paint"}, "unknown verb paint"},
     };

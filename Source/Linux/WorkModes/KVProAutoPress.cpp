@@ -7,12 +7,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStringList>
-#include <QTimer>
-
-#include <cstdlib>
 
 #include "Kalvane_ProDialogQt.h"
 #include "Kalvane_WizardDialogQt.h"
+#include "ZarvelWindowScript.h"
 
 namespace {
 
@@ -71,19 +69,5 @@ void KVProAutoPress::ArmFromEnvironment(Kalvane_WizardDialogQt& window) { ArmFro
 
 void KVProAutoPress::ArmFromEnvironment(QDialog& window)
 {
-    const char* script = std::getenv(kVariable);
-    if (script == nullptr || *script == '\0')
-        return;
-    const QStringList steps = QString::fromUtf8(script).split(';', Qt::SkipEmptyParts);
-    // Owned by the window: it goes with it.
-    auto* timer = new QTimer(&window);
-    QObject::connect(timer, &QTimer::timeout, [&window, timer, steps] {
-        // Shown only by its modal run.
-        if (!window.isVisible())
-            return;
-        timer->stop();
-        for (const QString& step : steps)
-            Act(window, step);
-    });
-    timer->start(100);
+    ZarvelArmWindowScript(window, [&window](const QString& step) { Act(window, step); });
 }

@@ -1,0 +1,17 @@
+#include "ZKvaneApertureHarnessRuns.h"
+
+int32_t ZKvaneApertureHarnessRuns::ApplyPreset(const std::string& image, const std::string& preset)
+{
+    return ApplyPresetToImage(image.c_str(), preset.c_str(), m_automationPath.c_str(), m_filterPath.c_str());
+}
+
+int32_t ZKvaneApertureHarnessRuns::Edit(const std::string& image, const std::string* preset)
+{
+    return EditImageKeepingSettings(image.c_str(), preset ? preset->c_str() : nullptr, m_automationPath.c_str(),
+                                    m_filterPath.c_str(), m_lastEdit);
+}
+
+int32_t ZKvaneApertureHarnessRuns::ApplyLastEdit(const std::string& image)
+{
+    return ApplySettingsToImage(image.c_str(), m_lastEdit, m_automationPath.c_str(), m_filterPath.c_str());
+}

@@ -1,0 +1,164 @@
+// The presets window on the test display: its interface file, the preset
+// list over a real presets folder, the selection's effect on Apply Preset
+// and the description, and the search. Each state is kept as a screenshot.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QtTest/QTest>
+
+#include <memory>
+
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "WindowArtefacts.h"
+#include "ZKvaneApertureEdit.h"
+#include "ZKvaneApertureEditWindowQt.h"
+#include "ZarvelPreferences.h"
+#include "support/ApertureEditDoubles.h"
+
+namespace {
+
+class ApertureEditWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtTestApp();
+        WriteTestPreset("Portraits", "Soft Skin", "Ann", "gentle light on faces");
+        WriteTestPreset("Portraits", "Studio", "Bo", "");
+        WriteTestPreset("Landscapes", "Golden Hour", "Cy", "warm evening light");
+        window = ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+        ASSERT_NE(window, nullptr);
+        controller = std::make_unique<ZKvaneApertureEdit>(manager.Table(), runs);
+        controller->editWindow(*window);
+        window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    }
+    void TearDown() override
+    {
+        if (window)
+            window->Hide();
+    }
+    QAbstractButton* Button(const char* name) { return qobject_cast<QAbstractButton*>(window->Outlet(name)); }
+    QString Text(const char* name) { return qobject_cast<QLabel*>(window->Outlet(name))->text(); }
+
+    ScopedTestHome home;
+    RecordingEditManager manager{{"/photos/1.tif", "/photos/2.tif"}};
+    RecordingImageRuns runs;
+    std::unique_ptr<ZKvaneApertureEditWindowQt> window;
+    std::unique_ptr<ZKvaneApertureEdit> controller;
+};
+
+TEST_F(ApertureEditWindow, ACategoryDisablesApplyPresetAndAPresetShowsItsAuthorAndDescription)
+{
+    ASSERT_NE(window->SelectedItem(), nullptr);
+    EXPECT_EQ(window->SelectedItem()->name, "Landscapes");
+    EXPECT_FALSE(Button("_applyPresetButton")->isEnabled());
+    EXPECT_TRUE(Button("_openButton")->isEnabled());
+    EXPECT_EQ(Text("_descriptionField"), "Select a preset to see its description");
+    SaveWindowArtefact(*window->Window(), "category");
+
+    ASSERT_TRUE(window->SelectPreset("Portraits/Soft Skin"));
+    EXPECT_TRUE(Button("_applyPresetButton")->isEnabled());
+    EXPECT_EQ(Text("_descriptionField"), "Author: Ann\nDescription: gentle light on faces");
+    EXPECT_TRUE(window->Outlet("_noPreviewTextView")->isVisible());
+    SaveWindowArtefact(*window->Window(), "preset");
+
+    ASSERT_TRUE(window->SelectPreset("Portraits"));
+    EXPECT_FALSE(Button("_applyPresetButton")->isEnabled());
+    Button("_applyPresetButton")->click();
+    EXPECT_TRUE(runs.m_calls.empty()) << "a disabled button does nothing";
+    EXPECT_FALSE(controller->SessionEnded());
+}
+
+TEST_F(ApertureEditWindow, APresetsPreviewImageIsShownInPlaceOfTheNoPreviewText)
+{
+    QImage picture(96, 64, QImage::Format_RGB32);
+    picture.fill(QColor(200, 120, 40));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    WriteTestPreset("Portraits", "Amber", "Di", "with a picture", png.toBase64().toStdString());
+    WriteTestPreset("Portraits", "Broken Picture", "Ed", "not an image",
+                    QByteArray("no image").toBase64().toStdString());
+    ZKvaneApertureEdit session(manager.Table(), runs);
+    std::unique_ptr<ZKvaneApertureEditWindowQt> shown = ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+    ASSERT_NE(shown, nullptr);
+    session.editWindow(*shown);
+    shown->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->Window()));
+
+    ASSERT_TRUE(shown->SelectPreset("Portraits/Amber"));
+    auto* image = qobject_cast<QLabel*>(shown->Outlet("_presetImageView"));
+    EXPECT_TRUE(image->isVisible());
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_FALSE(shown->Outlet("_noPreviewTextView")->isVisible());
+    SaveWindowArtefact(*shown->Window());
+
+    ASSERT_TRUE(shown->SelectPreset("Portraits/Broken Picture"));
+    EXPECT_FALSE(image->isVisible());
+    EXPECT_TRUE(shown->Outlet("_noPreviewTextView")->isVisible());
+    shown->Hide();
+}
+
+TEST_F(ApertureEditWindow, TypingASearchShowsTheResultsExpandedAtTheTop)
+{
+    auto* search = qobject_cast<QLineEdit*>(window->Outlet("_searchField"));
+    ASSERT_NE(search, nullptr);
+    QTest::keyClicks(search, "LIGHT");
+    auto* list = qobject_cast<QTreeView*>(window->Outlet("_presetList"));
+    const QModelIndex results = list->model()->index(0, 0);
+    EXPECT_EQ(results.data().toString(), "Search Results");
+    EXPECT_TRUE(list->isExpanded(results));
+    EXPECT_EQ(list->model()->rowCount(results), 2);
+    const QModelIndex found = list->model()->index(0, 0, results);
+    EXPECT_EQ(found.data().toString(), "Golden Hour");
+    // The same preset is a row of its own under its category.
+    const QModelIndex landscapes = list->model()->index(1, 0);
+    const QModelIndex inCategory = list->model()->index(0, 0, landscapes);
+    EXPECT_EQ(inCategory.data().toString(), "Golden Hour");
+    EXPECT_NE(found, inCategory);
+    EXPECT_EQ(list->model()->parent(found), results);
+    EXPECT_EQ(list->model()->parent(inCategory), landscapes);
+    EXPECT_FALSE(list->model()->hasChildren(found));
+    SaveWindowArtefact(*window->Window());
+
+    search->clear();
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "Landscapes");
+}
+
+TEST_F(ApertureEditWindow, AStoredFrameIsTakenUnlessItLiesOnNoScreen)
+{
+    struct Case {
+        const char* stored;
+        bool taken;
+    };
+    for (const Case& c : {Case{"30 40 400 500", true}, Case{"50000 50000 420 560", false}, Case{"junk", false}}) {
+        SCOPED_TRACE(c.stored);
+        ZarvelPreferences preferences(ZKvaneApertureEdit::kPlugInIdentifier);
+        ASSERT_EQ(preferences.putString(ZKvaneApertureEdit::kWindowPositionKey, c.stored), 0);
+        ASSERT_EQ(preferences.synchronize(), 0);
+        std::unique_ptr<ZKvaneApertureEditWindowQt> another =
+            ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+        ASSERT_NE(another, nullptr);
+        const std::string initial = another->SavedFrame();
+        ZKvaneApertureEdit session(manager.Table(), runs);
+        session.editWindow(*another);
+        EXPECT_EQ(another->SavedFrame(), c.taken ? std::string(c.stored) : initial);
+    }
+}
+
+TEST_F(ApertureEditWindow, OpenAsksFirstWithTwoVersionsAndItsCancelEndsTheSessionCancelled)
+{
+    window->SetScriptedConfirmation(false);
+    Button("_openButton")->click();
+    EXPECT_TRUE(runs.m_calls.empty());
+    EXPECT_EQ(manager.m_cancelled, 1);
+}
+
+} // namespace
