@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLayout>
@@ -55,6 +56,8 @@ const KVBatchPaneFile kBatchPaneFiles[] = {
 
 constexpr int kBatchMaxNamingRows = 6;
 
+
+
 QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), int(text.size())); }
 
 // A label shows disabled by its colour; it is never disabled as a control.
@@ -68,6 +71,42 @@ void ShowLabelEnabled(QLabel& label, bool enabled)
 
 } // namespace
 
+// The dialog shows no pop-up tool tips: the description line under the
+// tabs shows the tip of the enabled control under the mouse.
+class KVBatchDescriptionLine final : public QObject {
+public:
+    KVBatchDescriptionLine(QObject* parent, QLabel* line) : QObject(parent), m_line(line) {}
+
+    // Takes over the tips of the widget and of everything in it.
+    void Collect(QWidget& widget)
+    {
+        QList<QWidget*> widgets = widget.findChildren<QWidget*>();
+        widgets.append(&widget);
+        for (QWidget* w : widgets) {
+            if (w->toolTip().isEmpty())
+                continue;
+            w->setProperty(kDescription, w->toolTip());
+            w->setToolTip({});
+            w->installEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (m_line != nullptr && widget != nullptr && event->type() == QEvent::Enter)
+            m_line->setText(widget->isEnabled() ? widget->property(kDescription).toString() : QString());
+        else if (m_line != nullptr && event->type() == QEvent::Leave)
+            m_line->clear();
+        return false;
+    }
+
+private:
+    static constexpr const char* kDescription = "kvDescription";
+    QLabel* m_line;
+};
+
 std::unique_ptr<Kalvane_BatchDialogQt> Kalvane_BatchDialogQt::Make()
 {
     std::unique_ptr<Kalvane_BatchDialogQt> window(new Kalvane_BatchDialogQt);
@@ -75,6 +114,9 @@ std::unique_ptr<Kalvane_BatchDialogQt> Kalvane_BatchDialogQt::Make()
     if (!window->m_window || !window->LoadPanes())
         return nullptr;
     window->Connect(*window->m_window, KVBatchPane::kDialog, 0);
+    window->m_description =
+        new KVBatchDescriptionLine(window->m_window.get(), KVOutlet<QLabel>(*window->m_window, "_descriptionField"));
+    window->m_description->Collect(*window->m_window);
     KVBatchWindowScript::ArmFromEnvironment(*window->m_window);
     return window;
 }
@@ -202,6 +244,8 @@ void Kalvane_BatchDialogQt::SetNamingRowCount(int count)
         holder->layout()->addWidget(row);
         m_namingRows.push_back(row);
         Connect(*row, KVBatchPane::kNaming, i);
+        if (m_description != nullptr)
+            m_description->Collect(*row);
     }
     // Tab goes through the rows' text fields in order.
     for (size_t i = 1; i < m_namingRows.size(); ++i)

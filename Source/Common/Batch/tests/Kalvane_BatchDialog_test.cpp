@@ -3,6 +3,10 @@
 // profiles, Apply and Cancel.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "BatchSettings.h"
 #include "Kalvane_BatchDialog.h"
@@ -296,6 +300,40 @@ TEST_F(BatchDialogTest, ApplyValidatesAndCancelKeepsTheEdits)
     });
     EXPECT_EQ(dialog->DoModal(), kBatchDialogCancelled);
     EXPECT_TRUE(settings.sourceIncludeSubfolders);
+}
+
+TEST_F(BatchDialogTest, SettingsFilesAreSavedAndLoadedAndABadOneChangesNothing)
+{
+    const std::string folder = ::testing::TempDir() + "batch-dialog-files-" + std::to_string(getpid());
+    std::filesystem::create_directories(folder);
+    settings.sourceFolder = "/photos";
+    settings.fileType = BatchSettings::kFileTIFF;
+    Open();
+    window.QueueChoice(folder + "/saved.kvbp");
+    dialog->Clicked(DialogOutlet("saveButton"));
+    EXPECT_EQ(window.SettingsFolder(), "/presets");
+
+    // Edited after saving; loading brings the saved record back into the
+    // controls.
+    dialog->Selected(DialogOutlet("fileTypePopup"), BatchSettings::kFileJPEG, "JPEG");
+    dialog->Selected(DialogOutlet("srcTypePopup"), 1, "");
+    window.QueueChoice(folder + "/saved.kvbp");
+    dialog->Clicked(DialogOutlet("loadButton"));
+    EXPECT_EQ(settings.fileType, BatchSettings::kFileTIFF);
+    EXPECT_EQ(window.Get(DialogOutlet("fileTypePopup")).selected, BatchSettings::kFileTIFF);
+    EXPECT_EQ(window.Get(DialogOutlet("srcTypePopup")).selected, 0);
+    EXPECT_TRUE(Enabled(DialogOutlet("srcChooseButton")));
+    EXPECT_EQ(Text(DialogOutlet("srcPathText")), "/photos");
+
+    std::ofstream(folder + "/bad.kvbp") << "not a property list";
+    dialog->Selected(DialogOutlet("fileTypePopup"), BatchSettings::kFileJPEG, "JPEG");
+    window.QueueChoice(folder + "/bad.kvbp");
+    dialog->Clicked(DialogOutlet("loadButton"));
+    EXPECT_EQ(settings.fileType, BatchSettings::kFileJPEG);
+    // Nor were the controls shown again (the headless pop-up still holds
+    // what the last load showed).
+    EXPECT_EQ(window.Get(DialogOutlet("fileTypePopup")).selected, BatchSettings::kFileTIFF);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "Kalvane_BatchDialogWindow.h"
 
+class KVBatchDescriptionLine;
 class QDialog;
 class QWidget;
 
@@ -15,7 +16,8 @@ class QWidget;
 // "Kalvane_BatchNamingViewMac" per naming row) loaded into the window's
 // pane placeholders. Every control reports its user actions to the
 // controller by pane and outlet name; what the controller shows does not
-// come back as an action. Labels are disabled by their colour only.
+// come back as an action. Labels are disabled by their colour only. The
+// controls' tips show in the description line, not as pop-ups.
 class Kalvane_BatchDialogQt final : public Kalvane_BatchDialogWindow {
 public:
     // Null when an interface file cannot be loaded (logged).
@@ -52,4 +54,5 @@ private:
     QWidget* m_panes[int(KVBatchPane::kNaming)] = {};
     std::vector<QWidget*> m_namingRows;
     KVBatchDialogActions* m_actions = nullptr;
+    KVBatchDescriptionLine* m_description = nullptr;  // owned by the window
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +79,12 @@ TEST_F(BatchDialogQtTest, OpenDocumentsDisableWhatOnlyAFolderRunUses)
     Open(true);
     const int32_t result = Run([&](QDialog& shown) {
         SaveWindowArtefact(shown, "folder-run");
+        // The tip of the control under the mouse shows in the description
+        // line, and never as a pop-up.
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(Dialog<QWidget>("srcChooseButton"), &enter);
+        EXPECT_EQ(Dialog<QLabel>("_descriptionField")->text(), "The folder whose images the batch corrects.");
+        EXPECT_TRUE(Dialog<QWidget>("srcChooseButton")->toolTip().isEmpty());
         Dialog<QComboBox>("srcTypePopup")->setCurrentIndex(1);
         emit Dialog<QComboBox>("srcTypePopup")->activated(1);
         EXPECT_EQ(settings.sourceType, 1);
@@ -86,6 +93,9 @@ TEST_F(BatchDialogQtTest, OpenDocumentsDisableWhatOnlyAFolderRunUses)
             EXPECT_FALSE(Dialog<QWidget>(outlet)->isEnabled()) << outlet;
         EXPECT_FALSE(At(KVBatchPane::kNaming, "nameType", 1)->isEnabled());
         EXPECT_FALSE(At(KVBatchPane::kFileResize, "resizeCheckbox")->isEnabled());
+        // A disabled control describes nothing.
+        QApplication::sendEvent(Dialog<QWidget>("srcChooseButton"), &enter);
+        EXPECT_EQ(Dialog<QLabel>("_descriptionField")->text(), "");
         // A label stays enabled as a control; its colour tells.
         EXPECT_TRUE(Dialog<QLabel>("srcPathTitle")->isEnabled());
         EXPECT_NE(Dialog<QLabel>("srcPathTitle")->palette().color(QPalette::WindowText),
