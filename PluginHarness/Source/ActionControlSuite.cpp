@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "ActionDescriptorSuite.h"
 #include "ActionReferenceSuite.h"
 #include "HostEventTarget.h"
 #include "PSEntryPoint.h"
@@ -91,6 +92,20 @@ DescriptorTypeID ActionControlSuite::TypeIDOfStringID(const char* stringID)
         if (std::strcmp(stringID, kHostStringIDs[i]) == 0)
             return eventRasterizeLayer + i;
     return 0;
+}
+
+void ActionControlSuite::PutHostVersion(PIActionDescriptor application)
+{
+    const PSActionDescriptorProcs& d = ActionDescriptorSuite::Procs();
+    PIActionDescriptor version = nullptr;
+    if (application == nullptr || d.Make(&version) != kSPNoError)
+        return;
+    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsM"), int32_t(kKalvaneHostVersionProperty >> 16)));
+    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsN"), int32_t((kKalvaneHostVersionProperty >> 8) & 0xFF)));
+    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsF"), int32_t(kKalvaneHostVersionProperty & 0xFF)));
+    const DescriptorKeyID key = TypeIDOfStringID("hostVersion");
+    static_cast<void>(d.PutObject(application, key, key, version));
+    d.Free(version);
 }
 
 bool ActionControlSuite::IsHostQuery(const ActionReferenceRecord& r)

@@ -13,6 +13,11 @@ public:
     // functions look up, TypeIDToStringID's too); 0 when neither knows it.
     static DescriptorTypeID TypeIDOfStringID(const char* stringID);
 
+    // Adds the host's version (kKalvaneHostVersionProperty) to the
+    // application's descriptor, as its "hostVersion" object of major,
+    // minor and fix numbers: the plug-ins gate their panels on it.
+    static void PutHostVersion(PIActionDescriptor application);
+
     // Whether the host answers a query with this reference.
     [[nodiscard]] static bool IsHostQuery(const struct ActionReferenceRecord& reference);
 };

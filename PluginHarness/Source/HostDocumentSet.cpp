@@ -458,6 +458,7 @@ PIActionDescriptor HostDocumentSet::ApplicationDescriptor() const
         return nullptr;
     static_cast<void>(D().PutString(d, ZarvelFourCC("HstN"), "Harbrix"));
     static_cast<void>(D().PutInteger(d, ZarvelFourCC("NmbD"), int32_t(m_documents.size())));
+    ActionControlSuite::PutHostVersion(d);
     return d;
 }
 

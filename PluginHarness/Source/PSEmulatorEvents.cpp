@@ -322,8 +322,10 @@ constexpr DescriptorKeyID keyMode = ZarvelFourCC("Md  ");
 PIActionDescriptor PSEmulator::NewApplicationDescriptor() const
 {
     PIActionDescriptor d = nullptr;
-    if (D().Make(&d) == kSPNoError)
+    if (D().Make(&d) == kSPNoError) {
         static_cast<void>(D().PutString(d, ZarvelFourCC("HstN"), "Harbrix"));
+        ActionControlSuite::PutHostVersion(d);
+    }
     return d;
 }
 

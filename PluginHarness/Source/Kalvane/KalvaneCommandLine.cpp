@@ -139,8 +139,9 @@ Verbs:
   batch [SETTINGS.kvbp]
         Run a saved batch from its settings file without any window, with
         its progress on standard error (Ctrl-C stops after the file in
-        hand). Without a file: the batch window, which this build does not
-        have yet.
+        hand); a file the batch would overwrite stops it instead. Without
+        a file: the batch window, where you prepare the batch, save its
+        settings and run it with its progress panel. Needs a display.
   copy IMAGE OUT
         Open the image in the host and save it as OUT without running any
         plug-in (the kind of OUT follows its name: .tif, .jpg, .png, .psd).

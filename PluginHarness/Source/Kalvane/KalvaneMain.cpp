@@ -154,12 +154,14 @@ int Batch(const KalvaneCommand& command)
 {
     if (const std::string missing = MissingPlugIns("run a batch"); !missing.empty())
         return Complain(missing, kExitMissingPlugIn);
-    if (command.settings.empty())
-        return Complain("batch: the batch window needs the Kalvane windows, which this build does not have yet; "
+    const bool withWindow = command.settings.empty();
+    // Without a display the batch window cannot open: say so rather than wait.
+    if (withWindow && !HasDisplay())
+        return Complain("batch: no display to show the batch window on (DISPLAY and WAYLAND_DISPLAY are not set); "
                         "run a saved batch with: kalvane batch SETTINGS.kvbp",
-                        kExitUsage);
+                        kExitFailed);
     struct stat about {};
-    if (stat(command.settings.c_str(), &about) != 0)
+    if (!withWindow && stat(command.settings.c_str(), &about) != 0)
         return Complain(command.settings + ": no such batch settings file", kExitUsage);
     const std::string automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
     PSPlugin automation(automationPath.c_str());
@@ -174,9 +176,11 @@ int Batch(const KalvaneCommand& command)
     const PSActionDescriptorProcs& d = ActionDescriptorSuite::Procs();
     PIActionDescriptor descriptor = nullptr;
     if (d.Make(&descriptor) != 0 ||
-        d.PutString(descriptor, ZarvelFourCC("Path"), command.settings.c_str()) != 0)
+        (!withWindow && d.PutString(descriptor, ZarvelFourCC("Path"), command.settings.c_str()) != 0))
         return Complain("out of memory", kExitFailed);
-    const SPErr ran = PSEmulator::CallAutomationEntry(*entry, nullptr, descriptor, kPlaySilent);
+    // A saved batch plays silently; the window's batch shows its panels.
+    const SPErr ran =
+        PSEmulator::CallAutomationEntry(*entry, nullptr, descriptor, withWindow ? kPlayWithDialog : kPlaySilent);
     d.Free(descriptor);
     if (ran == -128 || HostProgress::Cancelled())
         return Complain("the batch was cancelled", kExitCancelled);

@@ -1,5 +1,6 @@
 #include "BatchLog.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "BatchSettings.h"
@@ -89,6 +90,36 @@ std::string HtmlEncode(const std::string& text)
     return out;
 }
 
+namespace {
+
+constexpr int kBatchLogMaxNamesASecond = 1000;
+
+// The page of a run started in the same second as another (two batches at
+// once, or one right after the other) gets a number of its own: no run's
+// log replaces another's. The name is reserved by creating the file.
+std::string ReserveLogPath(const std::string& folder, const std::string& stem)
+{
+    std::string first;
+    for (int n = 1; n <= kBatchLogMaxNamesASecond; ++n) {
+        std::string path = folder;
+        AppendPathComponent(path, stem + (n == 1 ? std::string() : " " + std::to_string(n)) + ".html");
+        if (n == 1)
+            first = path;
+        errno = 0;
+        if (std::FILE* file = std::fopen(path.c_str(), "wx")) {
+            std::fclose(file);
+            return path;
+        }
+        // A folder that cannot take the file: saving the page reports it.
+        if (errno != EEXIST)
+            return first;
+    }
+    ZarvelErrors::LogEntry("BatchLog> every log name of this second is taken in %s\n", folder.c_str());
+    return first;
+}
+
+} // namespace
+
 BatchLog::BatchLog(const BatchRunTotals& owner) : BatchLog(owner, LocalNow()) {}
 
 BatchLog::BatchLog(const BatchRunTotals& owner, const std::tm& start) : m_owner(owner)
@@ -103,7 +134,7 @@ BatchLog::BatchLog(const BatchRunTotals& owner, const std::tm& start) : m_owner(
     m_path = SpecialFolderPath(kZarvelLogsFolder);
     AppendPathComponent(m_path, kLogFolder);
     static_cast<void>(MakeFolders(m_path, 0755));
-    AppendPathComponent(m_path, std::string(kLogTitle) + fileDate + ".html");
+    m_path = ReserveLogPath(m_path, std::string(kLogTitle) + fileDate);
 }
 
 BatchResult& BatchLog::NewResult() { return m_results.emplace_back(); }

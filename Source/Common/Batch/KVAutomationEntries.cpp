@@ -10,6 +10,7 @@
 #include "HostActions.h"
 #include "KVAutomationCall.h"
 #include "KVAutomationServices.h"
+#include "KVBatchWindowsModule.h"
 #include "KVFilterDriving.h"
 #include "KVFilterHelper.h"
 #include "KVScriptParams.h"
@@ -139,6 +140,8 @@ int32_t RunLoop(const std::string& preset)
             if (state == nullptr)
                 return result;
             gBatchHostVersion = HostVersion();
+            // The batch windows are loaded only now, and only with a display.
+            static_cast<void>(KVLoadBatchWindowsModule());
             const int32_t batch = DoBatch(state);
             KVSettingsHandOver::Delete(state);
             if (batch != kBatchDialogCancelled)
@@ -188,6 +191,7 @@ SPErr BatchDoIt()
         return RunSavedBatch(path);
     ZarvelPhotoshopUtils::showHideHostWindows(false, gBatchHostVersion);
     SetupApplyToNewLayerStatus();
+    static_cast<void>(KVLoadBatchWindowsModule());
     int32_t result = DoBatch(nullptr);
     ZarvelPhotoshopUtils::showHideHostWindows(true, gBatchHostVersion);
     // A cancelled dialog is no failure; a batch that could not run is.

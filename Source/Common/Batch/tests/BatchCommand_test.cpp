@@ -135,6 +135,9 @@ TEST_F(BatchCommand, ASavedBatchCorrectsResizesAndSavesEveryFileAndNeverOverwrit
 TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
 {
     std::ofstream(root / "junk.kvbp") << "not a property list";
+    // The batch window needs a display; without one the command says so.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     BatchSettings missing = settings;
     missing.sourceFolder = root / "nowhere";
     BatchSettings relative = settings;
@@ -148,7 +151,7 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
                           Case{"batch '" + (root / "absent.kvbp").string() + "'", 2, "no such batch settings file"},
                           Case{"batch " + Save(missing, "missing.kvbp"), 1, "Could not find the source folder."},
                           Case{"batch " + Save(relative, "relative.kvbp"), 1, "must be full paths"},
-                          Case{"batch", 2, "needs the Kalvane windows"}}) {
+                          Case{"batch", 1, "no display to show the batch window on"}}) {
         const KalvaneRun run = RunKalvane(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;

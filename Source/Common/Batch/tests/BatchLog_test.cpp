@@ -197,6 +197,22 @@ TEST_F(BatchLogPage, ALogThatCannotBeWrittenIsReportedOnlyToTheEventLog)
     EXPECT_FALSE(log.SaveLog());
 }
 
+TEST_F(BatchLogPage, RunsStartedInTheSameSecondKeepTheirOwnPages)
+{
+    run.total = 1;
+    FakeRun other;
+    other.total = 2;
+    BatchLog first(run, YearsLastSecond());
+    BatchLog second(other, YearsLastSecond());
+    EXPECT_EQ(first.Path(), home.state() + "/Kalvane Logs/Kalvane Batch Log 091231-235959.html");
+    EXPECT_EQ(second.Path(), home.state() + "/Kalvane Logs/Kalvane Batch Log 091231-235959 2.html");
+    first.status = second.status = BatchLog::kFinished;
+    ASSERT_TRUE(second.SaveLog());
+    ASSERT_TRUE(first.SaveLog());
+    EXPECT_NE(ReadFileText(first.Path()).find("Total 1 files."), std::string::npos);
+    EXPECT_NE(ReadFileText(second.Path()).find("Total 2 files."), std::string::npos);
+}
+
 TEST(HtmlEncode, TheFiveCharactersAndNothingElse)
 {
     EXPECT_EQ(HtmlEncode("plain é text/"), "plain é text/");

@@ -494,6 +494,90 @@ TEST_F(BatchProcessTest, AnEmptyFolderIsARunOfNoFiles)
     EXPECT_EQ(html.find("<table"), std::string::npos);
 }
 
+TEST_F(BatchProcessTest, AReadOnlyDestinationFolderIsStatusFiveAndNothingIsOpened)
+{
+    WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_exec);
+    // A privileged user writes into it all the same: nothing to check then.
+    const bool writable = std::ofstream(destination / "probe").good();
+    fs::remove(destination / "probe");
+    if (writable) {
+        fs::permissions(destination, fs::perms::owner_all);
+        GTEST_SKIP() << "this user may write into a read-only folder";
+    }
+    int32_t status = -1;
+    const std::vector<BatchResult> results = Run(&status);
+    fs::permissions(destination, fs::perms::owner_all);
+    EXPECT_EQ(status, BatchLog::kDestinationUnwritable);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(host.Count(), 0u);
+}
+
+TEST_F(BatchProcessTest, ACancelBeforeTheThirdFileKeepsTheFirstTwo)
+{
+    for (int i = 0; i < 4; ++i)
+        WriteImage(source / ("f" + std::to_string(i) + ".png"), Gradient(3, 8, 8), ImageFormat::kPng);
+    settings.fileType = BatchSettings::kFileAsSource;
+    progress.stopAt = 2;
+    int32_t status = -1;
+    const std::vector<BatchResult> results = Run(&status);
+    EXPECT_EQ(status, BatchLog::kCancelled);
+    // The third is logged as not started; the fourth not at all.
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].status, 0);
+    EXPECT_EQ(results[1].status, 0);
+    EXPECT_TRUE(results[2].source.empty());
+    size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(destination)) {
+        EXPECT_EQ(ReadImage(entry.path()).width, 8) << entry.path();
+        ++written;
+    }
+    EXPECT_EQ(written, 2u);
+    EXPECT_EQ(host.Count(), 0u);
+}
+
+// Three files meet three files of a first run; each answer decides what is
+// asked again and what the folder holds afterwards.
+TEST_F(BatchProcessTest, NamingConflictAnswersDecideWhatIsAskedAndWritten)
+{
+    const HostImage fresh = Gradient(3, 10, 6);
+    const HostImage old = Gradient(3, 4, 4);
+    struct Case {
+        int answer;
+        size_t asked;
+        int freshWidthAtOldName;  // the width found under the first run's names
+        bool renamedExist;
+    };
+    for (const Case& c : {Case{BatchProgress::kRename, 3, 4, true}, Case{BatchProgress::kRenameAll, 1, 4, true},
+                          Case{BatchProgress::kOverwrite, 3, 10, false},
+                          Case{BatchProgress::kOverwriteAll, 1, 10, false}}) {
+        fs::remove_all(source);
+        fs::remove_all(destination);
+        fs::create_directories(source);
+        fs::create_directories(destination);
+        for (const char* name : {"a.png", "b.png", "c.png"}) {
+            WriteImage(source / name, fresh, ImageFormat::kPng);
+            WriteImage(destination / name, old, ImageFormat::kPng);
+        }
+        settings.fileType = BatchSettings::kFileAsSource;
+        progress.answer = c.answer;
+        progress.conflicts.clear();
+        const std::vector<BatchResult> results = Run();
+        ASSERT_EQ(results.size(), 3u) << c.answer;
+        EXPECT_EQ(progress.conflicts.size(), c.asked) << c.answer;
+        for (const char* name : {"a", "b", "c"}) {
+            const std::string file = std::string(name) + ".png";
+            EXPECT_EQ(ReadImage(destination / file).width, c.freshWidthAtOldName) << c.answer << " " << file;
+            EXPECT_EQ(fs::exists(destination / (std::string(name) + ".1.png")), c.renamedExist) << c.answer;
+            if (c.renamedExist) {
+                EXPECT_EQ(ReadImage(destination / (std::string(name) + ".1.png")).pixels8, fresh.pixels8);
+            }
+        }
+        for (const BatchResult& result : results)
+            EXPECT_EQ(result.status, 0) << c.answer << " " << result.source;
+    }
+}
+
 TEST(BatchProcessArithmetic, ResizeAndWatermarkExamples)
 {
     BatchSettings::ResizeOptions options;

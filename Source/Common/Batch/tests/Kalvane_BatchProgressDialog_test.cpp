@@ -1,0 +1,252 @@
+// The batch run's panels as the engine drives them on real files: the
+// progress arithmetic, Cancel's timing, conflicts, the summary, old hosts,
+// and the batch command's dialog with Cancel.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "BasicSuite.h"
+#include "BatchLog.h"
+#include "BatchProcess.h"
+#include "BatchTestFiles.h"
+#include "HostActionSuites.h"
+#include "HostDocumentSet.h"
+#include "KVAutomationEntries.h"
+#include "KVBatchDialogCommand.h"
+#include "KVBatchWindows.h"
+#include "Kalvane_BatchDialogHeadless.h"
+#include "Kalvane_BatchProgressDialog.h"
+#include "ScopedTestHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the panels were asked to show; Cancel is pressed when the bar
+// shows cancelAtValue, and the conflict and summary panels answer as set.
+struct PanelRecord {
+    int maximum = -1;
+    std::vector<int> values;
+    std::vector<std::string> fileLines;
+    std::vector<std::string> conflicts;
+    std::vector<std::string> summaries;
+    std::vector<std::string> settingsErrors;
+    int closed = 0;
+    int cancelAtValue = -1;
+    int conflictAnswer = BatchProgress::kAbort;
+    int summaryAnswer = KVBatchPanels::kSummaryOK;
+};
+
+class RecordingPanels final : public KVBatchPanels {
+public:
+    explicit RecordingPanels(PanelRecord& record) : m_record(record) {}
+    void ShowProgress(int maximum, std::function<void()> onCancel) override
+    {
+        m_record.maximum = maximum;
+        m_onCancel = std::move(onCancel);
+    }
+    void SetProgress(int value, const std::string&) override { m_record.values.push_back(value); }
+    void SetFileLine(const std::string& line) override { m_record.fileLines.push_back(line); }
+    void Pump() override
+    {
+        // The click arrives while the file the bar shows is in hand.
+        if (!m_record.values.empty() && m_record.values.back() == m_record.cancelAtValue && m_onCancel)
+            m_onCancel();
+    }
+    void CloseProgress() override { ++m_record.closed; }
+    int RunNamingConflict(const std::string& text) override
+    {
+        m_record.conflicts.push_back(text);
+        return m_record.conflictAnswer;
+    }
+    int RunSummary(const std::string& text) override
+    {
+        m_record.summaries.push_back(text);
+        return m_record.summaryAnswer;
+    }
+    void RunSettingsError(const std::string& text) override { m_record.settingsErrors.push_back(text); }
+
+private:
+    PanelRecord& m_record;
+    std::function<void()> m_onCancel;
+};
+
+HostImage SmallRamp(int seed)
+{
+    HostImage image;
+    image.mode = 3;
+    image.width = 6;
+    image.height = 4;
+    for (int i = 0; i < image.width * image.height * 3; ++i)
+        image.pixels8.push_back(uint8_t((i * 11 + seed * 29) % 256));
+    return image;
+}
+
+class BatchPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("batch-panels-" + std::to_string(getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "in");
+        fs::create_directories(root / "out");
+        HostActionSuites::SetBasicSuite(BasicSuite::Procs());
+        settings.sourceFolder = root / "in";
+        settings.destinationFolder = root / "out";
+        settings.fileType = BatchSettings::kFileAsSource;
+        settings.DeleteBatchNamingAt(1);
+        settings.GetBatchNamingAt(0)->SetType(BatchSettings::BatchNaming::kBaseName);
+    }
+    void TearDown() override
+    {
+        HostActionSuites::SetBasicSuite(nullptr);
+        fs::remove_all(root);
+    }
+    void MakeFiles(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "f%02d.png", i);
+            WriteImage(root / "in" / name, SmallRamp(i), ImageFormat::kPng);
+        }
+    }
+    // Runs the settings with the panels on a host of the version.
+    const BatchLog& Run(uint32_t hostVersion = 0x0C00)
+    {
+        progress = std::make_unique<Kalvane_BatchProgressDialog>(std::make_unique<RecordingPanels>(record), hostVersion);
+        run = std::make_unique<BatchProcess>(settings, *progress, nullptr);
+        static_cast<void>(run->Apply());
+        return run->Log();
+    }
+
+    ScopedTestHome home;
+    fs::path root;
+    HostDocumentSet host;
+    BatchSettings settings{"MyFile.jpg"};
+    PanelRecord record;
+    std::unique_ptr<Kalvane_BatchProgressDialog> progress;
+    std::unique_ptr<BatchProcess> run;
+};
+
+TEST_F(BatchPanelsTest, TenFilesFillABarOfAThousandInStepsOfAHundred)
+{
+    MakeFiles(10);
+    const BatchLog& log = Run();
+    EXPECT_EQ(log.status, BatchLog::kFinished);
+    EXPECT_EQ(record.maximum, 1000);
+    ASSERT_EQ(record.values.size(), 10u);
+    for (size_t i = 0; i < record.values.size(); ++i)
+        EXPECT_EQ(record.values[i], int(i) * 100);
+    EXPECT_EQ(record.fileLines.size(), 10u);
+    EXPECT_EQ(record.closed, 1);
+    ASSERT_EQ(record.summaries.size(), 1u);
+    EXPECT_EQ(record.summaries[0], "10 files, 10 processed, 10 successful.");
+}
+
+TEST_F(BatchPanelsTest, CancelDuringTheThirdFileFinishesItAndStartsNoFourth)
+{
+    MakeFiles(5);
+    record.cancelAtValue = 200;
+    const BatchLog& log = Run();
+    EXPECT_EQ(log.status, BatchLog::kCancelled);
+    // The files in the order the run took them.
+    // The fourth is named when the run meets it, and not started.
+    ASSERT_EQ(record.fileLines.size(), 4u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(fs::exists(root / "out" / record.fileLines[i])) << record.fileLines[i];
+    EXPECT_FALSE(fs::exists(root / "out" / record.fileLines[3]));
+    size_t written = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(root / "out"))
+        ++written;
+    EXPECT_EQ(written, 3u);
+    EXPECT_EQ(log.GetSuccess(), 3);
+    ASSERT_EQ(record.summaries.size(), 1u);
+    EXPECT_NE(record.summaries[0].find("3 of 5"), std::string::npos) << record.summaries[0];
+    EXPECT_EQ(progress->ButtonState(), KVBatchPanels::kSummaryOK);
+}
+
+TEST_F(BatchPanelsTest, AnEmptyFolderShowsABarThatIsNotBusyAndASummaryOfNothing)
+{
+    const BatchLog& log = Run();
+    EXPECT_EQ(log.GetTotal(), 0);
+    // The run opens no session; one opened for no files is not busy either.
+    EXPECT_EQ(record.maximum, -1);
+    Kalvane_BatchProgressDialog none(std::make_unique<RecordingPanels>(record), 0x0C00);
+    none.SetTotal(0);
+    none.StartProgressSession();
+    EXPECT_EQ(record.maximum, 1);
+    EXPECT_TRUE(none.SetProgress(0));
+    EXPECT_EQ(record.values.back(), 0);
+    ASSERT_EQ(record.summaries.size(), 1u);
+    EXPECT_EQ(record.summaries[0], "0 files, 0 processed, 0 successful.");
+}
+
+TEST_F(BatchPanelsTest, ConflictsAreAskedUntilRenameAllAndOldHostsAbortUnseen)
+{
+    MakeFiles(3);
+    for (const char* name : {"f00.png", "f01.png", "f02.png"})
+        WriteImage(root / "out" / name, SmallRamp(9), ImageFormat::kPng);
+    record.conflictAnswer = BatchProgress::kRenameAll;
+    const BatchLog& renamed = Run();
+    EXPECT_EQ(renamed.GetSuccess(), 3);
+    ASSERT_EQ(record.conflicts.size(), 1u);
+    EXPECT_NE(record.conflicts[0].find((root / "out" / record.fileLines[0]).string()), std::string::npos)
+        << record.conflicts[0];
+    for (const char* renamed : {"f00.1.png", "f01.1.png", "f02.1.png"})
+        EXPECT_TRUE(fs::exists(root / "out" / renamed)) << renamed;
+
+    // Host 0x0B00: no panel at all, and the first conflict aborts the run.
+    record = PanelRecord{};
+    const BatchLog& old = Run(0x0B00);
+    EXPECT_EQ(record.maximum, -1);
+    EXPECT_TRUE(record.conflicts.empty());
+    EXPECT_TRUE(record.summaries.empty());
+    EXPECT_EQ(old.GetSuccess(), 0);
+    for (const char* renamed : {"f00.2.png", "f01.2.png", "f02.2.png"})
+        EXPECT_FALSE(fs::exists(root / "out" / renamed)) << renamed;
+    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(nullptr, 0x0C00, 2);
+    RecordingPanels panels(record);
+    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(&panels, 0x0B00, 2);
+    EXPECT_TRUE(record.settingsErrors.empty());
+    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(&panels, 0x0C00, 2);
+    EXPECT_EQ(record.settingsErrors.size(), 1u);
+}
+
+// The batch command with a dialog that the user edits and cancels.
+TEST_F(BatchPanelsTest, TheBatchCommandKeepsACancelledDialogsEdits)
+{
+    MakeFiles(1);
+    Kalvane_BatchDialogHeadless* shown = nullptr;
+    KVBatchWindows windows;
+    windows.makeDialog = [&]() -> std::unique_ptr<Kalvane_BatchDialogWindow> {
+        auto window = std::make_unique<Kalvane_BatchDialogHeadless>();
+        window->QueueChoice((root / "in").string());
+        window->SetScript([](KVBatchDialogActions& actions) {
+            actions.Clicked({KVBatchPane::kDialog, 0, "srcChooseButton"});
+            actions.Selected({KVBatchPane::kDialog, 0, "fileTypePopup"}, BatchSettings::kFileTIFF, "TIFF");
+            actions.Clicked({KVBatchPane::kDialog, 0, "cancelButton"});
+        });
+        shown = window.get();
+        return window;
+    };
+    windows.makePanels = [&] { return std::make_unique<RecordingPanels>(record); };
+    KVBatchWindows::Install(windows);
+    EXPECT_EQ(KVBatchDialogCommand::Shared().DoBatch(nullptr), kBatchDialogCancelled);
+    KVBatchWindows::Install({});
+    EXPECT_NE(shown, nullptr);
+    EXPECT_TRUE(fs::is_empty(root / "out"));
+    EXPECT_TRUE(record.summaries.empty());
+
+    BatchSettings kept("MyFile.jpg");
+    ASSERT_TRUE(kept.LoadLastUsed());
+    EXPECT_EQ(kept.sourceFolder, (root / "in").string());
+    EXPECT_EQ(kept.fileType, BatchSettings::kFileTIFF);
+
+    // Without windows the command cannot run.
+    EXPECT_EQ(KVBatchDialogCommand::Shared().DoBatch(nullptr), kZarvelMissingObject);
+}
+
+} // namespace
