@@ -95,12 +95,17 @@ int32_t EditImageKeepingSettings(const char* imagePath, const char* presetPath, 
     return Run(imagePath, presetPath, automationPath, filterPath, kPlayWithDialog, nullptr, &settings);
 }
 
+bool RecordsFilterSettings(const ImageEditSettings& settings)
+{
+    return settings && (settings->Find(keyProSettings) || settings->Find(keyWizardSettings));
+}
+
 int32_t ApplySettingsToImage(const char* imagePath, const ImageEditSettings& settings, const char* automationPath,
                              const char* filterPath)
 {
     // Only the filter's own recorded settings replay as the first run did;
     // without them a silent run would apply something else.
-    if (!settings || !(settings->Find(keyProSettings) || settings->Find(keyWizardSettings))) {
+    if (!RecordsFilterSettings(settings)) {
         ZARVEL_LOG_EVENT(-1);
         return -1;
     }

@@ -39,6 +39,9 @@ using ImageEditSettings = std::shared_ptr<const ActionDescriptorRecord>;
 // run applied: whatever mode the user finished in.
 int32_t EditImageKeepingSettings(const char* imagePath, const char* presetPath, const char* automationPath,
                                  const char* filterPath, ImageEditSettings& settings);
+// True when they hold the filter's own recorded settings (a guided run
+// records them in every build, a full-control run not in the Aperture one).
+bool RecordsFilterSettings(const ImageEditSettings& settings);
 // Replays such settings silently on another image; -1 (logged) when they
 // hold no recorded settings of the filter.
 int32_t ApplySettingsToImage(const char* imagePath, const ImageEditSettings& settings, const char* automationPath,

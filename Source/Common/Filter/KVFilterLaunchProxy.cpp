@@ -352,10 +352,10 @@ long RunProDialog(tagLaunchData& launch)
         return status;
     switch (launch.result) {
     case kDialogResultOK:
-        // Every build records what was applied: the edit plug-in gives the
-        // other selected images exactly this run's result.
+#ifndef KV_APERTURE_BUILD
         if (const int status = model->WriteScriptParams(); status != 0)
             return ZARVEL_LOGGED(status);
+#endif
         return 0;
     case kDialogResultBatch:
         if (const int status = model->WriteBatchParams(); status != 0)
