@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "KVFilterLaunchProxy.h"
 #include "KVProDialogWindows.h"
 #include "ZarvelBundle.h"
 #include "ZarvelDialogPresenter.h"
@@ -44,6 +45,7 @@ int LoadAndInstall()
     installers.installServices = &KVFilterServices::Install;
     installers.installPresenter = &ZarvelDialogPresenter::Install;
     installers.setModifierKeysProvider = &ZarvelUtils::setModifierKeysProvider;
+    installers.showWelcomePage = &ShowWelcomeDialog;
     // The module stays loaded: the windows it installed are its code.
     return install(&installers);
 }

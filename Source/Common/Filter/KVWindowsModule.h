@@ -20,6 +20,9 @@ struct KVWindowsInstallers {
     void (*installServices)(KVFilterServices services) = nullptr;
     ZarvelDialogPresenter* (*installPresenter)(ZarvelDialogPresenter* presenter) = nullptr;
     void (*setModifierKeysProvider)(ZarvelUtils::ModifierKeysProvider provider) = nullptr;
+    // The filter's welcome page (its title, page and stored flag), which
+    // the welcome chooser's getting-started button shows.
+    void (*showWelcomePage)() = nullptr;
 };
 
 // The module's one export: installs its windows through the installers

@@ -30,6 +30,7 @@
 #include "KVQtOwnerHandledView.h"
 #include "KVQtPresetDialog.h"
 #include "KVQtPresetList.h"
+#include "KVToolboxGlue.h"
 #include "Kalvane_ListView.h"
 #include "Kalvane_Slider.h"
 #include "ZVWButtons.h"
@@ -477,6 +478,10 @@ int Kalvane_ProDialogQt::popMenuWithItems(const std::vector<std::string>& titles
     Post(kMsgPopupMenuItem, index);
     return index;
 }
+
+int Kalvane_ProDialogQt::doAbout() { return DoAbout(); }
+
+int Kalvane_ProDialogQt::doCheckUpdate(bool userInitiated) { return DoCheckUpdate(userInitiated); }
 
 void Kalvane_ProDialogQt::runPreferences()
 {

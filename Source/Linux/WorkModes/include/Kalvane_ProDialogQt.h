@@ -69,8 +69,9 @@ public:
     void runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,
                          const std::string* name) override;
     void runPreferences() override;
-    int doAbout() override { return 0; }
-    int doCheckUpdate(bool) override { return 0; }
+    // The toolbox's about box and update check.
+    int doAbout() override;
+    int doCheckUpdate(bool userInitiated) override;
 
     // Shows the adjustment pane of a mode (0 tone .. 3 detail): the others
     // hidden, its button the only one on, the pane between the
