@@ -414,6 +414,48 @@ std::pair<int, int> InkColumns(const QImage& image)
     return {first, last};
 }
 
+struct ViewModeFaceCase {
+    const char* name;
+    // Where the before (grey) side and the after (warm) side lie.
+    QPoint before;
+    QPoint after;
+};
+
+TEST(WindowPictures, EachViewModeFaceShowsItsLayout)
+{
+    const QRgb before = qRgb(150, 150, 150);
+    const QRgb after = qRgb(232, 176, 92);
+    const ViewModeFaceCase cases[] = {
+        {"previewSideBySideHoriz", {8, 10}, {24, 10}},
+        {"previewSplitHoriz", {8, 10}, {24, 10}},
+        {"previewSideBySideVert", {16, 5}, {16, 15}},
+        {"previewSplitVert", {16, 5}, {16, 15}},
+    };
+    for (const ViewModeFaceCase& face : cases) {
+        SCOPED_TRACE(face.name);
+        const QImage image = Drawn(KVWindowPictures(), face.name);
+        ASSERT_EQ(image.size(), QSize(32, 20));
+        EXPECT_EQ(Alpha(image, 0, 0), 0) << "clear round the frame";
+        EXPECT_EQ(image.pixel(face.before), before);
+        EXPECT_EQ(image.pixel(face.after), after);
+    }
+    const QImage single = Drawn(KVWindowPictures(), "previewSingle");
+    EXPECT_EQ(single.pixel(8, 10), after);
+    EXPECT_EQ(single.pixel(24, 10), after);
+    // Beside each other and split differ by the gap between the photos.
+    EXPECT_NE(Drawn(KVWindowPictures(), "previewSideBySideHoriz"), Drawn(KVWindowPictures(), "previewSplitHoriz"));
+}
+
+TEST(WindowPictures, TheLogoIsARoundBadgeOnAClearGround)
+{
+    const QImage logo = Drawn(KVWindowPictures(), "logo");
+    ASSERT_EQ(logo.size(), QSize(26, 26));
+    EXPECT_EQ(Alpha(logo, 0, 0), 0);
+    EXPECT_EQ(Alpha(logo, 25, 25), 0);
+    EXPECT_EQ(Alpha(logo, 13, 13), 255);
+    EXPECT_GT(qRed(logo.pixel(17, 10)), qBlue(logo.pixel(17, 10)) + 60) << "a warm blade";
+}
+
 TEST(WizardStepPictures, AreTenNumberedDiscs)
 {
     std::set<std::string> expected;

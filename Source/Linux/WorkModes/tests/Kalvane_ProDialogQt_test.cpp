@@ -281,7 +281,7 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     Kalvane_ProDialogQt* shownWindow = nullptr;
     KVProDialogController controller(
         [&]() -> std::unique_ptr<Kalvane_ProDialog> {
-            auto made = Kalvane_ProDialogQt::Make();
+            auto made = Kalvane_ProDialogQt::Make(KV_FILTER_RESOURCES);
             shownWindow = made.get();
             return made;
         },
@@ -294,6 +294,7 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     bool readoutShown = false;
     std::string readoutText;
     bool colorPaneShown = false;
+    std::vector<int> viewModesShown;
     ModalRobot robot("_window", [&](QWidget& shown) {
         Kalvane_ProDialogQt& window = *shownWindow;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
@@ -317,10 +318,12 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
             SaveWindowArtefact(shown, QString("ProWindow_") + mode);
         }
         // Every view mode in turn, back to the first.
+        viewModesShown.push_back(model.m_viewMode);
         for (int viewMode = 1; viewMode <= KVProDialogController::kViewModeCount; ++viewMode) {
             Click(window, "PreviewViewModeButton");
             QTest::qWait(200);
-            SaveWindowArtefact(shown, QString("ProWindow_viewMode%1").arg(viewMode % KVProDialogController::kViewModeCount));
+            viewModesShown.push_back(model.m_viewMode);
+            SaveWindowArtefact(shown, QString("ProWindow_viewMode%1").arg(model.m_viewMode));
         }
         Click(window, "ToneModeButton");
         DragSlider(OutletOf<QSlider>(window, "ToneBrightnessSlider"), 40);
@@ -332,6 +335,10 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     EXPECT_EQ(controller.Run(), 1);
     EXPECT_TRUE(robot.acted());
     EXPECT_TRUE(colorPaneShown);
+    ASSERT_EQ(viewModesShown.size(), 6u);
+    for (size_t click = 1; click < viewModesShown.size(); ++click)
+        EXPECT_EQ(viewModesShown[click], (viewModesShown[click - 1] + 1) % KVProDialogController::kViewModeCount)
+            << "the button steps through every view mode";
     EXPECT_TRUE(readoutShown);
     EXPECT_NE(readoutText, "R   0 G   0 B   0") << "the photo's colour";
     EXPECT_FALSE(readoutText.empty());
