@@ -9,6 +9,8 @@
 #include <string>
 
 #include "KVInterfaceFile.h"
+#include "KVQtControlImages.h"
+#include "Kalvane_LmHUDWindow.h"
 #include "KVPreferences.h"
 #include "KVProMessages.h"
 #include "ZVWPainters.h"
@@ -16,6 +18,23 @@
 #include "ZVWViews.h"
 #include "ZarvelErrors.h"
 #include "ZarvelMessageHandler.h"
+
+namespace {
+
+// The framework's loader, which also makes the HUD panel the file names.
+class KVHUDUiLoader final : public ZVWUiLoader {
+public:
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        if (className != "Kalvane_LmHUDWindow")
+            return ZVWUiLoader::createWidget(className, parent, name);
+        auto* panel = new Kalvane_LmHUDWindow(parent);
+        panel->setObjectName(name);
+        return panel;
+    }
+};
+
+} // namespace
 
 // Posts 172 when the user closes the panel.
 class KVDropperDialogController::CloseWatcher final : public QObject {
@@ -34,16 +53,21 @@ private:
     KVDropperDialogController& m_owner;
 };
 
-KVDropperDialogController::KVDropperDialogController(QWidget* over)
+KVDropperDialogController::KVDropperDialogController(QWidget* over, const std::string& picturesFolder)
 {
-    ZVWUiLoader loader;
+    KVHUDUiLoader loader;
     m_panel.reset(loader.LoadFile(KVWorkModesResource("KVDropperDialogMac.ui"), over));
-    if (!m_panel) {
+    auto* panel = dynamic_cast<Kalvane_LmHUDWindow*>(m_panel.get());
+    if (panel == nullptr) {
+        m_panel.reset();
         ZarvelErrors::LogEntry("Could not load KVDropperDialogMac nib\n");
         return;
     }
+    KVQtControlImages pictures(picturesFolder);
+    const QImage* close = pictures.Image("HUDCloseButton");
+    panel->AwakeFromUi(close != nullptr ? *close : QImage());
     // A floating tool panel that never takes the focus from the window.
-    m_panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_panel->setWindowFlags(m_panel->windowFlags() | Qt::WindowDoesNotAcceptFocus);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setFocusPolicy(Qt::NoFocus);
     m_closeWatcher = std::make_unique<CloseWatcher>(*this);

@@ -581,7 +581,7 @@ void Kalvane_ProDialogQt::showColorReadout(bool show)
         return;
     }
     if (!m_readout) {
-        m_readout = std::make_unique<KVDropperDialogController>(m_window.get());
+        m_readout = std::make_unique<KVDropperDialogController>(m_window.get(), m_picturesFolder);
         m_readout->SetColorSource([this](VPoint local, uint8_t rgb[3]) { return PreviewColorAt(local, rgb); });
         (void)m_readout->Init();
     }

@@ -456,6 +456,15 @@ TEST(WindowPictures, TheLogoIsARoundBadgeOnAClearGround)
     EXPECT_GT(qRed(logo.pixel(17, 10)), qBlue(logo.pixel(17, 10)) + 60) << "a warm blade";
 }
 
+TEST(WindowPictures, TheHUDCloseButtonIsACrossedDisc)
+{
+    const QImage close = Drawn(KVWindowPictures(), "HUDCloseButton");
+    ASSERT_EQ(close.size(), QSize(13, 13));
+    EXPECT_EQ(Alpha(close, 0, 0), 0);
+    EXPECT_LT(Lightness(close, 6, 6), 100) << "the cross at the centre";
+    EXPECT_GT(Lightness(close, 6, 2), 150) << "the disc round it";
+}
+
 TEST(WizardStepPictures, AreTenNumberedDiscs)
 {
     std::set<std::string> expected;

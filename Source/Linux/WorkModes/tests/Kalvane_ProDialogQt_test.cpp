@@ -108,7 +108,9 @@ TEST_F(ProWindowQt, EveryOutletIsBoundAndThePanesStackInOrder)
     EXPECT_EQ(window->SelectedMode(), 0);
     EXPECT_TRUE(OutletOf<QAbstractButton>(*window, "ToneModeButton").isChecked());
     EXPECT_FALSE(OutletOf<QAbstractButton>(*window, "ColorModeButton").isChecked());
-    EXPECT_EQ(window->Window()->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->Window()->geometry().size(), area.size());
+    EXPECT_EQ(window->Window()->geometry().center(), area.center()) << "centred on the screen";
 }
 
 struct ModeCase {
