@@ -2,7 +2,7 @@
 // button (one photo, the before and after beside or above each other, or
 // one photo split between them) and the product's logo. A "before" half is
 // drawn grey, an "after" half in colour, so the faces tell the layouts
-// apart at a glance. The HUD panels' close button lies here too.
+// apart at a glance.
 #include "KVPictures.h"
 
 #include <QLinearGradient>
@@ -112,22 +112,6 @@ QImage Logo()
     return picture;
 }
 
-// The HUD panel's close button: a light disc with a dark cross.
-QImage HUDCloseButton()
-{
-    constexpr int kCloseSize = 13;
-    QImage picture = KVBlankPicture(kCloseSize, kCloseSize);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(200, 200, 200));
-    painter.drawEllipse(QRectF(0.5, 0.5, kCloseSize - 1, kCloseSize - 1));
-    painter.setPen(QPen(QColor(48, 48, 48), 1.6, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(QPointF(4, 4), QPointF(kCloseSize - 4, kCloseSize - 4));
-    painter.drawLine(QPointF(kCloseSize - 4, 4), QPointF(4, kCloseSize - 4));
-    return picture;
-}
-
 constexpr KVPicture kWindowPictures[] = {
     {"previewSingle", PreviewSingle},
     {"previewSideBySideHoriz", PreviewSideBySideHoriz},
@@ -135,7 +119,6 @@ constexpr KVPicture kWindowPictures[] = {
     {"previewSideBySideVert", PreviewSideBySideVert},
     {"previewSplitVert", PreviewSplitVert},
     {"logo", Logo},
-    {"HUDCloseButton", HUDCloseButton},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "KVHUDUiLoader.h"
 #include "KVInterfaceFile.h"
 #include "KVQtControlImages.h"
 #include "Kalvane_LmHUDWindow.h"
@@ -18,23 +19,6 @@
 #include "ZVWViews.h"
 #include "ZarvelErrors.h"
 #include "ZarvelMessageHandler.h"
-
-namespace {
-
-// The framework's loader, which also makes the HUD panel the file names.
-class KVHUDUiLoader final : public ZVWUiLoader {
-public:
-    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
-    {
-        if (className != "Kalvane_LmHUDWindow")
-            return ZVWUiLoader::createWidget(className, parent, name);
-        auto* panel = new Kalvane_LmHUDWindow(parent);
-        panel->setObjectName(name);
-        return panel;
-    }
-};
-
-} // namespace
 
 // Posts 172 when the user closes the panel.
 class KVDropperDialogController::CloseWatcher final : public QObject {
@@ -55,7 +39,7 @@ private:
 
 KVDropperDialogController::KVDropperDialogController(QWidget* over, const std::string& picturesFolder)
 {
-    KVHUDUiLoader loader;
+    KVHUDUiLoader loader(picturesFolder);
     m_panel.reset(loader.LoadFile(KVWorkModesResource("KVDropperDialogMac.ui"), over));
     auto* panel = dynamic_cast<Kalvane_LmHUDWindow*>(m_panel.get());
     if (panel == nullptr) {

@@ -458,11 +458,36 @@ TEST(WindowPictures, TheLogoIsARoundBadgeOnAClearGround)
 
 TEST(WindowPictures, TheHUDCloseButtonIsACrossedDisc)
 {
-    const QImage close = Drawn(KVWindowPictures(), "HUDCloseButton");
+    const QImage close = Drawn(KVHUDPictures(), "HUDCloseButton");
     ASSERT_EQ(close.size(), QSize(13, 13));
     EXPECT_EQ(Alpha(close, 0, 0), 0);
     EXPECT_LT(Lightness(close, 6, 6), 100) << "the cross at the centre";
     EXPECT_GT(Lightness(close, 6, 2), 150) << "the disc round it";
+}
+
+TEST(HUDPictures, EveryPieceIsDrawnAndPressedFacesAreLighter)
+{
+    std::set<std::string> expected{"HUDCloseButton", "HUDSliderKnobRound", "HUDSliderKnob", "HUDSliderTrackLeft",
+                                   "HUDSliderTrackFill", "HUDSliderTrackRight"};
+    for (const char* suffix : {"N", "P"}) {
+        for (const char* piece : {"HUDButtonLeft", "HUDButtonFill", "HUDButtonRight", "HUDPopUpLeft", "HUDPopUpFill",
+                                  "HUDPopUpRight"})
+            expected.insert(std::string(piece) + suffix);
+        for (const char* indicator : {"HUDCheckbox", "HUDRadioButton"})
+            for (const char* state : {"On", "Off"})
+                expected.insert(std::string(indicator) + state + suffix);
+    }
+    EXPECT_EQ(Names(KVHUDPictures()), expected);
+    EXPECT_GT(Lightness(Drawn(KVHUDPictures(), "HUDButtonFillP"), 0, 5),
+              Lightness(Drawn(KVHUDPictures(), "HUDButtonFillN"), 0, 5));
+    EXPECT_EQ(Drawn(KVHUDPictures(), "HUDButtonLeftN").size(), QSize(6, 20));
+    // On shows its mark, off does not; the radio button is round.
+    EXPECT_GT(Lightness(Drawn(KVHUDPictures(), "HUDRadioButtonOnN"), 7, 7),
+              Lightness(Drawn(KVHUDPictures(), "HUDRadioButtonOffN"), 7, 7) + 60);
+    EXPECT_NE(Drawn(KVHUDPictures(), "HUDCheckboxOnN"), Drawn(KVHUDPictures(), "HUDCheckboxOffN"));
+    EXPECT_EQ(Alpha(Drawn(KVHUDPictures(), "HUDRadioButtonOffN"), 1, 1), 0);
+    EXPECT_GT(Alpha(Drawn(KVHUDPictures(), "HUDCheckboxOffN"), 1, 1), 0);
+    EXPECT_EQ(Drawn(KVHUDPictures(), "HUDSliderKnob").height(), Drawn(KVHUDPictures(), "HUDSliderKnobRound").height() + 2);
 }
 
 TEST(WizardStepPictures, AreTenNumberedDiscs)

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <cstring>
@@ -35,6 +34,7 @@
 #include "ZarvelScriptedDialogPresenter.h"
 #include "support/ModalRobot.h"
 #include "support/ProWindowDriving.h"
+#include "support/SliderKnob.h"
 
 namespace {
 
@@ -67,16 +67,7 @@ const char* const kOutlets[] = {
 // Drags a slider's knob by a number of pixels along its groove.
 void DragSlider(QSlider& slider, int pixels)
 {
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.subControls = QStyle::SC_SliderHandle;
-    const QPoint knob =
-        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+    const QPoint knob = StyledSliderKnob(slider).center();
     QTest::mousePress(&slider, Qt::LeftButton, {}, knob);
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(&slider, knob + QPoint(pixels * step / 4, 0));

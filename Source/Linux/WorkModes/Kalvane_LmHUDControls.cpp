@@ -1,0 +1,125 @@
+#include "Kalvane_LmHUDControls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionSlider>
+
+namespace {
+
+const char* HUDSuffix(bool pressed) { return pressed ? "P" : "N"; }
+
+std::string HUDPieceName(const char* piece, bool pressed) { return std::string(piece) + HUDSuffix(pressed); }
+
+void DrawHUDTitle(QPainter& painter, const QRect& area, int alignment, const QString& title)
+{
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(area, alignment, title);
+}
+
+} // namespace
+
+void KVDrawHUDThreePiece(QPainter& painter, const QRect& frame, const QImage* left, const QImage* fill,
+                         const QImage* right, int lift)
+{
+    const auto top = [&](const QImage& image) { return frame.y() + (frame.height() - image.height()) / 2 - lift; };
+    const int leftWidth = left != nullptr ? left->width() : 0;
+    const int rightWidth = right != nullptr ? right->width() : 0;
+    if (fill != nullptr && frame.width() > leftWidth + rightWidth)
+        painter.drawImage(QRect(frame.x() + leftWidth, top(*fill), frame.width() - leftWidth - rightWidth,
+                                fill->height()),
+                          *fill);
+    if (left != nullptr)
+        painter.drawImage(QPoint(frame.x(), top(*left)), *left);
+    if (right != nullptr)
+        painter.drawImage(QPoint(frame.right() + 1 - rightWidth, top(*right)), *right);
+}
+
+Kalvane_LmHUDButton::Kalvane_LmHUDButton(QWidget* parent) : QPushButton(parent)
+{
+    setFlat(true);
+}
+
+std::string Kalvane_LmHUDButton::IndicatorPictureName() const
+{
+    const char* family = m_buttonType == kRadioButtonType ? "HUDRadioButton" : "HUDCheckbox";
+    return std::string(family) + (isChecked() ? "On" : "Off") + HUDSuffix(isDown());
+}
+
+void Kalvane_LmHUDButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (isCheckable()) {
+        // The face of its state, then the title beside it.
+        const QImage* face = m_pictures.Image(IndicatorPictureName());
+        int titleLeft = 2;
+        if (face != nullptr) {
+            painter.drawImage(QPoint(2, (height() - face->height()) / 2), *face);
+            titleLeft += face->width() + 4;
+        }
+        DrawHUDTitle(painter, rect().adjusted(titleLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+        return;
+    }
+    KVDrawHUDThreePiece(painter, rect(), m_pictures.Image(HUDPieceName("HUDButtonLeft", isDown())),
+                        m_pictures.Image(HUDPieceName("HUDButtonFill", isDown())),
+                        m_pictures.Image(HUDPieceName("HUDButtonRight", isDown())), 1);
+    DrawHUDTitle(painter, rect().adjusted(0, -1, 0, -1), Qt::AlignCenter, text());
+}
+
+Kalvane_LmHUDPopUpButton::Kalvane_LmHUDPopUpButton(QWidget* parent) : QComboBox(parent) {}
+
+void Kalvane_LmHUDPopUpButton::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    update();
+    QComboBox::mousePressEvent(event);
+}
+
+void Kalvane_LmHUDPopUpButton::hidePopup()
+{
+    m_pressed = false;
+    QComboBox::hidePopup();
+    update();
+}
+
+void Kalvane_LmHUDPopUpButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    KVDrawHUDThreePiece(painter, rect(), m_pictures.Image(HUDPieceName("HUDPopUpLeft", m_pressed)),
+                        m_pictures.Image(HUDPieceName("HUDPopUpFill", m_pressed)),
+                        m_pictures.Image(HUDPieceName("HUDPopUpRight", m_pressed)), 0);
+    const QImage* arrows = m_pictures.Image(HUDPieceName("HUDPopUpRight", m_pressed));
+    const int arrowsWidth = arrows != nullptr ? arrows->width() : 0;
+    DrawHUDTitle(painter, rect().adjusted(8 + 2, 0, -arrowsWidth, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+}
+
+Kalvane_LmHUDSlider::Kalvane_LmHUDSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+QRect Kalvane_LmHUDSlider::KnobRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    QRect knob = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    // With tick marks the pointed knob is taller and sits lower.
+    if (tickPosition() != QSlider::NoTicks)
+        knob.adjust(0, 2, 0, 4);
+    return knob;
+}
+
+void Kalvane_LmHUDSlider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    KVDrawHUDThreePiece(painter, groove, m_pictures.Image("HUDSliderTrackLeft"), m_pictures.Image("HUDSliderTrackFill"),
+                        m_pictures.Image("HUDSliderTrackRight"), 1);
+    const QImage* knob = m_pictures.Image(tickPosition() == QSlider::NoTicks ? "HUDSliderKnobRound" : "HUDSliderKnob");
+    if (knob == nullptr)
+        return;
+    const QRect area = KnobRect();
+    painter.drawImage(QPoint(area.x() + (area.width() - knob->width()) / 2, area.y() + (area.height() - knob->height()) / 2),
+                      *knob);
+}
