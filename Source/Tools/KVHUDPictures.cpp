@@ -94,26 +94,31 @@ template <bool radio, bool on, bool pressed> QImage HUDIndicator()
     return picture;
 }
 
-// The slider's knobs: a disc without tick marks, a pointed one with them.
-QImage HUDSliderKnobRound()
+// The slider's knobs, light with a dark edge: a disc without tick marks, a
+// pointed one with them.
+QPainterPath HUDKnobDisc()
 {
-    QImage picture = KVBlankPicture(13, 13);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1));
-    painter.setBrush(QColor(220, 220, 220));
-    painter.drawEllipse(QRectF(0.5, 0.5, 12, 12));
-    return picture;
+    QPainterPath disc;
+    disc.addEllipse(QRectF(0.5, 0.5, 12, 12));
+    return disc;
 }
 
-QImage HUDSliderKnob()
+QPainterPath HUDKnobPointed()
 {
-    QImage picture = KVBlankPicture(11, 15);
+    QPainterPath pointed;
+    pointed.addPolygon(QPolygonF({{0.5, 0.5}, {10.5, 0.5}, {10.5, 9.5}, {5.5, 14.5}, {0.5, 9.5}}));
+    pointed.closeSubpath();
+    return pointed;
+}
+
+template <int width, int height, QPainterPath (*shape)()> QImage HUDKnobPicture()
+{
+    QImage picture = KVBlankPicture(width, height);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(40, 40, 40), 1));
     painter.setBrush(QColor(220, 220, 220));
-    painter.drawPolygon(QPolygonF({{0.5, 0.5}, {10.5, 0.5}, {10.5, 9.5}, {5.5, 14.5}, {0.5, 9.5}}));
+    painter.drawPath(shape());
     return picture;
 }
 
@@ -173,8 +178,8 @@ constexpr KVPicture kHUDPictures[] = {
     {"HUDRadioButtonOnP", HUDIndicator<true, true, true>},
     {"HUDRadioButtonOffN", HUDIndicator<true, false, false>},
     {"HUDRadioButtonOffP", HUDIndicator<true, false, true>},
-    {"HUDSliderKnobRound", HUDSliderKnobRound},
-    {"HUDSliderKnob", HUDSliderKnob},
+    {"HUDSliderKnobRound", HUDKnobPicture<13, 13, HUDKnobDisc>},
+    {"HUDSliderKnob", HUDKnobPicture<11, 15, HUDKnobPointed>},
     {"HUDSliderTrackLeft", HUDSliderTrackLeft},
     {"HUDSliderTrackFill", HUDSliderTrackFill},
     {"HUDSliderTrackRight", HUDSliderTrackRight},
