@@ -24,17 +24,20 @@ void DrawHUDTitle(QPainter& painter, const QRect& area, int alignment, const QSt
 void KVDrawHUDThreePiece(QPainter& painter, const QRect& frame, const QImage* left, const QImage* fill,
                          const QImage* right, int lift)
 {
-    const auto top = [&](const QImage& image) { return frame.y() + (frame.height() - image.height()) / 2 - lift; };
-    const int leftWidth = left != nullptr ? left->width() : 0;
-    const int rightWidth = right != nullptr ? right->width() : 0;
-    if (fill != nullptr && frame.width() > leftWidth + rightWidth)
-        painter.drawImage(QRect(frame.x() + leftWidth, top(*fill), frame.width() - leftWidth - rightWidth,
-                                fill->height()),
-                          *fill);
+    // The left cap's height sets the line of all three pieces; each cap
+    // stands half its own width inside the frame's edge and the fill spans
+    // exactly between the caps.
+    const double leftWidth = left != nullptr ? left->width() : 0;
+    const double rightWidth = right != nullptr ? right->width() : 0;
+    const double lineHeight = left != nullptr ? left->height() : frame.height();
+    const double top = frame.y() + (frame.height() - lineHeight) / 2 - lift;
     if (left != nullptr)
-        painter.drawImage(QPoint(frame.x(), top(*left)), *left);
+        painter.drawImage(QPointF(frame.x() + leftWidth / 2, top), *left);
     if (right != nullptr)
-        painter.drawImage(QPoint(frame.right() + 1 - rightWidth, top(*right)), *right);
+        painter.drawImage(QPointF(frame.x() + frame.width() - 1.5 * rightWidth, top), *right);
+    const double fillWidth = frame.width() - 1.5 * leftWidth - 1.5 * rightWidth;
+    if (fill != nullptr && fillWidth > 0)
+        painter.drawImage(QRectF(frame.x() + 1.5 * leftWidth, top, fillWidth, fill->height()), *fill);
 }
 
 Kalvane_LmHUDButton::Kalvane_LmHUDButton(QWidget* parent) : QPushButton(parent)

@@ -13,9 +13,10 @@
 // pictures from a folder, the filter bundle's resources unless one is set;
 // a picture that is missing is not drawn.
 
-// Draws a three-piece background: the left cap at the left edge, the right
-// cap at the right edge and the fill stretched between, each at its own
-// height centred in the frame and lifted by the given points.
+// Draws a three-piece background: the left and right caps each half their
+// width inside the frame's edges, the fill stretched exactly between them,
+// all three on the line the left cap's height centres in the frame, lifted
+// by the given points.
 void KVDrawHUDThreePiece(class QPainter& painter, const QRect& frame, const QImage* left, const QImage* fill,
                          const QImage* right, int lift);
 

@@ -60,7 +60,7 @@ QImage RenderedHUDControl(QWidget& control)
 {
     QImage image(control.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
-    control.render(&image);
+    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
@@ -82,8 +82,10 @@ TEST(HUDControls, AButtonDrawsTheFaceOfItsTypeStateAndPress)
     const HUDButtonCase cases[] = {
         {"push button", false, 0, false, false, true, "HUDButtonFillN", {40, 10}},
         {"pressed push button", false, 0, false, true, true, "HUDButtonFillP", {40, 10}},
-        {"its left cap", false, 0, false, false, true, "HUDButtonLeftN", {2, 10}},
-        {"its right cap, lifted a point", false, 0, false, false, true, "HUDButtonRightN", {77, 18}},
+        {"its left cap, half its width in", false, 0, false, false, true, "HUDButtonLeftN", {4, 10}},
+        {"its right cap, half its width in and lifted a point", false, 0, false, false, true, "HUDButtonRightN",
+         {75, 18}},
+        {"the fill up to the right cap", false, 0, false, false, true, "HUDButtonFillN", {70, 10}},
         {"disabled: the same face", false, 0, false, false, false, "HUDButtonFillN", {40, 10}},
         {"check box on", true, 0, true, false, true, "HUDCheckboxOnN", {8, 10}},
         {"check box off, pressed", true, 0, false, true, true, "HUDCheckboxOffP", {8, 10}},
@@ -131,8 +133,10 @@ TEST(HUDControls, ASliderUsesTheKnobOfItsTickMarksAndThePopUpItsPieces)
     popUp.resize(100, 20);
     popUp.addItem("Caucasian");
     const QImage drawn = RenderedHUDControl(popUp);
-    EXPECT_EQ(drawn.pixel(2, 10), pictures.Colour("HUDPopUpLeftN"));
-    EXPECT_EQ(drawn.pixel(95, 2), pictures.Colour("HUDPopUpRightN"));
+    EXPECT_EQ(drawn.pixel(4, 10), pictures.Colour("HUDPopUpLeftN"));
+    EXPECT_EQ(qAlpha(drawn.pixel(1, 10)), 0) << "the cap stands half its width inside the edge";
+    EXPECT_EQ(drawn.pixel(80, 19), pictures.Colour("HUDPopUpRightN")) << "not lifted";
+    EXPECT_EQ(qAlpha(drawn.pixel(95, 10)), 0);
 }
 
 TEST(HUDControls, InterfaceFilesNameTheHUDClasses)
