@@ -29,6 +29,12 @@ std::span<const KVPicture> KVWindowPictures();
 // resources folder.
 std::span<const KVPicture> KVHUDPictures();
 
+// The framed family's pictures: the window's corners ("IWWindowCornerTL",
+// "TR", "BL", "BR") and "IWWindowResizeControl", and the pieces of its push
+// buttons, check boxes and pop-ups, "N" normal, "P" pressed, "D" disabled;
+// read from the filter bundle's resources folder.
+std::span<const KVPicture> KVFramedPictures();
+
 // The guided mode's cursors, 32 x 32, two-coloured.
 std::span<const KVPicture> KVCursorPictures();
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "KVHUDUiLoader.h"
+#include "KVSkinnedUiLoader.h"
 #include "KVInterfaceFile.h"
 #include "KVQtControlImages.h"
 #include "Kalvane_LmHUDWindow.h"
@@ -39,7 +39,7 @@ private:
 
 KVDropperDialogController::KVDropperDialogController(QWidget* over, const std::string& picturesFolder)
 {
-    KVHUDUiLoader loader(picturesFolder);
+    KVSkinnedUiLoader loader(picturesFolder);
     m_panel.reset(loader.LoadFile(KVWorkModesResource("KVDropperDialogMac.ui"), over));
     auto* panel = dynamic_cast<Kalvane_LmHUDWindow*>(m_panel.get());
     if (panel == nullptr) {

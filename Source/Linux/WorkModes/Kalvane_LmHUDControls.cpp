@@ -71,16 +71,14 @@ void Kalvane_LmHUDButton::paintEvent(QPaintEvent*)
     DrawHUDTitle(painter, rect().adjusted(0, -1, 0, -1), Qt::AlignCenter, text());
 }
 
-Kalvane_LmHUDPopUpButton::Kalvane_LmHUDPopUpButton(QWidget* parent) : QComboBox(parent) {}
-
-void Kalvane_LmHUDPopUpButton::mousePressEvent(QMouseEvent* event)
+void KVSkinnedPopUp::mousePressEvent(QMouseEvent* event)
 {
     m_pressed = true;
     update();
     QComboBox::mousePressEvent(event);
 }
 
-void Kalvane_LmHUDPopUpButton::hidePopup()
+void KVSkinnedPopUp::hidePopup()
 {
     m_pressed = false;
     QComboBox::hidePopup();
@@ -90,10 +88,10 @@ void Kalvane_LmHUDPopUpButton::hidePopup()
 void Kalvane_LmHUDPopUpButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    KVDrawHUDThreePiece(painter, rect(), m_pictures.Image(HUDPieceName("HUDPopUpLeft", m_pressed)),
-                        m_pictures.Image(HUDPieceName("HUDPopUpFill", m_pressed)),
-                        m_pictures.Image(HUDPieceName("HUDPopUpRight", m_pressed)), 0);
-    const QImage* arrows = m_pictures.Image(HUDPieceName("HUDPopUpRight", m_pressed));
+    KVDrawHUDThreePiece(painter, rect(), m_pictures.Image(HUDPieceName("HUDPopUpLeft", IsPressed())),
+                        m_pictures.Image(HUDPieceName("HUDPopUpFill", IsPressed())),
+                        m_pictures.Image(HUDPieceName("HUDPopUpRight", IsPressed())), 0);
+    const QImage* arrows = m_pictures.Image(HUDPieceName("HUDPopUpRight", IsPressed()));
     const int arrowsWidth = arrows != nullptr ? arrows->width() : 0;
     DrawHUDTitle(painter, rect().adjusted(8 + 2, 0, -arrowsWidth, 0), Qt::AlignLeft | Qt::AlignVCenter, currentText());
 }

@@ -490,6 +490,26 @@ TEST(HUDPictures, EveryPieceIsDrawnAndPressedFacesAreLighter)
     EXPECT_EQ(Drawn(KVHUDPictures(), "HUDSliderKnob").height(), Drawn(KVHUDPictures(), "HUDSliderKnobRound").height() + 2);
 }
 
+TEST(FramedPictures, EveryPieceIsDrawnWithItsFaces)
+{
+    std::set<std::string> expected{"IWWindowCornerTL", "IWWindowCornerTR", "IWWindowCornerBL", "IWWindowCornerBR",
+                                   "IWWindowResizeControl"};
+    for (const char* suffix : {"N", "P", "D"}) {
+        for (const char* piece : {"ButtonLeft", "ButtonFill", "ButtonRight", "PopUpLeft", "PopUpFill", "PopUpRight",
+                                  "CheckboxOn", "CheckboxOff"})
+            expected.insert(std::string(piece) + suffix);
+    }
+    EXPECT_EQ(Names(KVFramedPictures()), expected);
+    EXPECT_LT(Lightness(Drawn(KVFramedPictures(), "ButtonFillP"), 0, 10),
+              Lightness(Drawn(KVFramedPictures(), "ButtonFillN"), 0, 10)) << "pressed is darker";
+    EXPECT_NE(Drawn(KVFramedPictures(), "ButtonFillD"), Drawn(KVFramedPictures(), "ButtonFillN"));
+    // Each corner is clear at the window's corner and filled inside it.
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerTL"), 0, 0), 0);
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerTL"), 5, 5), 255);
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerBR"), 5, 5), 0);
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerBR"), 0, 0), 255);
+}
+
 TEST(WizardStepPictures, AreTenNumberedDiscs)
 {
     std::set<std::string> expected;

@@ -43,21 +43,32 @@ private:
     int m_buttonType = 0;
 };
 
-// A pop-up on the glass pill with its arrows; its title white, 11 points,
-// 2 points further right than a plain pop-up's.
-class Kalvane_LmHUDPopUpButton : public QComboBox {
+// A pop-up drawn from pictures: it knows whether it is pressed (from the
+// press until its menu closes).
+class KVSkinnedPopUp : public QComboBox {
 public:
-    explicit Kalvane_LmHUDPopUpButton(QWidget* parent = nullptr);
+    using QComboBox::QComboBox;
     void SetPicturesFolder(const std::string& folder) { m_pictures = KVQtControlImages(folder); }
+    bool IsPressed() const { return m_pressed; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void hidePopup() override;
 
-private:
     KVQtControlImages m_pictures;
+
+private:
     bool m_pressed = false;
+};
+
+// A pop-up on the glass pill with its arrows; its title white, 11 points,
+// 2 points further right than a plain pop-up's.
+class Kalvane_LmHUDPopUpButton : public KVSkinnedPopUp {
+public:
+    using KVSkinnedPopUp::KVSkinnedPopUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A slider on the dark track: the round knob without tick marks, the

@@ -6,63 +6,39 @@
 
 #include <QImage>
 #include <QTest>
-#include <QTemporaryDir>
 
-#include <map>
 #include <string>
 
-#include "KVHUDUiLoader.h"
+#include "KVSkinnedUiLoader.h"
 #include "Kalvane_LmHUDWindow.h"
 #include "QtTestApp.h"
 #include "WindowArtefacts.h"
+#include "support/PlainPictures.h"
 #include "support/SliderKnob.h"
 
 namespace {
 
-// Plain pictures of the HUD family's sizes, each its own colour.
-class HUDPictureFolder {
+// Plain pictures of the HUD family's sizes.
+class HUDPictureFolder : public PlainPictureFolder {
 public:
     HUDPictureFolder()
     {
-        int shade = 20;
-        const auto add = [&](const std::string& name, QSize size) {
-            const QColor colour((shade * 37) % 256, (shade * 91) % 256, (shade * 13) % 256);
-            ++shade;
-            QImage picture(size, QImage::Format_ARGB32);
-            picture.fill(colour);
-            EXPECT_TRUE(picture.save(m_folder.filePath(QString::fromStdString(name) + ".png")));
-            m_colours[name] = colour.rgb();
-        };
         for (const char* suffix : {"N", "P"}) {
             for (const char* piece : {"HUDButtonLeft", "HUDButtonRight", "HUDPopUpLeft"})
-                add(std::string(piece) + suffix, {6, 20});
+                Add(std::string(piece) + suffix, {6, 20});
             for (const char* piece : {"HUDButtonFill", "HUDPopUpFill"})
-                add(std::string(piece) + suffix, {1, 20});
-            add(std::string("HUDPopUpRight") + suffix, {18, 20});
+                Add(std::string(piece) + suffix, {1, 20});
+            Add(std::string("HUDPopUpRight") + suffix, {18, 20});
             for (const char* indicator : {"HUDCheckboxOn", "HUDCheckboxOff", "HUDRadioButtonOn", "HUDRadioButtonOff"})
-                add(std::string(indicator) + suffix, {14, 14});
+                Add(std::string(indicator) + suffix, {14, 14});
         }
-        add("HUDSliderKnobRound", {13, 13});
-        add("HUDSliderKnob", {11, 15});
-        add("HUDSliderTrackLeft", {3, 5});
-        add("HUDSliderTrackFill", {1, 5});
-        add("HUDSliderTrackRight", {3, 5});
+        Add("HUDSliderKnobRound", {13, 13});
+        Add("HUDSliderKnob", {11, 15});
+        Add("HUDSliderTrackLeft", {3, 5});
+        Add("HUDSliderTrackFill", {1, 5});
+        Add("HUDSliderTrackRight", {3, 5});
     }
-    std::string Path() const { return m_folder.path().toStdString(); }
-    QRgb Colour(const std::string& name) const { return m_colours.at(name); }
-
-private:
-    QTemporaryDir m_folder;
-    std::map<std::string, QRgb> m_colours;
 };
-
-QImage RenderedHUDControl(QWidget& control)
-{
-    QImage image(control.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    control.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    return image;
-}
 
 struct HUDButtonCase {
     const char* name;
@@ -96,15 +72,10 @@ TEST(HUDControls, AButtonDrawsTheFaceOfItsTypeStateAndPress)
     for (const HUDButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         Kalvane_LmHUDButton button;
-        button.SetPicturesFolder(pictures.Path());
-        button.resize(80, 20);
-        button.setCheckable(c.checkable);
-        button.setChecked(c.on);
-        button.setDown(c.pressed);
-        button.setEnabled(c.enabled);
+        PutSkinnedButtonInState(button, pictures, {c.checkable, c.on, c.pressed, c.enabled});
         if (c.type != 0)
             button.SetButtonType(c.type);
-        EXPECT_EQ(RenderedHUDControl(button).pixel(c.at), pictures.Colour(c.picture));
+        EXPECT_EQ(RenderedAlone(button).pixel(c.at), pictures.Colour(c.picture));
     }
 }
 
@@ -120,7 +91,7 @@ TEST(HUDControls, ASliderUsesTheKnobOfItsTickMarksAndThePopUpItsPieces)
         slider.setRange(0, 100);
         slider.setValue(50);
         slider.setTickPosition(ticks ? QSlider::TicksBelow : QSlider::NoTicks);
-        const QImage drawn = RenderedHUDControl(slider);
+        const QImage drawn = RenderedAlone(slider);
         const QRect knob = slider.KnobRect();
         EXPECT_EQ(drawn.pixel(knob.center()), pictures.Colour(ticks ? "HUDSliderKnob" : "HUDSliderKnobRound"));
         // The style's own knob, which the pointed knob outgrows by 2.
@@ -132,7 +103,7 @@ TEST(HUDControls, ASliderUsesTheKnobOfItsTickMarksAndThePopUpItsPieces)
     popUp.SetPicturesFolder(pictures.Path());
     popUp.resize(100, 20);
     popUp.addItem("Caucasian");
-    const QImage drawn = RenderedHUDControl(popUp);
+    const QImage drawn = RenderedAlone(popUp);
     EXPECT_EQ(drawn.pixel(4, 10), pictures.Colour("HUDPopUpLeftN"));
     EXPECT_EQ(qAlpha(drawn.pixel(1, 10)), 0) << "the cap stands half its width inside the edge";
     EXPECT_EQ(drawn.pixel(80, 19), pictures.Colour("HUDPopUpRightN")) << "not lifted";
@@ -142,7 +113,7 @@ TEST(HUDControls, ASliderUsesTheKnobOfItsTickMarksAndThePopUpItsPieces)
 TEST(HUDControls, InterfaceFilesNameTheHUDClasses)
 {
     QtTestApp();
-    KVHUDUiLoader loader;
+    KVSkinnedUiLoader loader;
     for (const char* name : {"Kalvane_LmHUDButton", "Kalvane_LmHUDPopUpButton", "Kalvane_LmHUDSlider"}) {
         std::unique_ptr<QWidget> made(loader.createWidget(name, nullptr, "made"));
         ASSERT_NE(made, nullptr) << name;
