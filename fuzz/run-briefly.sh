@@ -15,7 +15,7 @@ build=$root/build/fuzz
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" \
-  -DKV_FUZZ=ON -DKV_WERROR=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_DEBUG_INFO="${KV_DEBUG_INFO:-}" >/dev/null
+  -DKV_FUZZ=ON -DKV_WERROR=OFF -DKV_BUILD_BENCHMARKS=OFF -DKV_DEBUG_INFO="${KV_DEBUG_INFO:-}" -DKV_UNITY_BUILD="${KV_UNITY_BUILD:-OFF}" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 
 # One program: its run's output goes to a log, shown whole when it ends so

@@ -1,5 +1,6 @@
 // Draws the pictures the product shows at build time: the preview controls'
-// pictures into the filter's resources folder, the work modes' cursors into
+// pictures, the full-control window's own and the HUD and framed families'
+// into the filter's resources folder, the work modes' cursors into
 // the "cursors" folder of the work modes' pictures, the welcome chooser's
 // into its "welcome" folder and the guided window's step numbers into its
 // "steps" folder.
@@ -17,7 +18,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kv_make_images FILTER_RESOURCES_FOLDER WORKMODES_IMAGES_FOLDER\n");
         return 2;
     }
-    const bool controls = KVWritePictures(KVControlPictures(), argv[1]);
+    const bool controls = KVWritePictures(KVControlPictures(), argv[1]) &&
+                          KVWritePictures(KVWindowPictures(), argv[1]) && KVWritePictures(KVHUDPictures(), argv[1]) &&
+                          KVWritePictures(KVFramedPictures(), argv[1]);
     const bool cursors = KVWritePictures(KVCursorPictures(), std::string(argv[2]) + "/cursors");
     const bool welcome = KVWritePictures(KVWelcomePictures(), std::string(argv[2]) + "/welcome");
     const bool steps = KVWritePictures(KVWizardStepPictures(), std::string(argv[2]) + "/steps");

@@ -17,6 +17,24 @@ struct KVPicture {
 // dots, read from the filter bundle's resources folder.
 std::span<const KVPicture> KVControlPictures();
 
+// The full-control window's view-mode button faces, 32 x 20, in the order
+// of the view modes ("previewSingle", "previewSideBySideHoriz",
+// "previewSplitHoriz", "previewSideBySideVert", "previewSplitVert"), and
+// its "logo", 26 x 26; read from the filter bundle's resources folder.
+std::span<const KVPicture> KVWindowPictures();
+
+// The HUD family's pictures: the panels' "HUDCloseButton" (13 x 13) and the
+// pieces of its push buttons, check boxes, radio buttons, pop-ups and
+// sliders, "N" normal and "P" pressed; read from the filter bundle's
+// resources folder.
+std::span<const KVPicture> KVHUDPictures();
+
+// The framed family's pictures: the window's corners ("IWWindowCornerTL",
+// "TR", "BL", "BR") and "IWWindowResizeControl", and the pieces of its push
+// buttons, check boxes and pop-ups, "N" normal, "P" pressed, "D" disabled;
+// read from the filter bundle's resources folder.
+std::span<const KVPicture> KVFramedPictures();
+
 // The guided mode's cursors, 32 x 32, two-coloured.
 std::span<const KVPicture> KVCursorPictures();
 

@@ -6,6 +6,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "ZarvelInfoPlist.h"
@@ -21,7 +23,12 @@ std::string RealPath(const std::string& path)
     return resolved;
 }
 
-std::string ProgramPath() { return RealPath("/proc/self/exe"); }
+// The program never changes while it runs.
+std::string ProgramPath()
+{
+    static const std::string path = RealPath("/proc/self/exe");
+    return path;
+}
 
 // The parent folder and the last component of a path without a trailing
 // slash; the parent is empty text when there is none.
@@ -46,9 +53,19 @@ std::vector<std::string> LoadedModulePaths()
             return 0;
         },
         &names);
+    // A module's name stays its path while it is loaded: each is resolved
+    // once, not on every look-up (a bundle's strings are looked up while a
+    // preview draws).
+    static std::mutex resolvedMutex;
+    static std::unordered_map<std::string, std::string> resolved;
     std::vector<std::string> paths{ProgramPath()};
-    for (const std::string& name : names)
-        paths.push_back(RealPath(name));
+    const std::lock_guard lock(resolvedMutex);
+    for (const std::string& name : names) {
+        auto found = resolved.find(name);
+        if (found == resolved.end())
+            found = resolved.emplace(name, RealPath(name)).first;
+        paths.push_back(found->second);
+    }
     return paths;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleOptionButton>
 
 #include "ZVWButtonTitles.h"
@@ -172,6 +173,12 @@ void ZVWGradientButton::paintEvent(QPaintEvent*)
     // The outline: four black lines on the edges.
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    // A button with a picture shows the picture in place of its title.
+    if (!icon().isNull()) {
+        icon().paint(&painter, QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, iconSize(), rect()),
+                     Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        return;
+    }
     const int grey = !isEnabled() ? ZVWSkin::kDimmedText : isDown() ? ZVWSkin::kHighlightedText : ZVWSkin::kText;
     ZVWDrawButtonTitle(painter, *this, interior, Qt::AlignCenter, text(), grey, ZVWSkin::kDimmedText);
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "KVFilterLaunchProxy.h"
 #include "KVProDialogWindows.h"
 #include "KVWizardDialogWindows.h"
 #include "ZarvelBundle.h"
@@ -46,6 +47,7 @@ int LoadAndInstall()
     installers.installPresenter = &ZarvelDialogPresenter::Install;
     installers.setModifierKeysProvider = &ZarvelUtils::setModifierKeysProvider;
     installers.installWizardDialog = &KVWizardDialogWindows::InstallInteractive;
+    installers.showWelcomePage = &ShowWelcomeDialog;
     // The module stays loaded: the windows it installed are its code.
     return install(&installers);
 }

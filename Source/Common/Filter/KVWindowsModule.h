@@ -22,6 +22,9 @@ struct KVWindowsInstallers {
     ZarvelDialogPresenter* (*installPresenter)(ZarvelDialogPresenter* presenter) = nullptr;
     void (*setModifierKeysProvider)(ZarvelUtils::ModifierKeysProvider provider) = nullptr;
     Kalvane_WizardDialogFactory (*installWizardDialog)(Kalvane_WizardDialogFactory factory) = nullptr;
+    // The filter's welcome page (its title, page and stored flag), which
+    // the welcome chooser's getting-started button shows.
+    void (*showWelcomePage)() = nullptr;
 };
 
 // The module's one export: installs its windows through the installers

@@ -7,6 +7,7 @@
 #include "KVProMessages.h"
 #include "ZarvelControl.h"
 #include "ZarvelUtils.h"
+#include "ZarvelViewMessages.h"
 
 namespace {
 
@@ -57,22 +58,20 @@ void KVProDialogController::OnDropperWindowClosed()
 
 long KVProDialogController::OnPreviewKeyDown(long character)
 {
-    const long low = character & 0xFF;
-    // The Enter character (not the right arrow, whose high byte is set).
-    if (low == 3 && (character & 0xFF00) == 0)
-        return 0;
+    // Keys are told apart by their whole code: a letter outside ASCII
+    // whose low byte matches a tool key must not switch tools.
     bool used = true;
-    switch (low) {
-    case 0:  // up arrow
+    switch (character) {
+    case kZarvelKeyUpArrow:
         ChangePreViewControlValue(+1, 0);
         break;
-    case 1:  // down arrow
+    case kZarvelKeyDownArrow:
         ChangePreViewControlValue(-1, 0);
         break;
-    case 2:  // left arrow
+    case kZarvelKeyLeftArrow:
         ChangePreViewControlValue(0, -1);
         break;
-    case 3:  // right arrow
+    case kZarvelKeyRightArrow:
         ChangePreViewControlValue(0, +1);
         break;
     case ' ':
@@ -110,7 +109,7 @@ long KVProDialogController::OnPreviewKeyDown(long character)
 
 void KVProDialogController::OnPreviewKeyUp(long character)
 {
-    if ((character & 0xFF) == ' ') {
+    if (character == ' ') {
         const int before = m_toolBeforeSpace;
         if (before == kToolZoom || before == kToolSelect || IsDropper(before))
             SetTool(before);

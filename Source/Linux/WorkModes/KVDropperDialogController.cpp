@@ -8,7 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "KVSkinnedUiLoader.h"
 #include "KVInterfaceFile.h"
+#include "KVQtControlImages.h"
+#include "Kalvane_LmHUDWindow.h"
 #include "KVPreferences.h"
 #include "KVProMessages.h"
 #include "ZVWPainters.h"
@@ -34,16 +37,21 @@ private:
     KVDropperDialogController& m_owner;
 };
 
-KVDropperDialogController::KVDropperDialogController(QWidget* over)
+KVDropperDialogController::KVDropperDialogController(QWidget* over, const std::string& picturesFolder)
 {
-    ZVWUiLoader loader;
+    KVSkinnedUiLoader loader(picturesFolder);
     m_panel.reset(loader.LoadFile(KVWorkModesResource("KVDropperDialogMac.ui"), over));
-    if (!m_panel) {
+    auto* panel = dynamic_cast<Kalvane_LmHUDWindow*>(m_panel.get());
+    if (panel == nullptr) {
+        m_panel.reset();
         ZarvelErrors::LogEntry("Could not load KVDropperDialogMac nib\n");
         return;
     }
+    KVQtControlImages pictures(picturesFolder);
+    const QImage* close = pictures.Image("HUDCloseButton");
+    panel->AwakeFromUi(close != nullptr ? *close : QImage());
     // A floating tool panel that never takes the focus from the window.
-    m_panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    m_panel->setWindowFlags(m_panel->windowFlags() | Qt::WindowDoesNotAcceptFocus);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setFocusPolicy(Qt::NoFocus);
     m_closeWatcher = std::make_unique<CloseWatcher>(*this);

@@ -3,14 +3,35 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+void KVQtControl::ShowPictures(std::vector<QImage> pictures)
+{
+    m_pictures = std::move(pictures);
+    ShowPicture(m_pictureIndex);
+}
+
+void KVQtControl::ShowPicture(long index)
+{
+    m_pictureIndex = index;
+    auto* button = qobject_cast<QAbstractButton*>(m_widget);
+    if (button == nullptr)
+        return;
+    const bool shown = index >= 0 && static_cast<size_t>(index) < m_pictures.size() && !m_pictures[index].isNull();
+    button->setIcon(shown ? QIcon(QPixmap::fromImage(m_pictures[static_cast<size_t>(index)])) : QIcon());
+    if (shown)
+        button->setIconSize(m_pictures[static_cast<size_t>(index)].size());
+}
+
 void KVQtControl::SetValue(long value)
 {
     const QSignalBlocker quiet(m_widget);
-    if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
+    if (!m_pictures.empty())
+        ShowPicture(value);
+    else if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
         slider->setValue(static_cast<int>(value));
     else if (auto* button = qobject_cast<QAbstractButton*>(m_widget))
         button->setChecked(value != 0);
@@ -24,6 +45,8 @@ void KVQtControl::SetValue(long value)
 
 long KVQtControl::Value() const
 {
+    if (!m_pictures.empty())
+        return m_pictureIndex;
     if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
         return slider->value();
     if (auto* button = qobject_cast<QAbstractButton*>(m_widget))

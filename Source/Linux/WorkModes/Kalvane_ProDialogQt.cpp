@@ -26,11 +26,13 @@
 #include "KVProMessages.h"
 #include "KVProWindowActions.h"
 #include "KVQtControl.h"
+#include "KVQtControlImages.h"
 #include "KVQtModeWindowParts.h"
 #include "KVQtFramedWidget.h"
 #include "KVQtOwnerHandledView.h"
 #include "KVQtPresetDialog.h"
 #include "KVQtPresetList.h"
+#include "KVToolboxGlue.h"
 #include "Kalvane_ListView.h"
 #include "Kalvane_Slider.h"
 #include "ZVWButtons.h"
@@ -49,11 +51,13 @@ namespace {
 // class names its interface files give.
 class KVProUiLoader final : public ZVWUiLoader {
 public:
+    explicit KVProUiLoader(std::string picturesFolder) : m_picturesFolder(std::move(picturesFolder)) {}
+
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
     {
         QWidget* made = nullptr;
         if (className == "KVQtOwnerHandledView")
-            made = new KVQtOwnerHandledView(parent);
+            made = new KVQtOwnerHandledView(parent, m_picturesFolder);
         else if (className == "ZarvelQtPreviewView")
             made = new ZarvelQtPreviewView(parent);
         else if (className == "ZarvelQtNavView")
@@ -67,11 +71,14 @@ public:
         made->setObjectName(name);
         return made;
     }
+
+private:
+    std::string m_picturesFolder;
 };
 
-QWidget* LoadFile(const char* name)
+QWidget* LoadFile(const char* name, const std::string& picturesFolder = {})
 {
-    KVProUiLoader loader;
+    KVProUiLoader loader(picturesFolder);
     return loader.LoadFile(KVWorkModesResource(QString(name) + ".ui"));
 }
 
@@ -110,12 +117,16 @@ bool ParseFrame(const std::string& text, QRect& frame)
 
 } // namespace
 
+const char* const Kalvane_ProDialogQt::kViewModePictures[kViewModeCount] = {
+    "previewSingle", "previewSideBySideHoriz", "previewSplitHoriz", "previewSideBySideVert", "previewSplitVert"};
+
 const char* const Kalvane_ProDialogQt::kPaneFiles[kPaneCount] = {
     "KVInstructionsPane", "KVTonePaneDravik", "KVColorPane", "KVEpiblendPane", "KVDetailPane", "KVPresetsPane"};
 
-std::unique_ptr<Kalvane_ProDialogQt> Kalvane_ProDialogQt::Make()
+std::unique_ptr<Kalvane_ProDialogQt> Kalvane_ProDialogQt::Make(const std::string& picturesFolder)
 {
     std::unique_ptr<Kalvane_ProDialogQt> window(new Kalvane_ProDialogQt);
+    window->m_picturesFolder = picturesFolder;
     if (!window->Build())
         return nullptr;
     return window;
@@ -132,7 +143,7 @@ Kalvane_ProDialogQt::~Kalvane_ProDialogQt()
 
 bool Kalvane_ProDialogQt::Build()
 {
-    std::unique_ptr<QWidget> loaded(LoadFile("KVProDialog"));
+    std::unique_ptr<QWidget> loaded(LoadFile("KVProDialog", m_picturesFolder));
     if (qobject_cast<QDialog*>(loaded.get()) == nullptr) {
         ZarvelErrors::LogEntry("Could not load KVProDialog nib\n");
         return false;
@@ -143,6 +154,9 @@ bool Kalvane_ProDialogQt::Build()
     m_navView = Find<ZarvelQtNavView>(root, "NavView");
     m_previewControl = Find<KVQtOwnerHandledView>(root, "PreviewControl");
     m_navigator = Find<ZVWCollapsibleView>(root, "_collapsibleNavigatorPane");
+    if (m_navigator != nullptr)
+        m_navigator->SetAnimationDelegate(this);
+    FitNavigatorToState();
     if (m_previewView == nullptr || m_navView == nullptr || m_previewControl == nullptr) {
         ZarvelErrors::LogEntry("Could not load KVProDialog nib\n");
         return false;
@@ -165,6 +179,7 @@ bool Kalvane_ProDialogQt::Build()
     BuildPanes();
     BindActions();
     BuildMenus();
+    ShowPictures();
     for (int mode : {3, 2, 1, 0})
         SetupControlPanes(mode);
     KVRealiseImageViews(*m_window);
@@ -174,6 +189,24 @@ bool Kalvane_ProDialogQt::Build()
     QObject::connect(&m_cursorTimer, &QTimer::timeout, [this] { OnCursorTick(); });
     m_cursorTimer.start(250);
     return true;
+}
+
+void Kalvane_ProDialogQt::ShowPictures()
+{
+    KVQtControlImages pictures(m_picturesFolder);
+    // The view-mode button shows the face of the view mode, in the order of
+    // the view modes.
+    std::vector<QImage> faces;
+    for (const char* face : kViewModePictures)
+        faces.push_back(pictures.Image(face) != nullptr ? *pictures.Image(face) : QImage());
+    if (auto* viewMode = static_cast<KVQtControl*>(control("PreviewViewModeButton")))
+        viewMode->ShowPictures(std::move(faces));
+    // Without its picture the logo keeps its title.
+    auto* logo = Find<ZVWImageButton>(*m_window, "_logoButton");
+    if (const QImage* image = pictures.Image("logo"); logo != nullptr && image != nullptr) {
+        logo->setPixmap(QPixmap::fromImage(*image));
+        logo->setFixedSize(image->size());
+    }
 }
 
 void Kalvane_ProDialogQt::BuildPanes()
@@ -444,6 +477,10 @@ int Kalvane_ProDialogQt::popMenuWithItems(const std::vector<std::string>& titles
     return index;
 }
 
+int Kalvane_ProDialogQt::doAbout() { return DoAbout(); }
+
+int Kalvane_ProDialogQt::doCheckUpdate(bool userInitiated) { return DoCheckUpdate(userInitiated); }
+
 void Kalvane_ProDialogQt::runPreferences()
 {
     KVPreferencesDialogController preferences;
@@ -470,8 +507,10 @@ void Kalvane_ProDialogQt::RestorePaneStates()
     const KVPreferences preferences;
     bool expanded = false;
     if (m_navigator != nullptr && preferences.getBool(KVPreferences::kNavigatorExpandedState, expanded) == 0 &&
-        expanded != m_navigator->IsExpanded())
+        expanded != m_navigator->IsExpanded()) {
         m_navigator->SetExpanded(expanded, false);
+        FitNavigatorToState();
+    }
     if (m_panes == nullptr)
         return;
     for (int index = 0; index < m_panes->NumberOfPanes(); ++index) {
@@ -504,7 +543,7 @@ void Kalvane_ProDialogQt::showColorReadout(bool show)
         return;
     }
     if (!m_readout) {
-        m_readout = std::make_unique<KVDropperDialogController>(m_window.get());
+        m_readout = std::make_unique<KVDropperDialogController>(m_window.get(), m_picturesFolder);
         m_readout->SetColorSource([this](VPoint local, uint8_t rgb[3]) { return PreviewColorAt(local, rgb); });
         (void)m_readout->Init();
     }

@@ -414,6 +414,102 @@ std::pair<int, int> InkColumns(const QImage& image)
     return {first, last};
 }
 
+struct ViewModeFaceCase {
+    const char* name;
+    // Where the before (grey) side and the after (warm) side lie.
+    QPoint before;
+    QPoint after;
+};
+
+TEST(WindowPictures, EachViewModeFaceShowsItsLayout)
+{
+    const QRgb before = qRgb(150, 150, 150);
+    const QRgb after = qRgb(232, 176, 92);
+    const ViewModeFaceCase cases[] = {
+        {"previewSideBySideHoriz", {8, 10}, {24, 10}},
+        {"previewSplitHoriz", {8, 10}, {24, 10}},
+        {"previewSideBySideVert", {16, 5}, {16, 15}},
+        {"previewSplitVert", {16, 5}, {16, 15}},
+    };
+    for (const ViewModeFaceCase& face : cases) {
+        SCOPED_TRACE(face.name);
+        const QImage image = Drawn(KVWindowPictures(), face.name);
+        ASSERT_EQ(image.size(), QSize(32, 20));
+        EXPECT_EQ(Alpha(image, 0, 0), 0) << "clear round the frame";
+        EXPECT_EQ(image.pixel(face.before), before);
+        EXPECT_EQ(image.pixel(face.after), after);
+    }
+    const QImage single = Drawn(KVWindowPictures(), "previewSingle");
+    EXPECT_EQ(single.pixel(8, 10), after);
+    EXPECT_EQ(single.pixel(24, 10), after);
+    // Beside each other and split differ by the gap between the photos.
+    EXPECT_NE(Drawn(KVWindowPictures(), "previewSideBySideHoriz"), Drawn(KVWindowPictures(), "previewSplitHoriz"));
+}
+
+TEST(WindowPictures, TheLogoIsARoundBadgeOnAClearGround)
+{
+    const QImage logo = Drawn(KVWindowPictures(), "logo");
+    ASSERT_EQ(logo.size(), QSize(26, 26));
+    EXPECT_EQ(Alpha(logo, 0, 0), 0);
+    EXPECT_EQ(Alpha(logo, 25, 25), 0);
+    EXPECT_EQ(Alpha(logo, 13, 13), 255);
+    EXPECT_GT(qRed(logo.pixel(17, 10)), qBlue(logo.pixel(17, 10)) + 60) << "a warm blade";
+}
+
+TEST(WindowPictures, TheHUDCloseButtonIsACrossedDisc)
+{
+    const QImage close = Drawn(KVHUDPictures(), "HUDCloseButton");
+    ASSERT_EQ(close.size(), QSize(13, 13));
+    EXPECT_EQ(Alpha(close, 0, 0), 0);
+    EXPECT_LT(Lightness(close, 6, 6), 100) << "the cross at the centre";
+    EXPECT_GT(Lightness(close, 6, 2), 150) << "the disc round it";
+}
+
+TEST(HUDPictures, EveryPieceIsDrawnAndPressedFacesAreLighter)
+{
+    std::set<std::string> expected{"HUDCloseButton", "HUDSliderKnobRound", "HUDSliderKnob", "HUDSliderTrackLeft",
+                                   "HUDSliderTrackFill", "HUDSliderTrackRight"};
+    for (const char* suffix : {"N", "P"}) {
+        for (const char* piece : {"HUDButtonLeft", "HUDButtonFill", "HUDButtonRight", "HUDPopUpLeft", "HUDPopUpFill",
+                                  "HUDPopUpRight"})
+            expected.insert(std::string(piece) + suffix);
+        for (const char* indicator : {"HUDCheckbox", "HUDRadioButton"})
+            for (const char* state : {"On", "Off"})
+                expected.insert(std::string(indicator) + state + suffix);
+    }
+    EXPECT_EQ(Names(KVHUDPictures()), expected);
+    EXPECT_GT(Lightness(Drawn(KVHUDPictures(), "HUDButtonFillP"), 0, 5),
+              Lightness(Drawn(KVHUDPictures(), "HUDButtonFillN"), 0, 5));
+    EXPECT_EQ(Drawn(KVHUDPictures(), "HUDButtonLeftN").size(), QSize(6, 20));
+    // On shows its mark, off does not; the radio button is round.
+    EXPECT_GT(Lightness(Drawn(KVHUDPictures(), "HUDRadioButtonOnN"), 7, 7),
+              Lightness(Drawn(KVHUDPictures(), "HUDRadioButtonOffN"), 7, 7) + 60);
+    EXPECT_NE(Drawn(KVHUDPictures(), "HUDCheckboxOnN"), Drawn(KVHUDPictures(), "HUDCheckboxOffN"));
+    EXPECT_EQ(Alpha(Drawn(KVHUDPictures(), "HUDRadioButtonOffN"), 1, 1), 0);
+    EXPECT_GT(Alpha(Drawn(KVHUDPictures(), "HUDCheckboxOffN"), 1, 1), 0);
+    EXPECT_EQ(Drawn(KVHUDPictures(), "HUDSliderKnob").height(), Drawn(KVHUDPictures(), "HUDSliderKnobRound").height() + 2);
+}
+
+TEST(FramedPictures, EveryPieceIsDrawnWithItsFaces)
+{
+    std::set<std::string> expected{"IWWindowCornerTL", "IWWindowCornerTR", "IWWindowCornerBL", "IWWindowCornerBR",
+                                   "IWWindowResizeControl"};
+    for (const char* suffix : {"N", "P", "D"}) {
+        for (const char* piece : {"ButtonLeft", "ButtonFill", "ButtonRight", "PopUpLeft", "PopUpFill", "PopUpRight",
+                                  "CheckboxOn", "CheckboxOff"})
+            expected.insert(std::string(piece) + suffix);
+    }
+    EXPECT_EQ(Names(KVFramedPictures()), expected);
+    EXPECT_LT(Lightness(Drawn(KVFramedPictures(), "ButtonFillP"), 0, 10),
+              Lightness(Drawn(KVFramedPictures(), "ButtonFillN"), 0, 10)) << "pressed is darker";
+    EXPECT_NE(Drawn(KVFramedPictures(), "ButtonFillD"), Drawn(KVFramedPictures(), "ButtonFillN"));
+    // Each corner is clear at the window's corner and filled inside it.
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerTL"), 0, 0), 0);
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerTL"), 5, 5), 255);
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerBR"), 5, 5), 0);
+    EXPECT_EQ(Alpha(Drawn(KVFramedPictures(), "IWWindowCornerBR"), 0, 0), 255);
+}
+
 TEST(WizardStepPictures, AreTenNumberedDiscs)
 {
     std::set<std::string> expected;

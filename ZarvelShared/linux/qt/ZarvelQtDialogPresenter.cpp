@@ -14,8 +14,12 @@ void ZarvelQtDialogPresenter::ShowError(const ZarvelErrorAlert& alert)
                                alert.description.c_str());
         return;
     }
-    ZarvelQtErrorDialog dialog(alert);
-    dialog.exec();
+    const std::unique_ptr<QDialog> dialog = ZarvelQtErrorDialog::Make(alert);
+    if (!dialog) {
+        ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+        return;
+    }
+    dialog->exec();
 }
 
 int ZarvelQtDialogPresenter::AskConfirmation(const ZarvelConfirmation& question)

@@ -1,32 +1,58 @@
 #include "ZarvelQtErrorDialog.h"
 
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-ZarvelQtErrorDialog::ZarvelQtErrorDialog(const ZarvelErrorAlert& alert, QWidget* parent) : QDialog(parent)
+#include "ZVWUiLoader.h"
+#include "ZarvelErrors.h"
+
+// Outside every namespace, as the resource's initialiser is.
+static void InitialiseErrorDialogFile()
 {
-    setModal(true);
+    // The file is compiled into the library; a static link keeps it only
+    // through this reference.
+    Q_INIT_RESOURCE(ZarvelSharedQtInterface);
+}
+
+namespace {
+
+// The outlet of that name and class; null, logged by its name, when the
+// window has none.
+template <typename Outlet>
+Outlet* BindErrorDialogOutlet(QWidget& window, const char* name)
+{
+    auto* outlet = window.findChild<Outlet*>(name);
+    if (outlet == nullptr)
+        ZarvelErrors::LogEntry("ZarvelErrorDialogMac::init> the window has no outlet %s\n", name);
+    return outlet;
+}
+
+} // namespace
+
+std::unique_ptr<QDialog> ZarvelQtErrorDialog::Make(const ZarvelErrorAlert& alert, const QString& path)
+{
+    InitialiseErrorDialogFile();
+    ZVWUiLoader loader;
+    std::unique_ptr<QWidget> loaded(loader.LoadFile(path));
+    if (qobject_cast<QDialog*>(loaded.get()) == nullptr || loaded->objectName() != kWindowName) {
+        ZarvelErrors::LogEntry("ZarvelErrorDialogMac::init> Failed to load ZarvelErrorDialog nib\n");
+        return nullptr;
+    }
+    std::unique_ptr<QDialog> window(static_cast<QDialog*>(loaded.release()));
+    auto* code = BindErrorDialogOutlet<QLabel>(*window, kCodeFieldName);
+    auto* description = BindErrorDialogOutlet<QLabel>(*window, kDescriptionFieldName);
+    auto* ok = BindErrorDialogOutlet<QPushButton>(*window, kOKButtonName);
+    if (code == nullptr || description == nullptr || ok == nullptr)
+        return nullptr;
+
+    window->setModal(true);
     if (!alert.title.empty())
-        setWindowTitle(QString::fromStdString(alert.title));
-
-    auto* code = new QLabel(alert.code != 0 ? QString::number(alert.code) : QString(), this);
-    code->setObjectName(kCodeFieldName);
+        window->setWindowTitle(QString::fromStdString(alert.title));
     code->setTextFormat(Qt::PlainText);
-    auto* description = new QLabel(QString::fromStdString(alert.description), this);
-    description->setObjectName(kDescriptionFieldName);
+    code->setText(alert.code != 0 ? QString::number(alert.code) : QString());
     description->setTextFormat(Qt::PlainText);
-    description->setWordWrap(true);
-
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
-    ok->setObjectName(kOKButtonName);
+    description->setText(QString::fromStdString(alert.description));
     ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(code);
-    layout->addWidget(description);
-    layout->addWidget(buttons);
+    QObject::connect(ok, &QPushButton::clicked, window.get(), &QDialog::accept);
+    return window;
 }

@@ -5,7 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -16,6 +19,7 @@
 #include "ScopedTestHome.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelErrorDialogController.h"
+#include "ZarvelErrors.h"
 #include "ZarvelQtErrorDialog.h"
 
 namespace {
@@ -93,6 +97,56 @@ TEST_F(QtDialogs, CodeZeroLeavesTheCodeFieldEmpty)
     ZarvelErrorDialogController alert;
     EXPECT_EQ(alert.DoModal(), 1);
     EXPECT_TRUE(code.isEmpty());
+}
+
+TEST_F(QtDialogs, TheErrorWindowComesFromItsInterfaceFileWithEveryOutletBound)
+{
+    ZarvelErrorAlert alert;
+    alert.title = "Kalvane 3";
+    alert.code = 16109;
+    alert.description = "The photo could not be corrected.";
+    const std::unique_ptr<QDialog> window = ZarvelQtErrorDialog::Make(alert);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), ZarvelQtErrorDialog::kWindowName);
+    EXPECT_TRUE(window->isModal());
+    for (const char* outlet : {ZarvelQtErrorDialog::kCodeFieldName, ZarvelQtErrorDialog::kDescriptionFieldName,
+                               ZarvelQtErrorDialog::kOKButtonName})
+        EXPECT_NE(window->findChild<QWidget*>(outlet), nullptr) << "missing outlet " << outlet;
+    EXPECT_EQ(window->windowTitle(), "Kalvane 3");
+    EXPECT_EQ(window->findChild<QLabel*>(ZarvelQtErrorDialog::kCodeFieldName)->text(), "16109");
+    window->show();
+    SaveWindowArtefact(*window, "ErrorDialog");
+    window->findChild<QPushButton*>(ZarvelQtErrorDialog::kOKButtonName)->click();
+    EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+// An interface file whose window lacks one outlet: the window is refused
+// and the log names the outlet.
+TEST_F(QtDialogs, AnErrorWindowFileMissingAnOutletIsRefusedByItsName)
+{
+    QFile shipped(ZarvelQtErrorDialog::kInterfaceFile);
+    (void)ZarvelQtErrorDialog::Make({});  // makes the shipped file readable
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray text = shipped.readAll();
+    for (const char* outlet : {ZarvelQtErrorDialog::kCodeFieldName, ZarvelQtErrorDialog::kDescriptionFieldName,
+                               ZarvelQtErrorDialog::kOKButtonName}) {
+        SCOPED_TRACE(outlet);
+        QTemporaryDir folder;
+        QFile broken(folder.filePath("ZarvelErrorDialog.ui"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        QByteArray renamed = text;
+        renamed.replace(QByteArray("name=\"") + outlet + "\"", "name=\"somethingElse\"");
+        ASSERT_NE(renamed, text);
+        broken.write(renamed);
+        broken.close();
+        ZarvelErrors::ClearErrorLog();
+        EXPECT_EQ(ZarvelQtErrorDialog::Make({}, broken.fileName()), nullptr);
+        QFile log(QString::fromStdString(ZarvelErrors::LogPath()));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains(QByteArray("no outlet ") + outlet));
+    }
+    ZarvelErrors::ClearErrorLog();
+    EXPECT_EQ(ZarvelQtErrorDialog::Make({}, "/nonexistent/ZarvelErrorDialog.ui"), nullptr);
 }
 
 struct ConfirmCase {

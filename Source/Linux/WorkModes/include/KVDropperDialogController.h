@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "ZarvelGeometry.h"
 
@@ -20,7 +21,9 @@ public:
     // off the image.
     using ColorSource = std::function<bool(VPoint local, uint8_t rgb[3])>;
 
-    explicit KVDropperDialogController(QWidget* over);
+    // A dark HUD panel; its close button's picture is read from the
+    // pictures folder (the filter bundle's resources when empty).
+    explicit KVDropperDialogController(QWidget* over, const std::string& picturesFolder = {});
     // Stores the panel's frame.
     ~KVDropperDialogController();
 

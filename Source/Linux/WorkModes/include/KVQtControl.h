@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
+
+#include <vector>
 
 #include "ZarvelControl.h"
 
@@ -16,6 +19,9 @@ public:
     explicit KVQtControl(QWidget* widget) : m_widget(widget) {}
 
     QWidget* Widget() const { return m_widget; }
+    // A button that shows one picture per value (the view-mode button):
+    // its value is then the index of the picture it shows, not a state.
+    void ShowPictures(std::vector<QImage> pictures);
 
     void SetValue(long value) override;
     long Value() const override;
@@ -29,5 +35,9 @@ public:
     void SetRange(long minimum, long maximum) override;
 
 private:
+    void ShowPicture(long index);
+
     QPointer<QWidget> m_widget;
+    std::vector<QImage> m_pictures;
+    long m_pictureIndex = 0;
 };

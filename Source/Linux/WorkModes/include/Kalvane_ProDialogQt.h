@@ -11,6 +11,7 @@
 #include "KVProMenuCommands.h"
 #include "KVQtModeWindowParts.h"
 #include "Kalvane_ProDialog.h"
+#include "ZVWCollapsibleView.h"
 
 class QDialog;
 class QMenu;
@@ -21,8 +22,6 @@ class KVQtControl;
 class KVQtFramedWidget;
 class KVQtOwnerHandledView;
 class KVQtPresetList;
-class ZVWCollapsiblePanesView;
-class ZVWCollapsibleView;
 class ZarvelQtNavView;
 class ZarvelQtPreviewView;
 
@@ -32,14 +31,19 @@ class ZarvelQtPreviewView;
 // window keeps one of the four adjustment panes shown, the tools
 // exclusive, and its frame ("ProWindowFrame"), the navigator's state and
 // every pane's state in the product's preferences across runs.
-class Kalvane_ProDialogQt final : public Kalvane_ProDialog {
+class Kalvane_ProDialogQt final : public Kalvane_ProDialog, public ZVWPaneAnimationDelegate {
 public:
     // The window's panes, in stack order.
     enum Pane : int { kInstructions = 0, kTone, kColor, kEpiblend, kDetail, kPresets, kPaneCount };
     static const char* const kPaneFiles[kPaneCount];
+    // The view-mode button's pictures, one a view mode in their order.
+    static constexpr int kViewModeCount = 5;
+    static const char* const kViewModePictures[kViewModeCount];
 
-    // Null (logged) when the window's interface file cannot be loaded.
-    static std::unique_ptr<Kalvane_ProDialogQt> Make();
+    // Null (logged) when the window's interface file cannot be loaded. The
+    // pictures (the preview controls', the view-mode faces, the logo) are
+    // read from the folder given, else from the filter bundle's resources.
+    static std::unique_ptr<Kalvane_ProDialogQt> Make(const std::string& picturesFolder = {});
     ~Kalvane_ProDialogQt() override;
 
     void setEventHandler(ZarvelMessageHandler* handler) override;
@@ -70,8 +74,9 @@ public:
     void runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,
                          const std::string* name) override;
     void runPreferences() override;
-    int doAbout() override { return 0; }
-    int doCheckUpdate(bool) override { return 0; }
+    // The toolbox's about box and update check.
+    int doAbout() override;
+    int doCheckUpdate(bool userInitiated) override;
 
     // Shows the adjustment pane of a mode (0 tone .. 3 detail): the others
     // hidden, its button the only one on, the pane between the
@@ -79,6 +84,15 @@ public:
     // all four and turns every mode button off.
     void SetupControlPanes(int mode);
     int SelectedMode() const { return m_selectedMode; }
+
+    // The navigator pane's animation (Kalvane_ProDialogQtNavigator.cpp):
+    // the navigator and the panes' well below it change height together
+    // for a quarter of a second, so the well gives up what the navigator
+    // gains; the navigator's foot panel and mini spacer are hidden
+    // meanwhile and come back when the navigator ends collapsed. Answers
+    // false: the animation is done.
+    bool ShouldAnimateToFrame(ZVWCollapsibleView& pane, const QRect& frame, bool expanding) override;
+    void AnimateNavigator(ZVWCollapsibleView& navigator, QWidget& panesWell, const QRect& target);
 
     // The menus (Kalvane_ProDialogQtMenus.cpp). A host menu command by its
     // code: false, with nothing done, for a code the window does not
@@ -111,6 +125,7 @@ private:
     Kalvane_ProDialogQt() = default;
     bool Build();
     void BuildPanes();
+    void ShowPictures();
     void BindActions();
     void RestoreFrame();
     void RestorePaneStates();
@@ -127,6 +142,9 @@ private:
     bool CommandMayAct(const KVProMenuCommand& command) const;
     void TogglePane(int pane);
     void ToggleNavigator();
+    // Holds the navigator at the height of its state in the window's
+    // layout, with its foot shown only while it is collapsed.
+    void FitNavigatorToState();
     void OnModeMenuItem(int mode, int message);
     void OnSavePreset();
     void ShowUndoItem(bool redo, bool enabled);
@@ -147,6 +165,7 @@ private:
     KVQtControls m_controls;
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;
+    std::string m_picturesFolder;
     std::string m_baseTitle;
     std::string m_docName;
     QMenuBar* m_menuBar = nullptr;

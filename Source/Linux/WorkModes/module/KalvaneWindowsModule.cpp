@@ -5,6 +5,7 @@
 #include "KVFilterServices.h"
 #include "KVLaunchDialogs.h"
 #include "KVProAutoPress.h"
+#include "KVToolboxGlue.h"
 #include "KVWelcomeChooserService.h"
 #include "KVWindowsModule.h"
 #include "Kalvane_ProDialogQt.h"
@@ -36,8 +37,10 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
     });
     KVFilterServices services = installers->installedServices();
     KVInstallLaunchDialogs(services, "Kalvane");
+    if (!services.welcomePage)
+        services.welcomePage = &KVShowToolboxWelcomePage;
     if (!services.makeWelcomeChooser)
-        KVInstallWelcomeChooser(services);
+        KVInstallWelcomeChooser(services, installers->showWelcomePage);
     installers->installServices(std::move(services));
     static ZarvelQtDialogPresenter presenter;
     installers->installPresenter(&presenter);

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
 
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
+#include "Kalvane_LmHUDWindow.h"
 #include "WindowArtefacts.h"
 #include "support/ProWindowDriving.h"
 
@@ -44,7 +46,7 @@ TEST(ColorReadout, SwatchesAndTextAtTheImageEdgeAndOverTheGap)
 {
     QtTestApp();
     ScopedTestHome home;
-    KVDropperDialogController readout(nullptr);
+    KVDropperDialogController readout(nullptr, KV_FILTER_RESOURCES);
     ASSERT_NE(readout.Panel(), nullptr);
     ASSERT_EQ(readout.Init(), 0);
     readout.SetColorSource(&SmallImage);
@@ -82,7 +84,10 @@ TEST(ColorReadout, ClosingPostsTheMessageAndThePanelReopensWhereItWas)
         readout.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(readout.Panel()));
         readout.Panel()->setGeometry(200, 150, 146, 166);
-        readout.Panel()->close();
+        // The panel's own close button.
+        auto* close = readout.Panel()->findChild<QAbstractButton*>(Kalvane_LmHUDWindow::kCloseButtonName);
+        ASSERT_NE(close, nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
         EXPECT_FALSE(readout.IsVisible());
     }
     EXPECT_EQ(handler.Messages(), std::vector<int>{kMsgDropperWindowClosed});

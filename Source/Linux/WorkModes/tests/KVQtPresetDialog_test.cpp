@@ -31,10 +31,11 @@ namespace {
 
 // Types the text as key presses, one character each (any character, not
 // only those with a key of their own).
+// One key a character, a character outside the basic plane included.
 void Type(QWidget& widget, const QString& text)
 {
-    for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    for (const char32_t character : text.toUcs4())
+        QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString::fromUcs4(&character, 1), Qt::NoModifier);
 }
 
 // Replaces the field's text by typing.
@@ -187,6 +188,9 @@ TEST_F(QtPresetDialog, TypingPastThe32ByteLimitRemovesWholeCharacters)
         {"the 33rd byte", QString(32, 'a'), "x", QString(32, 'a')},
         {"a two-byte character over the limit", QString(31, 'a'), "é", QString(31, 'a')},
         {"a two-byte character that fits", QString(30, 'a'), "é", QString(30, 'a') + "é"},
+        {"a three-byte character over the limit", QString(30, 'a'), "€", QString(30, 'a')},
+        {"a four-byte character over the limit", QString(29, 'a'), "😀", QString(29, 'a')},
+        {"a four-byte character that fits", QString(28, 'a'), "😀", QString(28, 'a') + "😀"},
     };
     for (const auto& c : cases) {
         QString kept;
@@ -210,21 +214,30 @@ TEST_F(QtPresetDialog, PastingPastTheLimitKeepsWholeCharactersFromTheStart)
         const char* what;
         QString pasted;
         QString kept;
+        int at;  // where it is pasted; -1 at the end
+        int cursor;
     } cases[] = {
-        {"ten pasted into thirty keep two", "0123456789", QString(30, 'a') + "01"},
-        {"two-byte characters keep the one that fits", "éééé", QString(30, 'a') + "é"},
+        {"ten pasted into thirty keep two", "0123456789", QString(30, 'a') + "01", -1, 32},
+        {"two-byte characters keep the one that fits", "éééé", QString(30, 'a') + "é", -1, 31},
+        {"a four-byte character that does not fit is dropped whole", "😀😀", QString(30, 'a'), -1, 30},
+        {"pasted in the middle, the pasted end goes", "0123", QString(10, 'a') + "01" + QString(20, 'a'), 10, 12},
     };
     for (const auto& c : cases) {
         QString kept;
+        int cursor = -1;
         Run(kPresetDialogAdd, [&](QWidget& window) {
             auto& name = Outlet<QLineEdit>(window, "_presetNameTextField");
             Retype(window, "_presetNameTextField", QString(30, 'a'));
+            if (c.at >= 0)
+                name.setCursorPosition(c.at);
             QGuiApplication::clipboard()->setText(c.pasted);
             QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
             kept = name.text();
+            cursor = name.cursorPosition();
             Press(window, "_cancelButton");
         });
         EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(cursor, c.cursor) << c.what;
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <cstring>
@@ -36,6 +35,7 @@
 #include "support/ModalRobot.h"
 #include "support/ProWindowDriving.h"
 #include "support/SamplePhotoCache.h"
+#include "support/SliderKnob.h"
 
 namespace {
 
@@ -68,16 +68,7 @@ const char* const kOutlets[] = {
 // Drags a slider's knob by a number of pixels along its groove.
 void DragSlider(QSlider& slider, int pixels)
 {
-    QStyleOptionSlider option;
-    option.initFrom(&slider);
-    option.orientation = slider.orientation();
-    option.minimum = slider.minimum();
-    option.maximum = slider.maximum();
-    option.sliderPosition = slider.sliderPosition();
-    option.sliderValue = slider.value();
-    option.subControls = QStyle::SC_SliderHandle;
-    const QPoint knob =
-        slider.style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, &slider).center();
+    const QPoint knob = StyledSliderKnob(slider).center();
     QTest::mousePress(&slider, Qt::LeftButton, {}, knob);
     for (int step = 1; step <= 4; ++step)
         QTest::mouseMove(&slider, knob + QPoint(pixels * step / 4, 0));
@@ -109,7 +100,9 @@ TEST_F(ProWindowQt, EveryOutletIsBoundAndThePanesStackInOrder)
     EXPECT_EQ(window->SelectedMode(), 0);
     EXPECT_TRUE(OutletOf<QAbstractButton>(*window, "ToneModeButton").isChecked());
     EXPECT_FALSE(OutletOf<QAbstractButton>(*window, "ColorModeButton").isChecked());
-    EXPECT_EQ(window->Window()->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->Window()->geometry().size(), area.size());
+    EXPECT_EQ(window->Window()->geometry().center(), area.center()) << "centred on the screen";
 }
 
 struct ModeCase {
@@ -279,7 +272,7 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     Kalvane_ProDialogQt* shownWindow = nullptr;
     KVProDialogController controller(
         [&]() -> std::unique_ptr<Kalvane_ProDialog> {
-            auto made = Kalvane_ProDialogQt::Make();
+            auto made = Kalvane_ProDialogQt::Make(KV_FILTER_RESOURCES);
             shownWindow = made.get();
             return made;
         },
@@ -292,6 +285,7 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     bool readoutShown = false;
     std::string readoutText;
     bool colorPaneShown = false;
+    std::vector<int> viewModesShown;
     ModalRobot robot("_window", [&](QWidget& shown) {
         Kalvane_ProDialogQt& window = *shownWindow;
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
@@ -315,10 +309,12 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
             SaveWindowArtefact(shown, QString("ProWindow_") + mode);
         }
         // Every view mode in turn, back to the first.
+        viewModesShown.push_back(model.m_viewMode);
         for (int viewMode = 1; viewMode <= KVProDialogController::kViewModeCount; ++viewMode) {
             Click(window, "PreviewViewModeButton");
             QTest::qWait(200);
-            SaveWindowArtefact(shown, QString("ProWindow_viewMode%1").arg(viewMode % KVProDialogController::kViewModeCount));
+            viewModesShown.push_back(model.m_viewMode);
+            SaveWindowArtefact(shown, QString("ProWindow_viewMode%1").arg(model.m_viewMode));
         }
         Click(window, "ToneModeButton");
         DragSlider(OutletOf<QSlider>(window, "ToneBrightnessSlider"), 40);
@@ -330,6 +326,10 @@ TEST_F(ProWindowQt, TheControllerRunsInTheWindowAndAppliesADraggedSlider)
     EXPECT_EQ(controller.Run(), 1);
     EXPECT_TRUE(robot.acted());
     EXPECT_TRUE(colorPaneShown);
+    ASSERT_EQ(viewModesShown.size(), 6u);
+    for (size_t click = 1; click < viewModesShown.size(); ++click)
+        EXPECT_EQ(viewModesShown[click], (viewModesShown[click - 1] + 1) % KVProDialogController::kViewModeCount)
+            << "the button steps through every view mode";
     EXPECT_TRUE(readoutShown);
     EXPECT_NE(readoutText, "R   0 G   0 B   0") << "the photo's colour";
     EXPECT_FALSE(readoutText.empty());

@@ -228,6 +228,11 @@ TEST_F(ProControllerTest, KeysChooseToolsAndTheSpaceBarLendsTheHand)
         {'h', C::kToolZoom, 1, C::kToolPan},       {'V', C::kToolPan, 1, C::kToolSelect},
         {' ', C::kToolZoom, 1, C::kToolPan},       {'q', C::kToolSelect, 0, C::kToolSelect},
         {kZarvelKeyEnter, C::kToolZoom, 0, C::kToolZoom},
+        // Letters outside ASCII whose low byte is a tool key, the space or
+        // an arrow: none of them switches a tool.
+        {0x017A, C::kToolPan, 0, C::kToolPan},     {0x0168, C::kToolZoom, 0, C::kToolZoom},
+        {0x0456, C::kToolPan, 0, C::kToolPan},     {0x0120, C::kToolZoom, 0, C::kToolZoom},
+        {0x0103, C::kToolSelect, 0, C::kToolSelect},
     };
     for (const KeyCase& key : cases) {
         model.m_tool = key.toolBefore;
@@ -245,7 +250,17 @@ TEST_F(ProControllerTest, KeysChooseToolsAndTheSpaceBarLendsTheHand)
     model.m_tool = C::kToolSelect;
     Send(kZarvelMsgPreviewKeyUp, ' ');
     EXPECT_EQ(model.m_tool, C::kToolSelect);
-    // Slash toggles the preview.
+    // A letter whose low byte is the space's leaves the tool as it is on
+    // release too.
+    model.m_tool = C::kToolZoom;
+    Send(kZarvelMsgPreviewKeyDown, ' ');
+    Send(kZarvelMsgPreviewKeyUp, 0x0120);
+    EXPECT_EQ(model.m_tool, C::kToolPan);
+    Send(kZarvelMsgPreviewKeyUp, ' ');
+    // Slash toggles the preview; a letter whose low byte is the slash's
+    // does not.
+    Send(kZarvelMsgPreviewKeyDown, 0x012F);
+    EXPECT_TRUE(model.mShowPreview);
     Send(kZarvelMsgPreviewKeyDown, '/');
     EXPECT_FALSE(model.mShowPreview);
     EXPECT_EQ(Control("ShowPreviewCheckBox").Value(), 0);
@@ -262,6 +277,11 @@ TEST_F(ProControllerTest, EachArrowKeyThatChangesAValueIsItsOwnUndoStep)
     EXPECT_EQ(model.undoCount(), start + 3);
     model.mCurrentPreviewData.mToneData.mBrightness = 100;
     Send(kZarvelMsgPreviewKeyDown, kZarvelKeyUpArrow);  // at the limit: no change, no step
+    EXPECT_EQ(model.undoCount(), start + 3);
+    // Letters whose low byte is an arrow's change nothing.
+    for (long letter : {0x0100L, 0x0101L, 0x0102L, 0x0103L})
+        EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, letter), 0) << letter;
+    EXPECT_EQ(model.mCurrentPreviewData.mToneData.mContrast, -1);
     EXPECT_EQ(model.undoCount(), start + 3);
 }
 
