@@ -1,5 +1,13 @@
 #include "ImageRowPipe.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr int32_t kRowsAWake = 16;
+
+}  // namespace
+
 ImageStatus ImageRowPipe::Entry::Begin(const ImageLayout& layout, const ImageProperties& properties,
                                        int64_t readerBytes)
 {
@@ -8,6 +16,7 @@ ImageStatus ImageRowPipe::Entry::Begin(const ImageLayout& layout, const ImagePro
         return status;
     std::lock_guard<std::mutex> guard(m_pipe.m_lock);
     m_pipe.m_properties = properties;
+    m_pipe.m_height = layout.height;
     m_pipe.m_begun = true;
     m_pipe.m_changed.notify_all();
     return status;
@@ -28,7 +37,8 @@ void ImageRowPipe::Entry::RowDone(int32_t y)
     m_target.RowDone(y);
     std::lock_guard<std::mutex> guard(m_pipe.m_lock);
     m_pipe.m_rowsDone = y + 1;
-    m_pipe.m_changed.notify_all();
+    if (m_pipe.m_rowsWanted > 0 && m_pipe.m_rowsDone >= m_pipe.m_rowsWanted)
+        m_pipe.m_changed.notify_all();
 }
 
 void ImageRowPipe::ReaderDone(bool succeeded)
@@ -59,6 +69,10 @@ bool ImageRowPipe::WaitForRow(int32_t y, bool last)
         m_changed.wait(guard, [this] { return m_readerDone; });
         return m_readSucceeded && m_rowsDone > y;
     }
-    m_changed.wait(guard, [this, y] { return m_rowsDone > y || m_readerDone; });
+    if (m_rowsDone <= y) {
+        m_rowsWanted = std::min(y + kRowsAWake, m_height);
+        m_changed.wait(guard, [this] { return m_rowsDone >= m_rowsWanted || m_readerDone; });
+        m_rowsWanted = 0;
+    }
     return m_rowsDone > y;
 }

@@ -73,6 +73,10 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     int32_t m_rowsDone = 0;  // rows 0 .. m_rowsDone - 1 are finished
+    int32_t m_height = 0;
+    // The rows the writer waits for, when it waits: a few at once, so that
+    // a writer faster than the reader is not woken for every row.
+    int32_t m_rowsWanted = 0;
     bool m_begun = false;
     bool m_readerDone = false;
     bool m_readSucceeded = false;
