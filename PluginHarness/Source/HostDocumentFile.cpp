@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <thread>
+#include <utility>
 
 #include "HostImage.h"
 #include "HostProgress.h"
 #include "ImageIO/ImageFile.h"
+#include "ImageIO/ImageRowPipe.h"
 #include "ImageIO/TiffExif.h"
 #include "PSEmulator.h"
 #include "PSImageRec.h"
@@ -238,6 +242,30 @@ private:
     std::vector<uint8_t> m_scratch;
 };
 
+// The reading thread of a copy, joined on every way out (a writer that
+// throws stops the reader first).
+class ReaderThread {
+public:
+    template <typename Body>
+    ReaderThread(ImageRowPipe& pipe, Body&& body) : m_pipe(pipe), m_thread(std::forward<Body>(body))
+    {
+    }
+    ~ReaderThread()
+    {
+        if (m_thread.joinable()) {
+            m_pipe.StopReader();
+            m_thread.join();
+        }
+    }
+    ReaderThread(const ReaderThread&) = delete;
+    ReaderThread& operator=(const ReaderThread&) = delete;
+    void Join() { m_thread.join(); }
+
+private:
+    ImageRowPipe& m_pipe;
+    std::thread m_thread;
+};
+
 }  // namespace
 
 ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
@@ -278,6 +306,53 @@ ImageStatus HostDocumentFile::Opened(const std::string& path, PSEmulator& host)
 
 ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, ImageFormat kind)
 {
+    return SaveRows(path, host, kind, nullptr);
+}
+
+ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& to, PSEmulator& host,
+                                   ImageFormat kind, CopyStep& failed)
+{
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
+    ImageRowPipe pipe(target);
+    ImageProperties read;
+    ImageStatus loaded;
+    ReaderThread reader(pipe, [&] {
+        try {
+            loaded = ImageFile::Load(from, pipe.In(), read);
+        } catch (const std::bad_alloc&) {
+            loaded = {ImageStatus::kTooLarge, from + ": the image does not fit in memory"};
+        } catch (const std::exception& e) {
+            loaded = {ImageStatus::kDamaged, from + ": unexpected failure (" + e.what() + ")"};
+        }
+        pipe.ReaderDone(loaded.ok());
+    });
+    // The document exists once the rows begin; until the reader is done
+    // only the writer touches the rest of the host.
+    const bool piped = pipe.WaitBegun() && ImageFile::PropertiesPrecedeRows(pipe.BegunProperties().format);
+    ImageStatus saved;
+    if (piped) {
+        m_properties = pipe.BegunProperties();
+        static_cast<void>(Opened(from, host));
+        saved = SaveRows(to, host, kind, &pipe);
+        if (!saved.ok())
+            pipe.StopReader();
+    }
+    reader.Join();
+    // A write that stopped for want of rows says what the read found.
+    failed = !loaded.ok() && (!piped || saved.ok() || saved.code() == ImageStatus::kCancelled) ? CopyStep::kRead
+                                                                                                 : CopyStep::kWrite;
+    if (failed == CopyStep::kRead)
+        return loaded;
+    if (piped)
+        return saved;
+    m_properties = std::move(read);
+    static_cast<void>(Opened(from, host));
+    return Save(to, host, kind);
+}
+
+ImageStatus HostDocumentFile::SaveRows(const std::string& path, PSEmulator& host, ImageFormat kind,
+                                       ImageRowPipe* pipe)
+{
     if (const OSErr finished = host.FinishResult())
         return {ImageStatus::kNotWritten, path + ": the edited image cannot be taken from the host (error " +
                                               std::to_string(finished) + "); the file was not written"};
@@ -293,6 +368,10 @@ ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, Im
         properties.format = kind;
     TiffExif::Update(properties.exif, info.width, info.height, info.resolutionUnit, info.hResolution,
                      info.vResolution);
-    DocumentSource source(host, m_alpha, m_lowBits, sameSize, m_progressPixels);
-    return ImageFile::Save(path, source, properties);
+    // Through a pipe the reader shows the progress.
+    DocumentSource source(host, m_alpha, m_lowBits, sameSize, pipe ? 0 : m_progressPixels);
+    if (!pipe)
+        return ImageFile::Save(path, source, properties);
+    ImageRowPipe::Rows rows(*pipe, source);
+    return ImageFile::Save(path, rows, properties);
 }

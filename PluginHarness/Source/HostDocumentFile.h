@@ -9,6 +9,7 @@
 #include "ImageIO/ImageProperties.h"
 #include "ImageIO/ImageStatus.h"
 
+class ImageRowPipe;
 class PSEmulator;
 
 // An allocator whose resize leaves new elements uninitialised: for buffers
@@ -61,6 +62,14 @@ public:
     // Saves the emulator's document to path in the kind of file it was
     // loaded from, or in another kind when one is given.
     ImageStatus Save(const std::string& path, PSEmulator& host, ImageFormat kind = ImageFormat::kUnknown);
+    // Load and Save with no plug-in in between: a TIFF or JPEG file is read
+    // on a thread of its own and each row is written as soon as it is read,
+    // so that encoding and the disk's writing overlap the decoding; other
+    // kinds are loaded, then saved. The output is the same either way.
+    // failed says which step a failure comes from.
+    enum class CopyStep { kRead, kWrite };
+    ImageStatus Copy(const std::string& from, const std::string& to, PSEmulator& host, ImageFormat kind,
+                     CopyStep& failed);
 
     const ImageProperties& Properties() const { return m_properties; }
     // Reports progress for images of at least this many pixels (none: 0).
@@ -88,4 +97,6 @@ private:
     uint64_t MemoryLimit() const;
 
     ImageStatus Opened(const std::string& name, PSEmulator& host);
+    // Save, taking the rows through the pipe when one is given.
+    ImageStatus SaveRows(const std::string& path, PSEmulator& host, ImageFormat kind, ImageRowPipe* pipe);
 };

@@ -95,6 +95,19 @@ ProcessImageResult Run(const ProcessImageRequest& request)
     PSEmulator host;
     HostDocumentFile file;
     file.SetProgressThreshold(request.progressPixels);
+    const std::string& output = request.outputPath.empty() ? request.imagePath : request.outputPath;
+    // With no plug-in to run, a copy into another file writes as it reads.
+    if (!automation.IsLoaded() && !filter.IsLoaded() && output != request.imagePath) {
+        HostDocumentFile::CopyStep failed = HostDocumentFile::CopyStep::kRead;
+        const ImageStatus copied = file.Copy(request.imagePath, output, host, request.saveAs, failed);
+        if (copied.ok())
+            return {};
+        if (copied.code() == ImageStatus::kCancelled)
+            return Cancelled(failed == HostDocumentFile::CopyStep::kRead ? request.imagePath : output);
+        return Failure(kFailed, failed == HostDocumentFile::CopyStep::kRead
+                                    ? copied.message()
+                                    : copied.message() + "; the original file is unchanged");
+    }
     if (ImageStatus loaded = file.Load(request.imagePath, host); !loaded.ok()) {
         if (loaded.code() == ImageStatus::kCancelled)
             return Cancelled(request.imagePath);
@@ -116,7 +129,6 @@ ProcessImageResult Run(const ProcessImageRequest& request)
     if (HostProgress::Cancelled())
         return Cancelled(request.imagePath);
 
-    const std::string& output = request.outputPath.empty() ? request.imagePath : request.outputPath;
     if (file.Properties().psdHadLayers && output == request.imagePath)
         return Failure(kFailed, request.imagePath +
                                     ": the document has layers, which saving would flatten; "

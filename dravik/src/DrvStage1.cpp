@@ -189,23 +189,24 @@ public:
         row_means_ = state.scratch.data + kHistogramBins * (kMaxWorkers + 1);
     }
 
-    // fn(y, count) for groups of rows, on the workers.
+    // fn(y, worker) for every row of [first, end), on the workers.
     template <typename Fn>
-    void ForRowGroupsInBands(Fn&& fn) const
+    void ForRowsInBands(uint32_t first, uint32_t end, Fn&& fn) const
     {
-        ParallelFor(state_.workers, H_, kMinRowBand,
-                    [&](size_t begin, size_t end, uint32_t) { ForRowGroups(begin, end, fn); });
-    }
-
-    // fn(y, worker) for every row, on the workers.
-    template <typename Fn>
-    void ForRowsInBands(Fn&& fn) const
-    {
-        ParallelFor(state_.workers, H_, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
-            for (size_t y = begin; y < end; ++y)
+        ParallelFor(state_.workers, end - first, kMinRowBand, [&](size_t begin, size_t stop, uint32_t worker) {
+            for (size_t y = first + begin; y < first + stop; ++y)
                 fn(static_cast<uint32_t>(y), worker);
         });
     }
+
+    template <typename Fn>
+    void ForRowsInBands(Fn&& fn) const
+    {
+        ForRowsInBands(0, H_, fn);
+    }
+
+    // A row of the worker's scratch.
+    float* WorkerRow(uint32_t worker) const { return WorkersOf(state_).ArenaOf(worker).Take(W_); }
 
     // Pass 1 and the downward mean filter (steps 1 to 4); false when every
     // log luminance is the same.
@@ -261,31 +262,22 @@ public:
             mean[i] = a_ * mean[i] + c_m_ + b_ * lum[i];
     }
 
-    // Step 7: deviation from the local mean and its square, with the row's
-    // mean square; the square's row is returned for the variance filter.
-    float* Deviation(uint32_t y) const
+    // Step 7: deviation from the local mean, and the row's mean square
+    // (square: a row of room for the squares).
+    void Deviation(uint32_t y, float* square) const
     {
         const float* lum = A_.Row(y);
         float* deviation = B_.Row(y);
-        float* square = C_.Row(y);
         for (uint32_t i = 0; i < W_; ++i) {
             const float d = lum[i] - deviation[i];
             deviation[i] = d;
             square[i] = d * d;
         }
         row_means_[y] = AverageRow(square, W_, static_cast<float>(W_));
-        return square;
     }
 
-    // Step 8 along the rows of a group, in place.
-    void FilterSquares(float* const* rows, uint32_t count) const
-    {
-        HorizontalFilterRows(rows, rows, count, W_, p_v_, q_v_);
-    }
-
-    // The image variance term, the variance filter upward (step 8) and
-    // downward (step 9); false when no sample deviates.
-    [[nodiscard]] bool VarianceFilter()
+    // The image variance term; false when no sample deviates.
+    [[nodiscard]] bool VarianceTerm()
     {
         double variance_acc = 0.0;
         for (uint32_t r = H_; r-- > 0;)
@@ -293,17 +285,95 @@ public:
         c_v_ = static_cast<float>(static_cast<double>(kg_) * (variance_acc / H_));
         if (!(c_v_ > 0.0f))
             return false;
-        FilterUpward(state_, C_, H_ - 2, p_v_, q_v_);
-        FilterDownward(state_, C_, 1, p_v_, q_v_);
         std::memset(histogram_, 0, sizeof(uint32_t) * kHistogramBins * (kMaxWorkers + 1));
         return true;
     }
 
-    // Step 10: the local standard deviation of a row.
-    void StandardDeviation(uint32_t y) const
+    // The squared deviations are filtered up and down the columns (steps 8
+    // and 9) one strip of rows at a time, so that no full-size plane holds
+    // them: the upward pass, bottom strip first, keeps its values at the
+    // top row of each strip; the downward pass recomputes a strip's upward
+    // values from the kept row below it and carries its own last row into
+    // the next strip. Every sample goes through the same operations, in the
+    // same order, as when the whole plane is filtered at once.
+    //
+    // The pool's rows: [0, strip rows) the strip at hand; then one row a
+    // strip boundary, which holds the upward value of the boundary's lower
+    // row and, once the strip above is done, that strip's last downward row.
+    uint32_t StripRows() const { return std::clamp<uint32_t>(state_.variance_strip_rows, 1, H_); }
+    uint32_t StripCount() const { return (H_ + StripRows() - 1) / StripRows(); }
+    float* StripRow(uint32_t y, uint32_t first) const { return C_.Row(y - first); }
+    float* BoundaryRow(uint32_t strip) const { return C_.Row(StripRows() + strip - 1); }
+
+    // The rows [first, end) of the strip filled with their squared
+    // deviations filtered along the row (step 8 along the rows).
+    void FilteredSquares(uint32_t first, uint32_t end) const
+    {
+        ParallelFor(state_.workers, end - first, kMinRowBand, [&](size_t begin, size_t stop, uint32_t) {
+            ForRowGroups(first + begin, first + stop, [&](uint32_t y, uint32_t count) {
+                float* rows[kRowGroup];
+                for (uint32_t r = 0; r < count; ++r) {
+                    const float* deviation = B_.Row(y + r);
+                    float* square = StripRow(y + r, first);
+                    for (uint32_t i = 0; i < W_; ++i)
+                        square[i] = deviation[i] * deviation[i];
+                    rows[r] = square;
+                }
+                HorizontalFilterRows(rows, rows, count, W_, p_v_, q_v_);
+            });
+        });
+    }
+
+    // The upward filter over the columns [x0, x1) of a strip's rows.
+    void UpwardInStrip(uint32_t strip, uint32_t first, uint32_t end, uint32_t x0, uint32_t x1) const
+    {
+        for (uint32_t r = end; r-- > first;) {
+            if (r + 1 == H_)
+                continue;
+            const float* below = r + 1 < end ? StripRow(r + 1, first) : BoundaryRow(strip + 1);
+            VerticalUpdate(StripRow(r, first), below, x0, x1, p_v_, q_v_);
+        }
+    }
+
+    // The upward pass over every strip, from the bottom one.
+    void UpwardPass() const
+    {
+        for (uint32_t strip = StripCount(); strip-- > 0;) {
+            const uint32_t first = strip * StripRows();
+            const uint32_t end = std::min(first + StripRows(), H_);
+            FilteredSquares(first, end);
+            ForColumnBands(state_, W_, [&](uint32_t x0, uint32_t x1) {
+                UpwardInStrip(strip, first, end, x0, x1);
+                if (strip > 0)
+                    std::memcpy(BoundaryRow(strip) + x0, StripRow(first, first) + x0, sizeof(float) * (x1 - x0));
+            });
+        }
+    }
+
+    // The downward pass of the strip of rows [first, end), which leaves
+    // their filtered variance in the strip's rows.
+    void DownwardInStrip(uint32_t strip, uint32_t first, uint32_t end) const
+    {
+        FilteredSquares(first, end);
+        ForColumnBands(state_, W_, [&](uint32_t x0, uint32_t x1) {
+            UpwardInStrip(strip, first, end, x0, x1);
+            for (uint32_t r = first; r < end; ++r) {
+                if (r == 0)
+                    continue;
+                const float* above = r > first ? StripRow(r - 1, first) : BoundaryRow(strip);
+                VerticalUpdate(StripRow(r, first), above, x0, x1, p_v_, q_v_);
+            }
+            if (strip + 1 < StripCount())
+                std::memcpy(BoundaryRow(strip + 1) + x0, StripRow(end - 1, first) + x0, sizeof(float) * (x1 - x0));
+        });
+    }
+
+    // Step 10: the local standard deviation of a row, in place of its
+    // filtered variance.
+    void StandardDeviation(uint32_t y, float* variance) const
     {
         const float* deviation = B_.Row(y);
-        float* sd = C_.Row(y);
+        float* sd = variance;
         for (uint32_t i = 0; i < W_; ++i) {
             const float d = deviation[i];
             sd[i] = std::sqrt(a_ * sd[i] + c_v_ + b_ * d * d);
@@ -311,12 +381,14 @@ public:
     }
 
     // Steps 11 and 12: the z-scores of a row, counted in the worker's histogram.
-    void Score(uint32_t y, uint32_t worker) const
+    void Score(uint32_t y, const float* sd, uint32_t worker) const
     {
         float* deviation = B_.Row(y);
-        ZScoreSigmoid(A_.Row(y), deviation, C_.Row(y), W_);
+        ZScoreSigmoid(A_.Row(y), deviation, sd, W_);
         QuantilePopulateBins(deviation, W_, histogram_ + kHistogramBins * (worker + 1));
     }
+
+    uint32_t Height() const { return H_; }
 
     [[nodiscard]] float Level() const
     {
@@ -351,30 +423,34 @@ Stage1Result RunStage1(State& state, Arrangement arrangement)
     if (!run.LogAndMeanFilter())
         return {0.0f, true};
 
-    // Pass 2: local mean, deviation and its square filtered along the rows.
+    // Pass 2: local mean and deviation.
     run.FinishMeanUpward();
     if (step_by_step)
         run.ForRowsInBands([&](uint32_t y, uint32_t) { run.LocalMean(y); });
-    run.ForRowGroupsInBands([&](uint32_t y, uint32_t count) {
-        float* squares[kRowGroup];
-        for (uint32_t r = 0; r < count; ++r) {
-            if (!step_by_step)
-                run.LocalMean(y + r);
-            squares[r] = run.Deviation(y + r);
-        }
-        run.FilterSquares(squares, count);
-    });
-    if (!run.VarianceFilter())
-        return {0.0f, true};
-
-    // Pass 3: standard deviation, z-score and histogram.
-    if (step_by_step)
-        run.ForRowsInBands([&](uint32_t y, uint32_t) { run.StandardDeviation(y); });
     run.ForRowsInBands([&](uint32_t y, uint32_t worker) {
         if (!step_by_step)
-            run.StandardDeviation(y);
-        run.Score(y, worker);
+            run.LocalMean(y);
+        run.Deviation(y, run.WorkerRow(worker));
     });
+    if (!run.VarianceTerm())
+        return {0.0f, true};
+
+    // The variance filter, then pass 3 (standard deviation, z-score and
+    // histogram), a strip at a time.
+    run.UpwardPass();
+    for (uint32_t strip = 0; strip < run.StripCount(); ++strip) {
+        const uint32_t first = strip * run.StripRows();
+        const uint32_t end = std::min(first + run.StripRows(), run.Height());
+        run.DownwardInStrip(strip, first, end);
+        if (step_by_step)
+            run.ForRowsInBands(first, end, [&](uint32_t y, uint32_t) { run.StandardDeviation(y, run.StripRow(y, first)); });
+        run.ForRowsInBands(first, end, [&](uint32_t y, uint32_t worker) {
+            float* variance = run.StripRow(y, first);
+            if (!step_by_step)
+                run.StandardDeviation(y, variance);
+            run.Score(y, variance, worker);
+        });
+    }
     return {run.Level(), false};
 }
 

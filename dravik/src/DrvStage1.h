@@ -15,7 +15,9 @@ struct Stage1Result {
     bool uniform; // every log luminance is the same: no local contrast to work with
 };
 
-// lum (linear) -> log luminance; gain -> z-scores; pool -> local deviation.
+// lum (linear) -> log luminance; gain -> z-scores; pool -> the local
+// deviations of the last strip of rows (of every row when the image is one
+// strip).
 [[nodiscard]] Stage1Result Stage1(State& state);
 // The same planes, histogram and level with each step of the second and
 // third passes run over every row before the next step starts; the work

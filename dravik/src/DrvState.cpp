@@ -196,6 +196,7 @@ int32_t InitialiseState(State** handle, const drv_setup_parameters_t& setup, uin
     state->max_height = setup.height;
     state->max_workers = std::clamp<uint32_t>(workers, 1, kMaxWorkers);
     state->workers = state->max_workers;
+    state->variance_strip_rows = kVarianceStripRows;
 
     const int32_t result = MemoryAllocation(*state);
     if (result != DRV_SUCCESS) {

@@ -14,6 +14,8 @@ namespace dravik {
 constexpr uint64_t kMaxImageRows = 16384; // 64 strips of 256 rows
 constexpr uint32_t kMinImageSide = 9;     // the pyramids need a quarter level of 3 x 3
 constexpr uint32_t kStripShift = 8;       // 256-row strips
+// Rows of the strips stage 1 filters the local variance in.
+constexpr uint32_t kVarianceStripRows = 256;
 constexpr uint32_t kHistogramBins = 1000;
 
 } // namespace dravik
@@ -37,7 +39,7 @@ struct drv_state_t {
     dravik::Plane work;      // no memory of its own
     dravik::Plane quarter_c; // room for envelope levels (memory in pool, strips 4x taller)
     dravik::Plane scratch;   // one long row: shared area, then one area per worker
-    dravik::Plane pool;      // stage 1's deviation plane; holds the quarter planes afterwards
+    dravik::Plane pool;      // stage 1's strip of local deviations; holds the quarter planes afterwards
 
     dravik::ParamTable params;
 
@@ -52,6 +54,7 @@ struct drv_state_t {
     uint32_t max_workers;     // threads the scratch row was sized for
     uint64_t worker_floats;   // floats of scratch each worker owns
     uint64_t shared_floats;   // floats of scratch before the workers' areas
+    uint32_t variance_strip_rows; // rows stage 1 filters the local variance in at a time
     uint8_t row_analysed[dravik::kMaxImageRows];
 };
 

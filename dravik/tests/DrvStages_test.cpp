@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -302,6 +303,88 @@ TEST(DrvStages, DefaultLayoutOfThePyramids)
     EXPECT_GE(child.Row(0), stages.state->quarter_b.Row(19) + stages.state->quarter_b.stride);
     EXPECT_LE(child.Row(9) + child.stride, end);
     EXPECT_GE(child.Row(0), begin);
+}
+
+// Stage 1 filters the local variance a strip of rows at a time; its
+// results are those of the whole-plane filter, bit for bit, whatever the
+// strip height and the number of workers.
+constexpr uint32_t kStripHeightsUnderTest[] = {1, 3, 16, 64, 256};
+constexpr uint32_t kWorkerCountsUnderTest[] = {1, 3, 8};
+
+// Stage 1 on planes of any size, with the given strip height and workers,
+// against the reference filters, which work on whole planes.
+TEST(DrvStages, StageOneMatchesTheWholePlaneFilterForEveryStripHeight)
+{
+    const std::pair<uint32_t, uint32_t> sizes[] = {{1, 12}, {12, 2}, {9, 9}, {33, 18}, {47, 200}, {20, 600}, {70, 257}};
+    for (const auto& [w, h] : sizes) {
+        const ref::Grid linear = Luminance(w, h, w * 7 + h);
+        ParamTable table;
+        InitParamTable(table);
+        table.snr.value = 3300;
+        const ref::Stage1Output expected = ref::Stage1(linear, ReferenceParams(table));
+        for (Stage1Function stage1 : {&Stage1, &Stage1_Edges})
+            for (uint32_t strip_rows : kStripHeightsUnderTest)
+                for (uint32_t workers : kWorkerCountsUnderTest) {
+                    State* state = nullptr;
+                    ASSERT_EQ(InitialiseState(&state, dravik_test::Setup(std::max(w, 16u), std::max(h, 16u)), workers),
+                              DRV_SUCCESS);
+                    ReinterpretDRCBuffersDimensions(*state, w, h);
+                    state->params.snr.value = table.snr.value;
+                    state->variance_strip_rows = strip_rows;
+                    FromGrid(linear, state->lum);
+                    const Stage1Result result = stage1(*state);
+                    const std::string where = std::to_string(w) + " x " + std::to_string(h) + ", strips of " +
+                                              std::to_string(strip_rows) + ", " + std::to_string(workers) +
+                                              " workers" + (stage1 == &Stage1 ? "" : ", step by step");
+                    EXPECT_FALSE(result.uniform) << where;
+                    EXPECT_EQ(result.level, expected.level) << where;
+                    EXPECT_TRUE(Same(ToGrid(state->lum), expected.log_lum)) << where;
+                    EXPECT_TRUE(Same(ToGrid(state->gain), expected.z)) << where;
+                    CloseState(state);
+                }
+    }
+}
+
+// The gain map and the rendered pixels of 8- and 16-bit images through the
+// entry points: the same for every strip height and number of workers as
+// with the whole image in one strip.
+TEST(DrvStages, EightAndSixteenBitImagesRenderTheSameForEveryStripHeight)
+{
+    constexpr uint32_t kWidth = 90;
+    constexpr uint32_t kHeight = 530;
+    for (const Format format : {kRGB8, kRGB16}) {
+        struct Outcome {
+            std::vector<float> gain;
+            Image rendered;
+        };
+        auto run = [&](uint32_t strip_rows, uint32_t workers) {
+            Image image = MakeScene(kWidth, kHeight, format, 21);
+            Session session(kWidth, kHeight);
+            EXPECT_EQ(session.init_result, DRV_SUCCESS);
+            session.handle->variance_strip_rows = strip_rows;
+            session.handle->workers = std::min(workers, session.handle->max_workers);
+            EXPECT_EQ(session.AnalyseAndProcess(image), DRV_SUCCESS);
+            Outcome outcome;
+            for (uint32_t y = 0; y < kHeight; ++y) {
+                const float* row = session.handle->gain.Row(y);
+                outcome.gain.insert(outcome.gain.end(), row, row + kWidth);
+            }
+            outcome.rendered = image;
+            EXPECT_EQ(session.Render(image, outcome.rendered, 70, Strips(kHeight, 256)), DRV_SUCCESS);
+            return outcome;
+        };
+        const Outcome whole = run(kHeight, 1);
+        const Image original = MakeScene(kWidth, kHeight, format, 21);
+        ASSERT_NE(whole.rendered.bytes, original.bytes) << "the compression changes the scene";
+        for (uint32_t strip_rows : {7u, 100u, 256u})
+            for (uint32_t workers : kWorkerCountsUnderTest) {
+                const Outcome strips = run(strip_rows, workers);
+                EXPECT_EQ(std::memcmp(strips.gain.data(), whole.gain.data(), whole.gain.size() * sizeof(float)), 0)
+                    << "depth " << format.depth << ", strips of " << strip_rows << ", " << workers << " workers";
+                EXPECT_EQ(strips.rendered.bytes, whole.rendered.bytes)
+                    << "depth " << format.depth << ", strips of " << strip_rows << ", " << workers << " workers";
+            }
+    }
 }
 
 } // namespace

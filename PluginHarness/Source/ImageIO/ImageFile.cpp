@@ -120,15 +120,62 @@ ImageStatus ReadPixels(std::span<const uint8_t> bytes, ImageRowTarget& target, I
 
 }  // namespace
 
+namespace {
+
+// The camera data in the one form every writer takes.
+void FinishCameraData(std::span<const uint8_t> bytes, const std::string& name, ImageProperties& properties)
+{
+    properties.exif = properties.format == ImageFormat::kTiff ? ExifMetadata::FromTiff(bytes, name)
+                                                               : ExifMetadata::Checked(properties.exif, name);
+}
+
+// Passes rows through to the caller's target, with the properties finished
+// before the first row when the reader has read them all by then.
+class FinishingTarget final : public ImageRowTarget {
+public:
+    FinishingTarget(ImageRowTarget& target, std::span<const uint8_t> bytes, const std::string& name,
+                    ImageProperties& properties)
+        : m_target(target), m_bytes(bytes), m_name(name), m_properties(properties)
+    {
+    }
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties, int64_t readerBytes) override
+    {
+        if (PropertiesPrecedeRows(m_properties.format)) {
+            FinishCameraData(m_bytes, m_name, m_properties);
+            m_finished = true;
+        }
+        return m_target.Begin(layout, properties, readerBytes);
+    }
+    uint8_t* Row(int32_t y) override { return m_target.Row(y); }
+    void RowDone(int32_t y) override { m_target.RowDone(y); }
+    bool Finished() const { return m_finished; }
+
+private:
+    ImageRowTarget& m_target;
+    std::span<const uint8_t> m_bytes;
+    const std::string& m_name;
+    ImageProperties& m_properties;
+    bool m_finished = false;
+};
+
+}  // namespace
+
+bool PropertiesPrecedeRows(ImageFormat format)
+{
+    // A PNG may keep chunks after its pixels; the TIFF and JPEG readers take
+    // every tag and marker before the first row.
+    return format == ImageFormat::kTiff || format == ImageFormat::kJpeg;
+}
+
 ImageStatus Read(std::span<const uint8_t> bytes, const std::string& name, ImageRowTarget& target,
                  ImageProperties& properties)
 {
     properties = ImageProperties{};
-    if (ImageStatus status = ReadPixels(bytes, target, properties); !status.ok())
+    FinishingTarget finishing(target, bytes, name, properties);
+    if (ImageStatus status = ReadPixels(bytes, finishing, properties); !status.ok())
         return status;
-    // The camera data in the one form every writer takes.
-    properties.exif = properties.format == ImageFormat::kTiff ? ExifMetadata::FromTiff(bytes, name)
-                                                               : ExifMetadata::Checked(properties.exif, name);
+    if (!finishing.Finished())
+        FinishCameraData(bytes, name, properties);
     return ImageStatus::Ok();
 }
 

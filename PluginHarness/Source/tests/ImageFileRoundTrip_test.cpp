@@ -74,6 +74,14 @@ protected:
     const std::string& folder = temporary.path();
 };
 
+ImageProperties PropertiesOfFile(const std::string& path)
+{
+    ImageBuffer image;
+    ImageProperties properties;
+    EXPECT_TRUE(ImageFile::Load(path, image, properties).ok());
+    return properties;
+}
+
 // JPEG is lossy: a smooth image, compared within a tolerance.
 ImageBuffer SmoothImage(int32_t width, int32_t height, int32_t planes)
 {
@@ -159,6 +167,35 @@ TEST_P(ImageFileRoundTrip, HostSavesAnUntouchedImageAsItWas)
     EXPECT_EQ(afterProperties.resolutionUnit, beforeProperties.resolutionUnit);
     EXPECT_DOUBLE_EQ(afterProperties.hResolution, beforeProperties.hResolution);
     EXPECT_DOUBLE_EQ(afterProperties.vResolution, beforeProperties.vResolution);
+}
+
+// A copy, which writes the rows of a TIFF or JPEG file while it reads
+// them, writes the very file a load and then a save write.
+TEST_P(ImageFileRoundTrip, ACopyWritesWhatALoadAndThenASaveWrite)
+{
+    const RoundTripCase& c = GetParam();
+    const std::string original = Path("original");
+    // Tall enough for the writer to catch up with the reader.
+    constexpr int32_t kTallRows = 1500;
+    WriteOriginal(original, c.format == ImageFormat::kJpeg
+                                ? SmoothImage(97, kTallRows, c.colorPlanes)
+                                : TestImage(97, kTallRows, c.colorPlanes, c.alphaPlanes, c.sampleBytes));
+    const std::string saved = Path("saved");
+    {
+        PSEmulator host;
+        HostDocumentFile file;
+        ASSERT_TRUE(file.Load(original, host).ok());
+        const ImageStatus status = file.Save(saved, host);
+        ASSERT_TRUE(status.ok()) << status.message();
+    }
+    const std::string copied = Path("copied");
+    PSEmulator host;
+    HostDocumentFile file;
+    HostDocumentFile::CopyStep failed = HostDocumentFile::CopyStep::kWrite;
+    const ImageStatus status = file.Copy(original, copied, host, ImageFormat::kUnknown, failed);
+    ASSERT_TRUE(status.ok()) << status.message();
+    EXPECT_EQ(ReadBytes(copied), ReadBytes(saved));
+    EXPECT_EQ(file.Properties().iccProfile, PropertiesOfFile(original).iccProfile);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -227,6 +227,62 @@ TEST_F(ImageFileSafety, ACancelledSaveLeavesTheOriginalAndNoTemporaryFile)
     EXPECT_EQ(OtherFiles(path), 0);
 }
 
+// A copy writes while it reads: a read that fails half way, a write that
+// fails, and a cancel each leave the file it was to replace as it was,
+// with no temporary file beside it, and say which side failed.
+TEST_F(ImageFileSafety, ACopyThatFailsOnEitherSideLeavesTheOutputAsItWas)
+{
+    const std::string tiff = Write("tall.tif", TestImage(64, 3000, 3, 1, 2), ImageFormat::kTiff);
+    const std::string cut = folder + "/cut.tif";
+    std::vector<uint8_t> bytes = ReadBytes(tiff);
+    bytes.resize(bytes.size() * 2 / 3);
+    WriteBytes(cut, bytes);
+    const std::string jpeg = Write("tall.jpg", TestImage(64, 3000, 3, 0, 1), ImageFormat::kJpeg);
+    const std::string cutJpeg = folder + "/cut.jpg";
+    bytes = ReadBytes(jpeg);
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(cutJpeg, bytes);
+    struct CopyCase {
+        const char* what;
+        std::string from;
+        const char* to;
+        bool cancel;
+        int code;
+        HostDocumentFile::CopyStep step;
+        const std::string& named;
+    };
+    const std::string outputJpeg = folder + "/out.jpg";
+    const CopyCase cases[] = {
+        {"a TIFF cut short", cut, "out.tif", false, ImageStatus::kDamaged, HostDocumentFile::CopyStep::kRead, cut},
+        {"a JPEG cut short", cutJpeg, "out.tif", false, ImageStatus::kDamaged, HostDocumentFile::CopyStep::kRead,
+         cutJpeg},
+        // 16 bits cannot become a JPEG: the writer refuses once rows arrive.
+        {"a write refused", tiff, "out.jpg", false, ImageStatus::kNotWritten, HostDocumentFile::CopyStep::kWrite,
+         outputJpeg},
+        {"Ctrl-C", tiff, "out.tif", true, ImageStatus::kCancelled, HostDocumentFile::CopyStep::kRead, tiff},
+    };
+    for (const CopyCase& c : cases) {
+        const std::string to = folder + "/" + c.to;
+        WriteBytes(to, {1, 2, 3});
+        if (c.cancel) {
+            HostProgress::InstallInterruptHandler();
+            raise(SIGINT);  // as Ctrl-C does
+        }
+        PSEmulator host;
+        HostDocumentFile file;
+        HostDocumentFile::CopyStep failed = HostDocumentFile::CopyStep::kWrite;
+        const ImageStatus copied = file.Copy(c.from, to, host, ImageFile::FormatOfName(to), failed);
+        HostProgress::ResetCancel();
+        EXPECT_EQ(copied.code(), c.code) << c.what << ": " << copied.message();
+        EXPECT_EQ(failed, c.step) << c.what;
+        if (!c.cancel) {
+            EXPECT_NE(copied.message().find(c.named), std::string::npos) << c.what << ": " << copied.message();
+        }
+        EXPECT_EQ(ReadBytes(to), (std::vector<uint8_t>{1, 2, 3})) << c.what;
+        EXPECT_TRUE(Temporaries().empty()) << c.what;
+    }
+}
+
 TEST_F(ImageFileSafety, AFailedWriteLeavesTheOriginal)
 {
     // A 16-bit image cannot become a JPEG: the writer refuses after the

@@ -99,6 +99,9 @@ public:
     bool IsDravikActive() const { return m_bIsDravikActive; }
     int DravikStrength() const { return m_dravikSession.Strength(); }
     bool IsCompressionAnalysed() const { return m_dravikSession.IsAnalysed(); }
+    // Whether the engine holds a compressed copy of the image besides the
+    // work mip map's (a single render drops it).
+    bool HoldsCompressedCopy() const { return m_ownEffectTile != nullptr; }
 
     // The histogram of the unedited image and the layer the processed tiles
     // go to; neither is owned. Tables are rebuilt only once both are set.
@@ -197,7 +200,9 @@ private:
     bool m_singleRender = false;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;
-    ZarvelImageTile* m_effectTile = nullptr;       // m_origTile, or m_ownEffectTile
+    // m_origTile, or m_ownEffectTile; after a single render, the work mip
+    // map's level 0, which holds the compressed pixels then.
+    ZarvelImageTile* m_effectTile = nullptr;
     std::unique_ptr<ZarvelImageTile> m_ownEffectTile;  // the compressed copy
     ZarvelImageMipMap m_workMIP;                   // level 0: the effect image
     // The tile renderer's work memory, kept between renders.

@@ -99,6 +99,10 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     const ProToneData& tone = settings.mToneData;
     m_bIsDravikActive = tone.m_bDravikEnabled;
     m_dravikSession.SetStrength(tone.mDREStrength);
+    // Without a compressed copy of its own the engine starts from the
+    // unedited pixels.
+    if (!m_ownEffectTile)
+        m_effectTile = m_origTile;
     // A later change of strength renders again from the unedited pixels.
     if (m_ownEffectTile)
         if (const int status = m_ownEffectTile->clone(m_origTile, 0); status != 0)
@@ -124,6 +128,12 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     if (const int status = HandOverEffectImage(); status != 0)
         return status;
     findCastValues(m_effectTile, mCastValues);
+    // A single render needs the compressed pixels only where the work mip
+    // map and the layer have copied them.
+    if (m_singleRender && m_ownEffectTile) {
+        m_effectTile = m_workMIP.GetImageAtLevel(0);
+        m_ownEffectTile.reset();
+    }
     // The map tables follow the new cast values.
     ProStateData shown = mEffectPreviewData;
     mEffectPreviewData.mColorData.mAutoCastRemoval = false;

@@ -150,6 +150,9 @@ int KVProDialogController::RenderAndWrite()
         return status;  // logged by the model
     ZarvelPSImageCache* rendered = nullptr;
     const int renderStatus = m_previewView.ReadImage(rendered);
+    // The window is hidden and closes after the write: the preview's layers
+    // go before the host makes room for the rendered image.
+    m_previewView.ReleaseRenderer();
     return m_host.WriteRendered(rendered, renderStatus);
 }
 

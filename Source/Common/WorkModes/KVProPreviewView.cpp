@@ -72,6 +72,12 @@ void KVProPreviewView::Dispose()
     ZarvelPreviewView::Dispose();
 }
 
+void KVProPreviewView::ReleaseRenderer()
+{
+    MakeCurrent();
+    (void)m_renderer.Dispose();
+}
+
 void KVProPreviewView::DrawOneSide(const ZarvelScene& scene, int filter, bool after)
 {
     (void)m_renderer.SetLayerVisible(KVProRenderer::kLayerBefore, !after);

@@ -16,6 +16,11 @@ ImageFormat Detect(std::span<const uint8_t> bytes);
 ImageFormat FormatOfName(const std::string& path);
 inline constexpr const char* kWritableNames = ".tif, .tiff, .jpg, .jpeg, .png, .psd or .psb";
 
+// Whether files of this kind have all their properties read, and
+// finished, before their first row reaches the target (so that a writer
+// may start on the rows while the rest is read).
+bool PropertiesPrecedeRows(ImageFormat format);
+
 // Reads the bytes of a file into the target; name is what the event log
 // calls it.
 ImageStatus Read(std::span<const uint8_t> bytes, const std::string& name, ImageRowTarget& target,

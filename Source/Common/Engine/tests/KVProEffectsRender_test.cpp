@@ -460,9 +460,32 @@ TEST_F(ProEffectsRender, ASingleRenderKeepsNoCompressionAnalysisAndRendersTheSam
         ASSERT_EQ(kept.Render(settings), 0);
         EXPECT_FALSE(single.effects.IsCompressionAnalysed());
         EXPECT_TRUE(kept.effects.IsCompressionAnalysed());
+        // Nor a compressed copy besides the one its work mip map holds.
+        EXPECT_FALSE(single.effects.HoldsCompressedCopy());
+        EXPECT_TRUE(kept.effects.HoldsCompressedCopy());
         EXPECT_EQ(FirstDifference(single.Output(), kept.Output()), "") << strength;
         EXPECT_EQ(FirstDifference(*single.effects.EffectTile(), *kept.effects.EffectTile()), "") << strength;
     }
+}
+
+// After a single render has dropped its compressed copy, switching the
+// compression off renders the unedited pixels again.
+TEST_F(ProEffectsRender, CompressionSwitchedOffAfterASingleRenderRestoresThePixels)
+{
+    Engine single(EffectsImages::Photo(1));
+    Engine plain(EffectsImages::Photo(1));
+    const auto original = Copy(*single.image);
+    single.effects.SetSingleRender(true);
+    ProStateData settings = AllEffects();
+    Compress(settings);
+    ASSERT_EQ(single.Render(settings), 0);
+    EXPECT_NE(FirstDifference(*single.effects.EffectTile(), *original), "");
+    settings.mToneData.m_bDravikEnabled = false;
+    ASSERT_EQ(single.Render(settings), 0);
+    ASSERT_EQ(plain.Render(settings), 0);
+    EXPECT_EQ(FirstDifference(*single.effects.EffectTile(), *original), "");
+    EXPECT_EQ(FirstDifference(single.Output(), plain.Output()), "");
+    EXPECT_EQ(FirstDifference(*single.image, *original), "");
 }
 
 TEST_F(ProEffectsRender, EdgeTilesAreNarrower)

@@ -60,6 +60,10 @@ public:
     // rendered; a given out must have the unedited image's layout. 1005 for
     // an image the effects do not take, before any memory is touched.
     [[nodiscard]] int ReadImage(ZarvelPSImageCache*& out);
+    // Lets go of the renderer's layers and the images its engines bound
+    // (the next refresh builds them again): for a window that shows
+    // nothing more once its image is read.
+    void ReleaseRenderer();
     void UpdateSelf() {}
 
     KVProRenderer& Renderer() { return m_renderer; }
