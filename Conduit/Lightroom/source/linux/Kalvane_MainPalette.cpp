@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kPaletteFrontPollMs = 200;
 constexpr int kPaletteScriptStartMs = 100;
+constexpr int kPaletteLabelFontPixels = 11;
 
 const char* const kEditModeRadioNames[] = {"EditOriginalRadioButton", "EditCopyWithAdjRadioButton",
                                            "EditAsSmartObjectRadioButton"};
@@ -74,9 +75,7 @@ void Kalvane_MainPalette::LoadInterface()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     setWindowTitle(content->windowTitle());
-    setStyleSheet("QDialog { background: rgb(47, 47, 47); } QLabel, QRadioButton, QCheckBox { color: white; }"
-                  "QTreeView { background: rgb(78, 78, 78); color: rgb(175, 175, 175); }"
-                  "QTreeView::item:selected { background: rgb(142, 142, 142); color: black; }");
+    ApplyPaletteColours();
     m_searchField = findChild<QLineEdit*>("SearchField");
     m_presetList = findChild<QTreeView*>("PresetList");
     m_descriptionTextBox = findChild<QLabel*>("DescriptionTextBox");
@@ -98,8 +97,29 @@ void Kalvane_MainPalette::LoadInterface()
         m_presetList->setModel(m_presetItems.get());
     }
     QFont labelFont = m_descriptionTextBox->font();
-    labelFont.setPointSize(11);
+    labelFont.setPixelSize(kPaletteLabelFontPixels);
     m_descriptionTextBox->setFont(labelFont);
+    QPalette listColours = m_presetList->palette();
+    listColours.setColor(QPalette::Text, PaletteGrey(175));
+    m_presetList->setPalette(listColours);
+}
+
+void Kalvane_MainPalette::ApplyPaletteColours()
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, PaletteGrey(47));
+    colours.setColor(QPalette::WindowText, PaletteGrey(255));
+    colours.setColor(QPalette::Base, PaletteGrey(78));
+    colours.setColor(QPalette::AlternateBase, PaletteGrey(78));
+    colours.setColor(QPalette::Text, PaletteGrey(255));
+    colours.setColor(QPalette::Button, PaletteGrey(64));
+    colours.setColor(QPalette::ButtonText, PaletteGrey(255));
+    colours.setColor(QPalette::Highlight, PaletteGrey(142));
+    colours.setColor(QPalette::HighlightedText, PaletteGrey(0));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        colours.setColor(QPalette::Disabled, role, PaletteGrey(120));
+    setPalette(colours);
+    setAutoFillBackground(true);
 }
 
 void Kalvane_MainPalette::FillPopUps()
@@ -204,13 +224,38 @@ void Kalvane_MainPalette::RunScript(const QString& script)
         const QString outlet = equals < 0 ? step : step.left(equals);
         if (equals >= 0 && outlet == "SearchField") {
             m_searchField->setText(step.mid(equals + 1));
-        } else if (auto* button = findChild<QAbstractButton*>(outlet)) {
+        } else if (equals >= 0 && outlet == "PresetList") {
+            SelectPresetByName(step.mid(equals + 1));
+        } else if (auto* button = findChild<QAbstractButton*>(outlet); button != nullptr && button->isEnabled()) {
             button->click();
         } else {
-            ZarvelErrors::LogEntry("Kalvane_MainPalette> no outlet %s to act on\n", qPrintable(outlet));
+            ZarvelErrors::LogEntry("Kalvane_MainPalette> no enabled outlet %s to act on\n", qPrintable(outlet));
         }
         if (!isVisible())
             return;
+    }
+    // A script that did not end the run must not leave it waiting.
+    ZarvelErrors::LogEntry("Kalvane_MainPalette> the script ended without closing the palette: cancelled\n");
+    EndModal(kZarvelCancelled);
+}
+
+void Kalvane_MainPalette::SelectPresetByName(const QString& categoryAndName)
+{
+    const QStringList names = categoryAndName.split('/');
+    if (!m_presetItems || names.size() != 2)
+        return;
+    for (int row = 0; row < m_presetItems->rowCount(); ++row) {
+        const QModelIndex category = m_presetItems->index(row, 0);
+        if (category.data().toString() != names[0])
+            continue;
+        for (int child = 0; child < m_presetItems->rowCount(category); ++child) {
+            const QModelIndex preset = m_presetItems->index(child, 0, category);
+            if (preset.data().toString() == names[1]) {
+                m_presetList->expand(category);
+                m_presetList->setCurrentIndex(preset);
+                return;
+            }
+        }
     }
 }
 

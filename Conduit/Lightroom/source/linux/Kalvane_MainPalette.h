@@ -35,7 +35,9 @@ public:
 
     // Test hook: with KALVANE_TEST_WINDOW_SCRIPT set, the window acts out
     // its steps (';'-separated) once it shows: "Outlet" clicks a button,
-    // radio or check box, "SearchField=text" types a search.
+    // radio or check box, "SearchField=text" types a search,
+    // "PresetList=Category/Name" selects a preset. A script that
+    // leaves the palette open cancels it.
     static constexpr const char* kScriptVariable = "KALVANE_TEST_WINDOW_SCRIPT";
 
     void SetApplyPresetEnabled(bool enabled) override;
@@ -52,11 +54,13 @@ public:
 
 private:
     void LoadInterface();
+    void ApplyPaletteColours();
     void FillPopUps();
     void PaintPanes();
     void Connect();
     void Send(int message, long parameter = 0);
     void RunScript(const QString& script);
+    void SelectPresetByName(const QString& categoryAndName);
     QComboBox* PopUpOf(PopUp popUp) const;
 
     KvanePaletteModel& m_model;
