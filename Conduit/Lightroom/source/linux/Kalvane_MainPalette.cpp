@@ -82,11 +82,11 @@ void Kalvane_MainPalette::LoadInterface()
     m_applyPresetButton = findChild<QAbstractButton*>("ApplyPresetButton");
     m_stackWithOrigCheckBox = findChild<QAbstractButton*>("StackWithOrigCheckBox");
     for (int mode = 0; mode < 3; ++mode)
-        m_editModeRadios[mode] = findChild<QAbstractButton*>(kEditModeRadioNames[mode]);
+        m_editModeRadios[mode].Init(findChild<QRadioButton*>(kEditModeRadioNames[mode]), nullptr);
     m_loaded = m_searchField && m_presetList && m_descriptionTextBox && m_applyPresetButton &&
-               m_stackWithOrigCheckBox && m_editModeRadios[0] && m_editModeRadios[1] && m_editModeRadios[2] &&
-               PopUpOf(PopUp::kFileFormat) && PopUpOf(PopUp::kColorSpace) && PopUpOf(PopUp::kBitDepth) &&
-               PopUpOf(PopUp::kEditWith);
+               m_stackWithOrigCheckBox && m_editModeRadios[0].GetControl() && m_editModeRadios[1].GetControl() &&
+               m_editModeRadios[2].GetControl() && PopUpOf(PopUp::kFileFormat) && PopUpOf(PopUp::kColorSpace) &&
+               PopUpOf(PopUp::kBitDepth) && PopUpOf(PopUp::kEditWith);
     if (!m_loaded) {
         ZARVEL_LOG_EVENT(kZarvelMissingFile);
         ZarvelErrors::LogEntry("Could not load MainPalette.nib: an outlet is missing\n");
@@ -287,8 +287,8 @@ void Kalvane_MainPalette::SetApplyPresetEnabled(bool enabled)
 
 void Kalvane_MainPalette::SetEditModeSelection(int mode)
 {
-    for (int each = 0; each < 3; ++each)
-        m_editModeRadios[each]->setChecked(each == mode);
+    if (mode >= 0 && mode < 3)
+        m_editModeRadios[mode].Selected(true);
 }
 
 void Kalvane_MainPalette::SelectPopUpTag(PopUp popUp, int tag)

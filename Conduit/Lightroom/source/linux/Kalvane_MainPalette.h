@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "KvanePaletteView.h"
+#include "ZarvelNativeRadioButton.h"
 
 class KvanePaletteModel;
 class KvanePresetItemModel;
@@ -73,6 +74,6 @@ private:
     QTreeView* m_presetList = nullptr;
     QLabel* m_descriptionTextBox = nullptr;
     QAbstractButton* m_applyPresetButton = nullptr;
-    QAbstractButton* m_editModeRadios[3] = {};
+    ZarvelNativeRadioButton m_editModeRadios[3];
     QAbstractButton* m_stackWithOrigCheckBox = nullptr;
 };
