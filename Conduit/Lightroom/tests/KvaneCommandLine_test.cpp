@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ struct CommandLineCase {
     int status;
     const char* logLine; // a line the log must hold; empty for none
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class KvaneCommandLineTable : public ::testing::TestWithParam<CommandLineCase> {
 protected:
@@ -86,6 +92,11 @@ struct ShowUICase {
     bool showUI;
 };
 
+void PrintTo(const ShowUICase& c, std::ostream* os)
+{
+    *os << "flag " << c.flag;
+}
+
 class KvaneShowUIFlag : public ::testing::TestWithParam<ShowUICase> {
 protected:
     void TearDown() override { KvaneArgList::Destroy(); }
@@ -119,6 +130,25 @@ TEST(KvaneCommandLine, EachVerbStoresItsArgumentsWhereTheProxyReadsThem)
     ASSERT_EQ(ParseArguments({"S", "GET_SETTINGS", "/answer.xml"}), 0);
     EXPECT_STREQ(KvaneArgList::SharedInstance().XMLOutputPath(), "/answer.xml");
     EXPECT_STREQ(KvaneArgList::SharedInstance().ImagePath(), "");
+    KvaneArgList::Destroy();
+}
+
+} // namespace
+
+namespace {
+
+TEST(KvaneCommandLine, TheDumpWritesEveryFieldToTheLog)
+{
+    ScopedTestHome home;
+    ASSERT_EQ(ParseArguments({"S9", "PROCESS_IMAGE", "true", "/img.tif", "/p.kvpe", "/so.psd"}), 0);
+    ZarvelErrors::ClearErrorLog();
+    KvaneArgList::SharedInstance().DebugDump();
+    const std::string log = LogText();
+    for (const char* line :
+         {"KvaneArgList::DebugDump> SessionID = S9\n", "KvaneArgList::DebugDump> ImagePath = /img.tif\n",
+          "KvaneArgList::DebugDump> SmartObjectImagePath = /so.psd\n", "KvaneArgList::DebugDump> ShowUI = TRUE\n",
+          "KvaneArgList::DebugDump> EditAsSmartObject = FALSE\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << log;
     KvaneArgList::Destroy();
 }
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 
 #include "ScopedTestHome.h"
@@ -30,6 +31,11 @@ struct LineEndCase {
     const char* label;
     std::string contents;
 };
+
+void PrintTo(const LineEndCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class KvaneEditorPathLines : public ::testing::TestWithParam<LineEndCase> {
 protected:

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,11 @@ struct OutcomeCase {
     int result;
 };
 
+void PrintTo(const OutcomeCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 class KvaneEditorOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
 
 TEST_P(KvaneEditorOutcomes, EveryFailureOfTheEditorIsAFailureOfTheBridge)
@@ -231,6 +237,11 @@ struct ExitStatusCase {
     int code;
     int status;
 };
+
+void PrintTo(const ExitStatusCase& c, std::ostream* os)
+{
+    *os << "code " << c.code;
+}
 
 class KvaneExitStatuses : public ::testing::TestWithParam<ExitStatusCase> {};
 

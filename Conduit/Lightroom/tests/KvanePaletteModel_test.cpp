@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "KvaneEditorLocator.h"
@@ -18,6 +19,11 @@ struct ClampCase {
     int KvanePaletteModel::*field;
     int loaded;
 };
+
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << c.key << " = " << c.stored;
+}
 
 class KvanePaletteModelClamps : public ::testing::TestWithParam<ClampCase> {
 protected:

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,6 +140,11 @@ struct PaletteScriptCase {
     int exitStatus;
     const char* showUI; // the answer's ShowUI; null when no answer is written
 };
+
+void PrintTo(const PaletteScriptCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class KvanePaletteScripts : public KvanePaletteProgram, public ::testing::WithParamInterface<PaletteScriptCase> {};
 

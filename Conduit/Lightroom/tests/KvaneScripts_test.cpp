@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "KVIdentifiers.h"
@@ -31,6 +32,11 @@ struct ScriptCase {
     bool editAsSmartObject;
 };
 
+void PrintTo(const ScriptCase& c, std::ostream* os)
+{
+    *os << c.golden;
+}
+
 class KvaneOpenScripts : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(KvaneOpenScripts, TheOpenScriptIsTheGoldenText)
@@ -58,6 +64,11 @@ struct URLCase {
     std::string path;
     std::string url;
 };
+
+void PrintTo(const URLCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class KvaneFileURLs : public ::testing::TestWithParam<URLCase> {};
 

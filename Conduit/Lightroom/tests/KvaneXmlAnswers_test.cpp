@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "KvaneArgList.h"
@@ -19,6 +20,11 @@ struct PrefixCase {
     size_t maxBytes;
     std::string expected;
 };
+
+void PrintTo(const PrefixCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class KvaneUtf8PrefixTable : public ::testing::TestWithParam<PrefixCase> {};
 
@@ -42,6 +48,11 @@ struct EscapeCase {
     std::string text;
     std::string expected;
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
 
 class KvaneXmlEscapeTable : public ::testing::TestWithParam<EscapeCase> {};
 
