@@ -114,6 +114,18 @@ TEST_F(KvaneProxyRuns, ACancelledRunWithTheWindowsIsRecordedAndAnswered1007)
     EXPECT_EQ(SessionState(), 3);
 }
 
+TEST_F(KvaneProxyRuns, ACancelledEditorRunLeavesTheCancelStateWhereItIsRead)
+{
+    platform.outcome = {true, 130, 0};
+    const std::vector<const char*> argv = {"K", "S", "PROCESS_IMAGE", "false", "/i.tif", "/p.kvpe", ""};
+    ASSERT_EQ(ParseKvaneCommandLine(static_cast<int>(argv.size()), argv.data()), 0);
+    KvaneLaunchProxy proxy(platform);
+    EXPECT_EQ(proxy.ProcessOneImage("/i.tif"), 1007);
+    EXPECT_EQ(SessionState(), 4);
+    KvaneArgList::Destroy();
+    KvanePaletteModel::Destroy();
+}
+
 TEST_F(KvaneProxyRuns, AStateOfFourFoundAfterAWindowedRunMeansCancelled)
 {
     // Something else (the plug-in side) recorded the cancel during the run.

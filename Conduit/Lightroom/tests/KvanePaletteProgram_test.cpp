@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "KVPreferences.h"
 #include "KvaneEditorLocator.h"
 #include "KvaneProcessRunner.h"
 #include "KvaneSessionPrefs.h"
@@ -103,6 +104,42 @@ TEST_F(KvanePaletteProgram, ProcessImageCorrectsTheImageAsKalvaneApplyDoes)
     EXPECT_NE(ReadFileText(handed), ReadFileText(kSamplePhoto)) << "the photo was not corrected";
     EXPECT_EQ(ReadFileText(handed), ReadFileText(direct)) << "the bridge's result differs from kalvane apply's";
 }
+
+struct WindowedRunCase {
+    const char* label;
+    const char* script; // what the user does in kalvane's window
+    int exitStatus;
+    bool corrected;
+};
+
+void PrintTo(const WindowedRunCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class KvaneWindowedRuns : public KvanePaletteProgram, public ::testing::WithParamInterface<WindowedRunCase> {};
+
+TEST_P(KvaneWindowedRuns, WithTheWindowsShownTheUsersChoiceIsTheBridgesAnswer)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    KVPreferences preferences; // straight to the full-control window
+    ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 0), 0);
+    ASSERT_EQ(preferences.synchronize(), 0);
+    const std::string image = Copy(kSamplePhoto, "shown.png");
+    setenv("KALVANE_TEST_WINDOW_SCRIPT", GetParam().script, 1);
+    const KvaneProgramOutcome bridge = RunBridge({"S", "PROCESS_IMAGE", "true", image, kSamplePreset, image});
+    unsetenv("KALVANE_TEST_WINDOW_SCRIPT");
+    EXPECT_EQ(bridge.exitStatus, GetParam().exitStatus);
+    EXPECT_EQ(ReadFileText(image) != ReadFileText(kSamplePhoto), GetParam().corrected);
+    EXPECT_EQ(SessionState(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(KvanePaletteProgram, KvaneWindowedRuns,
+                         ::testing::Values(WindowedRunCase{"Applied", "ApplyButton", 0, true},
+                                           WindowedRunCase{"Cancelled", "CancelButton", 7, false}),
+                         [](const ::testing::TestParamInfo<WindowedRunCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST_F(KvanePaletteProgram, AnImageKalvaneCannotReadFailsTheRunAndStaysAsItWas)
 {
