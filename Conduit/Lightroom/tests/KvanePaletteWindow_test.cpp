@@ -21,6 +21,7 @@
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
 #include "ZKvanePresetModel.h"
+#include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 
 namespace {
@@ -217,6 +218,21 @@ TEST_F(KvanePaletteWindow, ASearchShowsItsResultsFirstAndAnEmptyFieldRestoresThe
     EXPECT_EQ(firstRow, ZKvanePresetModel::kSearchResultsName);
     EXPECT_EQ(resultsShown, 2); // by name, and by description
     EXPECT_EQ(rowsAfterClearing, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvanePaletteWindow, AMissingHelpFileIsReportedAndLogged)
+{
+    window->setEventHandler(controller.get());
+    ZarvelErrors::ClearErrorLog();
+    EXPECT_EQ(controller->HandleMessage(KvanePaletteController::kHelp, 0, 0.0), 1016);
+    const std::unique_ptr<char[]> log(ZarvelErrors::DumpErrorLog());
+    ASSERT_NE(log, nullptr);
+    EXPECT_NE(std::string(log.get()).find("KvanePaletteController::OnHelpButton> ERROR: Help file not launched\n"),
+              std::string::npos);
 }
 
 } // namespace
