@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "KvanePaletteController.h"
 #include "KvanePaletteModel.h"
 #include "KvaneSessionPrefs.h"
+#include "KvaneSingleInstance.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
@@ -233,6 +235,28 @@ TEST_F(KvanePaletteWindow, AMissingHelpFileIsReportedAndLogged)
     ASSERT_NE(log, nullptr);
     EXPECT_NE(std::string(log.get()).find("KvanePaletteController::OnHelpButton> ERROR: Help file not launched\n"),
               std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvanePaletteWindow, ALaterCopysRequestBringsThePaletteToTheFront)
+{
+    ASSERT_EQ(KvaneSingleInstance::Enforce(home.path() + "/palette.lock"), 0);
+    bool activeBefore = true, activeAfter = false;
+    RunModal([&] {
+        QWidget other;
+        other.setWindowTitle("another program's window");
+        other.show();
+        other.activateWindow();
+        QTest::qWait(300);
+        activeBefore = window->isActiveWindow();
+        raise(SIGUSR1); // as a later copy asks
+        activeAfter = QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
+    });
+    EXPECT_FALSE(activeBefore);
+    EXPECT_TRUE(activeAfter);
 }
 
 } // namespace
