@@ -260,3 +260,17 @@ TEST_F(KvanePaletteWindow, ALaterCopysRequestBringsThePaletteToTheFront)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KvanePaletteWindow, TheEditWithPopUpOffersTheFlavorsNewestFirst)
+{
+    auto* editWith = Outlet<QComboBox>("EditWithComboBox");
+    ASSERT_EQ(editWith->count(), 4);
+    const int tags[] = {4, 2, 1, 0};
+    for (int item = 0; item < 4; ++item)
+        EXPECT_EQ(editWith->itemData(item).toInt(), tags[item]) << item;
+    EXPECT_EQ(editWith->itemText(0), "kalvane (as CS5)");
+}
+
+} // namespace

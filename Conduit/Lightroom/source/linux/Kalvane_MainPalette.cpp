@@ -9,10 +9,10 @@
 
 #include <cstdlib>
 
+#include "KvaneEditorLocator.h"
 #include "KvanePaletteController.h"
 #include "KvanePaletteModel.h"
 #include "KvanePresetItemModel.h"
-#include "KvaneScripts.h"
 #include "KvaneSingleInstance.h"
 #include "ZVWPainters.h"
 #include "ZVWUiLoader.h"
@@ -134,9 +134,12 @@ void Kalvane_MainPalette::FillPopUps()
     fill(PopUpOf(PopUp::kBitDepth), {{"8 Bits/Channel", 0}, {"16 Bits/Channel", 1}});
     QComboBox* editWith = PopUpOf(PopUp::kEditWith);
     editWith->clear();
-    for (const int flavor : {4, 2, 1, 0})
+    // Every flavor runs the one editor program; the title says which
+    // version the cataloguer is told it is.
+    const std::pair<int, const char*> flavors[] = {{4, "CS5"}, {2, "CS4"}, {1, "CS3"}, {0, "CS2"}};
+    for (const auto& [flavor, version] : flavors)
         if (m_model.PhotoshopFlavorExists(flavor))
-            editWith->addItem(KvaneEditorApplicationName(flavor), flavor);
+            editWith->addItem(QString("%1 (as %2)").arg(kKvaneEditorProgramName, version), flavor);
 }
 
 void Kalvane_MainPalette::PaintPanes()
