@@ -56,11 +56,9 @@ Kalvane_MainPalette::Kalvane_MainPalette(KvanePaletteModel& model, QWidget* pare
     m_frontRequests.start(kPaletteFrontPollMs);
 }
 
-Kalvane_MainPalette::~Kalvane_MainPalette()
-{
-    if (m_eventHandler != nullptr)
-        m_eventHandler->m_bReady = false;
-}
+// The handler is its owner's and may be gone already: nothing reaches it
+// from here.
+Kalvane_MainPalette::~Kalvane_MainPalette() = default;
 
 void Kalvane_MainPalette::LoadInterface()
 {
