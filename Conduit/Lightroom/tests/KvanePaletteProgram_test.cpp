@@ -164,6 +164,21 @@ TEST_F(KvanePaletteProgram, ABadCommandLineExitsWithItsCodeAndTheLogSaysWhy)
     EXPECT_EQ(FileExists(home.path() + "/a.xml"), 0);
 }
 
+TEST_F(KvanePaletteProgram, GetSettingsWithoutADisplayFailsAndAnswersNothing)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    const std::string answer = home.path() + "/settings.xml";
+    const KvaneProgramOutcome run = RunBridge({"S", "GET_SETTINGS", answer});
+    if (display != nullptr)
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    EXPECT_EQ(run.exitStatus, 3); // 1003: no palette can be shown
+    EXPECT_EQ(FileExists(answer), 0);
+    EXPECT_EQ(SessionState(), -1);
+}
+
 TEST_F(KvanePaletteProgram, GetPresetListAnswersThroughTheProgram)
 {
     const std::string answer = home.path() + "/presets.xml";
