@@ -8,12 +8,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 platform_folders=()
-for folder in ZarvelShared/linux Source/Linux zarvelToolbox/Sources/Linux classictoolbox/Sources/Linux; do
+for folder in ZarvelShared/linux Source/Linux zarvelToolbox/Sources/Linux classictoolbox/Sources/Linux Conduit/Lightroom/source/linux; do
   [[ -d $folder ]] && platform_folders+=("$folder")
 done
 platform_headers=$(find "${platform_folders[@]}" -name '*.h' -printf '%f\n' | sort -u)
 common_folders=()
-for folder in ZarvelShared/common Source/Common zarvelToolbox/Sources/Common classictoolbox/Sources/Common; do
+for folder in ZarvelShared/common Source/Common zarvelToolbox/Sources/Common classictoolbox/Sources/Common Conduit/Lightroom/source/common; do
   [[ -d $folder ]] && common_folders+=("$folder")
 done
 status=0

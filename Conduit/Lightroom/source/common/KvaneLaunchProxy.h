@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "KvaneBridgePlatform.h"
+
+// Carries out the verb of a bridge run (KvaneArgList): answers the
+// settings through the palette, answers the preset list, touches an image,
+// or has the editor (kalvane) correct one image and waits for it. The
+// only writer of the session keys the automation plug-in reads.
+class KvaneLaunchProxy {
+public:
+    // "SessionState" over one hand-over.
+    static constexpr int kSessionSettingsAnswered = 0;
+    static constexpr int kSessionProcessing = 1;
+    static constexpr int kSessionDone = 3;
+    static constexpr int kSessionCancelled = 4;
+
+    explicit KvaneLaunchProxy(KvaneBridgePlatform& platform) : m_platform(platform) {}
+
+    // The verb's result, which becomes the exit code: 0 only when the
+    // verb's work was done.
+    [[nodiscard]] int Run();
+
+    // The palette: 0, 1007 (cancelled) or the failure.
+    [[nodiscard]] int ShowPalette();
+    // The editor program of a flavor: 0, 1005 for an unknown flavor, 1016
+    // when no program is found (each logged).
+    [[nodiscard]] int FindApplicationPath(int flavor, std::string& path);
+    // Has the editor correct the image and maps its outcome; a cancelled
+    // run is recorded as "SessionState" 4, and a run with the windows
+    // shown answers 1007 when it finds that state.
+    [[nodiscard]] int ProcessOneImage(const char* imagePath);
+
+    // The editor's command line: "edit IMAGE" with the windows shown,
+    // "apply --preset PRESET -- IMAGE" without them.
+    static std::vector<std::string> EditorArguments(const std::string& editor, const std::string& image,
+                                                    const std::string& preset, bool showUI);
+    // The editor's outcome as an event code (failures logged).
+    [[nodiscard]] static int EditorResult(const KvaneProgramOutcome& outcome);
+    // The text of an alert key.
+    static std::string AlertText(const char* key);
+
+private:
+    int GetSettings();
+    int ProcessImage();
+    int GetPresetList();
+    int TouchImage();
+
+    KvaneBridgePlatform& m_platform;
+};

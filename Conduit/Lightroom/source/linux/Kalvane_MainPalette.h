@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+
+#include "KvanePaletteView.h"
+#include "ZarvelNativeRadioButton.h"
+
+class KvanePaletteModel;
+class KvanePresetItemModel;
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTreeView;
+class ZarvelMessageHandler;
+
+// The bridge's palette window, loaded from the interface file
+// "MainPalette". It holds no logic: every action becomes one message to
+// its event handler (KvanePaletteController), which tells it what to show.
+class Kalvane_MainPalette : public QDialog, public KvanePaletteView {
+    Q_OBJECT
+public:
+    explicit Kalvane_MainPalette(KvanePaletteModel& model, QWidget* parent = nullptr);
+    ~Kalvane_MainPalette() override;
+
+    // False (logged) when the interface file could not be loaded.
+    bool IsLoaded() const { return m_loaded; }
+    // Stores the handler and sets its ready flag.
+    void setEventHandler(ZarvelMessageHandler* handler);
+    // The modal run: 0 (Open or Apply Preset) or 1007 (Cancel, or the
+    // window closed).
+    int doModal();
+
+    // Test hook: with KALVANE_TEST_WINDOW_SCRIPT set, the window acts out
+    // its steps (';'-separated) once it shows: "Outlet" clicks a button,
+    // radio or check box, "SearchField=text" types a search,
+    // "PresetList=Category/Name" selects a preset. A script that
+    // leaves the palette open cancels it.
+    static constexpr const char* kScriptVariable = "KALVANE_TEST_WINDOW_SCRIPT";
+
+    void SetApplyPresetEnabled(bool enabled) override;
+    void SetEditModeSelection(int mode) override;
+    void SelectPopUpTag(PopUp popUp, int tag) override;
+    void SetStackWithOriginal(bool on) override;
+    void SetOptionsEnabled(bool enabled) override;
+    void SetDescription(const std::string& text) override;
+    ZKvanePresetEntry* SelectedEntry() override;
+    void SelectListRow(int row) override;
+    void ReloadList(bool expandFirstRow) override;
+    std::string SearchText() override;
+    void EndModal(int code) override;
+
+private:
+    void LoadInterface();
+    void ApplyPaletteColours();
+    void FillPopUps();
+    void PaintPanes();
+    void Connect();
+    void Send(int message, long parameter = 0);
+    void RunScript(const QString& script);
+    void SelectPresetByName(const QString& categoryAndName);
+    QComboBox* PopUpOf(PopUp popUp) const;
+
+    KvanePaletteModel& m_model;
+    ZarvelMessageHandler* m_eventHandler = nullptr;
+    std::unique_ptr<KvanePresetItemModel> m_presetItems;
+    QTimer m_frontRequests;
+    bool m_loaded = false;
+
+    QLineEdit* m_searchField = nullptr;
+    QTreeView* m_presetList = nullptr;
+    QLabel* m_descriptionTextBox = nullptr;
+    QAbstractButton* m_applyPresetButton = nullptr;
+    ZarvelNativeRadioButton m_editModeRadios[3];
+    QAbstractButton* m_stackWithOrigCheckBox = nullptr;
+};

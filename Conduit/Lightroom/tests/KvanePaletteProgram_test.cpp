@@ -1,0 +1,293 @@
+// The bridge program as the cataloguer runs it: real processes, real
+// kalvane, real files.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KVPreferences.h"
+#include "KvaneEditorLocator.h"
+#include "KvaneProcessRunner.h"
+#include "KvaneSessionPrefs.h"
+#include "ScopedTestHome.h"
+#include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string kSamplePhoto = std::string(KV_SAMPLES_DIR) + "/chelsea.png";
+const std::string kSamplePreset = std::string(KV_SAMPLES_DIR) + "/warm-clarity.kvpe";
+
+class KvanePaletteProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Each test has its own lock, so that other test programs'
+        // bridges never turn these away.
+        ASSERT_TRUE(MakeFolders(home.path() + "/run", 0700));
+        m_savedRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+        setenv("XDG_RUNTIME_DIR", (home.path() + "/run").c_str(), 1);
+    }
+    void TearDown() override { setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1); }
+
+    void UseEditor(const std::string& program) { WriteFileText(KvaneEditorPathFile(), program + "\n"); }
+
+    static KvaneProgramOutcome RunBridge(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), KV_BRIDGE_PROGRAM);
+        return KvaneRunProgram(arguments);
+    }
+
+    std::string Copy(const std::string& from, const std::string& name)
+    {
+        const std::string to = home.path() + "/" + name;
+        std::filesystem::copy_file(from, to);
+        return to;
+    }
+
+    static std::string SessionString(const char* key)
+    {
+        KvaneSessionPrefs prefs;
+        std::string value;
+        return prefs.getString(key, value) == 0 ? value : "<missing>";
+    }
+
+    static int SessionState()
+    {
+        KvaneSessionPrefs prefs;
+        int state = 0;
+        return prefs.getInt(KvaneSessionPrefs::kSessionState, state) == 0 ? state : -1;
+    }
+
+    ScopedTestHome home;
+
+private:
+    std::string m_savedRuntime;
+};
+
+TEST_F(KvanePaletteProgram, ProcessImageCorrectsTheImageAsKalvaneApplyDoes)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string handed = Copy(kSamplePhoto, "handed photo's.png");
+    const std::string direct = Copy(kSamplePhoto, "direct.png");
+
+    const KvaneProgramOutcome bridge =
+        RunBridge({"session-1", "PROCESS_IMAGE", "false", handed, kSamplePreset, handed});
+    ASSERT_TRUE(bridge.started);
+    EXPECT_EQ(bridge.signal, 0);
+    EXPECT_EQ(bridge.exitStatus, 0);
+    EXPECT_EQ(SessionState(), 3);
+    // The automation plug-in saw the bridge run and took its preset, once.
+    EXPECT_EQ(SessionString(KvaneSessionPrefs::kPresetName), "");
+    KvaneSessionPrefs prefs;
+    bool showUI = true;
+    EXPECT_EQ(prefs.getBool(KvaneSessionPrefs::kShowPluginUI, showUI), 0);
+    EXPECT_FALSE(showUI);
+    EXPECT_EQ(SessionString(KvaneSessionPrefs::kSmartObjectFilePath), handed);
+
+    const KvaneProgramOutcome kalvane =
+        KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--preset", kSamplePreset, direct});
+    ASSERT_EQ(kalvane.exitStatus, 0);
+    EXPECT_NE(ReadFileText(handed), ReadFileText(kSamplePhoto)) << "the photo was not corrected";
+    EXPECT_EQ(ReadFileText(handed), ReadFileText(direct)) << "the bridge's result differs from kalvane apply's";
+}
+
+struct WindowedRunCase {
+    const char* label;
+    const char* script; // what the user does in kalvane's window
+    int exitStatus;
+    bool corrected;
+};
+
+void PrintTo(const WindowedRunCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class KvaneWindowedRuns : public KvanePaletteProgram, public ::testing::WithParamInterface<WindowedRunCase> {};
+
+TEST_P(KvaneWindowedRuns, WithTheWindowsShownTheUsersChoiceIsTheBridgesAnswer)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    KVPreferences preferences; // straight to the full-control window
+    ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 0), 0);
+    ASSERT_EQ(preferences.synchronize(), 0);
+    const std::string image = Copy(kSamplePhoto, "shown.png");
+    setenv("KALVANE_TEST_WINDOW_SCRIPT", GetParam().script, 1);
+    const KvaneProgramOutcome bridge = RunBridge({"S", "PROCESS_IMAGE", "true", image, kSamplePreset, image});
+    unsetenv("KALVANE_TEST_WINDOW_SCRIPT");
+    EXPECT_EQ(bridge.exitStatus, GetParam().exitStatus);
+    EXPECT_EQ(ReadFileText(image) != ReadFileText(kSamplePhoto), GetParam().corrected);
+    EXPECT_EQ(SessionState(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(KvanePaletteProgram, KvaneWindowedRuns,
+                         ::testing::Values(WindowedRunCase{"Applied", "ApplyButton", 0, true},
+                                           WindowedRunCase{"Cancelled", "CancelButton", 7, false}),
+                         [](const ::testing::TestParamInfo<WindowedRunCase>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST_F(KvanePaletteProgram, AnImageKalvaneCannotReadFailsTheRunAndStaysAsItWas)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string image = home.path() + "/broken.png";
+    WriteFileText(image, "this is no PNG");
+    const KvaneProgramOutcome bridge = RunBridge({"S", "PROCESS_IMAGE", "false", image, kSamplePreset, image});
+    EXPECT_EQ(bridge.exitStatus, 16); // 1016
+    EXPECT_EQ(ReadFileText(image), "this is no PNG");
+    EXPECT_EQ(SessionState(), 3);
+}
+
+TEST_F(KvanePaletteProgram, ABadCommandLineExitsWithItsCodeAndTheLogSaysWhy)
+{
+    const KvaneProgramOutcome lower = RunBridge({"S", "get_settings", home.path() + "/a.xml"});
+    EXPECT_EQ(lower.exitStatus, 5); // 1005
+    const std::unique_ptr<char[]> log(ZarvelErrors::DumpErrorLog());
+    ASSERT_NE(log, nullptr);
+    const std::string text = log.get();
+    EXPECT_EQ(text.rfind("============ QXPalette (Release) Launched ", 0), 0u) << text;
+    EXPECT_NE(text.find("KvanePalette::main> The verb \"get_settings\" is not valid!\n"), std::string::npos) << text;
+    EXPECT_EQ(FileExists(home.path() + "/a.xml"), 0);
+}
+
+TEST_F(KvanePaletteProgram, GetSettingsWithoutADisplayFailsAndAnswersNothing)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
+    const std::string answer = home.path() + "/settings.xml";
+    const KvaneProgramOutcome run = RunBridge({"S", "GET_SETTINGS", answer});
+    if (display != nullptr)
+        setenv("DISPLAY", savedDisplay.c_str(), 1);
+    EXPECT_EQ(run.exitStatus, 3); // 1003: no palette can be shown
+    EXPECT_EQ(FileExists(answer), 0);
+    EXPECT_EQ(SessionState(), -1);
+}
+
+TEST_F(KvanePaletteProgram, GetPresetListAnswersThroughTheProgram)
+{
+    const std::string answer = home.path() + "/presets.xml";
+    EXPECT_EQ(RunBridge({"S", "GET_PRESET_LIST", answer}).exitStatus, 0);
+    EXPECT_EQ(ReadFileText(answer).rfind("<KalvanePresets basePath=", 0), 0u);
+}
+
+struct PaletteScriptCase {
+    const char* label;
+    const char* script;
+    int exitStatus;
+    const char* showUI; // the answer's ShowUI; null when no answer is written
+};
+
+void PrintTo(const PaletteScriptCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class KvanePaletteScripts : public KvanePaletteProgram, public ::testing::WithParamInterface<PaletteScriptCase> {};
+
+TEST_P(KvanePaletteScripts, GetSettingsShowsThePaletteAndAnswersWhatTheUserChose)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string category = home.data() + "/Zarvel Software/Kalvane 3/Presets/Warm";
+    ASSERT_TRUE(MakeFolders(category, 0755));
+    std::filesystem::copy_file(kSamplePreset, category + "/Clarity.kvpe");
+    const std::string answer = home.path() + "/settings.xml";
+    setenv("KALVANE_TEST_WINDOW_SCRIPT", GetParam().script, 1);
+    const KvaneProgramOutcome run = RunBridge({"session & co", "GET_SETTINGS", answer});
+    unsetenv("KALVANE_TEST_WINDOW_SCRIPT");
+    EXPECT_EQ(run.exitStatus, GetParam().exitStatus);
+    if (GetParam().showUI == nullptr) {
+        EXPECT_EQ(FileExists(answer), 0);
+        EXPECT_EQ(SessionState(), -1);
+        return;
+    }
+    const std::string text = ReadFileText(answer);
+    EXPECT_NE(text.find("<SessionID>session &amp; co</SessionID>"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("<ShowUI>") + GetParam().showUI + "</ShowUI>"), std::string::npos) << text;
+    EXPECT_NE(text.find("<EditMode>EditOriginal</EditMode>"), std::string::npos) << text;
+    if (std::string(GetParam().showUI) == "false") { // the preset found by the search
+        EXPECT_NE(text.find("/Warm/Clarity.kvpe</PresetFPN>"), std::string::npos) << text;
+    }
+    EXPECT_EQ(SessionState(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KvanePaletteProgram, KvanePaletteScripts,
+    ::testing::Values(
+        PaletteScriptCase{"Open", "EditOriginalRadioButton;OpenButton", 0, "true"},
+        PaletteScriptCase{
+            "ApplyPreset",
+            "EditOriginalRadioButton;SearchField=clar;PresetList=Search Results/Clarity;ApplyPresetButton", 0, "false"},
+        PaletteScriptCase{"Cancel", "EditOriginalRadioButton;CancelButton", 7, nullptr}),
+    [](const ::testing::TestParamInfo<PaletteScriptCase>& info) { return std::string(info.param.label); });
+
+// Starts the bridge without waiting for it.
+pid_t StartBridge(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), KV_BRIDGE_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return child;
+}
+
+bool WaitForFile(const std::string& path)
+{
+    for (int step = 0; step < 600; ++step) {
+        if (FileExists(path) != 0)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+TEST_F(KvanePaletteProgram, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
+{
+    // An editor that runs until the test lets it end.
+    const std::string editor = home.path() + "/slow-editor";
+    WriteFileText(editor, "#!/bin/sh\ntouch \"$0.started\"\nwhile [ ! -e \"$0.go\" ]; do sleep 0.05; done\n");
+    ASSERT_EQ(chmod(editor.c_str(), 0755), 0);
+    UseEditor(editor);
+    const std::string image = Copy(kSamplePhoto, "a.png");
+
+    const pid_t first = StartBridge({"S", "PROCESS_IMAGE", "false", image, kSamplePreset, image});
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForFile(editor + ".started"));
+    const std::unique_ptr<char[]> logBefore(ZarvelErrors::DumpErrorLog());
+
+    const KvaneProgramOutcome second = RunBridge({"S", "TOUCH_IMAGE", image});
+    EXPECT_EQ(second.exitStatus, 7); // 1007
+    const std::unique_ptr<char[]> logAfter(ZarvelErrors::DumpErrorLog());
+    EXPECT_STREQ(logAfter.get(), logBefore.get()) << "the turned-away copy wrote to the log";
+
+    // The first copy took the request to come to the front and runs on.
+    WriteFileText(editor + ".go", "");
+    int status = 0;
+    ASSERT_EQ(waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status)) << "the first copy was ended by a signal";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    // With the first gone, a copy runs again.
+    EXPECT_EQ(RunBridge({"S", "TOUCH_IMAGE", image}).exitStatus, 0);
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+#include "Kalvane_MainPalette.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "KvaneEditorLocator.h"
+#include "KvanePaletteController.h"
+#include "KvanePaletteModel.h"
+#include "KvaneSessionPrefs.h"
+#include "KvaneSingleInstance.h"
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "WindowArtefacts.h"
+#include "ZKvanePresetModel.h"
+#include "ZarvelErrors.h"
+#include "ZarvelFileUtils.h"
+
+namespace {
+
+class KvanePaletteWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtTestApp();
+        KvaneSetBridgeProgram("");
+        WriteFileText(KvaneEditorPathFile(), "/bin/true\n");
+        AddPreset("Landscapes", "Golden Hour", "Ann", "Warm light for evening views");
+        AddPreset("Landscapes", "Blue Morning", "Ben", "");
+        AddPreset("Portraits", "Soft Skin", "", "gentle GOLDEN tones");
+        model = &KvanePaletteModel::SharedInstance();
+        window = std::make_unique<Kalvane_MainPalette>(*model);
+        ASSERT_TRUE(window->IsLoaded());
+        controller = std::make_unique<KvanePaletteController>(*model, *window);
+    }
+
+    void TearDown() override
+    {
+        controller.reset();
+        window.reset();
+        KvanePaletteModel::Destroy();
+    }
+
+    void AddPreset(const std::string& category, const std::string& name, const std::string& author,
+                   const std::string& description)
+    {
+        const std::string folder = KvanePaletteModel::GetPresetBasePath() + "/" + category;
+        ASSERT_TRUE(MakeFolders(folder, 0755));
+        WriteFileText(folder + "/" + name + ".kvpe",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                      "<key>author</key><string>" +
+                          author + "</string><key>description</key><string>" + description +
+                          "</string></dict></plist>\n");
+    }
+
+    template <typename Widget> Widget* Outlet(const char* name)
+    {
+        auto* widget = window->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    // Runs the palette modally; the steps act on it once it shows.
+    int RunModal(std::function<void()> steps)
+    {
+        window->setEventHandler(controller.get());
+        controller->RefreshFromModel();
+        QTimer::singleShot(50, window.get(), [this, steps] {
+            steps();
+            if (window->isVisible())
+                Outlet<QAbstractButton>("CancelButton")->click(); // a run never blocks the test
+        });
+        return window->doModal();
+    }
+
+    // Selects the preset row of a category, as a click would.
+    void ClickPreset(int categoryRow, int presetRow)
+    {
+        auto* list = Outlet<QTreeView>("PresetList");
+        const QModelIndex category = list->model()->index(categoryRow, 0);
+        list->expand(category);
+        const QModelIndex preset = list->model()->index(presetRow, 0, category);
+        list->scrollTo(preset);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(preset).center());
+    }
+
+    static int StoredInt(const char* key)
+    {
+        KvaneSessionPrefs prefs;
+        int value = 0;
+        return prefs.getInt(key, value) == 0 ? value : -1;
+    }
+
+    ScopedTestHome home;
+    KvanePaletteModel* model = nullptr;
+    std::unique_ptr<Kalvane_MainPalette> window;
+    std::unique_ptr<KvanePaletteController> controller;
+};
+
+TEST_F(KvanePaletteWindow, ApplyPresetStoresTheChoicesAndTheChosenPreset)
+{
+    std::string description;
+    bool applyEnabledOnCategory = true;
+    const int result = RunModal([&] {
+        applyEnabledOnCategory = Outlet<QAbstractButton>("ApplyPresetButton")->isEnabled();
+        ClickPreset(0, 0); // Landscapes, Blue Morning (name order)
+        ClickPreset(0, 1); // Golden Hour
+        Outlet<QComboBox>("ColorSpaceComboBox")->setCurrentIndex(2);
+        emit Outlet<QComboBox>("ColorSpaceComboBox")->activated(2);
+        QTest::mouseClick(Outlet<QAbstractButton>("StackWithOrigCheckBox"), Qt::LeftButton);
+        description = Outlet<QLabel>("DescriptionTextBox")->text().toStdString();
+        SaveWindowArtefact(*window);
+        QTest::mouseClick(Outlet<QAbstractButton>("ApplyPresetButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(applyEnabledOnCategory);
+    EXPECT_EQ(description, "Author: Ann\nDescription: Warm light for evening views");
+    EXPECT_EQ(model->m_preset, KvanePaletteModel::GetPresetBasePath() + "/Landscapes/Golden Hour.kvpe");
+    EXPECT_TRUE(model->m_usePreset);
+    EXPECT_FALSE(model->m_showUI);
+    EXPECT_EQ(StoredInt(KvanePaletteModel::kColorSpaceKey), 2);
+    KvaneSessionPrefs prefs;
+    bool stack = true;
+    ASSERT_EQ(prefs.getBool(KvanePaletteModel::kStackWithOriginalKey, stack), 0);
+    EXPECT_FALSE(stack);
+}
+
+TEST_F(KvanePaletteWindow, CancelEndsWith1007AndStoresNothing)
+{
+    const int result = RunModal([&] {
+        emit Outlet<QComboBox>("BitDepthComboBox")->activated(1);
+        QTest::mouseClick(Outlet<QAbstractButton>("CancelButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, 1007);
+    EXPECT_EQ(StoredInt(KvanePaletteModel::kBitDepthKey), -1);
+}
+
+TEST_F(KvanePaletteWindow, EditingAsASmartObjectTakesPsdAndDisablesTheCopyOptions)
+{
+    const int result = RunModal([&] {
+        EXPECT_TRUE(Outlet<QComboBox>("FileFormatComboBox")->isEnabled());
+        QTest::mouseClick(Outlet<QAbstractButton>("EditAsSmartObjectRadioButton"), Qt::LeftButton);
+        for (const char* name : {"FileFormatComboBox", "ColorSpaceComboBox", "BitDepthComboBox", "EditWithComboBox",
+                                 "FileFormatLabel", "StackWithOrigCheckBox"})
+            EXPECT_FALSE(Outlet<QWidget>(name)->isEnabled()) << name;
+        EXPECT_TRUE(Outlet<QAbstractButton>("EditAsSmartObjectRadioButton")->isChecked());
+        EXPECT_FALSE(Outlet<QAbstractButton>("EditCopyWithAdjRadioButton")->isChecked());
+        SaveWindowArtefact(*window);
+        QTest::mouseClick(Outlet<QAbstractButton>("OpenButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(model->m_editMode, 2);
+    EXPECT_EQ(model->m_fileFormat, 0);
+    EXPECT_TRUE(model->m_showUI);
+    EXPECT_EQ(StoredInt(KvanePaletteModel::kEditTargetKey), 2);
+}
+
+TEST_F(KvanePaletteWindow, TheSmartObjectFormatIsPsdWithTheFlagAndShowsAsItsOwnItem)
+{
+    model->m_fileFormat = 1;
+    window->setEventHandler(controller.get());
+    controller->HandleMessage(KvanePaletteController::kFileFormatChanged, 2, 0.0);
+    EXPECT_EQ(model->m_fileFormat, 0);
+    EXPECT_TRUE(model->m_editAsSmartObject);
+    controller->RefreshFromModel();
+    EXPECT_EQ(Outlet<QComboBox>("FileFormatComboBox")->currentData().toInt(), 2);
+    controller->HandleMessage(KvanePaletteController::kFileFormatChanged, 1, 0.0);
+    EXPECT_EQ(model->m_fileFormat, 1);
+    EXPECT_FALSE(model->m_editAsSmartObject);
+}
+
+TEST_F(KvanePaletteWindow, MessagesBeforeTheWindowIsReadyAndUnknownIdsAreIgnored)
+{
+    EXPECT_EQ(controller->HandleMessage(KvanePaletteController::kColorSpaceChanged, 2, 0.0), 0);
+    EXPECT_EQ(model->m_colorSpace, 0);
+    window->setEventHandler(controller.get());
+    EXPECT_TRUE(controller->m_bReady);
+    EXPECT_EQ(controller->HandleMessage(15, 2, 0.0), 0);
+    EXPECT_EQ(controller->HandleMessage(KvanePaletteController::kColorSpaceChanged, 2, 0.0), 0);
+    EXPECT_EQ(model->m_colorSpace, 2);
+}
+
+TEST_F(KvanePaletteWindow, ADoubleClickOnACategoryEndsTheRunWithTheDefaultPreset)
+{
+    const int result = RunModal([&] {
+        auto* list = Outlet<QTreeView>("PresetList");
+        const QRect category = list->visualRect(list->model()->index(1, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, category.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, category.center());
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(model->m_preset, KvanePaletteModel::GetDefaultPreset());
+    EXPECT_FALSE(model->m_showUI);
+}
+
+TEST_F(KvanePaletteWindow, ASearchShowsItsResultsFirstAndAnEmptyFieldRestoresTheTree)
+{
+    std::string firstRow;
+    int resultsShown = -1, rowsAfterClearing = -1;
+    RunModal([&] {
+        auto* list = Outlet<QTreeView>("PresetList");
+        QTest::keyClicks(Outlet<QLineEdit>("SearchField"), "GOLDEN");
+        const QModelIndex results = list->model()->index(0, 0);
+        firstRow = results.data().toString().toStdString();
+        resultsShown = list->isExpanded(results) ? list->model()->rowCount(results) : -1;
+        SaveWindowArtefact(*window);
+        Outlet<QLineEdit>("SearchField")->clear();
+        rowsAfterClearing = list->model()->rowCount();
+    });
+    EXPECT_EQ(firstRow, ZKvanePresetModel::kSearchResultsName);
+    EXPECT_EQ(resultsShown, 2); // by name, and by description
+    EXPECT_EQ(rowsAfterClearing, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvanePaletteWindow, AMissingHelpFileIsReportedAndLogged)
+{
+    window->setEventHandler(controller.get());
+    ZarvelErrors::ClearErrorLog();
+    EXPECT_EQ(controller->HandleMessage(KvanePaletteController::kHelp, 0, 0.0), 1016);
+    const std::unique_ptr<char[]> log(ZarvelErrors::DumpErrorLog());
+    ASSERT_NE(log, nullptr);
+    EXPECT_NE(std::string(log.get()).find("KvanePaletteController::OnHelpButton> ERROR: Help file not launched\n"),
+              std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvanePaletteWindow, ALaterCopysRequestBringsThePaletteToTheFront)
+{
+    ASSERT_EQ(KvaneSingleInstance::Enforce(home.path() + "/palette.lock"), 0);
+    bool activeBefore = true, activeAfter = false;
+    RunModal([&] {
+        QWidget other;
+        other.setWindowTitle("another program's window");
+        other.show();
+        other.activateWindow();
+        QTest::qWait(300);
+        activeBefore = window->isActiveWindow();
+        raise(SIGUSR1); // as a later copy asks
+        activeAfter = QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
+    });
+    EXPECT_FALSE(activeBefore);
+    EXPECT_TRUE(activeAfter);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(KvanePaletteWindow, TheEditWithPopUpOffersTheFlavorsNewestFirst)
+{
+    auto* editWith = Outlet<QComboBox>("EditWithComboBox");
+    ASSERT_EQ(editWith->count(), 4);
+    const int tags[] = {4, 2, 1, 0};
+    for (int item = 0; item < 4; ++item)
+        EXPECT_EQ(editWith->itemData(item).toInt(), tags[item]) << item;
+    EXPECT_EQ(editWith->itemText(0), "kalvane (as CS5)");
+}
+
+} // namespace
