@@ -39,12 +39,25 @@ public:
             m_image.pixels16.assign(samples, 0);
         else
             m_image.pixels8.assign(samples, 0);
-        m_row.resize(size_t(layout.RowBytes()));
+        // Rows without extra planes are the image's own rows: the decoder
+        // writes them in place.
+        m_direct = layout.Planes() == layout.colorPlanes;
+        if (!m_direct)
+            m_row.resize(size_t(layout.RowBytes()));
         return ImageStatus::Ok();
     }
-    uint8_t* Row(int32_t) override { return m_row.data(); }
+    uint8_t* Row(int32_t y) override
+    {
+        if (!m_direct)
+            return m_row.data();
+        const size_t first = size_t(y) * m_layout.width * m_layout.colorPlanes;
+        return m_layout.sampleBytes == 2 ? reinterpret_cast<uint8_t*>(&m_image.pixels16[first])
+                                         : &m_image.pixels8[first];
+    }
     void RowDone(int32_t y) override
     {
+        if (m_direct)
+            return;
         const int32_t planes = m_layout.colorPlanes;
         const int32_t all = m_layout.Planes();
         const size_t first = size_t(y) * m_layout.width * planes;
@@ -61,6 +74,7 @@ public:
 private:
     HostImage& m_image;
     ImageLayout m_layout;
+    bool m_direct = false;
     std::vector<uint8_t> m_row;
 };
 

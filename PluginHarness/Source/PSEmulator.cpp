@@ -22,12 +22,15 @@
 #include "PropertySuite.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 
 namespace {
 
 PSEmulator* sCurrentEmulator = nullptr;
 
 constexpr int32_t kMaxSpace = 1073741824;
+// Rows of a whole-document copy per strip.
+constexpr int kEmulatorTransferMinRowsPerStrip = 32;
 
 // The colour-services space of each image mode 0..11; -1 none.
 constexpr std::array<int16_t, 12> kModeColorSpace = {-1, kColorSpaceGray, -1, kColorSpaceRGB, kColorSpaceCMYK,
@@ -197,17 +200,19 @@ OSErr PSEmulator::LoadImage(const HostImage& image)
     if (const OSErr created = CreateDocument(image.mode, image.width, image.height, !image.selection.empty()))
         return created;
     const size_t rowSamples = static_cast<size_t>(image.width) * m_info.planes;
-    for (int32_t y = 0; y < image.height; ++y) {
-        uint8_t* row = DocumentRow(y);
-        if (m_info.planeBytes == 2) {
-            const uint16_t* from = image.pixels16.data() + rowSamples * y;
-            std::transform(from, from + rowSamples, reinterpret_cast<uint16_t*>(row), HostSampleFromFile);
-        } else {
-            std::memcpy(row, image.pixels8.data() + rowSamples * y, rowSamples);
+    (void)ZarvelParallel::ForRows(image.height, kEmulatorTransferMinRowsPerStrip, [&](int firstRow, int endRow) {
+        for (int32_t y = firstRow; y < endRow; ++y) {
+            uint8_t* row = DocumentRow(y);
+            if (m_info.planeBytes == 2) {
+                const uint16_t* from = image.pixels16.data() + rowSamples * y;
+                std::transform(from, from + rowSamples, reinterpret_cast<uint16_t*>(row), HostSampleFromFile);
+            } else {
+                std::memcpy(row, image.pixels8.data() + rowSamples * y, rowSamples);
+            }
+            if (m_hasSelection)
+                std::memcpy(DocumentMaskRow(y), image.selection.data() + size_t(image.width) * y, image.width);
         }
-        if (m_hasSelection)
-            std::memcpy(DocumentMaskRow(y), image.selection.data() + size_t(image.width) * y, image.width);
-    }
+    });
     OpenDocument(image.resolutionUnit, image.hResolution, image.vResolution, image.iccProfile);
     return 0;
 }
@@ -245,18 +250,20 @@ OSErr PSEmulator::TakeResult(HostImage& image)
     } catch (const std::bad_alloc&) {
         return kMemFullErr;
     }
-    for (int32_t y = 0; y < m_info.height; ++y) {
-        const uint8_t* row = ResultRow(y);
-        if (m_info.planeBytes == 2) {
-            const auto* from = reinterpret_cast<const uint16_t*>(row);
-            std::transform(from, from + rowSamples, image.pixels16.data() + rowSamples * y, FileSampleFromHost);
-        } else {
-            std::memcpy(image.pixels8.data() + rowSamples * y, row, rowSamples);
+    (void)ZarvelParallel::ForRows(m_info.height, kEmulatorTransferMinRowsPerStrip, [&](int firstRow, int endRow) {
+        for (int32_t y = firstRow; y < endRow; ++y) {
+            const uint8_t* row = ResultRow(y);
+            if (m_info.planeBytes == 2) {
+                const auto* from = reinterpret_cast<const uint16_t*>(row);
+                std::transform(from, from + rowSamples, image.pixels16.data() + rowSamples * y, FileSampleFromHost);
+            } else {
+                std::memcpy(image.pixels8.data() + rowSamples * y, row, rowSamples);
+            }
+            if (m_hasSelection)
+                std::memcpy(image.selection.data() + size_t(m_info.width) * y, m_outputRows.ReadMask(y),
+                            m_info.width);
         }
-        if (m_hasSelection)
-            std::memcpy(image.selection.data() + size_t(m_info.width) * y, m_outputRows.ReadMask(y),
-                        m_info.width);
-    }
+    });
     return 0;
 }
 

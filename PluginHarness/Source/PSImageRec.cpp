@@ -1,12 +1,14 @@
 #include "PSImageRec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "HostHandles.h"
 #include "HostUtilities.h"
 #include "SharedOutputRows.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 
 PSImageRec::~PSImageRec()
 {
@@ -98,6 +100,9 @@ uint8_t* PSImageRec::Data() const
 
 namespace {
 
+// Rows of an image block copy per strip.
+constexpr int kImageBlockMinRowsPerStrip = 32;
+
 // One row of pixels, `count` of them, each `bytes` long, from a source
 // stride to a target stride. A fixed size lets the compiler move each pixel
 // in registers instead of calling memcpy.
@@ -152,20 +157,26 @@ OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target)
     const int64_t targetColumn = target.ColumnBytes();
     const int64_t sourceOffset = int64_t{lo - source.loPlane} * sampleBytes;
     const int64_t targetOffset = int64_t{lo - target.loPlane} * sampleBytes;
-    for (int32_t y = area.top; y < area.bottom; ++y) {
-        const uint8_t* from = source.ReadRow(y * step);
-        uint8_t* to = target.Row(y);
-        if (!from || !to)
-            return kMemFullErr;
-        from += int64_t{area.left * step - source.bounds.left} * sourceColumn + sourceOffset;
-        to += int64_t{area.left - target.bounds.left} * targetColumn + targetOffset;
-        if (step == 1 && copyBytes == sourceColumn && copyBytes == targetColumn) {
-            std::memcpy(to, from, static_cast<size_t>(copyBytes * (area.right - area.left)));
-            continue;
+    // Rows are independent: each strip reads and writes only its own.
+    std::atomic<bool> missing{false};
+    (void)ZarvelParallel::ForRows(area.bottom - area.top, kImageBlockMinRowsPerStrip, [&](int firstRow, int endRow) {
+        for (int32_t y = area.top + firstRow; y < area.top + endRow; ++y) {
+            const uint8_t* from = source.ReadRow(y * step);
+            uint8_t* to = target.Row(y);
+            if (!from || !to) {
+                missing.store(true, std::memory_order_relaxed);
+                return;
+            }
+            from += int64_t{area.left * step - source.bounds.left} * sourceColumn + sourceOffset;
+            to += int64_t{area.left - target.bounds.left} * targetColumn + targetOffset;
+            if (step == 1 && copyBytes == sourceColumn && copyBytes == targetColumn) {
+                std::memcpy(to, from, static_cast<size_t>(copyBytes * (area.right - area.left)));
+                continue;
+            }
+            CopyPixels(from, to, area.right - area.left, copyBytes, sourceColumn * step, targetColumn);
         }
-        CopyPixels(from, to, area.right - area.left, copyBytes, sourceColumn * step, targetColumn);
-    }
-    return 0;
+    });
+    return missing.load(std::memory_order_relaxed) ? kMemFullErr : 0;
 }
 
 void ConvertFFFFto8000(std::span<uint16_t> samples)

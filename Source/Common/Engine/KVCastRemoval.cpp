@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
+#include "KVHistogramGen.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelImageUtils.h"
 #include "ZarvelPSImageCache.h"
@@ -211,6 +213,7 @@ void toneLine(uint8_t* row, uint32_t mode, uint32_t count, const uint8_t* lutR, 
 namespace {
 
 constexpr int kLeastCastExtent = 16;
+constexpr int kCastMinRowsPerStrip = 32;
 constexpr int32_t kImageModeRGB = 3;
 constexpr int32_t kImageModeRGB48 = 11;
 
@@ -225,11 +228,24 @@ CastValues AnalyseRows(int rows, uint32_t width, uint32_t mode, bool hasAlpha, R
 {
     uint32_t histR[256] = {}, histG[256] = {}, histB[256] = {};
     uint32_t counter = 0;
-    for (int y = 0; y < rows; ++y) {
-        const uint8_t* row = rowOf(y);
-        if (row != nullptr)
-            gatherCastHistogramLine(row, mode, width, histR, histG, histB, kCastGreyThreshold, &counter, hasAlpha);
-    }
+    // Each strip counts on its own, then adds its counts under the lock: the
+    // sums do not depend on the order strips end in.
+    std::mutex lock;
+    (void)ZarvelParallel::ForRows(rows, kCastMinRowsPerStrip, [&](int firstRow, int endRow) {
+        uint32_t stripR[256] = {}, stripG[256] = {}, stripB[256] = {};
+        uint32_t stripCounter = 0;
+        for (int y = firstRow; y < endRow; ++y) {
+            const uint8_t* row = rowOf(y);
+            if (row != nullptr)
+                gatherCastHistogramLine(row, mode, width, stripR, stripG, stripB, kCastGreyThreshold,
+                                        &stripCounter, hasAlpha);
+        }
+        std::lock_guard<std::mutex> guard(lock);
+        KVHistogramGen::AddCounts(histR, stripR);
+        KVHistogramGen::AddCounts(histG, stripG);
+        KVHistogramGen::AddCounts(histB, stripB);
+        counter += stripCounter;
+    });
     return AnalyseCastHistograms(histR, histG, histB, counter);
 }
 

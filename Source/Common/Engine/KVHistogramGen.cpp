@@ -1,9 +1,12 @@
 #include "KVHistogramGen.h"
 
 #include <algorithm>
+#include <memory>
+#include <mutex>
 
 #include "ZarvelErrors.h"
 #include "ZarvelImageTile.h"
+#include "ZarvelParallel.h"
 
 namespace {
 
@@ -28,30 +31,51 @@ int64_t ClipCount(uint64_t base, int clip)
     return clip == -1 ? -1 : static_cast<int64_t>(static_cast<double>(base) * clip / 100000.0);
 }
 
+constexpr int kHistogramMinRowsPerStrip = 32;
+
+// One strip's counts, added into the whole image's under a lock: counts and
+// the minimum do not depend on the order strips end in.
 template <typename Sample>
-void CountPixels(const ZarvelImageTile& tile, tagHistogramData& d)
+void CountStrip(const ZarvelImageTile& tile, int firstRow, int endRow, tagHistogramData& strip)
 {
     constexpr bool kWide = sizeof(Sample) == 2;
-    d.minNonZero = kWide ? 32768 : 255;
-    const int rows = tile.rows();
     const int columns = tile.columns();
     const int step = tile.m_planes;
-    for (int y = 0; y < rows; ++y) {
+    for (int y = firstRow; y < endRow; ++y) {
         const auto* pixel = reinterpret_cast<const Sample*>(tile.bits(y));
         for (int x = 0; x < columns; ++x, pixel += step) {
             int level[3];
             for (int c = 0; c < 3; ++c) {
                 const int v = pixel[c];
-                if (v != 0 && v < d.minNonZero)
-                    d.minNonZero = static_cast<uint16_t>(v);
+                if (v != 0 && v < strip.minNonZero)
+                    strip.minNonZero = static_cast<uint16_t>(v);
                 level[c] = kWide ? std::min(v >> 7, 255) : v;
             }
-            ++d.red[level[0]];
-            ++d.green[level[1]];
-            ++d.blue[level[2]];
-            ++d.combined[(level[0] + level[1] + level[2] + 1) / 3];
+            ++strip.red[level[0]];
+            ++strip.green[level[1]];
+            ++strip.blue[level[2]];
+            ++strip.combined[(level[0] + level[1] + level[2] + 1) / 3];
         }
     }
+}
+
+template <typename Sample>
+void CountPixels(const ZarvelImageTile& tile, tagHistogramData& d)
+{
+    constexpr uint16_t kNoneNonZero = sizeof(Sample) == 2 ? 32768 : 255;
+    d.minNonZero = kNoneNonZero;
+    std::mutex lock;
+    (void)ZarvelParallel::ForRows(tile.rows(), kHistogramMinRowsPerStrip, [&](int firstRow, int endRow) {
+        auto strip = std::make_unique<tagHistogramData>();
+        strip->minNonZero = kNoneNonZero;
+        CountStrip<Sample>(tile, firstRow, endRow, *strip);
+        std::lock_guard<std::mutex> guard(lock);
+        KVHistogramGen::AddCounts(d.red, strip->red);
+        KVHistogramGen::AddCounts(d.green, strip->green);
+        KVHistogramGen::AddCounts(d.blue, strip->blue);
+        KVHistogramGen::AddCounts(d.combined, strip->combined);
+        d.minNonZero = std::min(d.minNonZero, strip->minNonZero);
+    });
 }
 
 } // namespace
@@ -70,6 +94,12 @@ int KVHistogramGen::CalculateHistograms(const ZarvelImageTile* tile, tagHistogra
         CountPixels<uint16_t>(*tile, out);
     FindExtremes(out);
     return 0;
+}
+
+void KVHistogramGen::AddCounts(uint32_t* into, const uint32_t* from)
+{
+    for (int i = 0; i < 256; ++i)
+        into[i] += from[i];
 }
 
 void KVHistogramGen::FindExtremes(tagHistogramData& d)

@@ -41,7 +41,11 @@ public:
     // Histograms of a tile's first three samples: 16-bit samples are binned
     // by min(v >> 7, 255); combined is the bin of the pixel's mean level. 0,
     // or 1005 (logged) for a missing tile or rows, with out untouched.
+    // Counted in row strips on the ZarvelParallel threads.
     [[nodiscard]] static int CalculateHistograms(const ZarvelImageTile* tile, tagHistogramData& out);
+
+    // Adds one 256-bin histogram's counts into another.
+    static void AddCounts(uint32_t* into, const uint32_t* from);
 
     // First and last non-empty bins, and the extreme channels, of histograms
     // already counted into data.

@@ -1,6 +1,7 @@
 #include "ZarvelImageTile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -13,11 +14,15 @@
 #include "ZarvelMemoryAllocator.h"
 #include "ZarvelMemoryObject.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 #include "ZarvelUtils.h"
 
 unsigned char* const ZarvelImageTile::kDumpFromTile = reinterpret_cast<unsigned char*>(uintptr_t{0xFFFFFFFF});
 
 namespace {
+
+// Rows of a tile copy per strip: a few hundred kilobytes of a wide image.
+constexpr int kTileCopyMinRowsPerStrip = 64;
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
@@ -251,15 +256,28 @@ int ZarvelImageTile::copyRowsFrom(const ZarvelImageTile& src)
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
-    for (int row = 0; row < rowCount; ++row) {
-        const unsigned char* from = src.cloneSourceRow(row);
-        unsigned char* to = bits(row);
-        if (from == nullptr || to == nullptr) {
-            ZARVEL_LOG_EVENT(kZarvelMissingObject);
-            return kZarvelMissingObject;
+    // The first rows are looked up here, so that storage locked on first use
+    // is locked before the strips read it from several threads.
+    if (rowCount > 0 && (src.cloneSourceRow(0) == nullptr || bits(0) == nullptr)) {
+        ZARVEL_LOG_EVENT(kZarvelMissingObject);
+        return kZarvelMissingObject;
+    }
+    std::atomic<bool> missing{false};
+    (void)ZarvelParallel::ForRows(rowCount, kTileCopyMinRowsPerStrip, [&](int firstRow, int endRow) {
+        for (int row = firstRow; row < endRow; ++row) {
+            const unsigned char* from = src.cloneSourceRow(row);
+            unsigned char* to = bits(row);
+            if (from == nullptr || to == nullptr) {
+                missing.store(true, std::memory_order_relaxed);
+                return;
+            }
+            if (from != to)
+                std::memcpy(to, from, static_cast<size_t>(std::max(m_rowBytes, 0)));
         }
-        if (from != to)
-            std::memcpy(to, from, static_cast<size_t>(std::max(m_rowBytes, 0)));
+    });
+    if (missing.load(std::memory_order_relaxed)) {
+        ZARVEL_LOG_EVENT(kZarvelMissingObject);
+        return kZarvelMissingObject;
     }
     return 0;
 }
