@@ -20,7 +20,6 @@ namespace {
 
 using proimages::Bytes;
 using proimages::ProModel;
-using proimages::Sample;
 
 // A preview of the model with no platform view, as a silent replay has.
 struct SilentPreview {
@@ -116,13 +115,13 @@ TEST(ProFullRender, HalfTransparentPixelRoundTripsUnchanged)
     SilentPreview preview(pro.model);
     ASSERT_EQ(preview.Read(), 0);
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(Sample(*preview.result, 13, 7, c), rgba[c]) << "channel " << c;
+        EXPECT_EQ(proimages::Sample(*preview.result, 13, 7, c), rgba[c]) << "channel " << c;
 
     // Effects change the colour, never the transparency.
     pro.model.mCurrentPreviewData = EveryEffect();
     ASSERT_EQ(preview.Read(), 0);
-    EXPECT_NE(Sample(*preview.result, 13, 7, 0), rgba[0]);
-    EXPECT_EQ(Sample(*preview.result, 13, 7, 3), rgba[3]);
+    EXPECT_NE(proimages::Sample(*preview.result, 13, 7, 0), rgba[0]);
+    EXPECT_EQ(proimages::Sample(*preview.result, 13, 7, 3), rgba[3]);
 }
 
 TEST(ProFullRender, EightAndSixteenBitRendersAgree)
@@ -152,10 +151,10 @@ TEST(ProFullRender, EightAndSixteenBitRendersAgree)
         for (int y = 0; y < image8->m_height; ++y)
             for (int x = 0; x < image8->m_width; ++x)
                 for (int ch = 0; ch < 3; ++ch) {
-                    const int level8 = Sample(*preview8.result, x, y, ch);
-                    const int level16 = (Sample(*preview16.result, x, y, ch) * 255 + 16384) / 32768;
+                    const int level8 = proimages::Sample(*preview8.result, x, y, ch);
+                    const int level16 = (proimages::Sample(*preview16.result, x, y, ch) * 255 + 16384) / 32768;
                     worst = std::max(worst, std::abs(level8 - level16));
-                    changed += level8 != Sample(*image8, x, y, ch);
+                    changed += level8 != proimages::Sample(*image8, x, y, ch);
                 }
         EXPECT_LE(worst, c.bound) << c.name;
         EXPECT_GT(changed, 1000) << c.name;
@@ -212,7 +211,7 @@ TEST(ProFullRender, RenderEqualsThePreviewTiles)
     for (int y = 256; y < 512; ++y)
         for (int x = 256; x < 700; ++x)
             for (int c = 0; c < 3; ++c) {
-                const int expected = Sample(*full.result, x, y, c);
+                const int expected = proimages::Sample(*full.result, x, y, c);
                 ASSERT_EQ(tiles->bits(y)[x * 3 + c], expected) << x << ", " << y << ", " << c;
                 ++compared;
             }
@@ -268,7 +267,7 @@ TEST(ProFullRender, RenderLeavesTheBeforeSideUnmade)
     ASSERT_EQ(renderer.ApplyEffects(pixel, false), 0);
     EXPECT_TRUE(renderer.FindLayer(KVProRenderer::kLayerBefore)->HasImage());
     EXPECT_TRUE(renderer.GetColorAt(pixel, rgb, false));
-    EXPECT_EQ(rgb[0], Sample(*image, 10, 10, 0));
+    EXPECT_EQ(rgb[0], proimages::Sample(*image, 10, 10, 0));
 }
 
 TEST(ProFullRender, NeutralAfterAChangeGivesTheInputBack)

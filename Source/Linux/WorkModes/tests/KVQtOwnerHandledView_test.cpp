@@ -18,8 +18,6 @@
 #include "WindowArtefacts.h"
 #include "ZarvelMessageHandler.h"
 
-using namespace KVPreviewControlMessage;
-
 namespace {
 
 class Recorder : public ZarvelMessageHandler {
@@ -200,10 +198,10 @@ TEST_F(QtPreviewArea, PressesReachTheOwnerInItsOwnCoordinates)
     Press({45, 600 - 515}, QEvent::MouseButtonRelease);
     EXPECT_EQ(window->presses, 0);
     ASSERT_EQ(recorder.messages.size(), 3u);
-    EXPECT_EQ(recorder.messages[0].id, kMsgToneBrightnessText);
+    EXPECT_EQ(recorder.messages[0].id, KVPreviewControlMessage::kMsgToneBrightnessText);
     EXPECT_EQ(recorder.messages[0].parameter, -100);
     EXPECT_EQ(recorder.messages[1].parameter, 100);
-    EXPECT_EQ(recorder.messages[2].id, kMsgTonePreviewControlChanged);
+    EXPECT_EQ(recorder.messages[2].id, KVPreviewControlMessage::kMsgTonePreviewControlChanged);
 }
 
 TEST_F(QtPreviewArea, TheInnerFrameIsKeptWithYUp)

@@ -48,11 +48,6 @@ void Retype(QWidget& window, const char* field, const QString& text)
     Type(edit, text);
 }
 
-void Press(QWidget& window, const char* button)
-{
-    QTest::mouseClick(&Outlet<QPushButton>(window, button), Qt::LeftButton);
-}
-
 // Chooses the pop-up's item with the keyboard, as the user would.
 void Choose(QWidget& window, int index)
 {
@@ -118,7 +113,7 @@ TEST_F(QtPresetDialog, TypeANameAndSaveIntoTheChosenCategory)
         Retype(window, "_creatorTextField", "Ann");
         Choose(window, 1);
         SaveWindowArtefact(window);
-        Press(window, "_okButton");
+        ClickOutlet<QPushButton>(window, "_okButton");
     });
     KVPresetCategory* chosen = library().GetPresetCategories()[1];
     EXPECT_TRUE(Exists(chosen, "Evening glow"));
@@ -135,7 +130,7 @@ TEST_F(QtPresetDialog, CancelAndWindowCloseSaveNothing)
             if (byWindowManager)
                 window.close();
             else
-                Press(window, "_cancelButton");
+                ClickOutlet<QPushButton>(window, "_cancelButton");
         });
         EXPECT_FALSE(Exists(portraits, "Never"));
     }
@@ -164,9 +159,9 @@ TEST_F(QtPresetDialog, RefusesBadNamesWithTheirReason)
                 visible = Outlet<QLabel>(reopened, "_errorTextField").isVisible();
                 if (c.problem == kEntryNameDotted && c.typed == "..")
                     SaveWindowArtefact(reopened);
-                Press(reopened, "_cancelButton");
+                ClickOutlet<QPushButton>(reopened, "_cancelButton");
             });
-            Press(window, "_okButton");
+            ClickOutlet<QPushButton>(window, "_okButton");
         });
         EXPECT_TRUE(stillOpen) << c.typed.toStdString();
         EXPECT_TRUE(visible) << c.typed.toStdString();
@@ -201,7 +196,7 @@ TEST_F(QtPresetDialog, TypingPastThe32ByteLimitRemovesWholeCharacters)
             Type(name, c.typed);
             kept = name.text();
             cursor = name.cursorPosition();
-            Press(window, "_cancelButton");
+            ClickOutlet<QPushButton>(window, "_cancelButton");
         });
         EXPECT_EQ(kept, c.kept) << c.what;
         EXPECT_EQ(cursor, c.kept.size()) << c.what;
@@ -234,7 +229,7 @@ TEST_F(QtPresetDialog, PastingPastTheLimitKeepsWholeCharactersFromTheStart)
             QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
             kept = name.text();
             cursor = name.cursorPosition();
-            Press(window, "_cancelButton");
+            ClickOutlet<QPushButton>(window, "_cancelButton");
         });
         EXPECT_EQ(kept, c.kept) << c.what;
         EXPECT_EQ(cursor, c.cursor) << c.what;
@@ -251,25 +246,25 @@ TEST_F(QtPresetDialog, NewCategoryFromThePopUpAndBackOnCancel)
         {
             ModalRobot cancel("createCategoryWindow", [&](QWidget& dialog) {
                 Retype(dialog, "_categoryNameTextField", "Nope");
-                Press(dialog, "_cancelButton");
+                ClickOutlet<QPushButton>(dialog, "_cancelButton");
             });
             Choose(window, popUp.count() - 1);
             afterCancel = popUp.currentIndex();
         }
         ModalRobot create("createCategoryWindow", [&](QWidget& dialog) {
             Retype(dialog, "_categoryNameTextField", "Portraits");
-            Press(dialog, "_okButton"); // exists: refused, the dialog stays
+            ClickOutlet<QPushButton>(dialog, "_okButton"); // exists: refused, the dialog stays
             refusal = Outlet<QLabel>(dialog, "_errorTextField").text();
             SaveWindowArtefact(dialog);
             Retype(dialog, "_categoryNameTextField", "Night");
-            Press(dialog, "_okButton");
+            ClickOutlet<QPushButton>(dialog, "_okButton");
         });
         Choose(window, popUp.count() - 1);
         for (int item = 0; item < popUp.count(); ++item)
             items.push_back(popUp.itemText(item));
         EXPECT_EQ(popUp.currentText(), "Night");
         Retype(window, "_presetNameTextField", "Stars");
-        Press(window, "_okButton");
+        ClickOutlet<QPushButton>(window, "_okButton");
     });
     EXPECT_EQ(afterCancel, 0);
     EXPECT_FALSE(refusal.isEmpty());
@@ -292,7 +287,7 @@ TEST_F(QtPresetDialog, RenameShowsItsTitleAndLocksTheCategory)
             EXPECT_EQ(Outlet<QLineEdit>(window, "_presetNameTextField").text(), "Warm");
             Retype(window, "_presetNameTextField", "Warmer");
             SaveWindowArtefact(window);
-            Press(window, "_okButton");
+            ClickOutlet<QPushButton>(window, "_okButton");
         },
         portraits, &warm);
     EXPECT_FALSE(Exists(portraits, "Warm"));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -22,11 +21,6 @@
 #include "support/Outlet.h"
 
 namespace {
-
-void Click(QWidget& window, const char* button)
-{
-    QTest::mouseClick(&Outlet<QAbstractButton>(window, button), Qt::LeftButton);
-}
 
 int StoredStartInWizard()
 {
@@ -89,7 +83,7 @@ TEST_F(QtWelcomeChooser, EachStartButtonStartsItsMode)
                       okShown = Outlet<QPushButton>(window, "_okButton").isVisible();
                       if (c.choice == kWelcomeChoiceWithPeople)
                           SaveWindowArtefact(window);
-                      Click(window, c.button);
+                      ClickOutlet(window, c.button);
                   }),
                   1)
             << c.button;
@@ -102,12 +96,12 @@ TEST_F(QtWelcomeChooser, HelpAndTutorialsKeepItOpenAndCancelGivesTwo)
 {
     bool openAfterHelp = false;
     EXPECT_EQ(Run([&](QWidget& window) {
-                  Click(window, "_gettingStartedButton");
+                  ClickOutlet(window, "_gettingStartedButton");
                   auto& tutorials = Outlet<QComboBox>(window, "_tutorialPopup");
                   tutorials.setFocus();
                   QTest::keyClick(&tutorials, Qt::Key_Down);
                   openAfterHelp = window.isVisible();
-                  Click(window, "_cancelButton");
+                  ClickOutlet(window, "_cancelButton");
               }),
               2);
     EXPECT_TRUE(openAfterHelp);
@@ -124,7 +118,7 @@ TEST_F(QtWelcomeChooser, TheCheckBoxStoresItsChoiceAtOnce)
         tickedAtStart = box.isChecked();
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
         storedWhileOpen = StoredStartInWizard();
-        Click(window, "_cancelButton");
+        ClickOutlet(window, "_cancelButton");
     });
     EXPECT_FALSE(tickedAtStart);
     EXPECT_EQ(storedWhileOpen, 0);
@@ -134,7 +128,7 @@ TEST_F(QtWelcomeChooser, TheCheckBoxStoresItsChoiceAtOnce)
         tickedNext = box.isChecked();
         SaveWindowArtefact(window);
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
-        Click(window, "_proButton");
+        ClickOutlet(window, "_proButton");
     });
     EXPECT_TRUE(tickedNext);
     EXPECT_EQ(StoredStartInWizard(), 1);

@@ -7,8 +7,6 @@
 
 namespace {
 
-using C = KVProDialogController;
-
 TEST_F(ProControllerTest, MessagesAreAnsweredOnlyWhileTheControllerHasAReadyWindow)
 {
     EXPECT_EQ(Send(kMsgBatch), 1);
@@ -25,7 +23,7 @@ TEST_F(ProControllerTest, MessagesAreAnsweredOnlyWhileTheControllerHasAReadyWind
     EXPECT_EQ(fresh.Init(), 1002);                          // and none can be made
 }
 
-struct Answer {
+struct ProAnswer {
     int message;
     long parameter;
     long expected;
@@ -33,7 +31,7 @@ struct Answer {
 
 TEST_F(ProControllerTest, OnlyTheClosingMessagesAndUsedKeysAnswerOne)
 {
-    const Answer answers[] = {
+    const ProAnswer answers[] = {
         {kMsgBatch, 0, 1},          {kMsgWizardMode, 0, 1},       {kMsgAbout, 0, 0},
         {kMsgCheckForUpdates, 0, 0}, {11, 0, 0},                   {31, 0, 0},
         {103, 0, 0},                {138, 0, 0},                  {10012, 0, 0},
@@ -41,7 +39,7 @@ TEST_F(ProControllerTest, OnlyTheClosingMessagesAndUsedKeysAnswerOne)
         {kZarvelMsgPreviewKeyDown, 'x', 0},                       {kZarvelMsgPreviewKeyDown, 'h', 1},
         {kZarvelMsgPreviewKeyDown, kZarvelKeyEnter, 0},           {kZarvelMsgPreviewKeyDown, kZarvelKeyRightArrow, 1},
     };
-    for (const Answer& answer : answers)
+    for (const ProAnswer& answer : answers)
         EXPECT_EQ(Send(answer.message, answer.parameter), answer.expected) << answer.message;
     EXPECT_TRUE(window->Called("about"));
     EXPECT_TRUE(window->Called("checkUpdate user"));
@@ -196,25 +194,25 @@ TEST_F(ProControllerTest, TheColourAmountsChooseWhichOpponentSlidersMayMove)
 TEST_F(ProControllerTest, SwitchingPanesChoosesViewAndTool)
 {
     static_cast<void>(controller->PreviewView().RefreshFromModel());
-    model.m_viewMode = C::kViewModeSingle;
+    model.m_viewMode = Controller::kViewModeSingle;
     Send(kMsgEpiblendMode);
     EXPECT_EQ(model.mActivePane, KVProDialogModel::kPaneEpiblend);
-    EXPECT_EQ(model.m_viewMode, C::kViewModeSideBySideHoriz);
-    EXPECT_EQ(model.m_tool, C::kToolSkinDropper);  // no skin colour sampled yet
+    EXPECT_EQ(model.m_viewMode, Controller::kViewModeSideBySideHoriz);
+    EXPECT_EQ(model.m_tool, Controller::kToolSkinDropper);  // no skin colour sampled yet
     EXPECT_TRUE(window->ReadoutShown());
     EXPECT_EQ(Control("EpiblendDropperButton").Value(), 1);
     EXPECT_EQ(Control("InstructionsLabel").Text(), "(STR_PRO_INFO_EPIBLEND)");
 
     Send(kMsgToneMode);  // the skin dropper stays only in its pane
-    EXPECT_EQ(model.m_tool, C::kToolPan);
+    EXPECT_EQ(model.m_tool, Controller::kToolPan);
     EXPECT_FALSE(window->ReadoutShown());
 
     Send(kMsgDetailMode);
-    EXPECT_EQ(model.m_zoomStop, C::kZoomStopActual);
+    EXPECT_EQ(model.m_zoomStop, Controller::kZoomStopActual);
     EXPECT_FLOAT_EQ(controller->PreviewView().Magnification(), 1.0f);
 }
 
-struct KeyCase {
+struct ProKeyCase {
     long character;
     int toolBefore;
     long answer;
@@ -223,39 +221,44 @@ struct KeyCase {
 
 TEST_F(ProControllerTest, KeysChooseToolsAndTheSpaceBarLendsTheHand)
 {
-    const KeyCase cases[] = {
-        {'z', C::kToolPan, 1, C::kToolZoom},       {'Z', C::kToolPan, 1, C::kToolZoom},
-        {'h', C::kToolZoom, 1, C::kToolPan},       {'V', C::kToolPan, 1, C::kToolSelect},
-        {' ', C::kToolZoom, 1, C::kToolPan},       {'q', C::kToolSelect, 0, C::kToolSelect},
-        {kZarvelKeyEnter, C::kToolZoom, 0, C::kToolZoom},
+    const ProKeyCase cases[] = {
+        {'z', Controller::kToolPan, 1, Controller::kToolZoom},
+        {'Z', Controller::kToolPan, 1, Controller::kToolZoom},
+        {'h', Controller::kToolZoom, 1, Controller::kToolPan},
+        {'V', Controller::kToolPan, 1, Controller::kToolSelect},
+        {' ', Controller::kToolZoom, 1, Controller::kToolPan},
+        {'q', Controller::kToolSelect, 0, Controller::kToolSelect},
+        {kZarvelKeyEnter, Controller::kToolZoom, 0, Controller::kToolZoom},
         // Letters outside ASCII whose low byte is a tool key, the space or
         // an arrow: none of them switches a tool.
-        {0x017A, C::kToolPan, 0, C::kToolPan},     {0x0168, C::kToolZoom, 0, C::kToolZoom},
-        {0x0456, C::kToolPan, 0, C::kToolPan},     {0x0120, C::kToolZoom, 0, C::kToolZoom},
-        {0x0103, C::kToolSelect, 0, C::kToolSelect},
+        {0x017A, Controller::kToolPan, 0, Controller::kToolPan},
+        {0x0168, Controller::kToolZoom, 0, Controller::kToolZoom},
+        {0x0456, Controller::kToolPan, 0, Controller::kToolPan},
+        {0x0120, Controller::kToolZoom, 0, Controller::kToolZoom},
+        {0x0103, Controller::kToolSelect, 0, Controller::kToolSelect},
     };
-    for (const KeyCase& key : cases) {
+    for (const ProKeyCase& key : cases) {
         model.m_tool = key.toolBefore;
         EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, key.character), key.answer) << key.character;
         EXPECT_EQ(model.m_tool, key.toolAfter) << key.character;
     }
     // Space held with the zoom tool: the hand, then the zoom tool back.
-    model.m_tool = C::kToolZoom;
+    model.m_tool = Controller::kToolZoom;
     Send(kZarvelMsgPreviewKeyDown, ' ');
     Send(kZarvelMsgPreviewKeyDown, ' ');  // the key repeats
     Send(kZarvelMsgPreviewKeyUp, ' ');
-    EXPECT_EQ(model.m_tool, C::kToolZoom);
+    EXPECT_EQ(model.m_tool, Controller::kToolZoom);
     EXPECT_EQ(Control("ZoomModeButton").Value(), 1);
     // A release without a press keeps the tool in hand.
-    model.m_tool = C::kToolSelect;
+    model.m_tool = Controller::kToolSelect;
     Send(kZarvelMsgPreviewKeyUp, ' ');
-    EXPECT_EQ(model.m_tool, C::kToolSelect);
+    EXPECT_EQ(model.m_tool, Controller::kToolSelect);
     // A letter whose low byte is the space's leaves the tool as it is on
     // release too.
-    model.m_tool = C::kToolZoom;
+    model.m_tool = Controller::kToolZoom;
     Send(kZarvelMsgPreviewKeyDown, ' ');
     Send(kZarvelMsgPreviewKeyUp, 0x0120);
-    EXPECT_EQ(model.m_tool, C::kToolPan);
+    EXPECT_EQ(model.m_tool, Controller::kToolPan);
     Send(kZarvelMsgPreviewKeyUp, ' ');
     // Slash toggles the preview; a letter whose low byte is the slash's
     // does not.

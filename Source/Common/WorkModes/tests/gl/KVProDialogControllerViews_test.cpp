@@ -5,8 +5,6 @@
 
 namespace {
 
-using C = KVProDialogController;
-
 class ProControllerViewsTest : public ProControllerTest {
 protected:
     void SetUp() override
@@ -25,11 +23,11 @@ struct StopCase {
 TEST_F(ProControllerViewsTest, AReleaseReadsTheZoomStopFromTheMagnification)
 {
     const StopCase cases[] = {
-        {0.25f, C::kZoomStopQuarter, "FourToOneButton"}, {0.5f, C::kZoomStopHalf, "TwoToOneButton"},
-        {1.0f, C::kZoomStopActual, "OneToOneButton"},    {0.3f, C::kZoomStopOther, nullptr},
-        {0.0f, C::kZoomStopFit, "FitButton"},
+        {0.25f, Controller::kZoomStopQuarter, "FourToOneButton"}, {0.5f, Controller::kZoomStopHalf, "TwoToOneButton"},
+        {1.0f, Controller::kZoomStopActual, "OneToOneButton"},    {0.3f, Controller::kZoomStopOther, nullptr},
+        {0.0f, Controller::kZoomStopFit, "FitButton"},
     };
-    model.m_tool = C::kToolPan;
+    model.m_tool = Controller::kToolPan;
     for (const StopCase& entry : cases) {
         SCOPED_TRACE(entry.magnification);
         ZarvelPreviewView& preview = controller->PreviewView();
@@ -44,14 +42,14 @@ TEST_F(ProControllerViewsTest, AReleaseReadsTheZoomStopFromTheMagnification)
 
 TEST_F(ProControllerViewsTest, ZoomStopsAndStepsSetTheMagnificationAndTheButtons)
 {
-    Send(kMsgZoomStopChanged, C::kZoomStopActual);
+    Send(kMsgZoomStopChanged, Controller::kZoomStopActual);
     EXPECT_FLOAT_EQ(controller->PreviewView().Magnification(), 1.0f);
     EXPECT_EQ(Control("OneToOneButton").Value(), 1);
     Send(kMsgZoomOut);
     EXPECT_LT(controller->PreviewView().Magnification(), 1.0f);
     EXPECT_EQ(Control("OneToOneButton").Value(), 0);
     Send(kMsgFitToScreen);
-    EXPECT_EQ(model.m_zoomStop, C::kZoomStopFit);
+    EXPECT_EQ(model.m_zoomStop, Controller::kZoomStopFit);
     EXPECT_EQ(Control("FitButton").Value(), 1);
     const float fit = controller->PreviewView().Magnification();
     const int32_t still[2] = {0, 1};
@@ -95,7 +93,7 @@ TEST_F(ProControllerViewsTest, ViewModeMessagesAndTheViewModeButtonCycle)
 
 TEST_F(ProControllerViewsTest, SlowNavigatorDragsPanInEveryDirection)
 {
-    Send(kMsgZoomStopChanged, C::kZoomStopActual);  // the image is larger than the pane
+    Send(kMsgZoomStopChanged, Controller::kZoomStopActual);  // the image is larger than the pane
     controller->NavView().SetMagnification(4.0f);   // a quarter preview pixel per navigator pixel
     VPoint start{0, 0};
     controller->PreviewView().GetDrawOrigin(&start);
@@ -120,7 +118,7 @@ TEST_F(ProControllerViewsTest, SlowNavigatorDragsPanInEveryDirection)
 
 TEST_F(ProControllerViewsTest, ANavigatorWithoutScaleDoesNotPan)
 {
-    Send(kMsgZoomStopChanged, C::kZoomStopActual);
+    Send(kMsgZoomStopChanged, Controller::kZoomStopActual);
     controller->NavView().SetMagnification(0.0f);  // a zero-sized pane
     VPoint start{0, 0};
     controller->PreviewView().GetDrawOrigin(&start);

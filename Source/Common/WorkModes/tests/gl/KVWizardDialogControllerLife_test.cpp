@@ -9,7 +9,6 @@
 
 namespace {
 
-using C = KVWizardDialogController;
 using Headless = Kalvane_WizardDialogHeadless;
 
 // The render of the model's accepted variation, made without a controller.
@@ -146,7 +145,7 @@ TEST_F(WizardControllerTest, AScriptedPassThroughTheStepsWritesTheDirectRenderOf
     EXPECT_EQ(Step(), kWizardStepSummary);
     EXPECT_TRUE(model->epiblendValid);
     EXPECT_EQ(model->stepKeys[kWizardStepSharpness], 40u);
-    EXPECT_EQ(model->m_tool, C::kToolSelect);
+    EXPECT_EQ(model->m_tool, Controller::kToolSelect);
     ASSERT_TRUE(written);
     EXPECT_EQ(Differing(*written, *DirectRender(*model)), 0u);
     EXPECT_GT(Differing(*written, *picture), 0u);

@@ -9,8 +9,6 @@
 
 namespace {
 
-using C = KVWizardDialogController;
-
 TEST_F(WizardControllerTest, MessagesAreAnsweredOnlyWhileTheControllerIsReadyWithAWindow)
 {
     Start();
@@ -19,7 +17,7 @@ TEST_F(WizardControllerTest, MessagesAreAnsweredOnlyWhileTheControllerIsReadyWit
         EXPECT_EQ(Send(message), 0) << message;
     EXPECT_EQ(Click(kLeftPoint), 0);
     EXPECT_EQ(Step(), kWizardStepDynamicRange);
-    EXPECT_EQ(model->m_tool, C::kToolSelect);
+    EXPECT_EQ(model->m_tool, Controller::kToolSelect);
     EXPECT_FALSE(written);
 
     KVWizardDialogController fresh(nullptr, {});
@@ -28,7 +26,7 @@ TEST_F(WizardControllerTest, MessagesAreAnsweredOnlyWhileTheControllerIsReadyWit
     EXPECT_EQ(fresh.Init(), 1002);                          // and none can be made
 }
 
-struct Answer {
+struct WizardAnswer {
     int message;
     long expected;
     const char* call;  // what the window was asked, or null
@@ -37,13 +35,13 @@ struct Answer {
 TEST_F(WizardControllerTest, OnlyApplyAndTheSwitchAnswerOneAndTheCommandsReachTheWindow)
 {
     Start();
-    const Answer answers[] = {
+    const WizardAnswer answers[] = {
         {kMsgGoPro, 1, nullptr},        {kMsgAbout, 0, "about"},       {kMsgCheckForUpdates, 0, "checkUpdate user"},
         {kMsgPreferences, 0, "preferences"}, {kMsgMoreInfo, 0, "inspector hidden"}, {kMsgWindowBecameMain, 0, "inspector init"},
         {kZarvelMsgPreviewReshape, 0, "resetPreviewTrackingRect"}, {kZarvelMsgPreviewDraw, 0, nullptr},
         {kMsgOK, 1, "hideWindow"},
     };
-    for (const Answer& answer : answers) {
+    for (const WizardAnswer& answer : answers) {
         EXPECT_EQ(Send(answer.message), answer.expected) << answer.message;
         if (answer.call != nullptr) {
             EXPECT_TRUE(window->Called(answer.call)) << answer.call;
@@ -62,8 +60,8 @@ TEST_F(WizardControllerTest, IdsTheGuidedModeDoesNotHandleChangeNothing)
     EXPECT_EQ(window->Calls(), before);
     EXPECT_EQ(Step(), kWizardStepDynamicRange);
     EXPECT_EQ(model->stepKeys[0], keys);
-    EXPECT_EQ(model->m_tool, C::kToolSelect);
-    EXPECT_EQ(model->m_viewMode, C::kViewModeSideBySide);
+    EXPECT_EQ(model->m_tool, Controller::kToolSelect);
+    EXPECT_EQ(model->m_viewMode, Controller::kViewModeSideBySide);
     EXPECT_EQ(model->undoCount(), 1u);
 }
 
@@ -73,8 +71,10 @@ TEST_F(WizardControllerTest, ToolMessagesSetTheToolAndTheToolbarFollowsIt)
     const struct {
         int message;
         int tool;
-    } tools[] = {{kMsgZoomTool, C::kToolZoom}, {kMsgPanTool, C::kToolPan}, {kMsgDropperTool, C::kToolDropper},
-                 {kMsgSelectTool, C::kToolSelect}};
+    } tools[] = {{kMsgZoomTool, Controller::kToolZoom},
+                 {kMsgPanTool, Controller::kToolPan},
+                 {kMsgDropperTool, Controller::kToolDropper},
+                 {kMsgSelectTool, Controller::kToolSelect}};
     for (const auto& tool : tools) {
         EXPECT_EQ(Send(tool.message), 0);
         EXPECT_EQ(model->m_tool, tool.tool) << tool.message;
@@ -89,7 +89,7 @@ TEST_F(WizardControllerTest, ToolMessagesSetTheToolAndTheToolbarFollowsIt)
     EXPECT_FALSE(Control("DropperModeButton").IsEnabled());
 }
 
-struct KeyCase {
+struct WizardKeyCase {
     long character;
     long consumed;
     int tool;  // after the key, from the select tool
@@ -98,17 +98,19 @@ struct KeyCase {
 TEST_F(WizardControllerTest, KeysSwitchToolsByTheirWholeCode)
 {
     Start();
-    const KeyCase keys[] = {
-        {'h', 1, C::kToolPan},    {'H', 1, C::kToolPan},    {'z', 1, C::kToolZoom},  {'Z', 1, C::kToolZoom},
-        {'v', 1, C::kToolSelect}, {'V', 1, C::kToolSelect}, {'x', 0, C::kToolSelect}, {' ', 1, C::kToolPan},
+    const WizardKeyCase keys[] = {
+        {'h', 1, Controller::kToolPan},    {'H', 1, Controller::kToolPan},    {'z', 1, Controller::kToolZoom},
+        {'Z', 1, Controller::kToolZoom},   {'v', 1, Controller::kToolSelect}, {'V', 1, Controller::kToolSelect},
+        {'x', 0, Controller::kToolSelect}, {' ', 1, Controller::kToolPan},
         // Characters whose low byte is a tool's letter or the space.
-        {0x0168, 0, C::kToolSelect}, {0x017A, 0, C::kToolSelect}, {0x0120, 0, C::kToolSelect}, {0x0256, 0, C::kToolSelect},
+        {0x0168, 0, Controller::kToolSelect}, {0x017A, 0, Controller::kToolSelect},
+        {0x0120, 0, Controller::kToolSelect}, {0x0256, 0, Controller::kToolSelect},
     };
-    for (const KeyCase& key : keys) {
-        model->m_tool = C::kToolSelect;
+    for (const WizardKeyCase& key : keys) {
+        model->m_tool = Controller::kToolSelect;
         EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, key.character), key.consumed) << key.character;
         EXPECT_EQ(model->m_tool, key.tool) << key.character;
-        EXPECT_EQ(Control("SelectModeButton").Value(), key.tool == C::kToolSelect ? 1 : 0) << key.character;
+        EXPECT_EQ(Control("SelectModeButton").Value(), key.tool == Controller::kToolSelect ? 1 : 0) << key.character;
         Send(kZarvelMsgPreviewKeyUp, key.character);
     }
 }
@@ -116,17 +118,17 @@ TEST_F(WizardControllerTest, KeysSwitchToolsByTheirWholeCode)
 TEST_F(WizardControllerTest, TheSpaceBarLendsThePanToolUntilItIsReleased)
 {
     Start();
-    model->m_tool = C::kToolSelect;
+    model->m_tool = Controller::kToolSelect;
     EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1);
     EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1);  // key repeat keeps the first saved tool
-    EXPECT_EQ(model->m_tool, C::kToolPan);
+    EXPECT_EQ(model->m_tool, Controller::kToolPan);
     EXPECT_EQ(Send(kZarvelMsgPreviewKeyUp, ' '), 0);
-    EXPECT_EQ(model->m_tool, C::kToolSelect);
+    EXPECT_EQ(model->m_tool, Controller::kToolSelect);
 
-    model->m_tool = C::kToolPan;
+    model->m_tool = Controller::kToolPan;
     EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1);  // consumed, nothing saved
     Send(kZarvelMsgPreviewKeyUp, ' ');
-    EXPECT_EQ(model->m_tool, C::kToolPan);
+    EXPECT_EQ(model->m_tool, Controller::kToolPan);
 }
 
 TEST_F(WizardControllerTest, APickCommitsTheSideMovesOnAndRecordsOneUndoState)
@@ -182,7 +184,7 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
 
     Send(kMsgPreviousStep);
     EXPECT_EQ(Step(), kWizardStepAutoColor);
-    EXPECT_EQ(model->m_viewMode, C::kViewModeSideBySide);
+    EXPECT_EQ(model->m_viewMode, Controller::kViewModeSideBySide);
     EXPECT_EQ(model->m_zoomStop, kZoomStopFit);
     EXPECT_TRUE(Control("NextStepButton").IsEnabled());
     Send(kMsgNextStep);
@@ -206,10 +208,10 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
     EXPECT_EQ(model->undoCount(), recorded);
 
     // Reset all records nothing, selects and restarts at step 0.
-    model->m_tool = C::kToolPan;
+    model->m_tool = Controller::kToolPan;
     Send(kMsgResetAll);
     EXPECT_EQ(Step(), kWizardStepDynamicRange);
-    EXPECT_EQ(model->m_tool, C::kToolSelect);
+    EXPECT_EQ(model->m_tool, Controller::kToolSelect);
     EXPECT_EQ(model->undoCount(), 0u);
 }
 
@@ -221,8 +223,8 @@ TEST_F(WizardControllerTest, TheSkinStepSamplesWithTheDropperOnTheOneImageView)
     ASSERT_EQ(Step(), kWizardStepBrightness);
     Click(kLeftPoint);
     ASSERT_EQ(Step(), kWizardStepEpiblend);
-    EXPECT_EQ(model->m_tool, C::kToolDropper);
-    EXPECT_EQ(model->m_viewMode, C::kViewModeSingle);
+    EXPECT_EQ(model->m_tool, Controller::kToolDropper);
+    EXPECT_EQ(model->m_viewMode, Controller::kViewModeSingle);
     EXPECT_TRUE(window->MidStep());
     // The window numbers the steps shown: it learns that the cast steps
     // dropped out.
@@ -239,8 +241,8 @@ TEST_F(WizardControllerTest, TheSkinStepSamplesWithTheDropperOnTheOneImageView)
     const size_t recorded = model->undoCount();
     Click(kSinglePoint);
     EXPECT_TRUE(model->epiblendValid);
-    EXPECT_EQ(model->m_tool, C::kToolSelect);
-    EXPECT_EQ(model->m_viewMode, C::kViewModeSideBySide);
+    EXPECT_EQ(model->m_tool, Controller::kToolSelect);
+    EXPECT_EQ(model->m_viewMode, Controller::kViewModeSideBySide);
     EXPECT_EQ(model->undoCount(), recorded + 1);
     EXPECT_FALSE(window->MidStep());
     EXPECT_TRUE(Control("StepSlider").IsEnabled());
@@ -252,8 +254,8 @@ TEST_F(WizardControllerTest, TheSkinStepSamplesWithTheDropperOnTheOneImageView)
     Click(kRightPoint);
     EXPECT_EQ(model->undoCount(), recorded + 1);
     Click(kLeftPoint);
-    EXPECT_EQ(model->m_tool, C::kToolDropper);
-    EXPECT_EQ(model->m_viewMode, C::kViewModeSideBySide);
+    EXPECT_EQ(model->m_tool, Controller::kToolDropper);
+    EXPECT_EQ(model->m_viewMode, Controller::kViewModeSideBySide);
     EXPECT_EQ(model->undoCount(), recorded + 2);
 
     Send(kMsgDropperTool);

@@ -23,6 +23,8 @@
 // with scripted questions and a recording host.
 class ProControllerTest : public ::testing::Test {
 protected:
+    using Controller = KVProDialogController;
+
     static constexpr int kImageWidth = 800;
     static constexpr int kImageHeight = 600;
     static constexpr int kPaneWidth = 400;

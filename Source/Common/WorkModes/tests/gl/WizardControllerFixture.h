@@ -22,6 +22,8 @@
 // modal loop.
 class WizardControllerTest : public ::testing::Test {
 protected:
+    using Controller = KVWizardDialogController;
+
     static constexpr int kImageWidth = 100;
     static constexpr int kImageHeight = 60;
     static constexpr int kPaneWidth = 260;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QTest>
 #include <QWidget>
 
 // The window's outlet of the name and type; a missing one fails the test
@@ -12,4 +14,10 @@ template <class Widget> Widget& Outlet(QWidget& window, const char* name)
     if (found == nullptr)
         ADD_FAILURE() << "no outlet " << name;
     return *found;
+}
+
+// Clicks the window's button of the name, which must be of the type given.
+template <class Button = QAbstractButton> void ClickOutlet(QWidget& window, const char* name)
+{
+    QTest::mouseClick(&Outlet<Button>(window, name), Qt::LeftButton);
 }
