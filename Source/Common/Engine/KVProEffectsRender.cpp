@@ -142,6 +142,18 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     return 0;
 }
 
+void KVProEffects::ReleaseWorkImages()
+{
+    for (int level = 0; level < ZarvelImageMipMap::kLevels; ++level) {
+        if (ZarvelImageTile* image = m_workMIP.m_mipMapList[level]; image != nullptr)
+            (void)image->dealloc();
+        (void)m_workMIP.ReleaseImageAtLevel(level);
+    }
+    m_ownEffectTile.reset();
+    m_effectTile = m_origTile;
+    ClearEffectAppliedToTiles();
+}
+
 int KVProEffects::RestartLevel(int level)
 {
     // Every visible tile is processed again from the work mip map, whose

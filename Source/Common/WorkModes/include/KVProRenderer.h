@@ -99,6 +99,7 @@ private:
 
     bool m_bNeedsInit = true;
     bool m_bLayersBuilt = false;
+    bool m_layersWithSurroundings = true;  // as the layers were last built
     bool m_bBeforeSideBound = false;
     bool m_bEnableCheckerboard = false;
     tagHistogramData m_Histograms{};
