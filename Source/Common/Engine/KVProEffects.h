@@ -168,6 +168,8 @@ private:
     // The layer shows a copy of the effect image of its own, apart from
     // the work mip map the tiles are processed from.
     [[nodiscard]] int HandOverEffectImage();
+    // Frees the layer's level-0 rows until HandOverEffectImage fills it again.
+    void ReleaseLayerImage();
     // Marks every tile of the layer stale and makes level current.
     [[nodiscard]] int RestartLevel(int level);
     template <class Sample>

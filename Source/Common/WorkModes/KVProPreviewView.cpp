@@ -391,15 +391,7 @@ int KVProPreviewView::ReadImage(ZarvelPSImageCache*& out)
         out = new (std::nothrow) ZarvelPSImageCache(-1, false);
         if (out == nullptr)
             return ZARVEL_LOGGED(kZarvelOutOfMemory);
-        // The render fills every row: the target takes only the geometry,
-        // so its pages stay untouched until the render's result is copied.
-        if (const int status = out->Create(original->m_imageMode, original->m_width, original->m_height,
-                                           original->m_bytesPerChannel, original->m_channels,
-                                           original->m_extraChannels, 0, 0);
-            status != 0) {
-            ZARVEL_LOG_EVENT(status);
-            return status;
-        }
+        // Left empty: the renderer makes it once its work images are gone.
     }
     (void)m_renderer.Init(model);  // also when the view was never bound to a window
     return m_renderer.RenderFullResolution(*out);

@@ -305,10 +305,11 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
         ZARVEL_LOG_EVENT(status);
         return status;
     }
-    if (!out.IsComplete() || out.m_width != original->m_width || out.m_height != original->m_height ||
+    const bool madeHere = !out.IsComplete();
+    if (!madeHere && (out.m_width != original->m_width || out.m_height != original->m_height ||
         out.m_channels != original->m_channels || out.m_extraChannels != original->m_extraChannels ||
         out.m_bytesPerChannel != original->m_bytesPerChannel ||
-        !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel))
+        !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel)))
         return ZARVEL_LOGGED(kZarvelBadArgument);
     if (const int status = PrepareLayers(true); status != 0)
         return status;
@@ -326,6 +327,12 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
     mAfterPreviewEffect.ReleaseWorkImages();
     m_bLayersBuilt = false;
     m_bNeedsInit = true;
+    if (madeHere)
+        if (const int status = out.Create(original->m_imageMode, original->m_width, original->m_height,
+                                          original->m_bytesPerChannel, original->m_channels,
+                                          original->m_extraChannels, 0, 0);
+            status != 0)
+            return ZARVEL_LOGGED(status);
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);
     const ZarvelImageTile* result = layer != nullptr && layer->ImageMipMap() != nullptr
                                         ? layer->ImageMipMap()->GetImageAtLevel(0)
