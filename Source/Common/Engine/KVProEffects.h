@@ -67,8 +67,8 @@ public:
     // analysis for later renders: it is freed as soon as the compressed
     // image exists, before the effects' own full-size images are made.
     void SetSingleRender(bool single) { m_singleRender = single; }
-    // Frees the work mip map's images and the compressed copy once the
-    // layer holds a render's result; the engine renders again only after
+    // Frees the work mip map's images, the compressed copy and the render's
+    // scratch rows once the layer holds a render's result; the engine renders again only after
     // Init.
     void ReleaseWorkImages();
     // The 3 x 3 kernel of sharpening (not owned); the model's by default.

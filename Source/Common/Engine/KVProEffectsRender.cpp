@@ -161,6 +161,8 @@ void KVProEffects::ReleaseWorkImages()
     m_ownEffectTile.reset();
     m_effectTile = m_origTile;
     ClearEffectAppliedToTiles();
+    // A whole-image render leaves its scratch rows at the image's size.
+    m_scratch = decltype(m_scratch){};
 }
 
 void KVProEffects::ReleaseLayerImage()
