@@ -157,4 +157,35 @@ TEST_F(MipMap, InitSharesBorrowedStorageAndCopiesOwnBands)
     ZarvelPSImageCache::Release(cache);
 }
 
+// Level 0 takes a tile's own bands over: the same rows, no copy, and the
+// tile left empty; rows the tile only borrows are refused and nothing moves.
+TEST_F(MipMap, AdoptedLevelZeroTakesTheOwnBandsWithoutCopying)
+{
+    auto first = randomTile(300, 40, 8);
+    auto second = randomTile(300, 40, 9);
+    const unsigned char* secondRows[] = {second->bits(0), second->bits(299)};
+    std::vector<uint8_t> lastRow(second->bits(299), second->bits(299) + second->m_rowBytes);
+    ZarvelImageMipMap mip;
+    ASSERT_EQ(mip.Init(first.get()), 0);
+    ZarvelImageTile* top = mip.GetImageAtLevel(0);
+    ASSERT_NE(mip.GetImageAtLevel(1), nullptr);
+    ASSERT_EQ(mip.AdoptTopLevelImage(*second), 0);
+    EXPECT_EQ(mip.GetImageAtLevel(0), top);  // pointers handed out stay valid
+    EXPECT_EQ(top->bits(0), secondRows[0]);
+    EXPECT_EQ(top->bits(299), secondRows[1]);
+    EXPECT_EQ(std::memcmp(top->bits(299), lastRow.data(), lastRow.size()), 0);
+    EXPECT_FALSE(second->hasStorage());
+    expectDirectReduction(*mip.GetImageAtLevel(1), *top);
+
+    ZarvelImageTile borrowing;
+    ASSERT_EQ(borrowing.clone(first.get(), 2), 0);
+    EXPECT_EQ(mip.AdoptTopLevelImage(borrowing), kZarvelBadArgument);
+    EXPECT_EQ(top->bits(0), secondRows[0]);
+    EXPECT_EQ(borrowing.bits(0), first->bits(0));
+    ZarvelImageMipMap empty;
+    EXPECT_EQ(empty.AdoptTopLevelImage(*second), kZarvelBadArgument);
+    EXPECT_EQ(empty.AdoptTopLevelImage(*first), 0);
+    EXPECT_EQ(empty.GetImageAtLevel(0)->rows(), 300);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // kalvane: the product's own plug-in host on the command line.
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -27,6 +28,11 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitMissingPlugIn = 3;
 constexpr int kExitCancelled = 130;
+// Blocks from this size up are mapped on their own and go back to the
+// system when freed. A fixed threshold also stops the C library from
+// raising it after the first free, which would keep every later image
+// block in the heap, resident after it is freed.
+constexpr int kKalvaneOwnMappingBytes = 1 << 20;
 // Images of this many pixels show their load and save progress.
 constexpr int64_t kProgressPixels = 4'000'000;
 constexpr int32_t kPlayWithDialog = 1;
@@ -215,6 +221,7 @@ int Run(const std::vector<std::string>& arguments)
 
 int main(int argc, char** argv)
 {
+    (void)mallopt(M_MMAP_THRESHOLD, kKalvaneOwnMappingBytes);
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {

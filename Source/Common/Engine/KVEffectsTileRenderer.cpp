@@ -13,6 +13,9 @@ namespace {
 
 // Rows per strip of the region passes: enough work to be worth a hand-over.
 constexpr int kMinRowsPerStrip = 8;
+// Tile rows that share a region of a wide border: the scratch rows stay
+// within this height and the border, whatever the image's size.
+constexpr int kRegionTileRows = 8;
 
 }  // namespace
 
@@ -92,7 +95,7 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
         return 0;
     }
     if (border > kSharedRegionBorder)
-        return RenderRegion(tiles, m_scratch);
+        return RenderBands(tiles);
     // A thin border costs little: each tile is its own region, small enough
     // to stay in the worker's cache.
     std::vector<int> status(tiles.size(), 0);
@@ -105,6 +108,21 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
     for (const int s : status)
         if (s != 0)
             return s;
+    return 0;
+}
+
+template <class Sample>
+int KVEffectsTileRenderer<Sample>::RenderBands(const std::vector<VPoint>& tiles) const
+{
+    std::vector<VPoint> band;
+    for (size_t i = 0; i < tiles.size();) {
+        const int bandIndex = tiles[i].v / kRegionTileRows;
+        band.clear();
+        for (; i < tiles.size() && tiles[i].v / kRegionTileRows == bandIndex; ++i)
+            band.push_back(tiles[i]);
+        if (const int status = RenderRegion(band, m_scratch); status != 0)
+            return status;
+    }
     return 0;
 }
 

@@ -38,7 +38,7 @@ public:
                           const ZarvelImageTile& source, ZarvelImageTile& destination, Scratch& scratch);
 
     // Renders the tiles (v = row, h = column). 0, or the blur's code with
-    // no tile written.
+    // no tile of the failed band written.
     [[nodiscard]] int Render(const std::vector<VPoint>& tiles) const;
 
     // Pixels of the tiles' border.
@@ -51,6 +51,8 @@ private:
 
     // The tiles through one work region: their bounds and the border.
     [[nodiscard]] int RenderRegion(const std::vector<VPoint>& tiles, Scratch& scratch) const;
+    // The tiles as regions of a band of tile rows each, through m_scratch.
+    [[nodiscard]] int RenderBands(const std::vector<VPoint>& tiles) const;
     VRect TileRect(const VPoint& tile) const;
     const Sample* SourceRow(int row) const;
     Sample* DestinationRow(int row) const;

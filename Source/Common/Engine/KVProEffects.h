@@ -67,6 +67,10 @@ public:
     // analysis for later renders: it is freed as soon as the compressed
     // image exists, before the effects' own full-size images are made.
     void SetSingleRender(bool single) { m_singleRender = single; }
+    // Frees the work mip map's images, the compressed copy and the render's
+    // scratch rows once the layer holds a render's result; the engine renders again only after
+    // Init.
+    void ReleaseWorkImages();
     // The 3 x 3 kernel of sharpening (not owned); the model's by default.
     void SetSharpenKernel(ZarvelKernel* kernel) { m_sharpenKernel = kernel; }
 
@@ -164,6 +168,8 @@ private:
     // The layer shows a copy of the effect image of its own, apart from
     // the work mip map the tiles are processed from.
     [[nodiscard]] int HandOverEffectImage();
+    // Frees the layer's level-0 rows until HandOverEffectImage fills it again.
+    void ReleaseLayerImage();
     // Marks every tile of the layer stale and makes level current.
     [[nodiscard]] int RestartLevel(int level);
     template <class Sample>

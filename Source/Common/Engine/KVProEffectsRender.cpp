@@ -109,6 +109,10 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             return status;
     if (m_bIsDravikActive) {
         if (!m_ownEffectTile) {
+            // The layer's copy of the unedited pixels is replaced by the
+            // compressed ones: a single render lets it go first.
+            if (m_singleRender)
+                ReleaseLayerImage();
             auto copy = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
             if (!copy || copy->clone(m_origTile, 1) != 0) {
                 ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
@@ -123,23 +127,51 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
         if (status != 0)
             return status;
     }
-    if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
-        return status;
-    if (const int status = HandOverEffectImage(); status != 0)
-        return status;
-    findCastValues(m_effectTile, mCastValues);
-    // A single render needs the compressed pixels only where the work mip
-    // map and the layer have copied them.
     if (m_singleRender && m_ownEffectTile) {
+        // A single render keeps the compressed pixels only in the layer's
+        // copy and in the work mip map, which takes the engine's own over.
+        if (const int status = HandOverEffectImage(); status != 0)
+            return status;
+        if (const int status = m_workMIP.AdoptTopLevelImage(*m_ownEffectTile); status != 0)
+            return status;
         m_effectTile = m_workMIP.GetImageAtLevel(0);
         m_ownEffectTile.reset();
+    } else {
+        if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
+            return status;
+        if (const int status = HandOverEffectImage(); status != 0)
+            return status;
     }
+    findCastValues(m_effectTile, mCastValues);
     // The map tables follow the new cast values.
     ProStateData shown = mEffectPreviewData;
     mEffectPreviewData.mColorData.mAutoCastRemoval = false;
     GenerateMapTables(shown);
     m_isAnyChangeInData = true;
     return 0;
+}
+
+void KVProEffects::ReleaseWorkImages()
+{
+    for (int level = 0; level < ZarvelImageMipMap::kLevels; ++level) {
+        if (ZarvelImageTile* image = m_workMIP.m_mipMapList[level]; image != nullptr)
+            (void)image->dealloc();
+        (void)m_workMIP.ReleaseImageAtLevel(level);
+    }
+    m_ownEffectTile.reset();
+    m_effectTile = m_origTile;
+    ClearEffectAppliedToTiles();
+    // A whole-image render leaves its scratch rows at the image's size.
+    m_scratch = decltype(m_scratch){};
+}
+
+void KVProEffects::ReleaseLayerImage()
+{
+    ZarvelImageMipMap* shown = mEffectLayer != nullptr ? mEffectLayer->ImageMipMap() : nullptr;
+    if (shown == nullptr || shown->m_mipMapList[0] == nullptr)
+        return;
+    (void)mEffectLayer->RemoveAllResidentImageTile();
+    (void)shown->m_mipMapList[0]->dealloc();
 }
 
 int KVProEffects::RestartLevel(int level)

@@ -391,10 +391,7 @@ int KVProPreviewView::ReadImage(ZarvelPSImageCache*& out)
         out = new (std::nothrow) ZarvelPSImageCache(-1, false);
         if (out == nullptr)
             return ZARVEL_LOGGED(kZarvelOutOfMemory);
-        if (const int status = out->Create(original, nullptr, 100); status != 0) {
-            ZARVEL_LOG_EVENT(status);
-            return status;
-        }
+        // Left empty: the renderer makes it once its work images are gone.
     }
     (void)m_renderer.Init(model);  // also when the view was never bound to a window
     return m_renderer.RenderFullResolution(*out);

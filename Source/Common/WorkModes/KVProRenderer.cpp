@@ -91,6 +91,7 @@ int KVProRenderer::PrepareLayers(bool withSurroundings)
 {
     if (m_bLayersBuilt)
         return 0;
+    m_layersWithSurroundings = withSurroundings;
     const int status = InitLayers(withSurroundings);
     if (status != 0) {
         ZARVEL_LOG_EVENT(status);
@@ -234,6 +235,9 @@ int KVProRenderer::ApplyEffects(const ZarvelScene& scene, bool fullResolution)
 {
     if (m_pModel == nullptr)
         return ZARVEL_LOGGED(kZarvelBadArgument);
+    // A full-resolution render lets go of the engine's work images.
+    if (const int status = PrepareLayers(m_layersWithSurroundings); status != 0)
+        return status;
     if (mNavRenderer || !fullResolution) {
         if (const int status = BindBeforeSide(); status != 0)
             return status;
@@ -301,10 +305,11 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
         ZARVEL_LOG_EVENT(status);
         return status;
     }
-    if (!out.IsComplete() || out.m_width != original->m_width || out.m_height != original->m_height ||
+    const bool madeHere = !out.IsComplete();
+    if (!madeHere && (out.m_width != original->m_width || out.m_height != original->m_height ||
         out.m_channels != original->m_channels || out.m_extraChannels != original->m_extraChannels ||
         out.m_bytesPerChannel != original->m_bytesPerChannel ||
-        !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel))
+        !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel)))
         return ZARVEL_LOGGED(kZarvelBadArgument);
     if (const int status = PrepareLayers(true); status != 0)
         return status;
@@ -317,6 +322,17 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
         ZARVEL_LOG_EVENT(rendered);
         return rendered;
     }
+    // The layer holds the result: the engine's work images go before the
+    // target's pages are filled, and a later use builds the layers again.
+    mAfterPreviewEffect.ReleaseWorkImages();
+    m_bLayersBuilt = false;
+    m_bNeedsInit = true;
+    if (madeHere)
+        if (const int status = out.Create(original->m_imageMode, original->m_width, original->m_height,
+                                          original->m_bytesPerChannel, original->m_channels,
+                                          original->m_extraChannels, 0, 0);
+            status != 0)
+            return ZARVEL_LOGGED(status);
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);
     const ZarvelImageTile* result = layer != nullptr && layer->ImageMipMap() != nullptr
                                         ? layer->ImageMipMap()->GetImageAtLevel(0)

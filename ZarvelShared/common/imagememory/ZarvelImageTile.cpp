@@ -328,6 +328,22 @@ int ZarvelImageTile::clone(const ZarvelImageTile* src, int mode)
     }
 }
 
+int ZarvelImageTile::adoptStorage(ZarvelImageTile& src)
+{
+    if (&src == this)
+        return 0;
+    if (src.borrowsStorage() || src.m_internalBufPtr.empty()) {
+        ZARVEL_LOG_EVENT(kZarvelBadArgument);
+        return kZarvelBadArgument;
+    }
+    dealloc();
+    copyLayout(src);
+    m_internalBufPtr.swap(src.m_internalBufPtr);
+    std::swap(m_internalRows, src.m_internalRows);
+    std::swap(m_internalRowBytes, src.m_internalRowBytes);
+    return src.dealloc();
+}
+
 int ZarvelImageTile::subTile(const ZarvelScene& scene, ZarvelImageTile* dest) const
 {
     ZarvelScene overlap;

@@ -87,6 +87,23 @@ int ZarvelImageMipMap::ReplaceTopLevelImage(ZarvelImageTile* tile)
     return 0;
 }
 
+int ZarvelImageMipMap::AdoptTopLevelImage(ZarvelImageTile& tile)
+{
+    if (m_mipMapList[0] == nullptr) {
+        m_mipMapList[0] = new (std::nothrow) ZarvelImageTile;
+        if (m_mipMapList[0] == nullptr) {
+            ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+            return kZarvelOutOfMemory;
+        }
+    }
+    if (const int status = m_mipMapList[0]->adoptStorage(tile); status != 0)
+        return status;
+    m_mipInUse[0] = true;
+    for (int level = 1; level < kLevels; ++level)
+        m_mipInUse[level] = false;
+    return 0;
+}
+
 ZarvelImageTile* ZarvelImageMipMap::GetImageAtLevel(int level)
 {
     if (level < 0 || level >= kLevels) {

@@ -141,6 +141,17 @@ TEST_F(ProEffectsRender, TiledRenderEqualsWholeImageRenderForEveryEffect)
         }
 }
 
+// An image taller than a band of tile rows is rendered band by band, each
+// band reading its neighbours' rows as its border: the seams stay invisible.
+TEST_F(ProEffectsRender, ATallImageRendersInBandsLikeOnePass)
+{
+    for (const int planeBytes : {1, 2}) {
+        Engine engine(EffectsImages::Noise(40, 2 * 2048 + 300, planeBytes, 3, 11u));
+        ASSERT_EQ(engine.Render(AllEffects()), 0);
+        EXPECT_EQ(FirstDifference(engine.Output(), *engine.Whole()), "") << planeBytes * 8 << " bits";
+    }
+}
+
 TEST_F(ProEffectsRender, PanningProcessesOnlyNewTilesAndEndsLikeOneRender)
 {
     Engine engine(EffectsImages::Noise(700, 300, 2, 3, 11));

@@ -66,8 +66,9 @@ public:
     int Dispose() override;
 
     // The after side of the current settings at full resolution into out,
-    // which must have the unedited image's layout; out may be the unedited
-    // image itself. Every sample is the one the preview's tiles hold at
+    // which must have the unedited image's layout (out may be the unedited
+    // image itself) or be empty: an empty out is made once the engine's
+    // work images are gone. Every sample is the one the preview's tiles hold at
     // magnification 1; extra channels come through unchanged.
     [[nodiscard]] int RenderFullResolution(ZarvelPSImageCache& out);
 
@@ -99,6 +100,7 @@ private:
 
     bool m_bNeedsInit = true;
     bool m_bLayersBuilt = false;
+    bool m_layersWithSurroundings = true;  // as the layers were last built
     bool m_bBeforeSideBound = false;
     bool m_bEnableCheckerboard = false;
     tagHistogramData m_Histograms{};

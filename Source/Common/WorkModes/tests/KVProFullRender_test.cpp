@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -216,6 +217,40 @@ TEST(ProFullRender, RenderEqualsThePreviewTiles)
                 ++compared;
             }
     EXPECT_GT(compared, 0);
+}
+
+// The full-resolution render lets go of its copies as it goes (its target
+// made last, the compressed pixels handed over): with the compression on,
+// at 8 and 16 bits, it still equals a preview of the whole image, and a
+// second render from the same view gives the same image.
+TEST(ProFullRender, CompressedRenderEqualsTheWholePreviewAndRepeats)
+{
+    for (const int bytes : {1, 2}) {
+        ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
+        ProModel pro(image.get());
+        ProStateData settings = EveryEffect();
+        settings.mToneData.m_bDravikEnabled = true;
+        settings.mToneData.mDREStrength = 60;
+        pro.model.mCurrentPreviewData = settings;
+        SilentPreview full(pro.model);
+        ASSERT_EQ(full.Read(), 0) << bytes;
+        const std::vector<uint8_t> first = Bytes(*full.result);
+        ASSERT_EQ(full.Read(), 0) << bytes;
+        EXPECT_TRUE(Bytes(*full.result) == first) << bytes;
+
+        SilentPreview interactive(pro.model);
+        KVProRenderer& renderer = interactive.view.Renderer();
+        ASSERT_EQ(renderer.PrepareLayers(false), 0);
+        renderer.GenerateMapTables();
+        ASSERT_EQ(renderer.ApplyEffects(ZarvelScene(1, 1, 0, 0, 600, 530), false), 0);
+        const ZarvelImageTile* tiles =
+            renderer.FindLayer(KVProRenderer::kLayerAfter)->ImageMipMap()->GetImageAtLevel(0);
+        ASSERT_NE(tiles, nullptr);
+        const size_t rowBytes = static_cast<size_t>(full.result->m_rowBytes);
+        for (int y = 0; y < 530; ++y)
+            ASSERT_EQ(std::memcmp(tiles->bits(y), full.result->GetData(y), rowBytes), 0) << bytes << ": row " << y;
+        EXPECT_FALSE(Bytes(*image) == first) << "the settings change the picture";
+    }
 }
 
 // At magnification 1 the preview's engines read the model's cache itself;

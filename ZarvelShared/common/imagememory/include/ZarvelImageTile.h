@@ -62,6 +62,10 @@ public:
     // shares src's first storage without copying; other modes take the
     // format only. A failed mode 1 leaves this tile as it was.
     [[nodiscard]] int clone(const ZarvelImageTile* src, int mode);
+    // Takes src's scene, format and own bands without copying a row; src
+    // keeps its format and no storage. 1005 when src's rows are not its
+    // own bands (this tile is then unchanged).
+    [[nodiscard]] int adoptStorage(ZarvelImageTile& src);
     // Copies the part of this tile inside scene into dest, from dest's first
     // row and column. 1005 when they do not overlap or dest is too small.
     [[nodiscard]] int subTile(const ZarvelScene& scene, ZarvelImageTile* dest) const;

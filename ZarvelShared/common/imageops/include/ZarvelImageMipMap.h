@@ -28,6 +28,10 @@ public:
     // level 0 yet. A tile of another size is fine: stale levels are remade
     // at their new size. A failure leaves level 0 as it was.
     [[nodiscard]] int ReplaceTopLevelImage(ZarvelImageTile* tile);
+    // As ReplaceTopLevelImage, but level 0 takes tile's own rows over
+    // instead of copying them; tile is left without storage. 1005 when
+    // tile's rows are not its own, 1002 without memory.
+    [[nodiscard]] int AdoptTopLevelImage(ZarvelImageTile& tile);
     // The level's tile (still owned here), made or refilled when needed.
     virtual ZarvelImageTile* GetImageAtLevel(int level);
     ZarvelImageTile* GetBestImageForMag(float mag);
