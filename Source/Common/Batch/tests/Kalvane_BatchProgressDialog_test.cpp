@@ -108,7 +108,7 @@ protected:
     void MakeFiles(int count)
     {
         for (int i = 0; i < count; ++i) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "f%02d.png", i);
             WriteImage(root / "in" / name, SmallRamp(i), ImageFormat::kPng);
         }
