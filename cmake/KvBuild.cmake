@@ -76,7 +76,17 @@ endfunction()
 # string code as a system header and reports its known false out-of-bounds
 # copies and overflows at -O2; the test programs run under AddressSanitizer
 # in CI, which finds real ones.
-set(KV_TEST_COMPILE_OPTIONS -fPIC -Wno-array-bounds -Wno-stringop-overflow)
+set(KV_TEST_BASE_OPTIONS -fPIC -Wno-array-bounds -Wno-stringop-overflow)
+set(KV_TEST_COMPILE_OPTIONS ${KV_TEST_BASE_OPTIONS})
+# KV_TEST_OPTIMISATION (the presets give -O0) compiles the test programs'
+# own files at another level than the code they test: optimising
+# GoogleTest's expansions, which run once, was half of every build's
+# compile time. The libraries keep their level, and so do the test files
+# a program names HEAVY (see kv_tests).
+set(KV_TEST_OPTIMISATION "" CACHE STRING "Optimisation option of the test programs' own files; empty keeps the build's")
+if(NOT KV_TEST_OPTIMISATION STREQUAL "")
+  list(APPEND KV_TEST_COMPILE_OPTIONS ${KV_TEST_OPTIMISATION})
+endif()
 
 # KV_UNITY_BUILD compiles each target's files a batch at a time, one
 # source including several (CI builds so): the headers are parsed, and
@@ -91,14 +101,17 @@ if(KV_UNITY_BUILD)
 endif()
 
 # kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...] [LAUNCHER command...]
-#          [RESOURCE_LOCK name])
+#          [RESOURCE_LOCK name] [HEAVY file...])
 # Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
 # into one GoogleTest program NAME_tests; each test case becomes a CTest
 # test. tests/support/*.cpp is built into every program of the folder.
+# HEAVY names test files (in <dir>) whose own loops do real work, such as
+# sweeps over every colour against a plain formula: they keep the build's
+# optimisation whatever KV_TEST_OPTIMISATION says.
 # Tests holding the same RESOURCE_LOCK take turns; CTest runs others beside
 # them meanwhile.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER" ${ARGN})
+  cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER;HEAVY" ${ARGN})
   set(folder ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(ARG_FOLDER)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})
@@ -108,11 +121,32 @@ function(kv_tests name)
     return()
   endif()
   kv_keep_filtered_tests(test_sources)
+  set(heavy_sources "")
+  foreach(file ${ARG_HEAVY})
+    if(NOT EXISTS ${folder}/${file})
+      message(FATAL_ERROR "${name}: the heavy test file ${file} is not in ${folder}")
+    endif()
+    if(${folder}/${file} IN_LIST test_sources)
+      list(REMOVE_ITEM test_sources ${folder}/${file})
+      list(APPEND heavy_sources ${folder}/${file})
+    endif()
+  endforeach()
+  set(libs ${ARG_UNPARSED_ARGUMENTS} KvTestSupport GTest::gtest GTest::gmock)
   file(GLOB test_support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
   add_executable(${name}_tests ${test_sources} ${test_support})
   target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_tests PRIVATE ${ARG_UNPARSED_ARGUMENTS} KvTestSupport GTest::gtest GTest::gmock
-                        GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${libs} GTest::gtest_main)
+  if(heavy_sources)
+    # Compiled apart, without the test programs' optimisation option and
+    # so without their precompiled header, which must match it; with the
+    # include paths and definitions the folder gives the program later.
+    add_library(${name}_heavy_tests OBJECT ${heavy_sources})
+    target_include_directories(${name}_heavy_tests PRIVATE $<TARGET_PROPERTY:${name}_tests,INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${name}_heavy_tests PRIVATE $<TARGET_PROPERTY:${name}_tests,COMPILE_DEFINITIONS>)
+    target_link_libraries(${name}_heavy_tests PRIVATE ${libs})
+    target_compile_options(${name}_heavy_tests PRIVATE ${KV_TEST_BASE_OPTIONS})
+    target_link_libraries(${name}_tests PRIVATE ${name}_heavy_tests)
+  endif()
   # One precompiled header for every test program (see KV_TEST_COMPILE_OPTIONS).
   target_precompile_headers(${name}_tests REUSE_FROM KvTestSupport)
   target_compile_options(${name}_tests PRIVATE ${KV_TEST_COMPILE_OPTIONS})
