@@ -14,8 +14,12 @@ namespace {
 // Rows per strip of the region passes: enough work to be worth a hand-over.
 constexpr int kMinRowsPerStrip = 8;
 // Tile rows that share a region of a wide border: the scratch rows stay
-// within this height and the border, whatever the image's size.
-constexpr int kRegionTileRows = 8;
+// within this height and the border, whatever the image's size. Two keep
+// the two scratch images at 512 rows and the border (a 16-bit 24-megapixel
+// render's largest buffer at eight) for a border read about a third of the
+// band instead of a twelfth; the colour pass and the blur are cheap beside
+// the full-size planes they save.
+constexpr int kRegionTileRows = 2;
 
 }  // namespace
 
