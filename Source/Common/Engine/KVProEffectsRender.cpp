@@ -108,20 +108,29 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
         if (const int status = m_ownEffectTile->clone(m_origTile, 0); status != 0)
             return status;
     if (m_bIsDravikActive) {
+        int status = 0;
         if (!m_ownEffectTile) {
             // The layer's copy of the unedited pixels is replaced by the
             // compressed ones: a single render lets it go first.
             if (m_singleRender)
                 ReleaseLayerImage();
-            auto copy = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
-            if (!copy || copy->clone(m_origTile, 1) != 0) {
+            // The compression renders the unedited pixels into rows of the
+            // engine's own, which it is the first to touch: they take no
+            // memory while the library's analysis planes do.
+            auto compressed = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
+            if (!compressed || compressed->clone(m_origTile, 3) != 0 || compressed->alloc() != 0) {  // layout only
                 ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
                 return kZarvelOutOfMemory;
             }
-            m_ownEffectTile = std::move(copy);
-            m_effectTile = m_ownEffectTile.get();
+            status = m_dravikSession.ProcessImage(m_origTile, compressed.get());
+            // Rows a failed render never reached hold nothing to show.
+            if (status == 0) {
+                m_ownEffectTile = std::move(compressed);
+                m_effectTile = m_ownEffectTile.get();
+            }
+        } else {
+            status = m_dravikSession.ProcessImage(m_effectTile);
         }
-        const int status = m_dravikSession.ProcessImage(m_effectTile);
         if (m_singleRender)
             m_dravikSession.ForgetAnalysis();
         if (status != 0)
