@@ -21,6 +21,18 @@ constexpr int kMinRowsPerStrip = 8;
 // the full-size planes they save.
 constexpr int kRegionTileRows = 2;
 
+// Grows a scratch buffer to exactly count samples, keeping nothing: the
+// old rows go before the new ones come, and no growth policy rounds the
+// size up.
+template <class Sample>
+void GrowScratchRows(std::vector<Sample>& buffer, size_t count)
+{
+    if (buffer.size() >= count)
+        return;
+    buffer = std::vector<Sample>();
+    buffer.resize(count);
+}
+
 }  // namespace
 
 template <class Sample>
@@ -148,8 +160,7 @@ int KVEffectsTileRenderer<Sample>::RenderRegion(const std::vector<VPoint>& tiles
     const int workHeight = work.bottom - work.top;
     const size_t rowSamples = static_cast<size_t>(workWidth) * static_cast<size_t>(planes);
     const size_t samples = rowSamples * static_cast<size_t>(workHeight);
-    if (scratch.effected.size() < samples)
-        scratch.effected.resize(samples);
+    GrowScratchRows(scratch.effected, samples);
     Sample* const effectedBase = scratch.effected.data();
     auto effected = [&](int y) { return effectedBase + static_cast<size_t>(y - work.top) * rowSamples; };
     auto inWork = [&](const VRect& r) { return static_cast<size_t>(r.left - work.left) * static_cast<size_t>(planes); };
@@ -162,8 +173,7 @@ int KVEffectsTileRenderer<Sample>::RenderRegion(const std::vector<VPoint>& tiles
     });
 
     if (m_detail.Clarifies()) {
-        if (scratch.blurred.size() < samples)
-            scratch.blurred.resize(samples);
+        GrowScratchRows(scratch.blurred, samples);
         Sample* const blurredBase = scratch.blurred.data();
         auto blurred = [&](int y) { return blurredBase + static_cast<size_t>(y - work.top) * rowSamples; };
         ran = ZarvelParallel::ForRows(workHeight, kMinRowsPerStrip, [&](int first, int end) {
