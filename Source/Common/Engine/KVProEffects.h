@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,14 @@ public:
     // A render made once (the full-resolution one) keeps no compression
     // analysis for later renders: it is freed as soon as the compressed
     // image exists, before the effects' own full-size images are made.
-    void SetSingleRender(bool single) { m_singleRender = single; }
+    // uneditedRead, when given, is called once the render has read the
+    // unedited pixels for the last time (its compressed image is then the
+    // engine's own): their owner may let them go.
+    void SetSingleRender(bool single, std::function<void()> uneditedRead = nullptr)
+    {
+        m_singleRender = single;
+        m_uneditedRead = single ? std::move(uneditedRead) : nullptr;
+    }
     // Frees the work mip map's images, the compressed copy and the render's
     // scratch rows once the layer holds a render's result; the engine renders again only after
     // Init.
@@ -204,6 +212,7 @@ private:
     bool mCurveMapTableValid[3] = {};
     bool m_bIsDravikActive = false;
     bool m_singleRender = false;
+    std::function<void()> m_uneditedRead;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;
     // m_origTile, or m_ownEffectTile; after a single render, the work mip

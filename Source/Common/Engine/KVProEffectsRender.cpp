@@ -139,12 +139,19 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     if (m_singleRender && m_ownEffectTile) {
         // A single render keeps the compressed pixels only in the layer's
         // copy and in the work mip map, which takes the engine's own over.
-        if (const int status = HandOverEffectImage(); status != 0)
-            return status;
         if (const int status = m_workMIP.AdoptTopLevelImage(*m_ownEffectTile); status != 0)
             return status;
         m_effectTile = m_workMIP.GetImageAtLevel(0);
         m_ownEffectTile.reset();
+        // Nothing of the render reads the unedited pixels again: they may
+        // go before the layer's copy comes.
+        if (m_uneditedRead) {
+            const std::function<void()> read = std::move(m_uneditedRead);
+            m_uneditedRead = nullptr;
+            read();
+        }
+        if (const int status = HandOverEffectImage(); status != 0)
+            return status;
     } else {
         if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
             return status;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "KVLookupData.h"
 #include "KVProDialogModel.h"
@@ -295,7 +297,7 @@ bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool af
     return engine.EffectsValueAt(scene, rgb) == 0;
 }
 
-int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
+int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse unedited)
 {
     // A navigator's layers are reduced copies.
     if (mNavRenderer || m_renderMag != 1.0f || m_pModel == nullptr)
@@ -314,8 +316,21 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
     if (const int status = PrepareLayers(true); status != 0)
         return status;
     GenerateMapTables();
+    // The unedited image may go during the render: the target's layout is
+    // taken first.
+    const struct {
+        int mode, width, height, bytes, channels, extra;
+    } layout{original->m_imageMode, original->m_width,    original->m_height,
+             original->m_bytesPerChannel, original->m_channels, original->m_extraChannels};
+    original = nullptr;
     const ZarvelScene scene = mOriginalImageTile.m_rScene;
-    mAfterPreviewEffect.SetSingleRender(true);
+    std::function<void()> letUneditedGo;
+    if (unedited == UneditedUse::kLastUse)
+        letUneditedGo = [this] {
+            (void)mOriginalImageTile.dealloc();
+            m_pModel->ForgetOriginalImage();
+        };
+    mAfterPreviewEffect.SetSingleRender(true, std::move(letUneditedGo));
     const int rendered = mAfterPreviewEffect.ApplyEffects(scene, AfterState());
     mAfterPreviewEffect.SetSingleRender(false);
     if (rendered != 0) {
@@ -328,9 +343,8 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
     m_bLayersBuilt = false;
     m_bNeedsInit = true;
     if (madeHere)
-        if (const int status = out.Create(original->m_imageMode, original->m_width, original->m_height,
-                                          original->m_bytesPerChannel, original->m_channels,
-                                          original->m_extraChannels, 0, 0);
+        if (const int status = out.Create(layout.mode, layout.width, layout.height, layout.bytes, layout.channels,
+                                          layout.extra, 0, 0);
             status != 0)
             return ZARVEL_LOGGED(status);
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);

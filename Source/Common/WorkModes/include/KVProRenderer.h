@@ -69,8 +69,13 @@ public:
     // which must have the unedited image's layout (out may be the unedited
     // image itself) or be empty: an empty out is made once the engine's
     // work images are gone. Every sample is the one the preview's tiles hold at
-    // magnification 1; extra channels come through unchanged.
-    [[nodiscard]] int RenderFullResolution(ZarvelPSImageCache& out);
+    // magnification 1; extra channels come through unchanged. With
+    // kLastUse the render is the last use of the unedited pixels: the
+    // renderer and the model let them go once the compressed image is the
+    // engine's own, before the effects' full-size images come (a later use
+    // reads them again from the host).
+    enum class UneditedUse { kKeep, kLastUse };
+    [[nodiscard]] int RenderFullResolution(ZarvelPSImageCache& out, UneditedUse unedited = UneditedUse::kKeep);
 
     void SetNavRenderer(bool navigator) { mNavRenderer = navigator; }
     bool IsNavRenderer() const { return mNavRenderer; }

@@ -253,6 +253,36 @@ TEST(ProFullRender, CompressedRenderEqualsTheWholePreviewAndRepeats)
     }
 }
 
+// The apply's render is the last use of the unedited pixels: with the
+// compression on they go (the model's and the renderer's references) once
+// the compressed image is the engine's own, and the result is the one a
+// render that keeps them gives.
+TEST(ProFullRender, ALastUseRenderLetsTheUneditedPixelsGo)
+{
+    for (const int bytes : {1, 2}) {
+        ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
+        ProStateData settings = EveryEffect();
+        settings.mToneData.m_bDravikEnabled = true;
+        ProModel keeping(image.get());
+        keeping.model.mCurrentPreviewData = settings;
+        SilentPreview kept(keeping.model);
+        ASSERT_EQ(kept.Read(), 0) << bytes;
+        EXPECT_TRUE(keeping.model.m_originalImage) << bytes;
+        const int32_t heldElsewhere = image->m_refCount.load();
+
+        ProModel applying(image.get());
+        applying.model.mCurrentPreviewData = settings;
+        SilentPreview last(applying.model);
+        ZarvelPSImageCache* out = nullptr;
+        const int status = last.view.ReadImage(out, KVProRenderer::UneditedUse::kLastUse);
+        const ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
+        ASSERT_EQ(status, 0) << bytes;
+        EXPECT_FALSE(applying.model.m_originalImage) << bytes;
+        EXPECT_EQ(image->m_refCount.load(), heldElsewhere) << bytes << ": the apply's side holds none";
+        EXPECT_TRUE(Bytes(*result) == Bytes(*kept.result)) << bytes;
+    }
+}
+
 // At magnification 1 the preview's engines read the model's cache itself;
 // their output goes elsewhere, so the cache never changes and a settings
 // change renders from the unedited pixels, not on top of the last render.
