@@ -67,9 +67,10 @@ public:
     // A render made once (the full-resolution one) keeps no compression
     // analysis for later renders: it is freed as soon as the compressed
     // image exists, before the effects' own full-size images are made.
-    // uneditedRead, when given, is called once the render has read the
-    // unedited pixels for the last time (its compressed image is then the
-    // engine's own): their owner may let them go.
+    // uneditedRead, when given, makes the render the last use of the
+    // unedited pixels: the compression may change them in place, and
+    // uneditedRead is called once they are no longer the unedited image
+    // (compressed) or no longer read: their owner lets them go as such.
     void SetSingleRender(bool single, std::function<void()> uneditedRead = nullptr)
     {
         m_singleRender = single;
@@ -178,6 +179,8 @@ private:
     [[nodiscard]] int HandOverEffectImage();
     // Frees the layer's level-0 rows until HandOverEffectImage fills it again.
     void ReleaseLayerImage();
+    // Calls and forgets the single render's uneditedRead.
+    void LetUneditedGo();
     // Marks every tile of the layer stale and makes level current.
     [[nodiscard]] int RestartLevel(int level);
     template <class Sample>

@@ -109,11 +109,22 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             return status;
     if (m_bIsDravikActive) {
         int status = 0;
-        if (!m_ownEffectTile) {
-            // The layer's copy of the unedited pixels is replaced by the
-            // compressed ones: a single render lets it go first.
-            if (m_singleRender)
-                ReleaseLayerImage();
+        // The layer's copy of the unedited pixels is replaced by the
+        // compressed ones: a single render lets it go first.
+        if (!m_ownEffectTile && m_singleRender)
+            ReleaseLayerImage();
+        if (!m_ownEffectTile && m_uneditedRead) {
+            // The render is the last use of the unedited pixels: they are
+            // compressed where they are, the work mip map reads them there,
+            // and their owner lets them go as unedited ones (also after a
+            // failure, which may have changed some of them).
+            status = m_workMIP.ReplaceTopLevelImage(m_origTile);
+            if (status == 0) {
+                m_effectTile = m_workMIP.GetImageAtLevel(0);
+                status = m_dravikSession.ProcessImage(m_effectTile);
+            }
+            LetUneditedGo();
+        } else if (!m_ownEffectTile) {
             // The compression renders the unedited pixels into rows of the
             // engine's own, which it is the first to touch: they take no
             // memory while the library's analysis planes do.
@@ -145,11 +156,7 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
         m_ownEffectTile.reset();
         // Nothing of the render reads the unedited pixels again: they may
         // go before the layer's copy comes.
-        if (m_uneditedRead) {
-            const std::function<void()> read = std::move(m_uneditedRead);
-            m_uneditedRead = nullptr;
-            read();
-        }
+        LetUneditedGo();
         if (const int status = HandOverEffectImage(); status != 0)
             return status;
     } else {
@@ -165,6 +172,15 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     GenerateMapTables(shown);
     m_isAnyChangeInData = true;
     return 0;
+}
+
+void KVProEffects::LetUneditedGo()
+{
+    if (!m_uneditedRead)
+        return;
+    const std::function<void()> read = std::move(m_uneditedRead);
+    m_uneditedRead = nullptr;
+    read();
 }
 
 void KVProEffects::ReleaseWorkImages()

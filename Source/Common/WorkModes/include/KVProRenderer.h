@@ -70,10 +70,11 @@ public:
     // image itself) or be empty: an empty out is made once the engine's
     // work images are gone. Every sample is the one the preview's tiles hold at
     // magnification 1; extra channels come through unchanged. With
-    // kLastUse the render is the last use of the unedited pixels: the
-    // renderer and the model let them go once the compressed image is the
-    // engine's own, before the effects' full-size images come (a later use
-    // reads them again from the host).
+    // kLastUse the render is the last use of the model's unedited image
+    // (which nothing else may hold): the compression works in its pixels,
+    // and the renderer and the model let it go as the unedited image
+    // before the effects' full-size images come (a later use reads it
+    // again from the host).
     enum class UneditedUse { kKeep, kLastUse };
     [[nodiscard]] int RenderFullResolution(ZarvelPSImageCache& out, UneditedUse unedited = UneditedUse::kKeep);
 

@@ -254,9 +254,9 @@ TEST(ProFullRender, CompressedRenderEqualsTheWholePreviewAndRepeats)
 }
 
 // The apply's render is the last use of the unedited pixels: with the
-// compression on they go (the model's and the renderer's references) once
-// the compressed image is the engine's own, and the result is the one a
-// render that keeps them gives.
+// compression on they are compressed where they are and go with the
+// render's work images (the model's and the renderer's references first),
+// and the result is the one a render that keeps them gives.
 TEST(ProFullRender, ALastUseRenderLetsTheUneditedPixelsGo)
 {
     for (const int bytes : {1, 2}) {
