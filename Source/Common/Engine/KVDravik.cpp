@@ -222,7 +222,7 @@ int KVDravik::ForEachStrip(const Image& image, const Image* second, const StripB
     return 0;
 }
 
-int KVDravik::Analyse(const Image& image)
+int KVDravik::Analyse(const Image& image, const std::function<void()>& analysed)
 {
     drv_frame_properties_t frame{};
     if (!FrameOf(image, frame)) {
@@ -269,6 +269,8 @@ int KVDravik::Analyse(const Image& image)
         post.compute_snr = 1;
         result = DrvDRC_PostAnalyze_Thunk(post);
     }
+    if (Succeeded(result) && analysed)
+        analysed();
     if (Succeeded(result))
         result = DrvDRC_Process_Thunk(m_processingParams);
     if (!Succeeded(result)) {
@@ -288,7 +290,7 @@ bool KVDravik::SameLayout(const Image& a, const Image& b)
            a.hasTransparency == b.hasTransparency;
 }
 
-int KVDravik::Render(const Image& source, const Image& target)
+int KVDravik::Render(const Image& source, const Image& target, const std::function<int()>& framed)
 {
     drv_frame_properties_t frame{};
     if (!FrameOf(source, frame) || !SameLayout(source, target) || !target.row) {
@@ -302,6 +304,9 @@ int KVDravik::Render(const Image& source, const Image& target)
     pre.tone_curve = nullptr;
     pre.strength = m_strength;
     int32_t result = DrvDRC_PreRender_Thunk(pre);
+    if (Succeeded(result) && framed)
+        if (const int status = framed(); status != 0)
+            return status;  // logged where it was found
     // Strip by strip: the source's rows into the target's, widened to the
     // full range there, rendered in place and brought back to the host's
     // range whatever the render answered. A target row is first touched
@@ -327,12 +332,12 @@ int KVDravik::Render(const Image& source, const Image& target)
     return 0;
 }
 
-int KVDravik::Init(const Image& image)
+int KVDravik::Init(const Image& image, const std::function<void()>& analysed)
 {
     if (m_codecHandle != nullptr)
         return 0;
     try {
-        return Analyse(image);
+        return Analyse(image, analysed);
     } catch (const std::exception&) {
         ZARVEL_LOG_EVENT(kZarvelUnexpected);
         return kZarvelUnexpected;
@@ -369,6 +374,24 @@ int KVDravik::ProcessImage(ZarvelImageTile* image)
 int KVDravik::ProcessImage(ZarvelImageTile* source, ZarvelImageTile* target)
 {
     return ProcessImage(DescribeTile(source), DescribeTile(target));
+}
+
+int KVDravik::ProcessImage(ZarvelImageTile* tile, const std::function<void()>& away, const std::function<int()>& back)
+{
+    const Image image = DescribeTile(tile);
+    bool wentAway = false;
+    const int status = Init(image, [&] {
+        away();
+        wentAway = true;
+    });
+    if (status != 0)
+        return status;
+    try {
+        return Render(image, image, wentAway ? back : nullptr);
+    } catch (const std::exception&) {
+        ZARVEL_LOG_EVENT(kZarvelUnexpected);
+        return kZarvelUnexpected;
+    }
 }
 
 namespace {

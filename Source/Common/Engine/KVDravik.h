@@ -46,6 +46,12 @@ public:
     // whose rows may be untouched: source is analysed (once) and only read,
     // and each target strip is first written when it is rendered.
     [[nodiscard]] int ProcessImage(ZarvelImageTile* source, ZarvelImageTile* target);
+    // The compression of an image in place whose pixels may be away while
+    // the library works out its gain map (the largest use of its memory):
+    // away is called once a new analysis has read them, back before the
+    // render reads them again (0, or a code that ends the compression).
+    [[nodiscard]] int ProcessImage(ZarvelImageTile* image, const std::function<void()>& away,
+                                   const std::function<int()>& back);
     // A one-shot compression with a binding of its own.
     [[nodiscard]] static int ApplyDravikToImage(ZarvelPSImageCache* image, int strength);
     [[nodiscard]] static int ApplyDravikToImage(ZarvelImageTile* image, int strength);
@@ -87,7 +93,9 @@ public:
         bool hasTransparency = false;
         std::function<unsigned char*(int row)> row;
     };
-    [[nodiscard]] int Init(const Image& image);
+    // analysed, when given, is called after a new analysis has read the
+    // image and before the library processes it.
+    [[nodiscard]] int Init(const Image& image, const std::function<void()>& analysed = nullptr);
     // Target may be source itself (in place).
     [[nodiscard]] int ProcessImage(const Image& source, const Image& target);
 
@@ -107,8 +115,10 @@ private:
     };
 
     std::string LibraryPath() const;
-    [[nodiscard]] int Analyse(const Image& image);
-    [[nodiscard]] int Render(const Image& source, const Image& target);
+    [[nodiscard]] int Analyse(const Image& image, const std::function<void()>& analysed);
+    // framed, when given, is called once the render is framed, before a
+    // block is read; its failure ends the render.
+    [[nodiscard]] int Render(const Image& source, const Image& target, const std::function<int()>& framed = nullptr);
     static bool SameLayout(const Image& a, const Image& b);
     // Calls block(y, rows, first row, second's first row) for each run of
     // rows contiguous in image (and in second, when given: then null

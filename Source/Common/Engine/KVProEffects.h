@@ -71,10 +71,15 @@ public:
     // unedited pixels: the compression may change them in place, and
     // uneditedRead is called once they are no longer the unedited image
     // (compressed) or no longer read: their owner lets them go as such.
-    void SetSingleRender(bool single, std::function<void()> uneditedRead = nullptr)
+    // With readAgain too, they also go while the compression works out its
+    // gain map, and readAgain brings them back into the engine's tile for
+    // its render (0, or the reader's code).
+    void SetSingleRender(bool single, std::function<void()> uneditedRead = nullptr,
+                         std::function<int()> readAgain = nullptr)
     {
         m_singleRender = single;
         m_uneditedRead = single ? std::move(uneditedRead) : nullptr;
+        m_uneditedReadAgain = single && m_uneditedRead ? std::move(readAgain) : nullptr;
     }
     // Frees the work mip map's images, the compressed copy and the render's
     // scratch rows once the layer holds a render's result; the engine renders again only after
@@ -181,6 +186,10 @@ private:
     void ReleaseLayerImage();
     // Calls and forgets the single render's uneditedRead.
     void LetUneditedGo();
+    // The last use's compression: the unedited pixels compressed where
+    // they are, away while the gain map is worked out when they can be read
+    // again.
+    [[nodiscard]] int CompressUneditedInPlace();
     // Marks every tile of the layer stale and makes level current.
     [[nodiscard]] int RestartLevel(int level);
     template <class Sample>
@@ -216,6 +225,7 @@ private:
     bool m_bIsDravikActive = false;
     bool m_singleRender = false;
     std::function<void()> m_uneditedRead;
+    std::function<int()> m_uneditedReadAgain;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;
     // m_origTile, or m_ownEffectTile; after a single render, the work mip

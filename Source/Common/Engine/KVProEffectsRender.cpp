@@ -114,16 +114,7 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
         if (!m_ownEffectTile && m_singleRender)
             ReleaseLayerImage();
         if (!m_ownEffectTile && m_uneditedRead) {
-            // The render is the last use of the unedited pixels: they are
-            // compressed where they are, the work mip map reads them there,
-            // and their owner lets them go as unedited ones (also after a
-            // failure, which may have changed some of them).
-            status = m_workMIP.ReplaceTopLevelImage(m_origTile);
-            if (status == 0) {
-                m_effectTile = m_workMIP.GetImageAtLevel(0);
-                status = m_dravikSession.ProcessImage(m_effectTile);
-            }
-            LetUneditedGo();
+            status = CompressUneditedInPlace();
         } else if (!m_ownEffectTile) {
             // The compression renders the unedited pixels into rows of the
             // engine's own, which it is the first to touch: they take no
@@ -172,6 +163,35 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     GenerateMapTables(shown);
     m_isAnyChangeInData = true;
     return 0;
+}
+
+int KVProEffects::CompressUneditedInPlace()
+{
+    // The unedited pixels are compressed where they are, and the work mip
+    // map reads them there. While the library works out its gain map they
+    // are not read: when they can be read again they go, the work mip
+    // map's view of them too, and come back for the compression's render.
+    int status = m_workMIP.ReplaceTopLevelImage(m_origTile);
+    if (status == 0) {
+        m_effectTile = m_workMIP.GetImageAtLevel(0);
+        if (m_uneditedReadAgain)
+            status = m_dravikSession.ProcessImage(
+                m_effectTile,
+                [this] {
+                    (void)m_effectTile->dealloc();
+                    m_uneditedRead();
+                },
+                [this] {
+                    const int again = m_uneditedReadAgain();
+                    return again != 0 ? again : m_workMIP.ReplaceTopLevelImage(m_origTile);
+                });
+        else
+            status = m_dravikSession.ProcessImage(m_effectTile);
+    }
+    // Their owner lets them go as unedited ones (also after a failure, which
+    // may have changed some of them).
+    LetUneditedGo();
+    return status;
 }
 
 void KVProEffects::LetUneditedGo()

@@ -137,16 +137,8 @@ int KVProRenderer::InitLayers(bool withSurroundings)
     }
     if (!IsSupportedLayout(original->m_channels, original->m_extraChannels, original->m_bytesPerChannel))
         return ZARVEL_LOGGED(kZarvelBadArgument);
-    ZarvelImageTile tile;
-    if (const int status = ImageCacheToImageTile(original, tile); status != 0)
+    if (const int status = BindOriginalTile(original); status != 0)
         return status;
-    // At scale 1 the tile reads the model's cache, which the model keeps
-    // for the renderer's life: the engines read it in place, no copy of a
-    // whole photograph is made. A reduced tile is the renderer's own.
-    if (const int status = mOriginalImageTile.clone(&tile, tile.borrowsStorage() ? 2 : 1); status != 0) {
-        ZARVEL_LOG_EVENT(status);
-        return status;
-    }
     const ZarvelScene& scene = mOriginalImageTile.m_rScene;
     if (const int status = AddBlankLayer(kLayerBefore, scene, kLayerBelow); status != 0)
         return ZARVEL_LOGGED(status);
@@ -166,6 +158,21 @@ int KVProRenderer::InitLayers(bool withSurroundings)
         return ZARVEL_LOGGED(kZarvelInvalidState);
     }
     GenerateMapTables();
+    return 0;
+}
+
+int KVProRenderer::BindOriginalTile(ZarvelPSImageCache* original)
+{
+    ZarvelImageTile tile;
+    if (const int status = ImageCacheToImageTile(original, tile); status != 0)
+        return status;
+    // At scale 1 the tile reads the model's cache, which the model keeps
+    // for the renderer's life: the engines read it in place, no copy of a
+    // whole photograph is made. A reduced tile is the renderer's own.
+    if (const int status = mOriginalImageTile.clone(&tile, tile.borrowsStorage() ? 2 : 1); status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        return status;
+    }
     return 0;
 }
 
@@ -325,12 +332,26 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
     original = nullptr;
     const ZarvelScene scene = mOriginalImageTile.m_rScene;
     std::function<void()> letUneditedGo;
-    if (unedited == UneditedUse::kLastUse)
+    std::function<int()> readUneditedAgain;
+    if (unedited == UneditedUse::kLastUse) {
         letUneditedGo = [this] {
             (void)mOriginalImageTile.dealloc();
             m_pModel->ForgetOriginalImage();
         };
-    mAfterPreviewEffect.SetSingleRender(true, std::move(letUneditedGo));
+        // The same image again, from the host.
+        if (m_pModel->CanReadOriginalImage())
+            readUneditedAgain = [this, layout] {
+                ZarvelPSImageCache* again = nullptr;
+                if (const int status = m_pModel->GetOriginalImage(again); status != 0)
+                    return status;
+                if (again->m_width != layout.width || again->m_height != layout.height ||
+                    again->m_bytesPerChannel != layout.bytes || again->m_channels != layout.channels ||
+                    again->m_extraChannels != layout.extra)
+                    return ZARVEL_LOGGED(kZarvelInvalidState);
+                return BindOriginalTile(again);
+            };
+    }
+    mAfterPreviewEffect.SetSingleRender(true, std::move(letUneditedGo), std::move(readUneditedAgain));
     const int rendered = mAfterPreviewEffect.ApplyEffects(scene, AfterState());
     mAfterPreviewEffect.SetSingleRender(false);
     if (rendered != 0) {

@@ -95,6 +95,8 @@ public:
 private:
     [[nodiscard]] int InitLayers(bool withSurroundings);
     [[nodiscard]] int InitShaders();
+    // mOriginalImageTile on the model's image: its pixels at scale 1.
+    [[nodiscard]] int BindOriginalTile(ZarvelPSImageCache* original);
     [[nodiscard]] int BindEngine(KVProEffects& engine, int layerID);
     // Binds the before engine once (its layer gets its copy of the image).
     [[nodiscard]] int BindBeforeSide();
