@@ -306,7 +306,7 @@ int KVDravik::Render(const Image& source, const Image& target, const std::functi
     int32_t result = DrvDRC_PreRender_Thunk(pre);
     if (Succeeded(result) && framed)
         if (const int status = framed(); status != 0)
-            return status;  // logged where it was found
+            return status; // logged where it was found
     // Strip by strip: the source's rows into the target's, widened to the
     // full range there, rendered in place and brought back to the host's
     // range whatever the render answered. A target row is first touched

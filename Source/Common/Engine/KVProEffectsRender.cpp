@@ -120,7 +120,7 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             // engine's own, which it is the first to touch: they take no
             // memory while the library's analysis planes do.
             auto compressed = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
-            if (!compressed || compressed->clone(m_origTile, 3) != 0 || compressed->alloc() != 0) {  // layout only
+            if (!compressed || compressed->clone(m_origTile, 3) != 0 || compressed->alloc() != 0) { // layout only
                 ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
                 return kZarvelOutOfMemory;
             }

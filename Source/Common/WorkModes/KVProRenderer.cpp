@@ -327,7 +327,7 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
     // taken first.
     const struct {
         int mode, width, height, bytes, channels, extra;
-    } layout{original->m_imageMode, original->m_width,    original->m_height,
+    } layout{original->m_imageMode,       original->m_width,    original->m_height,
              original->m_bytesPerChannel, original->m_channels, original->m_extraChannels};
     original = nullptr;
     const ZarvelScene scene = mOriginalImageTile.m_rScene;
@@ -364,8 +364,8 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
     m_bLayersBuilt = false;
     m_bNeedsInit = true;
     if (madeHere)
-        if (const int status = out.Create(layout.mode, layout.width, layout.height, layout.bytes, layout.channels,
-                                          layout.extra, 0, 0);
+        if (const int status =
+                out.Create(layout.mode, layout.width, layout.height, layout.bytes, layout.channels, layout.extra, 0, 0);
             status != 0)
             return ZARVEL_LOGGED(status);
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);

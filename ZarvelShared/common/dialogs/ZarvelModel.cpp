@@ -66,7 +66,10 @@ int ZarvelModel::SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCa
 
 int ZarvelModel::GetOriginalImage(ZarvelPSImageCache*& cache) { return ReadOriginalImage(cache); }
 
-bool ZarvelModel::CanReadOriginalImage() const { return m_filterRecord != nullptr || Reader().Current(); }
+bool ZarvelModel::CanReadOriginalImage() const
+{
+    return m_filterRecord != nullptr || Reader().Current();
+}
 
 void ZarvelModel::SetImageReader(ImageReader reader) { Reader().Install(std::move(reader)); }
 

@@ -8,10 +8,10 @@
 
 #include "FakeDravikLog.h"
 #include "ScopedTestHome.h"
-#include "support/CacheBytes.h"
-#include "support/EffectsImages.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
+#include "support/CacheBytes.h"
+#include "support/EffectsImages.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ TEST(RealDravik, ATargetGetsWhatAnInPlaceRenderGivesAndTheSourceStays)
         ASSERT_NE(EffectsImages::FirstDifference(*inPlace, *source), "") << "the compression changes the picture";
 
         ZarvelImageTile target;
-        ASSERT_EQ(target.clone(source.get(), 3), 0);  // the layout only
+        ASSERT_EQ(target.clone(source.get(), 3), 0); // the layout only
         ASSERT_EQ(target.alloc(), 0);
         for (int y = 0; y < target.rows(); ++y)
             std::memset(target.bits(y), 0xA5, static_cast<size_t>(target.m_rowBytes));
