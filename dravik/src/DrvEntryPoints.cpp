@@ -135,6 +135,8 @@ DRV_API int32_t DrvDRC_AnalyzeBlock(drv_handle_t state, drv_analysis_parameters_
         return result;
     if (!BlockInside(block, state->input.width, state->input.height))
         return DRV_ERROR_PARAMETER;
+    if (!ObtainAnalysisPlane(*state))
+        return DRV_ERROR_ALLOCATION;
     Colour2LogBlock(block, state->lum, state->input, *state);
     if (block.x == 0 && block.width == state->input.width)
         for (uint64_t r = block.y; r < block.y + block.rows; ++r)
@@ -230,6 +232,11 @@ DRV_API int32_t DrvDRC_PreRender(drv_handle_t state, drv_prerendering_parameters
     output.width = parameters.width;
     output.height = parameters.height;
     (void)SetParamTFromUser(state->params.strength, parameters.strength);
+    // Rendering reads the gain map alone: once it is made, and with no new
+    // analysis under way, the analysis plane goes until a block is analysed
+    // again.
+    if (state->processed != 0 && state->rows_analysed == 0)
+        ReleaseAnalysisPlane(*state);
     state->render_framed = 1;
     return DRV_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace dravik {
 
@@ -33,9 +34,11 @@ constexpr uint64_t kWorkerRows = 32;
 void ReleaseStrips(const State& state, Plane& plane)
 {
     for (uint32_t k = 0; k < plane.strip_count; ++k) {
-        state.release(plane.strips[k]);
+        if (plane.strips[k] != nullptr)
+            state.release(plane.strips[k]);
         plane.strips[k] = nullptr;
     }
+    plane.data = nullptr;
 }
 
 void LayOut256(Plane& plane)
@@ -93,6 +96,29 @@ float* Arena::Take(uint64_t floats)
     float* p = base_ + used_;
     used_ += floats;
     return p;
+}
+
+void ReleaseAnalysisPlane(State& state)
+{
+    ReleaseStrips(state, state.lum);
+}
+
+bool ObtainAnalysisPlane(State& state)
+{
+    if (state.lum.data != nullptr)
+        return true;
+    // Laid out for the largest image, as at set-up: a later image of any
+    // size the set-up takes fits it.
+    Plane full = state.lum;
+    SetDimensions(full, static_cast<uint32_t>(state.max_width), static_cast<uint32_t>(state.max_height), 1);
+    LayOut256(full);
+    if (!AllocateStrips(state, full)) {
+        ReleaseStrips(state, full);
+        return false;
+    }
+    std::copy(std::begin(full.strips), std::end(full.strips), std::begin(state.lum.strips));
+    state.lum.data = state.lum.strips[0];
+    return true;
 }
 
 bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c)

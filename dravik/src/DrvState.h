@@ -98,6 +98,13 @@ inline WorkerPool WorkersOf(const State& state)
 }
 
 // Lays out the quarter planes' strips in the pool; false when it has no room.
+// The analysis plane (lum), as large as the gain map, is dead once the
+// gain map is made from it: a render that is framed with no analysis under
+// way releases it, and the next analysed block obtains it again. Obtain
+// answers false, with nothing held, when the memory cannot be had.
+void ReleaseAnalysisPlane(State& state);
+[[nodiscard]] bool ObtainAnalysisPlane(State& state);
+
 [[nodiscard]] bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c);
 
 } // namespace dravik

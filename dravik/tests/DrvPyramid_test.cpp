@@ -1,5 +1,6 @@
 #include "DrvPyramid.h"
 #include "support/DravikTestSupport.h"
+#include "support/PlaneGrids.h"
 #include "support/ReferenceFilters.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <random>
 
 using namespace dravik;
+using namespace dravik_test;
 namespace ref = dravik_reference;
 
 namespace {
@@ -34,14 +36,6 @@ struct TestPlane {
     }
 };
 
-ref::Grid ToGrid(const Plane& p)
-{
-    ref::Grid g(p.width, p.height);
-    for (uint32_t y = 0; y < p.height; ++y)
-        std::memcpy(&g.at(0, y), p.Row(y), p.width * sizeof(float));
-    return g;
-}
-
 ref::Grid Random(uint32_t w, uint32_t h, uint32_t seed)
 {
     std::mt19937 random(seed);
@@ -50,11 +44,6 @@ ref::Grid Random(uint32_t w, uint32_t h, uint32_t seed)
     for (float& v : g.v)
         v = d(random);
     return g;
-}
-
-bool Same(const ref::Grid& a, const ref::Grid& b)
-{
-    return a.w == b.w && a.h == b.h && std::memcmp(a.v.data(), b.v.data(), a.v.size() * sizeof(float)) == 0;
 }
 
 // Scratch for three workers, so that the bands of every filter are split.

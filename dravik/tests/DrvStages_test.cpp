@@ -1,6 +1,7 @@
 #include "DrvStage1.h"
 #include "DrvStage2.h"
 #include "support/DravikTestSupport.h"
+#include "support/PlaneGrids.h"
 #include "support/ReferenceFilters.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,10 @@ namespace ref = dravik_reference;
 
 namespace {
 
-ref::Grid ToGrid(const Plane& p)
-{
-    ref::Grid g(p.width, p.height);
-    for (uint32_t y = 0; y < p.height; ++y)
-        std::memcpy(&g.at(0, y), p.Row(y), p.width * sizeof(float));
-    return g;
-}
-
 void FromGrid(const ref::Grid& g, Plane& p)
 {
     for (uint32_t y = 0; y < g.h; ++y)
         std::memcpy(p.Row(y), g.v.data() + size_t{y} * g.w, g.w * sizeof(float));
-}
-
-bool Same(const ref::Grid& a, const ref::Grid& b)
-{
-    return a.w == b.w && a.h == b.h && std::memcmp(a.v.data(), b.v.data(), a.v.size() * sizeof(float)) == 0;
 }
 
 ref::Params ReferenceParams(const ParamTable& t)

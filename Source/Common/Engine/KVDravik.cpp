@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 #include "KVIdentifiers.h"
 #include "ZarvelBundle.h"
@@ -13,6 +15,7 @@
 #include "ZarvelImageUtils.h"
 #include "ZarvelMemoryAllocator.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 
 namespace {
 
@@ -22,25 +25,21 @@ std::atomic<int> sBundleLibraryState{-1};
 
 bool Succeeded(int32_t result) { return result == DRV_SUCCESS || result == 0; }
 
-// Puts 16-bit samples back in the host's range on every way out.
-class HostRangeGuard {
-public:
-    explicit HostRangeGuard(const KVDravik::Image& image) : m_image(image)
-    {
-        if (m_image.toFull16Bit)
-            m_image.toFull16Bit();
-    }
-    ~HostRangeGuard()
-    {
-        if (m_image.toHost16Bit)
-            m_image.toHost16Bit();
-    }
-    HostRangeGuard(const HostRangeGuard&) = delete;
-    HostRangeGuard& operator=(const HostRangeGuard&) = delete;
+// Rows per strip of the range conversions.
+constexpr int kRangeMinRowsPerStrip = 16;
 
-private:
-    const KVDravik::Image& m_image;
-};
+// Converts the 16-bit samples of rows contiguous rows from first in place
+// (an 8-bit image is left as it is).
+void ConvertRows(const KVDravik::Image& image, int rows, unsigned char* first, void (*convert)(uint16_t*, size_t))
+{
+    if (image.bytesPerSample != 2)
+        return;
+    const size_t samples = static_cast<size_t>(image.width) * static_cast<size_t>(image.samplesPerPixel);
+    (void)ZarvelParallel::ForRows(rows, kRangeMinRowsPerStrip, [&](int begin, int end) {
+        for (int r = begin; r < end; ++r)
+            convert(reinterpret_cast<uint16_t*>(first + static_cast<int64_t>(r) * image.rowBytes), samples);
+    });
+}
 
 KVDravik::Image DescribeCache(ZarvelPSImageCache* cache)
 {
@@ -54,8 +53,6 @@ KVDravik::Image DescribeCache(ZarvelPSImageCache* cache)
     image.samplesPerPixel = cache->m_channels + cache->m_extraChannels;
     image.hasTransparency = cache->m_extraChannels > 0;
     image.row = [cache](int y) { return cache->GetData(y); };
-    image.toFull16Bit = [cache] { ZarvelImageUtils::ToFull16Bit(cache); };
-    image.toHost16Bit = [cache] { ZarvelImageUtils::ToPS16Bit(cache); };
     return image;
 }
 
@@ -71,8 +68,6 @@ KVDravik::Image DescribeTile(ZarvelImageTile* tile)
     image.samplesPerPixel = tile->m_planes;
     image.hasTransparency = tile->m_bHasTransparency;
     image.row = [tile](int y) { return tile->bits(y); };
-    image.toFull16Bit = [tile] { ZarvelImageUtils::ToFull16Bit(tile); };
-    image.toHost16Bit = [tile] { ZarvelImageUtils::ToPS16Bit(tile); };
     return image;
 }
 
@@ -201,21 +196,23 @@ int KVDravik::LoadLibrary()
     return 0;
 }
 
-int KVDravik::ForEachStrip(const Image& image, const std::function<int32_t(int, int, unsigned char*)>& block)
+int KVDravik::ForEachStrip(const Image& image, const Image* second, const StripBlock& block)
 {
     for (int y = 0; y < image.height;) {
         unsigned char* first = image.row(y);
-        if (first == nullptr) {
+        unsigned char* secondFirst = second != nullptr ? second->row(y) : nullptr;
+        if (first == nullptr || (second != nullptr && secondFirst == nullptr)) {
             ZARVEL_LOG_EVENT(kZarvelMissingFile);
             return kZarvelMissingFile;
         }
-        // A strip is the run of rows that follow one another in memory, at
-        // most one band long.
+        // A strip is the run of rows that follow one another in memory (in
+        // both images), at most one band long.
         int rows = 1;
         const int limit = std::min(kStripRows - y % kStripRows, image.height - y);
-        while (rows < limit && image.row(y + rows) == first + rows * image.rowBytes)
+        while (rows < limit && image.row(y + rows) == first + rows * image.rowBytes &&
+               (second == nullptr || second->row(y + rows) == secondFirst + rows * second->rowBytes))
             ++rows;
-        const int32_t result = block(y, rows, first);
+        const int32_t result = block(y, rows, first, secondFirst);
         if (!Succeeded(result)) {
             ZarvelErrors::LogEntry("KVDravik> strip at row %d failed with %d\n", y, result);
             return result;
@@ -225,7 +222,7 @@ int KVDravik::ForEachStrip(const Image& image, const std::function<int32_t(int, 
     return 0;
 }
 
-int KVDravik::Analyse(const Image& image)
+int KVDravik::Analyse(const Image& image, const std::function<void()>& analysed)
 {
     drv_frame_properties_t frame{};
     if (!FrameOf(image, frame)) {
@@ -235,8 +232,6 @@ int KVDravik::Analyse(const Image& image)
     const int status = LoadLibrary();
     if (status != 0)
         return status;
-    const HostRangeGuard range(image);
-
     drv_setup_parameters_t setup{};
     setup.enable = 1;
     setup.width = setup.height = static_cast<uint64_t>(std::max(image.width, image.height) + kSetUpMargin);
@@ -256,8 +251,16 @@ int KVDravik::Analyse(const Image& image)
     pre.height = static_cast<uint64_t>(image.height);
     pre.frame = frame;
     result = DrvDRC_PreAnalyze_Thunk(pre);
+    // The image is only read: 16-bit strips are widened to the full range
+    // in a copy.
+    std::vector<unsigned char> widened;
     if (Succeeded(result))
-        result = ForEachStrip(image, [&](int y, int rows, unsigned char* pixels) {
+        result = ForEachStrip(image, nullptr, [&](int y, int rows, unsigned char* pixels, unsigned char*) {
+            if (image.bytesPerSample == 2) {
+                widened.assign(pixels, pixels + static_cast<int64_t>(rows) * image.rowBytes);
+                ConvertRows(image, rows, widened.data(), &ZarvelImageUtils::ToFull16Bit);
+                pixels = widened.data();
+            }
             return DrvDRC_AnalyzeBlock_Thunk(Block(image, y, rows, pixels));
         });
     if (Succeeded(result)) {
@@ -266,6 +269,8 @@ int KVDravik::Analyse(const Image& image)
         post.compute_snr = 1;
         result = DrvDRC_PostAnalyze_Thunk(post);
     }
+    if (Succeeded(result) && analysed)
+        analysed();
     if (Succeeded(result))
         result = DrvDRC_Process_Thunk(m_processingParams);
     if (!Succeeded(result)) {
@@ -278,27 +283,45 @@ int KVDravik::Analyse(const Image& image)
     return 0;
 }
 
-int KVDravik::Render(const Image& image)
+bool KVDravik::SameLayout(const Image& a, const Image& b)
+{
+    return a.width == b.width && a.height == b.height && a.rowBytes == b.rowBytes &&
+           a.bytesPerSample == b.bytesPerSample && a.samplesPerPixel == b.samplesPerPixel &&
+           a.hasTransparency == b.hasTransparency;
+}
+
+int KVDravik::Render(const Image& source, const Image& target, const std::function<int()>& framed)
 {
     drv_frame_properties_t frame{};
-    if (!FrameOf(image, frame)) {
+    if (!FrameOf(source, frame) || !SameLayout(source, target) || !target.row) {
         ZARVEL_LOG_EVENT(kZarvelBadArgument);
         return kZarvelBadArgument;
     }
-    const HostRangeGuard range(image);
     drv_prerendering_parameters_t pre{};
-    pre.width = static_cast<uint64_t>(image.width);
-    pre.height = static_cast<uint64_t>(image.height);
+    pre.width = static_cast<uint64_t>(source.width);
+    pre.height = static_cast<uint64_t>(source.height);
     pre.frame = frame;
     pre.tone_curve = nullptr;
     pre.strength = m_strength;
     int32_t result = DrvDRC_PreRender_Thunk(pre);
+    if (Succeeded(result) && framed)
+        if (const int status = framed(); status != 0)
+            return status; // logged where it was found
+    // Strip by strip: the source's rows into the target's, widened to the
+    // full range there, rendered in place and brought back to the host's
+    // range whatever the render answered. A target row is first touched
+    // when its strip comes.
     if (Succeeded(result))
-        result = ForEachStrip(image, [&](int y, int rows, unsigned char* pixels) {
+        result = ForEachStrip(source, &target, [&](int y, int rows, unsigned char* from, unsigned char* to) {
+            if (to != from)
+                std::memcpy(to, from, static_cast<size_t>(rows) * static_cast<size_t>(target.rowBytes));
+            ConvertRows(target, rows, to, &ZarvelImageUtils::ToFull16Bit);
             drv_rendering_parameters_t blocks{};
-            blocks.input = Block(image, y, rows, pixels);
-            blocks.output = blocks.input;  // in place
-            return DrvDRC_RenderBlock_Thunk(blocks);
+            blocks.input = Block(target, y, rows, to);
+            blocks.output = blocks.input;
+            const int32_t rendered = DrvDRC_RenderBlock_Thunk(blocks);
+            ConvertRows(target, rows, to, &ZarvelImageUtils::ToPS16Bit);
+            return rendered;
         });
     if (Succeeded(result))
         result = DrvDRC_PostRender_Thunk(drv_postrendering_parameters_t{});
@@ -309,25 +332,25 @@ int KVDravik::Render(const Image& image)
     return 0;
 }
 
-int KVDravik::Init(const Image& image)
+int KVDravik::Init(const Image& image, const std::function<void()>& analysed)
 {
     if (m_codecHandle != nullptr)
         return 0;
     try {
-        return Analyse(image);
+        return Analyse(image, analysed);
     } catch (const std::exception&) {
         ZARVEL_LOG_EVENT(kZarvelUnexpected);
         return kZarvelUnexpected;
     }
 }
 
-int KVDravik::ProcessImage(const Image& image)
+int KVDravik::ProcessImage(const Image& source, const Image& target)
 {
-    const int status = Init(image);
+    const int status = Init(source);
     if (status != 0)
         return status;
     try {
-        return Render(image);
+        return Render(source, target);
     } catch (const std::exception&) {
         ZARVEL_LOG_EVENT(kZarvelUnexpected);
         return kZarvelUnexpected;
@@ -336,8 +359,40 @@ int KVDravik::ProcessImage(const Image& image)
 
 int KVDravik::Init(ZarvelPSImageCache* image) { return Init(DescribeCache(image)); }
 int KVDravik::Init(ZarvelImageTile* image) { return Init(DescribeTile(image)); }
-int KVDravik::ProcessImage(ZarvelPSImageCache* image) { return ProcessImage(DescribeCache(image)); }
-int KVDravik::ProcessImage(ZarvelImageTile* image) { return ProcessImage(DescribeTile(image)); }
+int KVDravik::ProcessImage(ZarvelPSImageCache* image)
+{
+    const Image described = DescribeCache(image);
+    return ProcessImage(described, described);
+}
+
+int KVDravik::ProcessImage(ZarvelImageTile* image)
+{
+    const Image described = DescribeTile(image);
+    return ProcessImage(described, described);
+}
+
+int KVDravik::ProcessImage(ZarvelImageTile* source, ZarvelImageTile* target)
+{
+    return ProcessImage(DescribeTile(source), DescribeTile(target));
+}
+
+int KVDravik::ProcessImage(ZarvelImageTile* tile, const std::function<void()>& away, const std::function<int()>& back)
+{
+    const Image image = DescribeTile(tile);
+    bool wentAway = false;
+    const int status = Init(image, [&] {
+        away();
+        wentAway = true;
+    });
+    if (status != 0)
+        return status;
+    try {
+        return Render(image, image, wentAway ? back : nullptr);
+    } catch (const std::exception&) {
+        ZARVEL_LOG_EVENT(kZarvelUnexpected);
+        return kZarvelUnexpected;
+    }
+}
 
 namespace {
 

@@ -12,11 +12,13 @@ class ZarvelPSImageCache;
 // The filter's client of the compression library: loads libdravik.so from
 // the filter bundle's executable folder by absolute path, binds its eleven
 // entry points, analyses one image in strips of up to 256 rows and renders
-// the result back into the same pixels at a strength in percent.
+// the result back into the same pixels, or into a target of the same
+// layout, at a strength in percent.
 //
 // One binding serves one image: the first Init analyses it, later renders
-// reuse the analysis. 16-bit images are handed over in the full range and
-// always given back in the host's range, failures included.
+// reuse the analysis. 16-bit strips are handed over in the full range: the
+// analysis reads a widened copy, the render widens the pixels it writes and
+// always gives them back in the host's range, failures included.
 //
 // Results: 0; 1016 library, entry point or rows missing; 1005 a pixel layout
 // the library does not take; 1001 an exception; library codes otherwise.
@@ -40,6 +42,16 @@ public:
     [[nodiscard]] int Init(ZarvelImageTile* image);
     [[nodiscard]] int ProcessImage(ZarvelPSImageCache* image);
     [[nodiscard]] int ProcessImage(ZarvelImageTile* image);
+    // The compression of source into target, a tile of its size and layout
+    // whose rows may be untouched: source is analysed (once) and only read,
+    // and each target strip is first written when it is rendered.
+    [[nodiscard]] int ProcessImage(ZarvelImageTile* source, ZarvelImageTile* target);
+    // The compression of an image in place whose pixels may be away while
+    // the library works out its gain map (the largest use of its memory):
+    // away is called once a new analysis has read them, back before the
+    // render reads them again (0, or a code that ends the compression).
+    [[nodiscard]] int ProcessImage(ZarvelImageTile* image, const std::function<void()>& away,
+                                   const std::function<int()>& back);
     // A one-shot compression with a binding of its own.
     [[nodiscard]] static int ApplyDravikToImage(ZarvelPSImageCache* image, int strength);
     [[nodiscard]] static int ApplyDravikToImage(ZarvelImageTile* image, int strength);
@@ -80,10 +92,12 @@ public:
         int samplesPerPixel = 0;
         bool hasTransparency = false;
         std::function<unsigned char*(int row)> row;
-        std::function<void()> toFull16Bit, toHost16Bit;
     };
-    [[nodiscard]] int Init(const Image& image);
-    [[nodiscard]] int ProcessImage(const Image& image);
+    // analysed, when given, is called after a new analysis has read the
+    // image and before the library processes it.
+    [[nodiscard]] int Init(const Image& image, const std::function<void()>& analysed = nullptr);
+    // Target may be source itself (in place).
+    [[nodiscard]] int ProcessImage(const Image& source, const Image& target);
 
 private:
     struct EntryPoints {
@@ -101,11 +115,16 @@ private:
     };
 
     std::string LibraryPath() const;
-    [[nodiscard]] int Analyse(const Image& image);
-    [[nodiscard]] int Render(const Image& image);
-    // Calls block(y, rows, first row) for each run of contiguous rows of at
-    // most one strip; 1016 for a missing row.
-    [[nodiscard]] static int ForEachStrip(const Image& image, const std::function<int32_t(int, int, unsigned char*)>& block);
+    [[nodiscard]] int Analyse(const Image& image, const std::function<void()>& analysed);
+    // framed, when given, is called once the render is framed, before a
+    // block is read; its failure ends the render.
+    [[nodiscard]] int Render(const Image& source, const Image& target, const std::function<int()>& framed = nullptr);
+    static bool SameLayout(const Image& a, const Image& b);
+    // Calls block(y, rows, first row, second's first row) for each run of
+    // rows contiguous in image (and in second, when given: then null
+    // otherwise) of at most one strip; 1016 for a missing row.
+    using StripBlock = std::function<int32_t(int y, int rows, unsigned char* first, unsigned char* secondFirst)>;
+    [[nodiscard]] static int ForEachStrip(const Image& image, const Image* second, const StripBlock& block);
 
     EntryPoints m_entry;
     void* m_dylibHandle = nullptr;

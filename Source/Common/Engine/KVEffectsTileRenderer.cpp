@@ -14,8 +14,23 @@ namespace {
 // Rows per strip of the region passes: enough work to be worth a hand-over.
 constexpr int kMinRowsPerStrip = 8;
 // Tile rows that share a region of a wide border: the scratch rows stay
-// within this height and the border, whatever the image's size.
-constexpr int kRegionTileRows = 8;
+// within this height and the border, whatever the image's size. Two keep
+// the two scratch images at 512 rows and the border (a 16-bit 24-megapixel
+// render's largest buffer at eight) for a border read about a third of the
+// band instead of a twelfth; the colour pass and the blur are cheap beside
+// the full-size planes they save.
+constexpr int kRegionTileRows = 2;
+
+// Grows a scratch buffer to exactly count samples, keeping nothing: the
+// old rows go before the new ones come, and no growth policy rounds the
+// size up.
+template <class Sample> void GrowScratchRows(std::vector<Sample>& buffer, size_t count)
+{
+    if (buffer.size() >= count)
+        return;
+    buffer = std::vector<Sample>();
+    buffer.resize(count);
+}
 
 }  // namespace
 
@@ -144,8 +159,7 @@ int KVEffectsTileRenderer<Sample>::RenderRegion(const std::vector<VPoint>& tiles
     const int workHeight = work.bottom - work.top;
     const size_t rowSamples = static_cast<size_t>(workWidth) * static_cast<size_t>(planes);
     const size_t samples = rowSamples * static_cast<size_t>(workHeight);
-    if (scratch.effected.size() < samples)
-        scratch.effected.resize(samples);
+    GrowScratchRows(scratch.effected, samples);
     Sample* const effectedBase = scratch.effected.data();
     auto effected = [&](int y) { return effectedBase + static_cast<size_t>(y - work.top) * rowSamples; };
     auto inWork = [&](const VRect& r) { return static_cast<size_t>(r.left - work.left) * static_cast<size_t>(planes); };
@@ -158,8 +172,7 @@ int KVEffectsTileRenderer<Sample>::RenderRegion(const std::vector<VPoint>& tiles
     });
 
     if (m_detail.Clarifies()) {
-        if (scratch.blurred.size() < samples)
-            scratch.blurred.resize(samples);
+        GrowScratchRows(scratch.blurred, samples);
         Sample* const blurredBase = scratch.blurred.data();
         auto blurred = [&](int y) { return blurredBase + static_cast<size_t>(y - work.top) * rowSamples; };
         ran = ZarvelParallel::ForRows(workHeight, kMinRowsPerStrip, [&](int first, int end) {

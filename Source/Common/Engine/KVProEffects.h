@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,20 @@ public:
     // A render made once (the full-resolution one) keeps no compression
     // analysis for later renders: it is freed as soon as the compressed
     // image exists, before the effects' own full-size images are made.
-    void SetSingleRender(bool single) { m_singleRender = single; }
+    // uneditedRead, when given, makes the render the last use of the
+    // unedited pixels: the compression may change them in place, and
+    // uneditedRead is called once they are no longer the unedited image
+    // (compressed) or no longer read: their owner lets them go as such.
+    // With readAgain too, they also go while the compression works out its
+    // gain map, and readAgain brings them back into the engine's tile for
+    // its render (0, or the reader's code).
+    void SetSingleRender(bool single, std::function<void()> uneditedRead = nullptr,
+                         std::function<int()> readAgain = nullptr)
+    {
+        m_singleRender = single;
+        m_uneditedRead = single ? std::move(uneditedRead) : nullptr;
+        m_uneditedReadAgain = single && m_uneditedRead ? std::move(readAgain) : nullptr;
+    }
     // Frees the work mip map's images, the compressed copy and the render's
     // scratch rows once the layer holds a render's result; the engine renders again only after
     // Init.
@@ -170,6 +184,12 @@ private:
     [[nodiscard]] int HandOverEffectImage();
     // Frees the layer's level-0 rows until HandOverEffectImage fills it again.
     void ReleaseLayerImage();
+    // Calls and forgets the single render's uneditedRead.
+    void LetUneditedGo();
+    // The last use's compression: the unedited pixels compressed where
+    // they are, away while the gain map is worked out when they can be read
+    // again.
+    [[nodiscard]] int CompressUneditedInPlace();
     // Marks every tile of the layer stale and makes level current.
     [[nodiscard]] int RestartLevel(int level);
     template <class Sample>
@@ -204,6 +224,8 @@ private:
     bool mCurveMapTableValid[3] = {};
     bool m_bIsDravikActive = false;
     bool m_singleRender = false;
+    std::function<void()> m_uneditedRead;
+    std::function<int()> m_uneditedReadAgain;
     ZarvelTexLayer* mEffectLayer = nullptr;
     ZarvelImageTile* m_origTile = nullptr;
     // m_origTile, or m_ownEffectTile; after a single render, the work mip

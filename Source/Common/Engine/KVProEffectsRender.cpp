@@ -108,20 +108,31 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
         if (const int status = m_ownEffectTile->clone(m_origTile, 0); status != 0)
             return status;
     if (m_bIsDravikActive) {
-        if (!m_ownEffectTile) {
-            // The layer's copy of the unedited pixels is replaced by the
-            // compressed ones: a single render lets it go first.
-            if (m_singleRender)
-                ReleaseLayerImage();
-            auto copy = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
-            if (!copy || copy->clone(m_origTile, 1) != 0) {
+        int status = 0;
+        // The layer's copy of the unedited pixels is replaced by the
+        // compressed ones: a single render lets it go first.
+        if (!m_ownEffectTile && m_singleRender)
+            ReleaseLayerImage();
+        if (!m_ownEffectTile && m_uneditedRead) {
+            status = CompressUneditedInPlace();
+        } else if (!m_ownEffectTile) {
+            // The compression renders the unedited pixels into rows of the
+            // engine's own, which it is the first to touch: they take no
+            // memory while the library's analysis planes do.
+            auto compressed = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
+            if (!compressed || compressed->clone(m_origTile, 3) != 0 || compressed->alloc() != 0) { // layout only
                 ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
                 return kZarvelOutOfMemory;
             }
-            m_ownEffectTile = std::move(copy);
-            m_effectTile = m_ownEffectTile.get();
+            status = m_dravikSession.ProcessImage(m_origTile, compressed.get());
+            // Rows a failed render never reached hold nothing to show.
+            if (status == 0) {
+                m_ownEffectTile = std::move(compressed);
+                m_effectTile = m_ownEffectTile.get();
+            }
+        } else {
+            status = m_dravikSession.ProcessImage(m_effectTile);
         }
-        const int status = m_dravikSession.ProcessImage(m_effectTile);
         if (m_singleRender)
             m_dravikSession.ForgetAnalysis();
         if (status != 0)
@@ -130,12 +141,15 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     if (m_singleRender && m_ownEffectTile) {
         // A single render keeps the compressed pixels only in the layer's
         // copy and in the work mip map, which takes the engine's own over.
-        if (const int status = HandOverEffectImage(); status != 0)
-            return status;
         if (const int status = m_workMIP.AdoptTopLevelImage(*m_ownEffectTile); status != 0)
             return status;
         m_effectTile = m_workMIP.GetImageAtLevel(0);
         m_ownEffectTile.reset();
+        // Nothing of the render reads the unedited pixels again: they may
+        // go before the layer's copy comes.
+        LetUneditedGo();
+        if (const int status = HandOverEffectImage(); status != 0)
+            return status;
     } else {
         if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
             return status;
@@ -149,6 +163,44 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     GenerateMapTables(shown);
     m_isAnyChangeInData = true;
     return 0;
+}
+
+int KVProEffects::CompressUneditedInPlace()
+{
+    // The unedited pixels are compressed where they are, and the work mip
+    // map reads them there. While the library works out its gain map they
+    // are not read: when they can be read again they go, the work mip
+    // map's view of them too, and come back for the compression's render.
+    int status = m_workMIP.ReplaceTopLevelImage(m_origTile);
+    if (status == 0) {
+        m_effectTile = m_workMIP.GetImageAtLevel(0);
+        if (m_uneditedReadAgain)
+            status = m_dravikSession.ProcessImage(
+                m_effectTile,
+                [this] {
+                    (void)m_effectTile->dealloc();
+                    m_uneditedRead();
+                },
+                [this] {
+                    const int again = m_uneditedReadAgain();
+                    return again != 0 ? again : m_workMIP.ReplaceTopLevelImage(m_origTile);
+                });
+        else
+            status = m_dravikSession.ProcessImage(m_effectTile);
+    }
+    // Their owner lets them go as unedited ones (also after a failure, which
+    // may have changed some of them).
+    LetUneditedGo();
+    return status;
+}
+
+void KVProEffects::LetUneditedGo()
+{
+    if (!m_uneditedRead)
+        return;
+    const std::function<void()> read = std::move(m_uneditedRead);
+    m_uneditedRead = nullptr;
+    read();
 }
 
 void KVProEffects::ReleaseWorkImages()

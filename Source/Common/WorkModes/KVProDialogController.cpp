@@ -149,7 +149,9 @@ int KVProDialogController::RenderAndWrite()
     if (const int status = m_model->GetOriginalImage(original); status != 0)
         return status;  // logged by the model
     ZarvelPSImageCache* rendered = nullptr;
-    const int renderStatus = m_previewView.ReadImage(rendered);
+    // The window closes after the write: nothing reads the unedited pixels
+    // after this render.
+    const int renderStatus = m_previewView.ReadImage(rendered, KVProRenderer::UneditedUse::kLastUse);
     // The window is hidden and closes after the write: the preview's layers
     // go before the host makes room for the rendered image.
     m_previewView.ReleaseRenderer();

@@ -373,7 +373,7 @@ bool KVProPreviewView::ColorInfoAt(VPoint local, tagBeforeAfterColorInfo& info)
     return true;
 }
 
-int KVProPreviewView::ReadImage(ZarvelPSImageCache*& out)
+int KVProPreviewView::ReadImage(ZarvelPSImageCache*& out, KVProRenderer::UneditedUse unedited)
 {
     KVProDialogModel* model = ProModel();
     if (model == nullptr)
@@ -394,5 +394,5 @@ int KVProPreviewView::ReadImage(ZarvelPSImageCache*& out)
         // Left empty: the renderer makes it once its work images are gone.
     }
     (void)m_renderer.Init(model);  // also when the view was never bound to a window
-    return m_renderer.RenderFullResolution(*out);
+    return m_renderer.RenderFullResolution(*out, unedited);
 }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "KVLookupData.h"
 #include "KVProDialogModel.h"
@@ -135,16 +137,8 @@ int KVProRenderer::InitLayers(bool withSurroundings)
     }
     if (!IsSupportedLayout(original->m_channels, original->m_extraChannels, original->m_bytesPerChannel))
         return ZARVEL_LOGGED(kZarvelBadArgument);
-    ZarvelImageTile tile;
-    if (const int status = ImageCacheToImageTile(original, tile); status != 0)
+    if (const int status = BindOriginalTile(original); status != 0)
         return status;
-    // At scale 1 the tile reads the model's cache, which the model keeps
-    // for the renderer's life: the engines read it in place, no copy of a
-    // whole photograph is made. A reduced tile is the renderer's own.
-    if (const int status = mOriginalImageTile.clone(&tile, tile.borrowsStorage() ? 2 : 1); status != 0) {
-        ZARVEL_LOG_EVENT(status);
-        return status;
-    }
     const ZarvelScene& scene = mOriginalImageTile.m_rScene;
     if (const int status = AddBlankLayer(kLayerBefore, scene, kLayerBelow); status != 0)
         return ZARVEL_LOGGED(status);
@@ -164,6 +158,21 @@ int KVProRenderer::InitLayers(bool withSurroundings)
         return ZARVEL_LOGGED(kZarvelInvalidState);
     }
     GenerateMapTables();
+    return 0;
+}
+
+int KVProRenderer::BindOriginalTile(ZarvelPSImageCache* original)
+{
+    ZarvelImageTile tile;
+    if (const int status = ImageCacheToImageTile(original, tile); status != 0)
+        return status;
+    // At scale 1 the tile reads the model's cache, which the model keeps
+    // for the renderer's life: the engines read it in place, no copy of a
+    // whole photograph is made. A reduced tile is the renderer's own.
+    if (const int status = mOriginalImageTile.clone(&tile, tile.borrowsStorage() ? 2 : 1); status != 0) {
+        ZARVEL_LOG_EVENT(status);
+        return status;
+    }
     return 0;
 }
 
@@ -295,7 +304,7 @@ bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool af
     return engine.EffectsValueAt(scene, rgb) == 0;
 }
 
-int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
+int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse unedited)
 {
     // A navigator's layers are reduced copies.
     if (mNavRenderer || m_renderMag != 1.0f || m_pModel == nullptr)
@@ -314,8 +323,35 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
     if (const int status = PrepareLayers(true); status != 0)
         return status;
     GenerateMapTables();
+    // The unedited image may go during the render: the target's layout is
+    // taken first.
+    const struct {
+        int mode, width, height, bytes, channels, extra;
+    } layout{original->m_imageMode,       original->m_width,    original->m_height,
+             original->m_bytesPerChannel, original->m_channels, original->m_extraChannels};
+    original = nullptr;
     const ZarvelScene scene = mOriginalImageTile.m_rScene;
-    mAfterPreviewEffect.SetSingleRender(true);
+    std::function<void()> letUneditedGo;
+    std::function<int()> readUneditedAgain;
+    if (unedited == UneditedUse::kLastUse) {
+        letUneditedGo = [this] {
+            (void)mOriginalImageTile.dealloc();
+            m_pModel->ForgetOriginalImage();
+        };
+        // The same image again, from the host.
+        if (m_pModel->CanReadOriginalImage())
+            readUneditedAgain = [this, layout] {
+                ZarvelPSImageCache* again = nullptr;
+                if (const int status = m_pModel->GetOriginalImage(again); status != 0)
+                    return status;
+                if (again->m_width != layout.width || again->m_height != layout.height ||
+                    again->m_bytesPerChannel != layout.bytes || again->m_channels != layout.channels ||
+                    again->m_extraChannels != layout.extra)
+                    return ZARVEL_LOGGED(kZarvelInvalidState);
+                return BindOriginalTile(again);
+            };
+    }
+    mAfterPreviewEffect.SetSingleRender(true, std::move(letUneditedGo), std::move(readUneditedAgain));
     const int rendered = mAfterPreviewEffect.ApplyEffects(scene, AfterState());
     mAfterPreviewEffect.SetSingleRender(false);
     if (rendered != 0) {
@@ -328,9 +364,8 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out)
     m_bLayersBuilt = false;
     m_bNeedsInit = true;
     if (madeHere)
-        if (const int status = out.Create(original->m_imageMode, original->m_width, original->m_height,
-                                          original->m_bytesPerChannel, original->m_channels,
-                                          original->m_extraChannels, 0, 0);
+        if (const int status =
+                out.Create(layout.mode, layout.width, layout.height, layout.bytes, layout.channels, layout.extra, 0, 0);
             status != 0)
             return ZARVEL_LOGGED(status);
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);

@@ -66,6 +66,11 @@ int ZarvelModel::SetSurroundingLayers(ZarvelPSImageCache* above, ZarvelPSImageCa
 
 int ZarvelModel::GetOriginalImage(ZarvelPSImageCache*& cache) { return ReadOriginalImage(cache); }
 
+bool ZarvelModel::CanReadOriginalImage() const
+{
+    return m_filterRecord != nullptr || Reader().Current();
+}
+
 void ZarvelModel::SetImageReader(ImageReader reader) { Reader().Install(std::move(reader)); }
 
 void ZarvelModel::SetOriginalImage(ZarvelPSImageCache* cache) { m_originalImage = ZarvelCacheRef::Retain(cache); }

@@ -72,6 +72,16 @@ void ZarvelImageUtils::ToPS16Bit(ZarvelPSImageCache* cache)
         forEach16BitRow(ZarvelRowImage::ofCache(*cache), &ZarvelDepthKernels::toHost16);
 }
 
+void ZarvelImageUtils::ToFull16Bit(uint16_t* samples, size_t count)
+{
+    ZarvelDepthKernels::toFull16(samples, count);
+}
+
+void ZarvelImageUtils::ToPS16Bit(uint16_t* samples, size_t count)
+{
+    ZarvelDepthKernels::toHost16(samples, count);
+}
+
 int ZarvelImageUtils::BoxBlur(int r, ZarvelImageTile* tile)
 {
     if (r < 0)

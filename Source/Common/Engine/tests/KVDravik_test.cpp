@@ -8,9 +8,10 @@
 
 #include "FakeDravikLog.h"
 #include "ScopedTestHome.h"
-#include "support/CacheBytes.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
+#include "support/CacheBytes.h"
+#include "support/EffectsImages.h"
 
 namespace {
 
@@ -194,6 +195,33 @@ TEST(RealDravik, LiftsShadowsAndKeepsBlackAndWhite)
     EXPECT_EQ(cache->GetData(150)[0], 0);
     EXPECT_EQ(cache->GetData(150)[399 * 3], 255);
     ZarvelPSImageCache::Release(cache);
+}
+
+// A compression into a target of its own gives the pixels a compression in
+// place gives, whatever the target held, and leaves the source as it was.
+TEST(RealDravik, ATargetGetsWhatAnInPlaceRenderGivesAndTheSourceStays)
+{
+    ScopedTestHome home;
+    for (const int planeBytes : {1, 2}) {
+        const int white = planeBytes == 2 ? 32768 : 255;
+        const auto source = EffectsImages::Make(300, 600, planeBytes, 3, [white](int x, int y, int c) {
+            const int level = x < 150 ? 20 + (x + y + c) % 20 : 200 + (x * y + c) % 40;
+            return level * white / 255;
+        });
+        const auto unchanged = EffectsImages::Copy(*source);
+        const auto inPlace = EffectsImages::Copy(*source);
+        ASSERT_EQ(KVDravik(KV_REAL_DRAVIK).ProcessImage(inPlace.get()), 0);
+        ASSERT_NE(EffectsImages::FirstDifference(*inPlace, *source), "") << "the compression changes the picture";
+
+        ZarvelImageTile target;
+        ASSERT_EQ(target.clone(source.get(), 3), 0); // the layout only
+        ASSERT_EQ(target.alloc(), 0);
+        for (int y = 0; y < target.rows(); ++y)
+            std::memset(target.bits(y), 0xA5, static_cast<size_t>(target.m_rowBytes));
+        ASSERT_EQ(KVDravik(KV_REAL_DRAVIK).ProcessImage(source.get(), &target), 0);
+        EXPECT_EQ(EffectsImages::FirstDifference(target, *inPlace), "") << planeBytes * 8 << " bits";
+        EXPECT_EQ(EffectsImages::FirstDifference(*source, *unchanged), "") << planeBytes * 8 << " bits";
+    }
 }
 
 } // namespace

@@ -59,7 +59,9 @@ public:
     // caller's, also after a failure) holding a copy of the unedited image,
     // rendered; a given out must have the unedited image's layout. 1005 for
     // an image the effects do not take, before any memory is touched.
-    [[nodiscard]] int ReadImage(ZarvelPSImageCache*& out);
+    // unedited: as for KVProRenderer::RenderFullResolution.
+    [[nodiscard]] int ReadImage(ZarvelPSImageCache*& out,
+                                KVProRenderer::UneditedUse unedited = KVProRenderer::UneditedUse::kKeep);
     // Lets go of the renderer's layers and the images its engines bound
     // (the next refresh builds them again): for a window that shows
     // nothing more once its image is read.

@@ -69,8 +69,14 @@ public:
     // which must have the unedited image's layout (out may be the unedited
     // image itself) or be empty: an empty out is made once the engine's
     // work images are gone. Every sample is the one the preview's tiles hold at
-    // magnification 1; extra channels come through unchanged.
-    [[nodiscard]] int RenderFullResolution(ZarvelPSImageCache& out);
+    // magnification 1; extra channels come through unchanged. With
+    // kLastUse the render is the last use of the model's unedited image
+    // (which nothing else may hold): the compression works in its pixels,
+    // and the renderer and the model let it go as the unedited image
+    // before the effects' full-size images come (a later use reads it
+    // again from the host).
+    enum class UneditedUse { kKeep, kLastUse };
+    [[nodiscard]] int RenderFullResolution(ZarvelPSImageCache& out, UneditedUse unedited = UneditedUse::kKeep);
 
     void SetNavRenderer(bool navigator) { mNavRenderer = navigator; }
     bool IsNavRenderer() const { return mNavRenderer; }
@@ -89,6 +95,8 @@ public:
 private:
     [[nodiscard]] int InitLayers(bool withSurroundings);
     [[nodiscard]] int InitShaders();
+    // mOriginalImageTile on the model's image: its pixels at scale 1.
+    [[nodiscard]] int BindOriginalTile(ZarvelPSImageCache* original);
     [[nodiscard]] int BindEngine(KVProEffects& engine, int layerID);
     // Binds the before engine once (its layer gets its copy of the image).
     [[nodiscard]] int BindBeforeSide();

@@ -253,6 +253,107 @@ TEST(ProFullRender, CompressedRenderEqualsTheWholePreviewAndRepeats)
     }
 }
 
+// The render an apply makes (the last use of the unedited image) of the
+// settings on a model holding image.
+struct ApplyRender {
+    int status = 0;
+    ZarvelCacheRef result;
+    bool modelKeptTheImage = false;
+};
+
+ApplyRender RenderAsTheApply(ZarvelPSImageCache& image, const ProStateData& settings)
+{
+    ProModel applying(&image);
+    applying.model.mCurrentPreviewData = settings;
+    SilentPreview last(applying.model);
+    ZarvelPSImageCache* out = nullptr;
+    ApplyRender applied;
+    applied.status = last.view.ReadImage(out, KVProRenderer::UneditedUse::kLastUse);
+    applied.result = ZarvelCacheRef::Adopt(out);
+    applied.modelKeptTheImage = static_cast<bool>(applying.model.m_originalImage);
+    return applied;
+}
+
+// The apply's render is the last use of the unedited pixels: with the
+// compression on they are compressed where they are and go with the
+// render's work images (the model's and the renderer's references first),
+// and the result is the one a render that keeps them gives.
+TEST(ProFullRender, ALastUseRenderLetsTheUneditedPixelsGo)
+{
+    for (const int bytes : {1, 2}) {
+        ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
+        ProStateData settings = EveryEffect();
+        settings.mToneData.m_bDravikEnabled = true;
+        ProModel keeping(image.get());
+        keeping.model.mCurrentPreviewData = settings;
+        SilentPreview kept(keeping.model);
+        ASSERT_EQ(kept.Read(), 0) << bytes;
+        EXPECT_TRUE(keeping.model.m_originalImage) << bytes;
+        const int32_t heldElsewhere = image->m_refCount.load();
+
+        const ApplyRender applied = RenderAsTheApply(*image, settings);
+        ASSERT_EQ(applied.status, 0) << bytes;
+        EXPECT_FALSE(applied.modelKeptTheImage) << bytes;
+        EXPECT_EQ(image->m_refCount.load(), heldElsewhere) << bytes << ": the apply's side holds none";
+        EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result)) << bytes;
+    }
+}
+
+// With a host that can give the image again, the apply's render also lets
+// the unedited pixels go while the compression works out its gain map and
+// reads them again for its render: the result is the one a render that
+// keeps them gives. A host that cannot give them again fails the render
+// with its code, and the model holds no image it would pass for unedited.
+class ProFullRenderWithHost : public ::testing::Test {
+protected:
+    void TearDown() override { ZarvelModel::SetImageReader(nullptr); }
+
+    // A host reader that gives a fresh picture, or fails with status.
+    static void InstallHost(int bytes, int& reads, int status)
+    {
+        ZarvelModel::SetImageReader([bytes, &reads, status](ZarvelPSImageCache& cache, FilterRecord*) {
+            ++reads;
+            if (status != 0)
+                return status;
+            const ZarvelCacheRef picture = proimages::Picture(600, 530, bytes);
+            if (const int created = cache.Create(picture->m_imageMode, 600, 530, bytes, 3, 0, 0, 0); created != 0)
+                return created;
+            for (int y = 0; y < 530; ++y)
+                std::memcpy(cache.GetData(y), picture->GetData(y), static_cast<size_t>(picture->m_rowBytes));
+            return 0;
+        });
+    }
+};
+
+TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainForTheCompression)
+{
+    for (const int bytes : {1, 2}) {
+        ProStateData settings = EveryEffect();
+        settings.mToneData.m_bDravikEnabled = true;
+        ZarvelCacheRef keptImage = proimages::Picture(600, 530, bytes);
+        ProModel keeping(keptImage.get());
+        keeping.model.mCurrentPreviewData = settings;
+        SilentPreview kept(keeping.model);
+        ASSERT_EQ(kept.Read(), 0) << bytes;
+
+        for (const int hostStatus : {0, 1003}) {
+            int reads = 0;
+            InstallHost(bytes, reads, hostStatus);
+            ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
+            const ApplyRender applied = RenderAsTheApply(*image, settings);
+            EXPECT_EQ(reads, 1) << bytes << ", host " << hostStatus;
+            EXPECT_FALSE(applied.modelKeptTheImage) << bytes << ", host " << hostStatus;
+            EXPECT_EQ(image->m_refCount.load(), 1) << bytes << ": only the test holds the first image";
+            if (hostStatus != 0) {
+                EXPECT_EQ(applied.status, hostStatus) << bytes;
+                continue;
+            }
+            ASSERT_EQ(applied.status, 0) << bytes;
+            EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result)) << bytes;
+        }
+    }
+}
+
 // At magnification 1 the preview's engines read the model's cache itself;
 // their output goes elsewhere, so the cache never changes and a settings
 // change renders from the unedited pixels, not on top of the last render.

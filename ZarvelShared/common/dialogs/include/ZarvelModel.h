@@ -61,6 +61,12 @@ public:
     // (logged); 1003 when the host cannot be reached (logged); 1002 when
     // the cache holds no pixels (logged).
     virtual int GetOriginalImage(ZarvelPSImageCache*& cache);
+    // Lets the kept original image go (its pixels with the last reference);
+    // the next request reads it again.
+    void ForgetOriginalImage() { m_originalImage.reset(); }
+    // Whether the next request can read it: a reader is installed or the
+    // host's record is at hand.
+    bool CanReadOriginalImage() const;
 
     // A one-channel 8-bit copy of the original's selection mask, kept; null
     // with 0 when the image has no selection (the next call looks again).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "ZarvelExport.h"
@@ -27,6 +28,9 @@ public:
     // The inverse: (v + 1) >> 1 (65535 -> 32768).
     static void ToPS16Bit(ZarvelImageTile* tile);
     static void ToPS16Bit(ZarvelPSImageCache* cache);
+    // The same two on a run of samples, on the calling thread.
+    static void ToFull16Bit(uint16_t* samples, size_t count);
+    static void ToPS16Bit(uint16_t* samples, size_t count);
 
     // Separable box blur of an 8- or 16-bit image in place over the window
     // of offsets {top, left, bottom, right} (inclusive; each range must
