@@ -97,7 +97,6 @@ inline WorkerPool WorkersOf(const State& state)
     return {state.workers, state.scratch.data + state.shared_floats, state.worker_floats};
 }
 
-// Lays out the quarter planes' strips in the pool; false when it has no room.
 // The analysis plane (lum), as large as the gain map, is dead once the
 // gain map is made from it: a render that is framed with no analysis under
 // way releases it, and the next analysed block obtains it again. Obtain
@@ -105,6 +104,7 @@ inline WorkerPool WorkersOf(const State& state)
 void ReleaseAnalysisPlane(State& state);
 [[nodiscard]] bool ObtainAnalysisPlane(State& state);
 
+// Lays out the quarter planes' strips in the pool; false when it has no room.
 [[nodiscard]] bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c);
 
 } // namespace dravik
