@@ -47,7 +47,8 @@ KVEffectsTileRenderer<Sample>::KVEffectsTileRenderer(const KVEffectsColourPass<S
       m_width(source.columns()),
       m_height(source.rows()),
       m_planes(source.m_planes),
-      m_clarityRadius(std::min({source.columns(), source.rows(), KVEffectsDetailPass<Sample>::kClarityRadius}))
+      m_clarityRadius(std::min({source.columns(), source.rows(), KVEffectsDetailPass<Sample>::kClarityRadius})),
+      m_inPlace(&source == &destination || (source.rows() > 0 && source.bits(0) == destination.bits(0)))
 {
 }
 
@@ -69,7 +70,25 @@ VRect KVEffectsTileRenderer<Sample>::TileRect(const VPoint& tile) const
 template <class Sample>
 const Sample* KVEffectsTileRenderer<Sample>::SourceRow(int row) const
 {
+    if (row >= m_savedTop && row < m_savedBottom)
+        return m_scratch.saved.data() +
+               static_cast<size_t>(row - m_savedTop) * static_cast<size_t>(m_width) * static_cast<size_t>(m_planes);
     return reinterpret_cast<const Sample*>(m_source.bits(row));
+}
+
+template <class Sample>
+void KVEffectsTileRenderer<Sample>::SaveRowsBelowReads(const VRect& bounds) const
+{
+    // A band's border never reaches past the band above it.
+    static_assert(KVEffectsDetailPass<Sample>::kClarityRadius + 1 <= ZarvelTexTileGrid::kTileSize);
+    const int top = std::max(bounds.bottom - Border(), bounds.top);
+    const size_t rowSamples = static_cast<size_t>(m_width) * static_cast<size_t>(m_planes);
+    GrowScratchRows(m_scratch.saved, rowSamples * static_cast<size_t>(bounds.bottom - top));
+    for (int y = top; y < bounds.bottom; ++y)
+        std::memcpy(m_scratch.saved.data() + static_cast<size_t>(y - top) * rowSamples, m_source.bits(y),
+                    rowSamples * sizeof(Sample));
+    m_savedTop = top;
+    m_savedBottom = bounds.bottom;
 }
 
 template <class Sample>
@@ -109,7 +128,9 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
         ColourTiles(tiles);
         return 0;
     }
-    if (border > kSharedRegionBorder)
+    // In place, tiles as their own regions would read pixels their
+    // neighbours are writing.
+    if (border > kSharedRegionBorder || m_inPlace)
         return RenderBands(tiles);
     // A thin border costs little: each tile is its own region, small enough
     // to stay in the worker's cache.
@@ -129,12 +150,17 @@ int KVEffectsTileRenderer<Sample>::Render(const std::vector<VPoint>& tiles) cons
 template <class Sample>
 int KVEffectsTileRenderer<Sample>::RenderBands(const std::vector<VPoint>& tiles) const
 {
+    // Top down: in place, the rows above a band are the ones the band
+    // before it saved.
+    std::vector<VPoint> ordered(tiles);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const VPoint& a, const VPoint& b) { return a.v < b.v; });
+    m_savedTop = m_savedBottom = 0;
     std::vector<VPoint> band;
-    for (size_t i = 0; i < tiles.size();) {
-        const int bandIndex = tiles[i].v / kRegionTileRows;
+    for (size_t i = 0; i < ordered.size();) {
+        const int bandIndex = ordered[i].v / kRegionTileRows;
         band.clear();
-        for (; i < tiles.size() && tiles[i].v / kRegionTileRows == bandIndex; ++i)
-            band.push_back(tiles[i]);
+        for (; i < ordered.size() && ordered[i].v / kRegionTileRows == bandIndex; ++i)
+            band.push_back(ordered[i]);
         if (const int status = RenderRegion(band, m_scratch); status != 0)
             return status;
     }
@@ -170,6 +196,10 @@ int KVEffectsTileRenderer<Sample>::RenderRegion(const std::vector<VPoint>& tiles
         for (int y = work.top + first; y < work.top + end; ++y)
             m_colour.Row(SourceRow(y) + workOffset, effected(y), workWidth, planes);
     });
+    // The region's input is all read: from here on only its tiles are
+    // written.
+    if (m_inPlace)
+        SaveRowsBelowReads(bounds);
 
     if (m_detail.Clarifies()) {
         GrowScratchRows(scratch.blurred, samples);

@@ -25,6 +25,12 @@ class ZarvelImageTile;
 // Schedule: rows of the work region, then the tiles, run in parallel
 // (ZarvelParallel); every step writes only its own rows or its own tile,
 // so the result is the same at every thread count.
+//
+// The destination may be the source itself (the same rows): the result is
+// then written over its input. A region reads all of its input before it
+// writes a tile, so regions with a border go band by band, top down, and
+// each band saves the rows its successor reads above it before writing
+// them.
 template <class Sample>
 class KVEffectsTileRenderer {
 public:
@@ -32,6 +38,8 @@ public:
     struct Scratch {
         std::vector<Sample> effected;
         std::vector<Sample> blurred;
+        // In place: the input rows a band saved before writing over them.
+        std::vector<Sample> saved;
     };
 
     KVEffectsTileRenderer(const KVEffectsColourPass<Sample>& colour, const KVEffectsDetailPass<Sample>& detail,
@@ -54,6 +62,10 @@ private:
     // The tiles as regions of a band of tile rows each, through m_scratch.
     [[nodiscard]] int RenderBands(const std::vector<VPoint>& tiles) const;
     VRect TileRect(const VPoint& tile) const;
+    // In place: saves the input rows of bounds that a band below reads as
+    // its border, before the band writes them.
+    void SaveRowsBelowReads(const VRect& bounds) const;
+    // The input row: a saved one when the band above has written over it.
     const Sample* SourceRow(int row) const;
     Sample* DestinationRow(int row) const;
     void ColourTiles(const std::vector<VPoint>& tiles) const;
@@ -68,4 +80,8 @@ private:
     Scratch& m_scratch;
     int m_width, m_height, m_planes;
     int m_clarityRadius;
+    bool m_inPlace;
+    // The rows m_scratch.saved holds: [m_savedTop, m_savedBottom).
+    mutable int m_savedTop = 0;
+    mutable int m_savedBottom = 0;
 };

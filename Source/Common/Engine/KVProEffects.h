@@ -182,6 +182,9 @@ private:
     // The layer shows a copy of the effect image of its own, apart from
     // the work mip map the tiles are processed from.
     [[nodiscard]] int HandOverEffectImage();
+    // For a render whose result may go over the effect image: the layer
+    // shows the work mip map's level 0 itself.
+    [[nodiscard]] int LendEffectImageToLayer();
     // Frees the layer's level-0 rows until HandOverEffectImage fills it again.
     void ReleaseLayerImage();
     // Calls and forgets the single render's uneditedRead.
@@ -224,6 +227,9 @@ private:
     bool mCurveMapTableValid[3] = {};
     bool m_bIsDravikActive = false;
     bool m_singleRender = false;
+    // The layer's level 0 is the work mip map's: the render writes over
+    // the effect image, which then goes.
+    bool m_rendersInPlace = false;
     std::function<void()> m_uneditedRead;
     std::function<int()> m_uneditedReadAgain;
     ZarvelTexLayer* mEffectLayer = nullptr;

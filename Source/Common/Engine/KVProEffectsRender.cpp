@@ -91,7 +91,11 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
             return status;
     if (!m_isAnyChangeInData)
         return 0;
-    return ApplyEffectToLayer(scene);
+    const int status = ApplyEffectToLayer(scene);
+    // The result went over the work images: nothing renders from them again.
+    if (m_rendersInPlace)
+        ReleaseWorkImages();
+    return status;
 }
 
 int KVProEffects::RedoCompression(const ProStateData& settings)
@@ -99,6 +103,7 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     const ProToneData& tone = settings.mToneData;
     m_bIsDravikActive = tone.m_bDravikEnabled;
     m_dravikSession.SetStrength(tone.mDREStrength);
+    m_rendersInPlace = false;
     // Without a compressed copy of its own the engine starts from the
     // unedited pixels.
     if (!m_ownEffectTile)
@@ -109,12 +114,14 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             return status;
     if (m_bIsDravikActive) {
         int status = 0;
+        bool compressedInPlace = false;
         // The layer's copy of the unedited pixels is replaced by the
         // compressed ones: a single render lets it go first.
         if (!m_ownEffectTile && m_singleRender)
             ReleaseLayerImage();
         if (!m_ownEffectTile && m_uneditedRead) {
             status = CompressUneditedInPlace();
+            compressedInPlace = true;
         } else if (!m_ownEffectTile) {
             // The compression renders the unedited pixels into rows of the
             // engine's own, which it is the first to touch: they take no
@@ -137,6 +144,9 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             m_dravikSession.ForgetAnalysis();
         if (status != 0)
             return status;
+        // Nothing reads the compressed pixels after this render: its result
+        // goes over them.
+        m_rendersInPlace = compressedInPlace;
     }
     if (m_singleRender && m_ownEffectTile) {
         // A single render keeps the compressed pixels only in the layer's
@@ -153,7 +163,7 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
     } else {
         if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
             return status;
-        if (const int status = HandOverEffectImage(); status != 0)
+        if (const int status = m_rendersInPlace ? LendEffectImageToLayer() : HandOverEffectImage(); status != 0)
             return status;
     }
     findCastValues(m_effectTile, mCastValues);
@@ -212,6 +222,7 @@ void KVProEffects::ReleaseWorkImages()
     }
     m_ownEffectTile.reset();
     m_effectTile = m_origTile;
+    m_rendersInPlace = false;
     ClearEffectAppliedToTiles();
     // A whole-image render leaves its scratch rows at the image's size.
     m_scratch = decltype(m_scratch){};
@@ -246,7 +257,8 @@ int KVProEffects::HandOverEffectImage()
     // map's level 0 is their source. A shared level 0 would make them one
     // memory (as with a tile that reads the image cache): every render
     // would start from the last one, and the parallel passes would read
-    // pixels other strips are writing. So the layer always owns its copy.
+    // pixels other strips are writing. So the layer owns its copy, but for
+    // a last render (LendEffectImageToLayer).
     if (const int status = mEffectLayer->ReplaceImage(m_effectTile, m_effectTile->m_rScene); status != 0)
         return status;
     ZarvelImageTile* output = mEffectLayer->ImageMipMap() != nullptr ? mEffectLayer->ImageMipMap()->m_mipMapList[0]
@@ -259,4 +271,22 @@ int KVProEffects::HandOverEffectImage()
             return status;
         }
     return 0;
+}
+
+int KVProEffects::LendEffectImageToLayer()
+{
+    // One memory for the effect image and the result: the tile renderer
+    // writes over its input band by band, keeping the rows a later band
+    // still reads. Rows the work mip map owns go to the layer, which
+    // outlives the work images, and the work mip map reads them there.
+    ZarvelImageMipMap* shown = mEffectLayer->ImageMipMap();
+    ZarvelImageTile* work = m_workMIP.GetImageAtLevel(0);
+    if (shown == nullptr || work == nullptr)
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
+    if (work->borrowsStorage())
+        return mEffectLayer->ReplaceImage(work, work->m_rScene);
+    (void)mEffectLayer->RemoveAllResidentImageTile();
+    if (const int status = shown->AdoptTopLevelImage(*work); status != 0)
+        return status;
+    return work->clone(shown->GetImageAtLevel(0), 2);
 }

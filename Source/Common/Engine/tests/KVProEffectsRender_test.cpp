@@ -479,6 +479,26 @@ TEST_F(ProEffectsRender, ASingleRenderKeepsNoCompressionAnalysisAndRendersTheSam
     }
 }
 
+// The last use of the unedited pixels writes its result over their
+// compressed form, band by band: the same pixels as a render apart, the
+// bands' seams included.
+TEST_F(ProEffectsRender, ALastRenderOverTheCompressedPixelsRendersLikeOneApart)
+{
+    for (const int planeBytes : {1, 2}) {
+        Engine last(EffectsImages::Noise(300, 1100, planeBytes, 3, 5u));
+        Engine apart(EffectsImages::Noise(300, 1100, planeBytes, 3, 5u));
+        int letGo = 0;
+        last.effects.SetSingleRender(true, [&letGo] { ++letGo; });
+        ProStateData settings = AllEffects();
+        Compress(settings);
+        ASSERT_EQ(last.Render(settings), 0);
+        ASSERT_EQ(apart.Render(settings), 0);
+        EXPECT_EQ(letGo, 1);
+        EXPECT_NE(FirstDifference(apart.Output(), *apart.image), "");
+        EXPECT_EQ(FirstDifference(last.Output(), apart.Output()), "") << planeBytes * 8 << " bits";
+    }
+}
+
 // After a single render has dropped its compressed copy, switching the
 // compression off renders the unedited pixels again.
 TEST_F(ProEffectsRender, CompressionSwitchedOffAfterASingleRenderRestoresThePixels)
