@@ -32,6 +32,18 @@ template <class Sample> void GrowScratchRows(std::vector<Sample>& buffer, size_t
     buffer.resize(count);
 }
 
+// Whether b's rows are a's: the first row a has decides (a band storage
+// may lack the bands a render does not reach).
+bool TilesShareRows(const ZarvelImageTile& a, const ZarvelImageTile& b)
+{
+    if (&a == &b)
+        return true;
+    for (int row = 0; row < a.rows(); row += ZarvelImageTile::kBandRows)
+        if (const unsigned char* first = a.bits(row); first != nullptr)
+            return first == b.bits(row);
+    return false;
+}
+
 }  // namespace
 
 template <class Sample>
@@ -48,7 +60,7 @@ KVEffectsTileRenderer<Sample>::KVEffectsTileRenderer(const KVEffectsColourPass<S
       m_height(source.rows()),
       m_planes(source.m_planes),
       m_clarityRadius(std::min({source.columns(), source.rows(), KVEffectsDetailPass<Sample>::kClarityRadius})),
-      m_inPlace(&source == &destination || (source.rows() > 0 && source.bits(0) == destination.bits(0)))
+      m_inPlace(TilesShareRows(source, destination))
 {
 }
 

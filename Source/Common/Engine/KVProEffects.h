@@ -68,9 +68,11 @@ public:
     // analysis for later renders: it is freed as soon as the compressed
     // image exists, before the effects' own full-size images are made.
     // uneditedRead, when given, makes the render the last use of the
-    // unedited pixels: the compression may change them in place, and
-    // uneditedRead is called once they are no longer the unedited image
-    // (compressed) or no longer read: their owner lets them go as such.
+    // unedited pixels: the compression may change them in place (and the
+    // render then writes its result over them: the layer shows them, and
+    // the work images go after the render), and uneditedRead is called
+    // once they are no longer the unedited image (compressed) or no longer
+    // read: their owner lets them go as such.
     // With readAgain too, they also go while the compression works out its
     // gain map, and readAgain brings them back into the engine's tile for
     // its render (0, or the reader's code).
