@@ -344,13 +344,14 @@ int KVDravik::Init(const Image& image, const std::function<void()>& analysed)
     }
 }
 
-int KVDravik::ProcessImage(const Image& source, const Image& target)
+int KVDravik::ProcessImage(const Image& source, const Image& target, const std::function<void()>& analysed,
+                           const std::function<int()>& framed)
 {
-    const int status = Init(source);
+    const int status = Init(source, analysed);
     if (status != 0)
         return status;
     try {
-        return Render(source, target);
+        return Render(source, target, framed);
     } catch (const std::exception&) {
         ZARVEL_LOG_EVENT(kZarvelUnexpected);
         return kZarvelUnexpected;
@@ -379,19 +380,15 @@ int KVDravik::ProcessImage(ZarvelImageTile* source, ZarvelImageTile* target)
 int KVDravik::ProcessImage(ZarvelImageTile* tile, const std::function<void()>& away, const std::function<int()>& back)
 {
     const Image image = DescribeTile(tile);
+    // An analysis made before never sent the pixels away.
     bool wentAway = false;
-    const int status = Init(image, [&] {
-        away();
-        wentAway = true;
-    });
-    if (status != 0)
-        return status;
-    try {
-        return Render(image, image, wentAway ? back : nullptr);
-    } catch (const std::exception&) {
-        ZARVEL_LOG_EVENT(kZarvelUnexpected);
-        return kZarvelUnexpected;
-    }
+    return ProcessImage(
+        image, image,
+        [&] {
+            away();
+            wentAway = true;
+        },
+        [&] { return wentAway ? back() : 0; });
 }
 
 namespace {

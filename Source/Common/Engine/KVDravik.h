@@ -96,8 +96,12 @@ public:
     // analysed, when given, is called after a new analysis has read the
     // image and before the library processes it.
     [[nodiscard]] int Init(const Image& image, const std::function<void()>& analysed = nullptr);
-    // Target may be source itself (in place).
-    [[nodiscard]] int ProcessImage(const Image& source, const Image& target);
+    // Target may be source itself (in place). analysed as for Init; framed,
+    // when given, is called once the render is framed, before a row is
+    // read, and its failure ends the render.
+    [[nodiscard]] int ProcessImage(const Image& source, const Image& target,
+                                   const std::function<void()>& analysed = nullptr,
+                                   const std::function<int()>& framed = nullptr);
 
 private:
     struct EntryPoints {

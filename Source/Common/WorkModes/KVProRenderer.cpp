@@ -20,6 +20,24 @@ namespace {
 // Rows per strip when the render is copied out: enough to be worth a hand-over.
 constexpr int kMinRowsPerCopyStrip = 64;
 
+// A full-resolution render's image layout, kept apart from the image,
+// which may go during the render.
+struct RenderLayout {
+    int mode, width, height, bytes, channels, extra;
+
+    static RenderLayout Of(const ZarvelPSImageCache& image)
+    {
+        return {image.m_imageMode, image.m_width,    image.m_height,
+                image.m_bytesPerChannel, image.m_channels, image.m_extraChannels};
+    }
+    // The same pixels in memory, whatever the mode says of them.
+    bool SamePixels(const RenderLayout& other) const
+    {
+        return width == other.width && height == other.height && bytes == other.bytes &&
+               channels == other.channels && extra == other.extra;
+    }
+};
+
 } // namespace
 
 KVProRenderer::KVProRenderer() = default;
@@ -314,22 +332,16 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
         ZARVEL_LOG_EVENT(status);
         return status;
     }
+    // The unedited image may go during the render: its layout is taken first.
+    const RenderLayout layout = RenderLayout::Of(*original);
+    original = nullptr;
     const bool madeHere = !out.IsComplete();
-    if (!madeHere && (out.m_width != original->m_width || out.m_height != original->m_height ||
-        out.m_channels != original->m_channels || out.m_extraChannels != original->m_extraChannels ||
-        out.m_bytesPerChannel != original->m_bytesPerChannel ||
-        !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel)))
+    if (!madeHere && (!RenderLayout::Of(out).SamePixels(layout) ||
+                      !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel)))
         return ZARVEL_LOGGED(kZarvelBadArgument);
     if (const int status = PrepareLayers(true); status != 0)
         return status;
     GenerateMapTables();
-    // The unedited image may go during the render: the target's layout is
-    // taken first.
-    const struct {
-        int mode, width, height, bytes, channels, extra;
-    } layout{original->m_imageMode,       original->m_width,    original->m_height,
-             original->m_bytesPerChannel, original->m_channels, original->m_extraChannels};
-    original = nullptr;
     const ZarvelScene scene = mOriginalImageTile.m_rScene;
     std::function<void()> letUneditedGo;
     std::function<int()> readUneditedAgain;
@@ -344,9 +356,7 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
                 ZarvelPSImageCache* again = nullptr;
                 if (const int status = m_pModel->GetOriginalImage(again); status != 0)
                     return status;
-                if (again->m_width != layout.width || again->m_height != layout.height ||
-                    again->m_bytesPerChannel != layout.bytes || again->m_channels != layout.channels ||
-                    again->m_extraChannels != layout.extra)
+                if (!RenderLayout::Of(*again).SamePixels(layout))
                     return ZARVEL_LOGGED(kZarvelInvalidState);
                 return BindOriginalTile(again);
             };

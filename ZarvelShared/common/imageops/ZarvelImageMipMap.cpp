@@ -81,9 +81,7 @@ int ZarvelImageMipMap::ReplaceTopLevelImage(ZarvelImageTile* tile)
     // Re-cloned in place: a level-0 tile handed out before stays valid.
     if (const int status = m_mipMapList[0]->clone(tile, cloneModeFor(*tile)); status != 0)
         return status;
-    m_mipInUse[0] = true;
-    for (int level = 1; level < kLevels; ++level)
-        m_mipInUse[level] = false;
+    topLevelReplaced();
     return 0;
 }
 
@@ -98,10 +96,15 @@ int ZarvelImageMipMap::AdoptTopLevelImage(ZarvelImageTile& tile)
     }
     if (const int status = m_mipMapList[0]->adoptStorage(tile); status != 0)
         return status;
+    topLevelReplaced();
+    return 0;
+}
+
+void ZarvelImageMipMap::topLevelReplaced()
+{
     m_mipInUse[0] = true;
     for (int level = 1; level < kLevels; ++level)
         m_mipInUse[level] = false;
-    return 0;
 }
 
 ZarvelImageTile* ZarvelImageMipMap::GetImageAtLevel(int level)

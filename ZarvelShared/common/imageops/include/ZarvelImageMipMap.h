@@ -47,4 +47,6 @@ public:
 
 private:
     void deleteLevels();
+    // Level 0 holds a new image: the reduced levels are stale.
+    void topLevelReplaced();
 };
