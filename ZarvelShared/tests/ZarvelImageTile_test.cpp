@@ -156,6 +156,35 @@ TEST_F(ImageTile, CloneOwnCopyOfACacheBackedTile)
     ZarvelPSImageCache::Release(cache);
 }
 
+// A tile is the sole reader of a cache only when it reads every row of it
+// there and no one else holds it: other storage first, a second holder, or
+// rows of another length or count rule it out.
+TEST_F(ImageTile, SoleImageCacheNeedsTheOnlyReferenceAndEveryRow)
+{
+    ZarvelPSImageCache* cache = patternedCache(300, 7);
+    ZarvelImageTile tile;
+    ImageFixtures::showCache(tile, cache);
+    EXPECT_EQ(tile.soleImageCache(), nullptr) << "the test holds it too";
+    ZarvelPSImageCache* const held = cache;
+    ZarvelPSImageCache::Release(cache);
+    EXPECT_EQ(tile.soleImageCache(), held);
+
+    ZarvelImageTile shorter;
+    ImageFixtures::showCache(shorter, held);
+    shorter.m_rScene = ZarvelScene(1, 1, 0, 0, 7, 299);
+    EXPECT_EQ(shorter.soleImageCache(), nullptr) << "two holders, and a row short";
+    tile.dealloc();
+    EXPECT_EQ(shorter.soleImageCache(), nullptr) << "a row short";
+    shorter.m_rScene = ZarvelScene(1, 1, 0, 0, 6, 300);
+    EXPECT_EQ(shorter.soleImageCache(), nullptr) << "a column short";
+    shorter.m_rScene = ZarvelScene(1, 1, 0, 0, 7, 300);
+    EXPECT_EQ(shorter.soleImageCache(), held);
+
+    ASSERT_EQ(shorter.alloc(), 0);
+    EXPECT_EQ(shorter.soleImageCache(), nullptr) << "own bands come first";
+    EXPECT_EQ(patterned(3, 3, 3)->soleImageCache(), nullptr);
+}
+
 TEST_F(ImageTile, CloneShareOfACacheTakesAReference)
 {
     ZarvelPSImageCache* cache = patternedCache(3, 3);

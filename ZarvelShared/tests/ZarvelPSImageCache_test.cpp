@@ -118,6 +118,46 @@ TEST_F(ImageCache, SameGeometryKeepsThePixels)
     EXPECT_EQ(cache->GetDisplayPixelsLUT(grid), nullptr);
 }
 
+// Taking a cache's pixel bands moves them, with their layout: the source
+// keeps no row and is no longer complete, and the taker drops what it had
+// (masks, profile) and counts as complete. An incomplete source is refused
+// with nothing changed.
+TEST_F(ImageCache, TakingAnotherCachesPixelBandsMovesThemWithoutACopy)
+{
+    ASSERT_EQ(cache->Create(3, 4, 4, 1, 3, 0, 1, 0), 0);
+    char profile[] = "profile";
+    char* handle = profile;
+    cache->SetICCProfile(&handle, sizeof profile);
+
+    auto* from = new ZarvelPSImageCache(1, false);
+    ASSERT_EQ(from->Create(ZarvelPSImageCache::kModeRGB48, 10, 300, 2, 3, 1, 0, 0), 0);
+    from->GetData(299)[79] = 41;
+    unsigned char* const bands[] = {from->m_imageBands[0], from->m_imageBands[1]};
+
+    ASSERT_EQ(cache->TakeImageBands(*from), 0);
+    EXPECT_EQ(cache->m_imageBands[0], bands[0]);
+    EXPECT_EQ(cache->m_imageBands[1], bands[1]);
+    EXPECT_EQ(cache->GetData(299)[79], 41);
+    EXPECT_EQ(cache->m_imageMode, ZarvelPSImageCache::kModeRGB48);
+    EXPECT_EQ(cache->m_width, 10);
+    EXPECT_EQ(cache->m_height, 300);
+    EXPECT_EQ(cache->m_extraChannels, 1);
+    EXPECT_EQ(cache->m_rowBytes, 80);
+    EXPECT_EQ(cache->m_maskBands[0], nullptr);
+    size_t size = 0;
+    EXPECT_EQ(cache->GetICCProfile(size), nullptr);
+    EXPECT_TRUE(cache->IsComplete());
+    EXPECT_EQ(from->GetData(0), nullptr);
+    EXPECT_EQ(from->GetData(299), nullptr);
+    EXPECT_FALSE(from->IsComplete());
+    EXPECT_EQ(from->m_height, 300) << "the source keeps its layout";
+
+    EXPECT_EQ(cache->TakeImageBands(*from), ZarvelPSImageCache::kAllocFailed);
+    EXPECT_EQ(cache->m_imageBands[1], bands[1]);
+    EXPECT_TRUE(cache->IsComplete());
+    ZarvelPSImageCache::Release(from);
+}
+
 TEST_F(ImageCache, MaskValuesAboveOneCountAsWanted)
 {
     ASSERT_EQ(cache->Create(3, 2, 2, 1, 3, 0, 5, 7), 0);

@@ -184,6 +184,9 @@ private:
     // The layer shows a copy of the effect image of its own, apart from
     // the work mip map the tiles are processed from.
     [[nodiscard]] int HandOverEffectImage();
+    // The layer shows the effect image's own rows; its copy comes when a
+    // render writes to the layer (m_layerCopyPending).
+    [[nodiscard]] int ShowEffectImage();
     // For a render whose result may go over the effect image: the layer
     // shows the work mip map's level 0 itself.
     [[nodiscard]] int LendEffectImageToLayer();
@@ -229,6 +232,11 @@ private:
     bool mCurveMapTableValid[3] = {};
     bool m_bIsDravikActive = false;
     bool m_singleRender = false;
+    // The layer reads the effect image's rows and gets its own copy only
+    // when a render writes to it: a single render mostly hands it the
+    // compressed image or its result instead, and a whole copy made at
+    // Init would go unused.
+    bool m_layerCopyPending = false;
     // The layer's level 0 is the work mip map's: the render writes over
     // the effect image, which then goes.
     bool m_rendersInPlace = false;

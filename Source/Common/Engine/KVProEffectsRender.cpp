@@ -30,6 +30,7 @@ void KVProEffects::Reset()
     m_effectTile = nullptr;
     m_sharpenKernel = nullptr;
     m_bIsDravikActive = false;
+    m_layerCopyPending = false;
     m_isAnyChangeInData = false;
     m_isValidMapTable = false;
     std::fill(std::begin(mCurveMapTableValid), std::end(mCurveMapTableValid), false);
@@ -48,7 +49,7 @@ int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogra
     mEffectLayer = layer;
     m_origTile = tile;
     m_effectTile = tile;
-    if (const int status = HandOverEffectImage(); status != 0)
+    if (const int status = m_singleRender ? ShowEffectImage() : HandOverEffectImage(); status != 0)
         return status;
     if (const int status = m_workMIP.Init(tile); status != 0)
         return status;
@@ -77,7 +78,7 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
     if (sameCompression) {
         // Settings that change nothing show the effect image itself, not
         // the tiles processed for the settings before them.
-        if (m_isAnyChangeInData && !changes) {
+        if ((m_isAnyChangeInData && !changes) || (m_layerCopyPending && changes)) {
             ClearEffectAppliedToTiles();
             if (const int status = HandOverEffectImage(); status != 0)
                 return status;
@@ -259,7 +260,7 @@ int KVProEffects::HandOverEffectImage()
     // would start from the last one, and the parallel passes would read
     // pixels other strips are writing. So the layer owns its copy, but for
     // a last render (LendEffectImageToLayer).
-    if (const int status = mEffectLayer->ReplaceImage(m_effectTile, m_effectTile->m_rScene); status != 0)
+    if (const int status = ShowEffectImage(); status != 0)
         return status;
     ZarvelImageTile* output = mEffectLayer->ImageMipMap() != nullptr ? mEffectLayer->ImageMipMap()->m_mipMapList[0]
                                                                     : nullptr;
@@ -270,6 +271,20 @@ int KVProEffects::HandOverEffectImage()
             ZARVEL_LOG_EVENT(status);
             return status;
         }
+    m_layerCopyPending = false;
+    return 0;
+}
+
+int KVProEffects::ShowEffectImage()
+{
+    // The layer takes a view of the rows, which it shares whatever holds
+    // them; given the effect image itself it would copy rows it owns.
+    ZarvelImageTile rows;
+    if (const int status = rows.clone(m_effectTile, 2); status != 0)
+        return ZARVEL_LOGGED(status);
+    if (const int status = mEffectLayer->ReplaceImage(&rows, m_effectTile->m_rScene); status != 0)
+        return status;
+    m_layerCopyPending = true;
     return 0;
 }
 
@@ -283,6 +298,7 @@ int KVProEffects::LendEffectImageToLayer()
     ZarvelImageTile* work = m_workMIP.GetImageAtLevel(0);
     if (shown == nullptr || work == nullptr)
         return ZARVEL_LOGGED(kZarvelOutOfMemory);
+    m_layerCopyPending = false;
     if (work->borrowsStorage())
         return mEffectLayer->ReplaceImage(work, work->m_rScene);
     (void)mEffectLayer->RemoveAllResidentImageTile();

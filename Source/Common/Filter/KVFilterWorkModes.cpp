@@ -14,8 +14,11 @@ namespace {
 KVModeDialogHost FilterHost()
 {
     KVModeDialogHost host;
-    host.writeImage = [](const ZarvelPSImageCache& image) {
-        return ZarvelPSFilterIO::SetImage(&image, SuiteHouse::m_pFilterRecord);
+    host.writeImage = [](ZarvelPSImageCache& image) {
+        // Held elsewhere too, the rendered image stays whole.
+        if (image.m_refCount.load() > 1)
+            return ZarvelPSFilterIO::SetImage(&image, SuiteHouse::m_pFilterRecord);
+        return ZarvelPSFilterIO::HandOverImage(&image, SuiteHouse::m_pFilterRecord);
     };
     host.isSilent = &IsSilentPlay;
     host.alert = [](int code) {

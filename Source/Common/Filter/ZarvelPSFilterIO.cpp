@@ -278,6 +278,25 @@ int ZarvelPSFilterIO::GetImage(ZarvelPSImageCache* cache, FilterRecord* record)
 
 int ZarvelPSFilterIO::SetImage(const ZarvelPSImageCache* cache, FilterRecord* record)
 {
+    return WriteImage(cache, record, nullptr);
+}
+
+int ZarvelPSFilterIO::HandOverImage(ZarvelPSImageCache* cache, FilterRecord* record)
+{
+    int freed = 0; // bands, from the top
+    return WriteImage(cache, record, [cache, &freed](int32_t writtenRows) {
+        // A band goes once its last row is written.
+        const auto bandEnd = [cache](int band) {
+            return std::min((band + 1) * ZarvelPSImageCache::kBandRows, cache->m_height);
+        };
+        while (freed * ZarvelPSImageCache::kBandRows < cache->m_height && bandEnd(freed) <= writtenRows)
+            cache->FreeImageBand(freed++);
+    });
+}
+
+int ZarvelPSFilterIO::WriteImage(const ZarvelPSImageCache* cache, FilterRecord* record,
+                                 const std::function<void(int32_t writtenRows)>& rowsWritten)
+{
     if (cache == nullptr || record == nullptr)
         return ZARVEL_LOGGED(kZarvelBadArgument);
     try {
@@ -311,6 +330,9 @@ int ZarvelPSFilterIO::SetImage(const ZarvelPSImageCache* cache, FilterRecord* re
                 WriteRow(host, row + static_cast<size_t>(tile.left) * samples * cacheBytes, rowSamples, cacheBytes,
                          hostBytes, hostFloat);
             }
+            // The last tile of a row of tiles: every row above its bottom is written.
+            if (rowsWritten && tile.right == cache->m_width)
+                rowsWritten(tile.bottom);
         }
         return 0;
     } catch (int code) {

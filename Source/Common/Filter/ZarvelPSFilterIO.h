@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ZarvelPluginInterface.h"
@@ -33,6 +34,10 @@ public:
     // host's output cannot take; 1003 for a missing buffer or row. Every
     // failure is logged.
     [[nodiscard]] static int SetImage(const ZarvelPSImageCache* cache, FilterRecord* record);
+    // SetImage for a cache the write is the last reader of: each band of
+    // its pixels is freed once every tile over it is written, so the
+    // cache and the host's output are not both whole at once.
+    [[nodiscard]] static int HandOverImage(ZarvelPSImageCache* cache, FilterRecord* record);
 
     // The tiles of an image, rows of tiles from the top, each row from the
     // left, the last ones clipped; a size of 0 means 512.
@@ -45,6 +50,12 @@ public:
     static uint8_t DisplayGridLevel(int i);
     // Whether the filter case carries a selection.
     static bool WantsSelectionMask(int32_t filterCase);
+
+private:
+    // SetImage, telling rowsWritten how many rows from the top are written
+    // after each row of tiles.
+    [[nodiscard]] static int WriteImage(const ZarvelPSImageCache* cache, FilterRecord* record,
+                                        const std::function<void(int32_t writtenRows)>& rowsWritten);
 };
 
 // Host properties through the filter record's property procedures.

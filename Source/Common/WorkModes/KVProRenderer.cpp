@@ -339,10 +339,6 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
     if (!madeHere && (!RenderLayout::Of(out).SamePixels(layout) ||
                       !IsSupportedLayout(out.m_channels, out.m_extraChannels, out.m_bytesPerChannel)))
         return ZARVEL_LOGGED(kZarvelBadArgument);
-    if (const int status = PrepareLayers(true); status != 0)
-        return status;
-    GenerateMapTables();
-    const ZarvelScene scene = mOriginalImageTile.m_rScene;
     std::function<void()> letUneditedGo;
     std::function<int()> readUneditedAgain;
     if (unedited == UneditedUse::kLastUse) {
@@ -361,28 +357,48 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
                 return BindOriginalTile(again);
             };
     }
+    // Set before the layers are built: the engine then hands its layer the
+    // render's result only, not a copy of the unedited image first.
     mAfterPreviewEffect.SetSingleRender(true, std::move(letUneditedGo), std::move(readUneditedAgain));
-    const int rendered = mAfterPreviewEffect.ApplyEffects(scene, AfterState());
-    mAfterPreviewEffect.SetSingleRender(false);
-    if (rendered != 0) {
-        ZARVEL_LOG_EVENT(rendered);
-        return rendered;
+    int rendered = PrepareLayers(true);
+    if (rendered == 0) {
+        GenerateMapTables();
+        const ZarvelScene scene = mOriginalImageTile.m_rScene;
+        rendered = mAfterPreviewEffect.ApplyEffects(scene, AfterState());
+        if (rendered != 0)
+            ZARVEL_LOG_EVENT(rendered);
     }
+    mAfterPreviewEffect.SetSingleRender(false);
+    if (rendered != 0)
+        return rendered;
     // The layer holds the result: the engine's work images go before the
     // target's pages are filled, and a later use builds the layers again.
     mAfterPreviewEffect.ReleaseWorkImages();
     m_bLayersBuilt = false;
     m_bNeedsInit = true;
-    if (madeHere)
-        if (const int status =
-                out.Create(layout.mode, layout.width, layout.height, layout.bytes, layout.channels, layout.extra, 0, 0);
-            status != 0)
-            return ZARVEL_LOGGED(status);
     const ZarvelTexLayer* layer = FindLayer(kLayerAfter);
     const ZarvelImageTile* result = layer != nullptr && layer->ImageMipMap() != nullptr
                                         ? layer->ImageMipMap()->GetImageAtLevel(0)
                                         : nullptr;
-    if (result == nullptr || result->rows() != out.m_height || result->columns() != out.m_width ||
+    if (result == nullptr)
+        return ZARVEL_LOGGED(kZarvelMissingObject);
+    if (madeHere) {
+        // A render over the unedited pixels leaves its result in the cache
+        // they were read into, which nothing else holds any more: its rows
+        // become the target's.
+        if (ZarvelPSImageCache* held = result->soleImageCache();
+            held != nullptr && RenderLayout::Of(*held).SamePixels(layout) && held->IsComplete()) {
+            if (const int status = out.TakeImageBands(*held); status != 0)
+                return ZARVEL_LOGGED(status);
+            out.m_imageMode = layout.mode;
+            return 0;
+        }
+        if (const int status =
+                out.Create(layout.mode, layout.width, layout.height, layout.bytes, layout.channels, layout.extra, 0, 0);
+            status != 0)
+            return ZARVEL_LOGGED(status);
+    }
+    if (result->rows() != out.m_height || result->columns() != out.m_width ||
         static_cast<int64_t>(result->m_rowBytes) != out.m_rowBytes)
         return ZARVEL_LOGGED(kZarvelMissingObject);
     const size_t rowBytes = static_cast<size_t>(out.m_rowBytes);

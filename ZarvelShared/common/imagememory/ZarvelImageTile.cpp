@@ -195,6 +195,17 @@ bool ZarvelImageTile::borrowsStorage() const
            m_externalCache != nullptr;
 }
 
+ZarvelPSImageCache* ZarvelImageTile::soleImageCache() const
+{
+    ZarvelPSImageCache* cache = m_externalCache.get();
+    if (cache == nullptr || m_memObj != nullptr || m_externalBufPtr != nullptr || !m_internalBufPtr.empty() ||
+        m_externalTile != nullptr || cache->m_refCount.load() != 1)
+        return nullptr;
+    const bool wholeRows = rows() == cache->m_height && m_rowBytes == cache->m_rowBytes &&
+                           static_cast<int64_t>(columns()) * m_colBytes == cache->m_rowBytes;
+    return wholeRows ? cache : nullptr;
+}
+
 void ZarvelImageTile::attachImageCache(ZarvelPSImageCache* cache)
 {
     m_externalCache = ZarvelCacheRef::Retain(cache);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -197,6 +198,36 @@ void ZarvelPSImageCache::Dealloc()
     }
     DeleteDisplayPixelsLUT();
     m_complete = false;
+}
+
+void ZarvelPSImageCache::FreeImageBand(int band)
+{
+    if (band < 0 || band >= kMaxBands || m_imageBands[band] == nullptr)
+        return;
+    FreeAndNull(m_imageBands[band]);
+    m_complete = false;
+}
+
+int ZarvelPSImageCache::TakeImageBands(ZarvelPSImageCache& from)
+{
+    if (&from == this || !from.m_complete) {
+        ZARVEL_LOG_EVENT(kZarvelBadArgument);
+        return kAllocFailed;
+    }
+    Dealloc();
+    m_imageMode = from.m_imageMode;
+    m_width = from.m_width;
+    m_height = from.m_height;
+    m_bytesPerChannel = from.m_bytesPerChannel;
+    m_channels = from.m_channels;
+    m_extraChannels = from.m_extraChannels;
+    m_pixelBytes = from.m_pixelBytes;
+    m_rowBytes = from.m_rowBytes;
+    std::copy(std::begin(from.m_imageBands), std::end(from.m_imageBands), std::begin(m_imageBands));
+    std::fill(std::begin(from.m_imageBands), std::end(from.m_imageBands), nullptr);
+    from.m_complete = false;
+    m_complete = true;
+    return 0;
 }
 
 unsigned char* ZarvelPSImageCache::GetData(int row) const

@@ -33,9 +33,13 @@ ZarvelScene WholeScene(const ZarvelImageTile& image, float mag = 1.0f)
 
 // One engine on its own layer, as the preview renderer sets it up.
 struct Engine {
-    explicit Engine(std::unique_ptr<ZarvelImageTile> source, std::string library = KV_REAL_DRAVIK)
+    // single: a single render, set before Init as the full-resolution
+    // render sets it.
+    explicit Engine(std::unique_ptr<ZarvelImageTile> source, std::string library = KV_REAL_DRAVIK,
+                    bool single = false)
         : effects(std::move(library)), image(std::move(source))
     {
+        effects.SetSingleRender(single);
         EXPECT_EQ(KVHistogramGen::CalculateHistograms(image.get(), histogram), 0);
         EXPECT_EQ(effects.Init(&layer, image.get(), &histogram), 0);
     }
@@ -496,6 +500,29 @@ TEST_F(ProEffectsRender, ALastRenderOverTheCompressedPixelsRendersLikeOneApart)
         EXPECT_EQ(letGo, 1);
         EXPECT_NE(FirstDifference(apart.Output(), *apart.image), "");
         EXPECT_EQ(FirstDifference(last.Output(), apart.Output()), "") << planeBytes * 8 << " bits";
+    }
+}
+
+// Bound for a single render, the layer shows the unedited pixels' own rows:
+// the copy it renders into comes with a render that writes, and never
+// writes over them. With or without the compression, the pixels are those
+// of an engine that copied at once.
+TEST_F(ProEffectsRender, ASingleRenderBoundFirstCopiesTheImageOnlyToWriteToIt)
+{
+    for (const bool compress : {false, true}) {
+        Engine single(EffectsImages::Photo(1), KV_REAL_DRAVIK, true);
+        Engine apart(EffectsImages::Photo(1));
+        const auto original = Copy(*single.image);
+        EXPECT_TRUE(single.Output().borrowsStorage()) << compress;
+        EXPECT_FALSE(apart.Output().borrowsStorage()) << compress;
+        ProStateData settings = AllEffects();
+        if (compress)
+            Compress(settings);
+        ASSERT_EQ(single.Render(settings), 0) << compress;
+        ASSERT_EQ(apart.Render(settings), 0) << compress;
+        EXPECT_NE(FirstDifference(apart.Output(), *original), "") << compress;
+        EXPECT_EQ(FirstDifference(single.Output(), apart.Output()), "") << compress;
+        EXPECT_EQ(FirstDifference(*single.image, *original), "") << compress << ": the unedited pixels stay";
     }
 }
 

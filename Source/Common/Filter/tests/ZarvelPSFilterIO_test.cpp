@@ -219,6 +219,43 @@ TEST_F(PSFilterIO, WritesEightBitDataAtTheHostsDepth)
     ZarvelPSImageCache::Release(cache);
 }
 
+// Handing an image over frees each band of its rows once every tile over
+// them is written: a band freed before its last tile would fail the write
+// with a missing row. Two tiles a row, and a band across a row of tiles.
+TEST_F(PSFilterIO, HandingOverWritesWhatSetImageWritesAndFreesEachBandOnceWritten)
+{
+    const struct {
+        int32_t mode;
+        int bytes;
+    } depths[] = {{kImageModeRGB, 1}, {kImageModeRGB48, 2}};
+    for (const auto& depth : depths) {
+        constexpr int32_t kWidth = 700, kHeight = 600;
+        auto* cache = new ZarvelPSImageCache(0, false);
+        ASSERT_EQ(cache->Create(depth.mode, kWidth, kHeight, depth.bytes, 3, 0, 0, 0), 0);
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int64_t i = 0; i < cache->m_rowBytes; ++i)
+                cache->GetData(y)[i] = static_cast<uint8_t>(y * 5 + i * 3);
+
+        FakeFilterHost kept(depth.mode, kWidth, kHeight);
+        FillImage(kept);
+        ASSERT_EQ(ZarvelPSFilterIO::SetImage(cache, &kept.Record()), 0) << depth.bytes;
+        kept.Flush();
+        std::vector<uint8_t> written = kept.output;
+        EXPECT_NE(cache->GetData(kHeight - 1), nullptr) << "SetImage keeps the rows";
+
+        FakeFilterHost handed(depth.mode, kWidth, kHeight);
+        FillImage(handed);
+        ASSERT_EQ(ZarvelPSFilterIO::HandOverImage(cache, &handed.Record()), 0) << depth.bytes;
+        handed.Flush();
+        EXPECT_EQ(handed.outRequests.size(), 4u) << depth.bytes;
+        EXPECT_TRUE(handed.output == written) << depth.bytes;
+        for (const int32_t row : {0, 255, 256, 511, 512, kHeight - 1})
+            EXPECT_EQ(cache->GetData(row), nullptr) << depth.bytes << " row " << row;
+        EXPECT_FALSE(cache->IsComplete()) << depth.bytes;
+        ZarvelPSImageCache::Release(cache);
+    }
+}
+
 TEST_F(PSFilterIO, RefusesWhatTheHostCannotTake)
 {
     auto* wide = new ZarvelPSImageCache(0, false);

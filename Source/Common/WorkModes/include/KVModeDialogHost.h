@@ -12,8 +12,9 @@ class ZarvelPSImageCache;
 // services of the launch code. A missing function does nothing (a missing
 // writer fails the apply with 1003).
 struct KVModeDialogHost {
-    // Writes the image to the host's output; 0 or the host's code.
-    std::function<int(const ZarvelPSImageCache& image)> writeImage;
+    // Writes the rendered image to the host's output; 0 or the host's code.
+    // The image is the write's last use: it may free rows once written.
+    std::function<int(ZarvelPSImageCache& image)> writeImage;
     // True while the filter call plays silently: no window may open.
     std::function<bool()> isSilent;
     // The product's modal error alert for a code.

@@ -308,10 +308,11 @@ class ProFullRenderWithHost : public ::testing::Test {
 protected:
     void TearDown() override { ZarvelModel::SetImageReader(nullptr); }
 
-    // A host reader that gives a fresh picture, or fails with status.
-    static void InstallHost(int bytes, int& reads, int status)
+    // A host reader that gives a fresh picture, or fails with status; the
+    // first row of the last picture given goes to firstRow.
+    static void InstallHost(int bytes, int& reads, int status, unsigned char*& firstRow)
     {
-        ZarvelModel::SetImageReader([bytes, &reads, status](ZarvelPSImageCache& cache, FilterRecord*) {
+        ZarvelModel::SetImageReader([bytes, &reads, status, &firstRow](ZarvelPSImageCache& cache, FilterRecord*) {
             ++reads;
             if (status != 0)
                 return status;
@@ -320,6 +321,7 @@ protected:
                 return created;
             for (int y = 0; y < 530; ++y)
                 std::memcpy(cache.GetData(y), picture->GetData(y), static_cast<size_t>(picture->m_rowBytes));
+            firstRow = cache.GetData(0);
             return 0;
         });
     }
@@ -338,7 +340,8 @@ TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainForTheCom
 
         for (const int hostStatus : {0, 1003}) {
             int reads = 0;
-            InstallHost(bytes, reads, hostStatus);
+            unsigned char* readAgain = nullptr;
+            InstallHost(bytes, reads, hostStatus, readAgain);
             ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
             const ApplyRender applied = RenderAsTheApply(*image, settings);
             EXPECT_EQ(reads, 1) << bytes << ", host " << hostStatus;
@@ -350,6 +353,9 @@ TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainForTheCom
             }
             ASSERT_EQ(applied.status, 0) << bytes;
             EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result)) << bytes;
+            // Rendered where they were read again, the pixels are handed
+            // out as they are: no copy of the result is made.
+            EXPECT_EQ(applied.result->GetData(0), readAgain) << bytes;
         }
     }
 }

@@ -106,6 +106,10 @@ public:
     // Whether the rows are another owner's: a memory object, shared bands,
     // a parent tile or a cache.
     bool borrowsStorage() const;
+    // The image cache whose rows are this tile's, row for row and from its
+    // first column, when the tile reads every row there and holds the only
+    // reference to it; else null. Its last reader may take its rows over.
+    ZarvelPSImageCache* soleImageCache() const;
     // The tile's rows as the pixel kernels see them.
     ZarvelRowImage rowImage() const;
 

@@ -74,6 +74,16 @@ public:
     [[nodiscard]] int Create(const ZarvelPSImageCache* a, const ZarvelPSImageCache* b, int percent);
     // Frees every plane, the ICC copy and the lookup table.
     void Dealloc();
+    // Frees the pixel plane's band holding rows [band * kBandRows, ...):
+    // for a reader that is the cache's last and is done with those rows.
+    // The cache is no longer complete.
+    void FreeImageBand(int band);
+    // Becomes a cache of from's mode and pixel layout, without masks, that
+    // holds from's pixel bands: no row is copied. For a holder that no
+    // longer needs from's pixels; from keeps its layout but no pixel rows,
+    // and is no longer complete. 0, or -108 (nothing changed) when from is
+    // not complete.
+    [[nodiscard]] int TakeImageBands(ZarvelPSImageCache& from);
 
     // Row access; no range check (0 <= row < m_height). Null for an
     // absent band.
