@@ -86,6 +86,18 @@ void LayOutQuarter(Plane& plane, uint32_t width, uint32_t height, bool taller)
     return false;
 }
 
+// The pool and the quarter planes laid out for the largest image.
+[[nodiscard]] bool LayOutPoolAndQuarters(const State& state, Plane& pool, Plane& qa, Plane& qb, Plane& qc)
+{
+    const auto w = static_cast<uint32_t>(state.max_width);
+    const auto h = static_cast<uint32_t>(state.max_height);
+    SetDimensions(pool, w, h, 1);
+    LayOutQuarter(qa, w, h, false);
+    LayOutQuarter(qb, w, h, true);
+    LayOutQuarter(qc, w, h, true);
+    return LayOutPool(pool, qa, qb, qc);
+}
+
 } // namespace
 
 float* Arena::Take(uint64_t floats)
@@ -98,17 +110,29 @@ float* Arena::Take(uint64_t floats)
     return p;
 }
 
-void ReleaseAnalysisPlane(State& state)
+void ReleaseAnalysisPlanes(State& state)
 {
     ReleaseStrips(state, state.lum);
+    ReleaseStrips(state, state.pool);
+    for (Plane* q : {&state.quarter_a, &state.quarter_b, &state.quarter_c}) {
+        std::fill(std::begin(q->strips), std::end(q->strips), nullptr);
+        q->data = nullptr;
+    }
 }
 
-bool ObtainAnalysisPlane(State& state)
+namespace {
+
+// The strips of `full`, laid out for the largest image, become the plane's.
+void TakeStrips(const Plane& full, Plane& plane)
 {
-    if (state.lum.data != nullptr)
-        return true;
-    // Laid out for the largest image, as at set-up: a later image of any
-    // size the set-up takes fits it.
+    std::copy(std::begin(full.strips), std::end(full.strips), std::begin(plane.strips));
+    plane.data = plane.strips[0];
+}
+
+// Laid out for the largest image, as at set-up: a later image of any size
+// the set-up takes fits them.
+[[nodiscard]] bool ObtainLum(State& state)
+{
     Plane full = state.lum;
     SetDimensions(full, static_cast<uint32_t>(state.max_width), static_cast<uint32_t>(state.max_height), 1);
     LayOut256(full);
@@ -116,8 +140,38 @@ bool ObtainAnalysisPlane(State& state)
         ReleaseStrips(state, full);
         return false;
     }
-    std::copy(std::begin(full.strips), std::end(full.strips), std::begin(state.lum.strips));
-    state.lum.data = state.lum.strips[0];
+    TakeStrips(full, state.lum);
+    return true;
+}
+
+[[nodiscard]] bool ObtainPool(State& state)
+{
+    Plane pool = state.pool;
+    Plane quarters[3] = {state.quarter_a, state.quarter_b, state.quarter_c};
+    if (!LayOutPoolAndQuarters(state, pool, quarters[0], quarters[1], quarters[2]))
+        return false;
+    if (!AllocateStrips(state, pool) || !CarveQuarterPlanes(pool, quarters[0], quarters[1], quarters[2])) {
+        ReleaseStrips(state, pool);
+        return false;
+    }
+    TakeStrips(pool, state.pool);
+    TakeStrips(quarters[0], state.quarter_a);
+    TakeStrips(quarters[1], state.quarter_b);
+    TakeStrips(quarters[2], state.quarter_c);
+    return true;
+}
+
+} // namespace
+
+bool ObtainAnalysisPlanes(State& state)
+{
+    if (state.lum.data == nullptr && !ObtainLum(state))
+        return false;
+    if (state.pool.data == nullptr && !ObtainPool(state)) {
+        // Nothing is held after a failure.
+        ReleaseStrips(state, state.lum);
+        return false;
+    }
     return true;
 }
 
@@ -164,12 +218,9 @@ void ReleaseAll(State* state)
     const auto w = static_cast<uint32_t>(state.max_width);
     const auto h = static_cast<uint32_t>(state.max_height);
     ReinterpretDRCBuffersDimensions(state, w, h);
-    LayOutQuarter(state.quarter_a, w, h, false);
-    LayOutQuarter(state.quarter_b, w, h, true);
-    LayOutQuarter(state.quarter_c, w, h, true);
     LayOut256(state.lum);
     LayOut256(state.gain);
-    if (!LayOutPool(state.pool, state.quarter_a, state.quarter_b, state.quarter_c))
+    if (!LayOutPoolAndQuarters(state, state.pool, state.quarter_a, state.quarter_b, state.quarter_c))
         return DRV_ERROR_FRAME;
     if (!AllocateStrips(state, state.lum) || !AllocateStrips(state, state.gain) || !AllocateStrips(state, state.pool))
         return DRV_ERROR_ALLOCATION;

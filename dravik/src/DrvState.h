@@ -97,12 +97,13 @@ inline WorkerPool WorkersOf(const State& state)
     return {state.workers, state.scratch.data + state.shared_floats, state.worker_floats};
 }
 
-// The analysis plane (lum), as large as the gain map, is dead once the
-// gain map is made from it: a render that is framed with no analysis under
-// way releases it, and the next analysed block obtains it again. Obtain
-// answers false, with nothing held, when the memory cannot be had.
-void ReleaseAnalysisPlane(State& state);
-[[nodiscard]] bool ObtainAnalysisPlane(State& state);
+// The analysis plane (lum), as large as the gain map, and the pool that
+// holds stage 1's strips and stage 2's quarter planes are dead once the
+// gain map is made: a render that is framed with no analysis under way
+// releases them, and the next analysed block obtains them again. Obtain
+// answers false, with none of them held, when the memory cannot be had.
+void ReleaseAnalysisPlanes(State& state);
+[[nodiscard]] bool ObtainAnalysisPlanes(State& state);
 
 // Lays out the quarter planes' strips in the pool; false when it has no room.
 [[nodiscard]] bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c);

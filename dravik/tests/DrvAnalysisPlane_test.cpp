@@ -22,9 +22,16 @@ Image FreshlyCompressed(const Image& image)
     return out;
 }
 
-// A render framed after processing lets the analysis plane go; the next
-// analysis takes it again, laid out for the largest image, and an instance
-// used that way compresses exactly as a fresh one.
+// Strips of the planes an analysis needs and a render does not.
+uint32_t AnalysisStrips(const State& state)
+{
+    return state.lum.strip_count + state.pool.strip_count;
+}
+
+// A render framed after processing lets the analysis planes go (the
+// analysis plane, and the pool with stage 2's quarter planes); the next
+// analysis takes them again, laid out for the largest image, and an
+// instance used that way compresses exactly as a fresh one.
 TEST(DrvAnalysisPlane, ARenderReleasesItAndTheNextAnalysisTakesItAgain)
 {
     for (const Format format : {kRGB8, kRGBx16}) {
@@ -37,8 +44,9 @@ TEST(DrvAnalysisPlane, ARenderReleasesItAndTheNextAnalysisTakesItAgain)
         Session session(kPlaneTestWidth, kPlaneTestHeight);
         ASSERT_EQ(session.init_result, DRV_SUCCESS);
         const int64_t setUp = TestMemory::Live();
-        const uint32_t lumStrips = session.handle->lum.strip_count;
-        ASSERT_GT(lumStrips, 1u);
+        const uint32_t analysisStrips = AnalysisStrips(*session.handle);
+        ASSERT_GT(session.handle->lum.strip_count, 1u);
+        ASSERT_GE(session.handle->pool.strip_count, 1u);
 
         Image out = small;
         ASSERT_EQ(session.AnalyseAndProcess(small, 64), DRV_SUCCESS);
@@ -46,7 +54,9 @@ TEST(DrvAnalysisPlane, ARenderReleasesItAndTheNextAnalysisTakesItAgain)
         ASSERT_EQ(session.Render(small, out, 70, Strips(small.height, 64)), DRV_SUCCESS);
         EXPECT_EQ(out.bytes, expectedSmall.bytes);
         EXPECT_EQ(session.handle->lum.data, nullptr);
-        EXPECT_EQ(TestMemory::Live(), setUp - lumStrips);
+        EXPECT_EQ(session.handle->pool.data, nullptr);
+        EXPECT_EQ(session.handle->quarter_b.data, nullptr);
+        EXPECT_EQ(TestMemory::Live(), setUp - analysisStrips);
 
         Image largeOut = large;
         ASSERT_EQ(session.AnalyseAndProcess(large, 64), DRV_SUCCESS);
@@ -89,22 +99,37 @@ TEST_F(DrvAnalysisPlaneRendered, ARenderFramedMidAnalysisKeepsThePlane)
     EXPECT_EQ(out.bytes, expected.bytes);
 }
 
-// Taking the plane again can fail: the block answers -3, nothing is held,
-// and the instance analyses once memory is there.
+// Taking the planes again can fail at any strip, whether a new framing or
+// the first block of an analysis of the framed image takes them: the call
+// answers -3, nothing is held, and the instance analyses once memory is
+// there.
 TEST_F(DrvAnalysisPlaneRendered, ATakeThatFailsHoldsNothing)
 {
-    const uint32_t lumStrips = session.handle->lum.strip_count;
-    ASSERT_EQ(DrvDRC_PreAnalyze(session.handle, {image.width, image.height, kRGB8.Properties()}), DRV_SUCCESS);
-    for (int64_t failAt = 0; failAt < lumStrips; ++failAt) {
-        TestMemory::Reset(failAt);
-        EXPECT_EQ(DrvDRC_AnalyzeBlock(session.handle, Block(image, 0, 64)), DRV_ERROR_ALLOCATION) << failAt;
-        EXPECT_EQ(TestMemory::Live(), 0) << failAt;
-        EXPECT_EQ(session.handle->lum.data, nullptr);
+    const uint32_t analysisStrips = AnalysisStrips(*session.handle);
+    const struct {
+        const char* taker;
+        int32_t (*take)(State*, Image&);
+    } takers[] = {
+        {"framing", [](State* handle, Image& framed) {
+             return DrvDRC_PreAnalyze(handle, {framed.width, framed.height, kRGB8.Properties()});
+         }},
+        {"first block", [](State* handle, Image& framed) {
+             return DrvDRC_AnalyzeBlock(handle, Block(framed, 0, 64));
+         }},
+    };
+    for (const auto& taker : takers) {
+        for (int64_t failAt = 0; failAt < analysisStrips; ++failAt) {
+            TestMemory::Reset(failAt);
+            EXPECT_EQ(taker.take(session.handle, image), DRV_ERROR_ALLOCATION) << taker.taker << " " << failAt;
+            EXPECT_EQ(TestMemory::Live(), 0) << taker.taker << " " << failAt;
+            EXPECT_EQ(session.handle->lum.data, nullptr) << taker.taker;
+            EXPECT_EQ(session.handle->pool.data, nullptr) << taker.taker;
+        }
+        TestMemory::Reset();
+        ASSERT_EQ(session.AnalyseAndProcess(image, 64), DRV_SUCCESS) << taker.taker;
+        ASSERT_EQ(RenderAgain(), DRV_SUCCESS) << taker.taker;
+        EXPECT_EQ(out.bytes, expected.bytes) << taker.taker;
     }
-    TestMemory::Reset();
-    ASSERT_EQ(session.AnalyseAndProcess(image, 64), DRV_SUCCESS);
-    ASSERT_EQ(RenderAgain(), DRV_SUCCESS);
-    EXPECT_EQ(out.bytes, expected.bytes);
 }
 
 } // namespace
