@@ -505,24 +505,33 @@ TEST_F(ProEffectsRender, ALastRenderOverTheCompressedPixelsRendersLikeOneApart)
 
 // Bound for a single render, the layer shows the unedited pixels' own rows:
 // the copy it renders into comes with a render that writes, and never
-// writes over them. With or without the compression, the pixels are those
-// of an engine that copied at once.
+// writes over them. With or without the compression (at the engine's own
+// strength the render goes straight to the layer), the pixels are those of
+// an engine that copied at once.
 TEST_F(ProEffectsRender, ASingleRenderBoundFirstCopiesTheImageOnlyToWriteToIt)
 {
-    for (const bool compress : {false, true}) {
+    const struct {
+        const char* name;
+        void (*set)(ProStateData&);
+    } cases[] = {
+        {"compression", Compress},
+        {"no compression, the engine's strength",
+         [](ProStateData& s) { s.mToneData.mDREStrength = KVDravik::kDefaultStrength; }},
+        {"no compression, another strength", [](ProStateData& s) { s.mToneData.mDREStrength = 30; }},
+    };
+    for (const auto& c : cases) {
         Engine single(EffectsImages::Photo(1), KV_REAL_DRAVIK, true);
         Engine apart(EffectsImages::Photo(1));
         const auto original = Copy(*single.image);
-        EXPECT_TRUE(single.Output().borrowsStorage()) << compress;
-        EXPECT_FALSE(apart.Output().borrowsStorage()) << compress;
+        EXPECT_TRUE(single.Output().borrowsStorage()) << c.name;
+        EXPECT_FALSE(apart.Output().borrowsStorage()) << c.name;
         ProStateData settings = AllEffects();
-        if (compress)
-            Compress(settings);
-        ASSERT_EQ(single.Render(settings), 0) << compress;
-        ASSERT_EQ(apart.Render(settings), 0) << compress;
-        EXPECT_NE(FirstDifference(apart.Output(), *original), "") << compress;
-        EXPECT_EQ(FirstDifference(single.Output(), apart.Output()), "") << compress;
-        EXPECT_EQ(FirstDifference(*single.image, *original), "") << compress << ": the unedited pixels stay";
+        c.set(settings);
+        ASSERT_EQ(single.Render(settings), 0) << c.name;
+        ASSERT_EQ(apart.Render(settings), 0) << c.name;
+        EXPECT_NE(FirstDifference(apart.Output(), *original), "") << c.name;
+        EXPECT_EQ(FirstDifference(single.Output(), apart.Output()), "") << c.name;
+        EXPECT_EQ(FirstDifference(*single.image, *original), "") << c.name << ": the unedited pixels stay";
     }
 }
 
