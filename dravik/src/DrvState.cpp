@@ -222,10 +222,9 @@ void ReleaseAll(State* state)
     LayOut256(state.gain);
     if (!LayOutPoolAndQuarters(state, state.pool, state.quarter_a, state.quarter_b, state.quarter_c))
         return DRV_ERROR_FRAME;
-    if (!AllocateStrips(state, state.lum) || !AllocateStrips(state, state.gain) || !AllocateStrips(state, state.pool))
+    // The analysis planes come as a new analysis takes them back after a render.
+    if (!ObtainAnalysisPlanes(state) || !AllocateStrips(state, state.gain))
         return DRV_ERROR_ALLOCATION;
-    if (!CarveQuarterPlanes(state.pool, state.quarter_a, state.quarter_b, state.quarter_c))
-        return DRV_ERROR_FRAME;
 
     const uint64_t longest = std::max<uint64_t>(w, h);
     state.shared_floats = std::max<uint64_t>(32 * longest, kHistogramBins) + kHistogramBins * (kMaxWorkers + 1) + h + 64;

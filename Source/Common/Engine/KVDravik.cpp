@@ -15,7 +15,7 @@
 #include "ZarvelImageUtils.h"
 #include "ZarvelMemoryAllocator.h"
 #include "ZarvelPSImageCache.h"
-#include "ZarvelParallel.h"
+#include "ZarvelRowImage.h"
 
 namespace {
 
@@ -25,20 +25,12 @@ std::atomic<int> sBundleLibraryState{-1};
 
 bool Succeeded(int32_t result) { return result == DRV_SUCCESS || result == 0; }
 
-// Rows per strip of the range conversions.
-constexpr int kRangeMinRowsPerStrip = 16;
-
-// Converts the 16-bit samples of rows contiguous rows from first in place
-// (an 8-bit image is left as it is).
-void ConvertRows(const KVDravik::Image& image, int rows, unsigned char* first, void (*convert)(uint16_t*, size_t))
+// The rows contiguous rows from first of an image, as the depth
+// conversions see them.
+ZarvelRowImage StripRows(const KVDravik::Image& image, int rows, unsigned char* first)
 {
-    if (image.bytesPerSample != 2)
-        return;
-    const size_t samples = static_cast<size_t>(image.width) * static_cast<size_t>(image.samplesPerPixel);
-    (void)ZarvelParallel::ForRows(rows, kRangeMinRowsPerStrip, [&](int begin, int end) {
-        for (int r = begin; r < end; ++r)
-            convert(reinterpret_cast<uint16_t*>(first + static_cast<int64_t>(r) * image.rowBytes), samples);
-    });
+    return ZarvelRowImage::ofBuffer(first, image.rowBytes, rows, image.width, image.bytesPerSample,
+                                    image.samplesPerPixel);
 }
 
 KVDravik::Image DescribeCache(ZarvelPSImageCache* cache)
@@ -258,8 +250,8 @@ int KVDravik::Analyse(const Image& image, const std::function<void()>& analysed)
         result = ForEachStrip(image, nullptr, [&](int y, int rows, unsigned char* pixels, unsigned char*) {
             if (image.bytesPerSample == 2) {
                 widened.assign(pixels, pixels + static_cast<int64_t>(rows) * image.rowBytes);
-                ConvertRows(image, rows, widened.data(), &ZarvelImageUtils::ToFull16Bit);
                 pixels = widened.data();
+                ZarvelImageUtils::ToFull16Bit(StripRows(image, rows, pixels));
             }
             return DrvDRC_AnalyzeBlock_Thunk(Block(image, y, rows, pixels));
         });
@@ -315,12 +307,13 @@ int KVDravik::Render(const Image& source, const Image& target, const std::functi
         result = ForEachStrip(source, &target, [&](int y, int rows, unsigned char* from, unsigned char* to) {
             if (to != from)
                 std::memcpy(to, from, static_cast<size_t>(rows) * static_cast<size_t>(target.rowBytes));
-            ConvertRows(target, rows, to, &ZarvelImageUtils::ToFull16Bit);
+            const ZarvelRowImage strip = StripRows(target, rows, to);
+            ZarvelImageUtils::ToFull16Bit(strip);
             drv_rendering_parameters_t blocks{};
             blocks.input = Block(target, y, rows, to);
             blocks.output = blocks.input;
             const int32_t rendered = DrvDRC_RenderBlock_Thunk(blocks);
-            ConvertRows(target, rows, to, &ZarvelImageUtils::ToPS16Bit);
+            ZarvelImageUtils::ToPS16Bit(strip);
             return rendered;
         });
     if (Succeeded(result))

@@ -387,9 +387,9 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
         // they were read into, which nothing else holds any more: its rows
         // become the target's.
         if (ZarvelPSImageCache* held = result->soleImageCache();
-            held != nullptr && RenderLayout::Of(*held).SamePixels(layout) && held->IsComplete()) {
+            held != nullptr && RenderLayout::Of(*held).SamePixels(layout)) {
             if (const int status = out.TakeImageBands(*held); status != 0)
-                return ZARVEL_LOGGED(status);
+                return status; // logged by the cache
             out.m_imageMode = layout.mode;
             return 0;
         }

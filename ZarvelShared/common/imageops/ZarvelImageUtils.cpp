@@ -72,14 +72,14 @@ void ZarvelImageUtils::ToPS16Bit(ZarvelPSImageCache* cache)
         forEach16BitRow(ZarvelRowImage::ofCache(*cache), &ZarvelDepthKernels::toHost16);
 }
 
-void ZarvelImageUtils::ToFull16Bit(uint16_t* samples, size_t count)
+void ZarvelImageUtils::ToFull16Bit(const ZarvelRowImage& image)
 {
-    ZarvelDepthKernels::toFull16(samples, count);
+    forEach16BitRow(image, &ZarvelDepthKernels::toFull16);
 }
 
-void ZarvelImageUtils::ToPS16Bit(uint16_t* samples, size_t count)
+void ZarvelImageUtils::ToPS16Bit(const ZarvelRowImage& image)
 {
-    ZarvelDepthKernels::toHost16(samples, count);
+    forEach16BitRow(image, &ZarvelDepthKernels::toHost16);
 }
 
 int ZarvelImageUtils::BoxBlur(int r, ZarvelImageTile* tile)

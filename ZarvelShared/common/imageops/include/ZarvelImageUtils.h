@@ -9,6 +9,7 @@
 
 class ZarvelImageTile;
 class ZarvelPSImageCache;
+struct ZarvelRowImage;
 
 // Static image functions on tiles, caches and raw buffers.
 //
@@ -28,9 +29,9 @@ public:
     // The inverse: (v + 1) >> 1 (65535 -> 32768).
     static void ToPS16Bit(ZarvelImageTile* tile);
     static void ToPS16Bit(ZarvelPSImageCache* cache);
-    // The same two on a run of samples, on the calling thread.
-    static void ToFull16Bit(uint16_t* samples, size_t count);
-    static void ToPS16Bit(uint16_t* samples, size_t count);
+    // The same two on the rows of any image (a strip of rows, say).
+    static void ToFull16Bit(const ZarvelRowImage& image);
+    static void ToPS16Bit(const ZarvelRowImage& image);
 
     // Separable box blur of an 8- or 16-bit image in place over the window
     // of offsets {top, left, bottom, right} (inclusive; each range must
