@@ -100,8 +100,8 @@ if(KV_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 endif()
 
-# kv_tests(NAME LIBS... [FOLDER dir] [ENVIRONMENT var=value...] [LAUNCHER command...]
-#          [RESOURCE_LOCK name] [HEAVY file...])
+# kv_tests(NAME LIBS... [WINDOWS] [FOLDER dir] [ENVIRONMENT var=value...]
+#          [LAUNCHER command...] [RESOURCE_LOCK name] [HEAVY file...])
 # Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
 # into one GoogleTest program NAME_tests; each test case becomes a CTest
 # test. tests/support/*.cpp is built into every program of the folder.
@@ -110,8 +110,16 @@ endif()
 # optimisation whatever KV_TEST_OPTIMISATION says.
 # Tests holding the same RESOURCE_LOCK take turns; CTest runs others beside
 # them meanwhile.
+# WINDOWS: the tests show windows. Each runs on a virtual X server of its
+# own (also when there is a display), so window tests run side by side;
+# without the exit-time leak scan, which Qt's and Mesa's process-lifetime
+# objects would fail.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER;HEAVY" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER;HEAVY" ${ARGN})
+  if(ARG_WINDOWS)
+    list(APPEND ARG_ENVIRONMENT ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QT_QPA_PLATFORM=xcb)
+    list(PREPEND ARG_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/support/under-xvfb.sh)
+  endif()
   set(folder ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   if(ARG_FOLDER)
     set(folder ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_FOLDER})

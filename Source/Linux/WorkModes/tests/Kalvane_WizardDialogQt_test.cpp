@@ -152,7 +152,8 @@ TEST_F(WizardWindowQt, TheCursorTimerTicksOnlyWhileTheWindowRuns)
     EXPECT_EQ(counter.ticks, 0) << "not shown yet";
     int during = 0;
     ModalRobot robot("_window", [&](QWidget& shown) {
-        QTest::qWait(800);
+        // A busy machine may start the timer late; two ticks must come.
+        (void)QTest::qWaitFor([&] { return counter.ticks >= 2; }, 10000);
         during = counter.ticks;
         shown.close();
     });

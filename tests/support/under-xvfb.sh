@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# under-xvfb.sh COMMAND [ARGS...]
+# Runs COMMAND on a virtual X server of its own. Xvfb picks a free display
+# and names it through -displayfd, so any number of window tests can start
+# at once without two of them taking the same display.
+set -uo pipefail
+
+workdir=$(mktemp -d "${TMPDIR:-/tmp}/kv-xvfb.XXXXXX") || exit 1
+mkfifo "$workdir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$workdir/display" 2>"$workdir/server.log" &
+server=$!
+
+stop_server() {
+  kill "$server" 2>/dev/null
+  wait "$server" 2>/dev/null
+  rm -rf "$workdir"
+}
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Xvfb writes the display number once it accepts clients; end of file
+# instead means it could not start.
+if ! read -r display <"$workdir/display" || [[ -z "$display" ]]; then
+  echo "under-xvfb: the virtual X server did not start:" >&2
+  cat "$workdir/server.log" >&2
+  exit 1
+fi
+
+DISPLAY=":$display" "$@"
