@@ -161,7 +161,8 @@ int32_t ComputeSNR(const Plane& lum, const State& state)
                 if (row[x] > 0.0f && row[x] < smallest)
                     smallest = row[x];
         }
-        band_smallest[worker] = smallest;
+        // A worker may take several bands.
+        band_smallest[worker] = std::min(band_smallest[worker], smallest);
     });
     const float smallest = *std::min_element(band_smallest, band_smallest + kMaxWorkers);
     if (smallest == FLT_MAX)

@@ -1,9 +1,10 @@
 #pragma once
 // Splits a range of rows (or columns) into contiguous bands and runs them
-// on up to `workers` threads. The calling thread takes the first band; a
-// thread that cannot be started runs its band inline. Kernels only see a
-// band and a worker index (for their own scratch), never threads; results
-// must not depend on how the range was split.
+// on up to `workers` threads: the caller and the library's kept worker
+// threads, which take bands in turn until none is left. Kernels only see a
+// band and a worker index below `workers` (for their own scratch; one
+// thread at a time per index), never threads; results must not depend on
+// how the range was split or which worker took a band.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,7 @@ void ParallelFor(uint32_t workers, size_t count, size_t min_band, Fn&& fn)
         &fn);
 }
 
-// Threads the machine offers, at most kMaxWorkers.
+// Cores this process may run on, at most kMaxWorkers.
 [[nodiscard]] uint32_t DefaultWorkerCount();
 
 } // namespace dravik
