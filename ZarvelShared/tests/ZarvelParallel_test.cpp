@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -87,7 +94,45 @@ TEST(ParallelRows, MaxThreadsCapsTheWorkers)
     }));
     EXPECT_EQ(elsewhere.load(), 0);
     ZarvelParallel::SetMaxThreads(0);
-    EXPECT_EQ(ZarvelParallel::ThreadCount(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(ZarvelParallel::ThreadCount(), std::min(CPU_COUNT(&allowed), 64));
+}
+
+// Run again as a child on one core (a child takes the spawning thread's
+// cores), this test only writes the pool's thread count where it is told.
+TEST(ParallelRows, ThePoolHasAThreadForEachCoreTheProcessMayUse)
+{
+    if (const char* answer = std::getenv("KV_TEST_THREAD_COUNT_TO")) {
+        std::ofstream(answer) << ZarvelParallel::ThreadCount();
+        return;
+    }
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int firstCore = 0;
+    while (!CPU_ISSET(firstCore, &allowed))
+        ++firstCore;
+    const std::string answer = ::testing::TempDir() + "kv-thread-count-" + std::to_string(getpid());
+    int status = -1;
+    std::thread spawner([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(firstCore, &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        const std::string filter = "--gtest_filter=ParallelRows.ThePoolHasAThreadForEachCoreTheProcessMayUse";
+        const std::string env = "KV_TEST_THREAD_COUNT_TO=" + answer;
+        char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filter.c_str()), nullptr};
+        char* envp[] = {const_cast<char*>(env.c_str()), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp), 0);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+    });
+    spawner.join();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    int counted = 0;
+    std::ifstream(answer) >> counted;
+    std::remove(answer.c_str());
+    EXPECT_EQ(counted, 1);
 }
 
 // Named for the thread-sanitizer run: callers on several threads at once.

@@ -7,7 +7,23 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace {
+
+// The cores this process may run on (taskset, cgroups' cpusets), not every
+// core of the machine: more threads than that only take turns.
+unsigned AllowedCores()
+{
+#if defined(__linux__)
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 thread_local bool tInsideStrip = false;
 
@@ -30,8 +46,7 @@ class StripPool {
 public:
     StripPool()
     {
-        const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-        const unsigned workers = std::min(hardware, 64u) - 1;
+        const unsigned workers = std::min(AllowedCores(), 64u) - 1;
         for (unsigned i = 0; i < workers; ++i)
             m_workers.emplace_back([this] { WorkerLoop(); });
     }
