@@ -16,6 +16,17 @@
 #                                     cpu-seconds kilobytes", each the
 #                                     median (peak memory from
 #                                     /usr/bin/time -v)
+#   compare_medians_interleaved NAME...
+#                                     the same for several exported shell
+#                                     functions taking no arguments, run
+#                                     in turn (one run of each, $runs
+#                                     rounds) so that a change in the
+#                                     machine's load falls on all of them;
+#                                     one line each, in their order
+#   compare_default_cores             the cores to pin to when CORES is
+#                                     not set: 2-7 on eight cores or more
+#                                     (0 and 1 take the machine's
+#                                     interrupts and daemons), else all
 # Callers set root (the source tree) and build (the build folder) first.
 
 compare_prepare() {
@@ -59,19 +70,50 @@ compare_make_photos() {
     convert "$sample" -resize 6000x4000! -depth 16 -compress none "$1/photo16.tif"
 }
 
-compare_medians() {
-    local i
-    for ((i = 0; i < runs; ++i)); do
-        /usr/bin/time -v -o "$work/time.txt" taskset -c "$cores" "$@" >/dev/null 2>&1
-        awk -F': ' '
-          /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; wall = s }
-          /User time/ { cpu += $2 } /System time/ { cpu += $2 }
-          /Maximum resident set size/ { kb = $2 }
-          END { print wall, cpu, kb }' "$work/time.txt"
-    done >"$work/runs.txt"
+compare_default_cores() {
+    local n
+    n=$(nproc)
+    if ((n >= 8)); then echo "2-7"; else echo "0-$((n - 1))"; fi
+}
+
+# compare_time_once RUNS_FILE COMMAND...: one pinned run, appended as
+# "wall cpu kilobytes".
+compare_time_once() {
+    local runs_file=$1
+    shift
+    /usr/bin/time -v -o "$work/time.txt" taskset -c "$cores" "$@" >/dev/null 2>&1
+    awk -F': ' '
+      /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; wall = s }
+      /User time/ { cpu += $2 } /System time/ { cpu += $2 }
+      /Maximum resident set size/ { kb = $2 }
+      END { print wall, cpu, kb }' "$work/time.txt" >>"$runs_file"
+}
+
+# compare_median_line RUNS_FILE: the median of each column.
+compare_median_line() {
     local column
     for column in 1 2 3; do
-        sort -g -k"$column","$column" "$work/runs.txt" | awk -v c="$column" '{ v[NR] = $c } END { printf "%s ", v[int((NR + 1) / 2)] }'
+        sort -g -k"$column","$column" "$1" | awk -v c="$column" '{ v[NR] = $c } END { printf "%s ", v[int((NR + 1) / 2)] }'
     done
     echo
+}
+
+compare_medians() {
+    local i
+    : >"$work/runs.txt"
+    for ((i = 0; i < runs; ++i)); do
+        compare_time_once "$work/runs.txt" "$@"
+    done
+    compare_median_line "$work/runs.txt"
+}
+
+compare_medians_interleaved() {
+    local i name
+    for name in "$@"; do : >"$work/runs-$name.txt"; done
+    for ((i = 0; i < runs; ++i)); do
+        for name in "$@"; do
+            compare_time_once "$work/runs-$name.txt" bash -c "$name"
+        done
+    done
+    for name in "$@"; do compare_median_line "$work/runs-$name.txt"; done
 }

@@ -5,8 +5,8 @@
 # a resize to 50 % and a JPEG save, against the same kind of work done by
 # one ImageMagick command per file (tone curve: gamma; local contrast: a
 # wide unsharp mask; sharpening: a narrow one; resize; JPEG save) with one
-# command per core in flight. Both use all cores CORES. Kalvane is timed
-# two ways:
+# command per core in flight. Both use the cores CORES, and the three runs
+# below take turns, RUNS rounds. Kalvane is timed two ways:
 #   batch x1   one batch of 24 files: one file in flight, the effects and
 #              the resampler use their own threads;
 #   batch xN   the folder split in N parts, N batches at once (N = PARTS,
@@ -15,14 +15,13 @@
 # (files per second of kalvane / of ImageMagick; above 1: kalvane is faster).
 #
 #   bench/Batch/compare-batch.sh [BUILD_DIR]    (default build/default)
-#   RUNS=3, CORES=0-7 (a taskset list), PARTS=4, FILES=24
+#   RUNS=3, CORES (a taskset list; 2-7 on eight cores or more, else all), PARTS=4, FILES=24
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build/default}
 runs=${RUNS:-3}
-cores=${CORES:-0-$(($(nproc) - 1))}
 parts=${PARTS:-4}
 files=${FILES:-24}
 samples=${SAMPLES:-/work/shared/samples}
@@ -35,6 +34,7 @@ kalvane=${KALVANE:-$build/PluginHarness/Source/kalvane}
 
 # shellcheck source=../compare-common.sh
 source "$root/bench/compare-common.sh"
+cores=${CORES:-$(compare_default_cores)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -64,8 +64,13 @@ for ((p = 0; p < parts; ++p)); do
   settings "$work/part$p.kvbp" "$work/part$p" "$work/out"
 done
 
-# Each run starts on an empty destination: a batch never overwrites.
-batch_one() { rm -rf "$work/out" && mkdir -p "$work/out" && "$kalvane" batch "$work/all.kvbp"; }
+# Each run starts on an empty destination (a batch never overwrites) and
+# notes how many files it wrote, checked once every run is done.
+count_written() { find "$1" -name '*.jpg' | wc -l >>"$work/written-$2.txt"; }
+batch_one() {
+  rm -rf "$work/out" && mkdir -p "$work/out" && "$kalvane" batch "$work/all.kvbp"
+  count_written "$work/out" batch_one
+}
 batch_parts() {
   rm -rf "$work/out" && mkdir -p "$work/out"
   local p pids=()
@@ -74,6 +79,7 @@ batch_parts() {
     pids+=($!)
   done
   for p in "${pids[@]}"; do wait "$p"; done
+  count_written "$work/out" batch_parts
 }
 magick_file() {
   convert "$1" -gamma 1.1 -unsharp 0x20+0.5+0 -unsharp 0x1 -resize 50% -quality 85 "$2/$(basename "$1")"
@@ -81,22 +87,28 @@ magick_file() {
 magick_all() {
   rm -rf "$work/magick" && mkdir -p "$work/magick"
   find "$work/in" -name '*.jpg' -print0 | xargs -0 -P "$(nproc)" -I{} bash -c 'magick_file "$1" "$2"' _ {} "$work/magick"
+  count_written "$work/magick" magick_all
 }
-export -f batch_one batch_parts magick_file magick_all
+export -f count_written batch_one batch_parts magick_file magick_all
 export work kalvane parts
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pinned to cores $cores, medians of $runs"
-read -r magick_wall magick_cpu _ < <(compare_medians bash -c magick_all)
-[[ $(find "$work/magick" -name '*.jpg' | wc -l) -eq $files ]] || { echo "ImageMagick did not write every file" >&2; exit 1; }
-printf "%-14s %9s %9s %9s %12s\n" "tool" "wall (s)" "cpu (s)" "files/s" "x ImageMagick"
-for mode in batch_one batch_parts; do
-  read -r wall cpu _ < <(compare_medians bash -c "$mode")
-  written=$(find "$work/out" -name '*.jpg' | wc -l)
-  [[ $written -eq $files ]] || { echo "$mode wrote $written of $files files" >&2; exit 1; }
-  label="batch x1"
-  [[ $mode == batch_parts ]] && label="batch x$parts"
-  awk -v l="$label" -v w="$wall" -v c="$cpu" -v n="$files" -v mw="$magick_wall" 'BEGIN {
-    printf "%-14s %9.2f %9.2f %9.2f %12.2f\n", l, w, c, n / w, (n / w) / (n / mw) }'
+{
+  read -r magick_wall magick_cpu _
+  read -r one_wall one_cpu _
+  read -r parts_wall parts_cpu _
+} < <(compare_medians_interleaved magick_all batch_one batch_parts)
+for mode in magick_all batch_one batch_parts; do
+  if sort -u "$work/written-$mode.txt" | grep -qvx "$files"; then
+    echo "$mode did not write all $files files in every run: $(tr '\n' ' ' <"$work/written-$mode.txt")" >&2
+    exit 1
+  fi
 done
-awk -v w="$magick_wall" -v c="$magick_cpu" -v n="$files" 'BEGIN {
-  printf "%-14s %9.2f %9.2f %9.2f %12s\n", "ImageMagick", w, c, n / w, "1.00" }'
+printf "%-14s %9s %9s %9s %12s\n" "tool" "wall (s)" "cpu (s)" "files/s" "x ImageMagick"
+row() {
+  awk -v l="$1" -v w="$2" -v c="$3" -v n="$files" -v mw="$magick_wall" 'BEGIN {
+    printf "%-14s %9.2f %9.2f %9.2f %12.2f\n", l, w, c, n / w, (n / w) / (n / mw) }'
+}
+row "batch x1" "$one_wall" "$one_cpu"
+row "batch x$parts" "$parts_wall" "$parts_cpu"
+row "ImageMagick" "$magick_wall" "$magick_cpu"

@@ -60,13 +60,15 @@ void BM_ProWindowSliderStep(benchmark::State& state)
     int frames = 0;
     const QMetaObject::Connection counting =
         QObject::connect(preview, &QOpenGLWidget::frameSwapped, [&frames] { ++frames; });
-    int step = 0;
+    const int lowest = slider->minimum() + 60;
     for (auto _ : state) {
         // The effects are applied before anything is drawn, so the first
         // frame after the change shows it (the preview-control area
         // repaints the preview while the change is handled).
         const int before = frames;
-        slider->setValue(slider->minimum() + 60 + (step++ % 20));
+        // Always a value the slider does not hold yet, also in the first
+        // step of a later trial: setting the same value draws nothing.
+        slider->setValue(lowest + ((slider->value() - lowest + 1) % 20 + 20) % 20);
         QElapsedTimer waited;
         waited.start();
         while (frames == before && waited.elapsed() < 5000)

@@ -4,14 +4,14 @@
 # a libvips chain doing comparable work (tone curve: gamma; local
 # contrast: a wide unsharp mask; sharpening: a narrow one; each step a
 # `vips` call through .v files) on a 24-megapixel JPEG and 16-bit TIFF
-# made from the sample photo. Each side runs RUNS times pinned to the
-# cores CORES; prints the medians of wall time, CPU time and peak memory
+# made from the sample photo. The two sides run in turn, RUNS times each,
+# pinned to the cores CORES; prints the medians of wall time, CPU time and peak memory
 # (/usr/bin/time -v; for the chain, its largest step), the ratios
 # kalvane / vips (below 1: kalvane is faster or smaller) and kalvane's
 # peak over the decoded image.
 #
 #   bench/PluginHarness/compare-apply.sh [BUILD_DIR]    (default build/default)
-#   RUNS=3, CORES=0-3 (a taskset list), KALVANE=path times another kalvane
+#   RUNS=3, CORES (a taskset list; 2-7 on eight cores or more, else all), KALVANE=path times another kalvane
 #   program (for a before and after) instead of building BUILD_DIR's.
 set -euo pipefail
 
@@ -19,7 +19,6 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build/default}
 runs=${RUNS:-3}
-cores=${CORES:-0-3}
 
 "$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
 (cd "$root" && cmake --preset default -B "$build" >/dev/null)
@@ -28,33 +27,34 @@ kalvane=${KALVANE:-$build/PluginHarness/Source/kalvane}
 
 # shellcheck source=../compare-common.sh
 source "$root/bench/compare-common.sh"
+cores=${CORES:-$(compare_default_cores)}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 compare_make_photos "$work"
 "$build/Source/Tools/kv_make_sample_preset" --all-effects "$work/all-effects.kvpe"
 
-# vips_chain IN OUT: the peer's tone curve, local contrast and sharpening.
-vips_chain() {
-  vips gamma "$1" "$work/tone.v" --exponent 1.1 &&
-    vips sharpen "$work/tone.v" "$work/local.v" --sigma 20 --m1 0.5 --m2 0.5 &&
-    vips sharpen "$work/local.v" "$2"
+# One run of each side on $input (exported below).
+kalvane_apply() {
+  "$kalvane" apply --preset "$work/all-effects.kvpe" "$work/$input" -o "$work/kalvane.${input##*.}"
 }
-export -f vips_chain
-export work
+vips_chain() {
+  vips gamma "$work/$input" "$work/tone.v" --exponent 1.1 &&
+    vips sharpen "$work/tone.v" "$work/local.v" --sigma 20 --m1 0.5 --m2 0.5 &&
+    vips sharpen "$work/local.v" "$work/vips.${input##*.}"
+}
+export -f kalvane_apply vips_chain
+export work kalvane
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pinned to cores $cores, medians of $runs"
 printf "%-12s %-8s %9s %9s %9s %8s %8s %8s %9s\n" "file" "tool" "wall (s)" "cpu (s)" "peak (MB)" \
   "wall x" "cpu x" "mem x" "/ decoded"
 for input in photo.jpg photo16.tif; do
-  extension=${input##*.}
   bytes_per_sample=1
   [[ $input == photo16.tif ]] && bytes_per_sample=2
   decoded_kb=$((6000 * 4000 * 3 * bytes_per_sample / 1024))
-  read -r our_wall our_cpu our_memory < <(compare_medians "$kalvane" apply --preset "$work/all-effects.kvpe" \
-    "$work/$input" -o "$work/kalvane.$extension")
-  # shellcheck disable=SC2016 # the inner shell expands its arguments
-  read -r wall cpu memory < <(compare_medians bash -c 'vips_chain "$1" "$2"' chain "$work/$input" "$work/vips.$extension")
+  export input
+  { read -r our_wall our_cpu our_memory; read -r wall cpu memory; } < <(compare_medians_interleaved kalvane_apply vips_chain)
   awk -v f="$input" -v w="$wall" -v c="$cpu" -v m="$memory" -v d="$decoded_kb" \
       -v ow="$our_wall" -v oc="$our_cpu" -v om="$our_memory" 'BEGIN {
       printf "%-12s %-8s %9.2f %9.2f %9.0f %8.2f %8.2f %8.2f %9.2f\n", f, "kalvane", ow, oc, om / 1024, ow / w, oc / c, om / m, om / d
