@@ -103,6 +103,7 @@ const char* ZarvelPlistStatusText(ZarvelPlistStatus status)
     case Status::kReadFailed: return "read failed";
     case Status::kCorrupt: return "not an XML property list";
     case Status::kTooLarge: return "too large";
+    case Status::kTooDeep: return "nested too deeply";
     case Status::kWriteFailed: return "write failed";
     }
     return "unknown status";
@@ -111,8 +112,6 @@ const char* ZarvelPlistStatusText(ZarvelPlistStatus status)
 // ---------------------------------------------------------------- view
 
 ZarvelPlistType ZarvelPlistView::type() const
-    case Status::kTooDeep:
-        return "nested too deeply";
 {
     if (m_node == nullptr)
         return ZarvelPlistType::kNone;

@@ -63,10 +63,6 @@ bool IsLibraryName(const std::string& name)
            IsValidItemName(name.substr(slash + 1));
 }
 
-}  // namespace
-
-namespace {
-
 std::string ResolveName(const std::string& nameOrFile, std::string& error)
 {
     std::error_code failure;
@@ -88,7 +84,7 @@ std::string ResolveName(const std::string& nameOrFile, std::string& error)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 std::string ResolveKalvanePreset(const std::string& nameOrFile, std::string& error)
 {
