@@ -25,7 +25,10 @@ TEST(StatusText, IsTheMeaningAndTheWholeCode)
     };
     for (const auto& [status, text] : cases)
         EXPECT_EQ(ZarvelStatusText(status), text) << status;
-    EXPECT_EQ(ZarvelStatusMeaning(29293), nullptr) << "'Parm' cut to 16 bits is no status of the system";
+    // A filter's result holds 16 bits: the four-character codes cut to them
+    // are told as such.
+    EXPECT_EQ(ZarvelStatusText(29293),
+              "the recorded settings are missing or could not be written ('Parm' cut to 16 bits) (code 29293)");
 }
 
 } // namespace

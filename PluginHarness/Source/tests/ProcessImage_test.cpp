@@ -198,6 +198,8 @@ TEST_F(ProcessImageTest, EditWithoutAPresetAnswersTheRunsStatus)
         ImageProperties properties;
         EXPECT_EQ(Load(path, properties).Bytes()[0], c.inverted ? 255 - original.Bytes()[0] : original.Bytes()[0]);
     }
+}
+
 // A failed run tells its status whole, with what it means, never a bare
 // number.
 TEST_F(ProcessImageTest, AFailedRunIsToldWithItsWholeStatusAndItsMeaning)
@@ -212,8 +214,6 @@ TEST_F(ProcessImageTest, AFailedRunIsToldWithItsWholeStatusAndItsMeaning)
               std::string::npos)
         << result.message;
     EXPECT_NE(result.message.find("; the file was not changed"), std::string::npos) << result.message;
-}
-
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ constexpr Meaning kMeanings[] = {
     {kZarvelErrPARM, "a required argument or object is missing, or the mode or depth is not supported"},
     {kZarvelErrParm, "the recorded settings are missing or could not be written"},
     {kZarvelErrNoMem, kNoMemory},
+    // The same codes cut to the 16 bits of a filter's result.
+    {kZarvelErrPARM & 0xFFFF, "a required argument or object is missing, or the mode or depth is not supported "
+                              "('PARM' cut to 16 bits)"},
+    {kZarvelErrParm & 0xFFFF, "the recorded settings are missing or could not be written ('Parm' cut to 16 bits)"},
+    {kZarvelErrNoMem & 0xFFFF, "not enough memory ('!MEM' cut to 16 bits)"},
     {ZarvelFourCC("MEM "), kNoMemory},
     {ZarvelFourCC("!IMP"), "the host does not implement the request"},
     {ZarvelFourCC("P!Fd"), "a host suite is missing"},
