@@ -61,7 +61,7 @@ TEST(KalvaneApplyPreset, AnUnusablePresetIsNamedWithItsProblemBeforeTheImageIsOp
          "the integer \"nan\" under kToneBrightnessKey is not a whole number of 64 bits"},
         {"past-64-bits.kvpe", SampleWith(entry, brightness + "<integer>18446744073709551615</integer>"),
          "the integer \"18446744073709551615\" under kToneBrightnessKey is not a whole number of 64 bits"},
-        {"deep.kvpe", deep, "nested deeper than 64 levels"},
+        {"deep.kvpe", deep, "its arrays and dictionaries are nested deeper than 64 levels"},
         {"empty.kvpe", "", "empty"},
     };
     // The image does not exist: a run that opened it first would say so
