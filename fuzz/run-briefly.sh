@@ -26,9 +26,14 @@ fuzz_one() {
   corpus=$build/corpus/$name
   log=$build/logs/$name.log
   mkdir -p "$corpus" "$build/logs"
+  # No event log: each input a reader refuses would add an entry, hundreds
+  # of megabytes a run. A file where the log's folder would go keeps it
+  # from being made.
+  local state=$build/fuzz-state/$name
+  rm -rf "$state" && mkdir -p "$state" && : >"$state/zarvelSoftware"
   local seeds=()
   [[ -d $root/fuzz/seeds/$name ]] && seeds=("$root/fuzz/seeds/$name")
-  XDG_STATE_HOME=$build/fuzz-state/$name "$program" -max_total_time="$seconds" -max_len=8192 -seed=1 \
+  XDG_STATE_HOME=$state "$program" -max_total_time="$seconds" -max_len=8192 -seed=1 \
     -print_final_stats=1 "$corpus" "${seeds[@]}" >"$log" 2>&1 || status=$?
   { echo "fuzz: $name for ${seconds}s"; cat "$log"; } >&2
   return "$status"

@@ -9,6 +9,7 @@
 #include "PSEmulator.h"
 #include "PSPlugin.h"
 #include "ZarvelErrors.h"
+#include "ZarvelStatusText.h"
 
 namespace {
 
@@ -54,8 +55,8 @@ ProcessImageResult AutomationFailure(const ProcessImageRequest& request, const P
                                     KindOfDocument(host.Document().mode) + ". The file was not changed");
     std::string why = host.ErrorMessage().empty() ? std::string("see the event log ") + ZarvelErrors::LogPath()
                                                   : host.ErrorMessage();
-    return Failure(ran, request.imagePath + ": the automation plug-in failed with code " + std::to_string(ran) + " (" +
-                            why + "); the file was not changed");
+    return Failure(ran, request.imagePath + ": the automation plug-in failed: " + ZarvelStatusText(ran) + "; " + why +
+                            "; the file was not changed");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ZarvelAtomicFile.h"
 #include "ZarvelErrors.h"
 #include "ZarvelStringUtils.h"
+#include "ZarvelPlistXmlCheck.h"
 #include "ZarvelFileUtils.h"
 
 namespace {
@@ -26,12 +27,44 @@ struct XmlText {
     ~XmlText() { plist_to_xml_free(text); }
 };
 
-plist_t ParseXml(std::string_view xml)
+void Describe(std::string* problem, std::string text)
 {
+    if (problem != nullptr)
+        *problem = std::move(text);
+}
+
+// Checks the text, then parses it; what is the source of the text (the
+// file's path, or "the text") names it in the log.
+Status ParseXml(std::string_view xml, const std::string& source, ZarvelPlist& out, std::string* problem)
+{
+    if (xml.size() > ZarvelPlist::kMaxBytes || xml.size() > std::numeric_limits<uint32_t>::max()) {
+        ZarvelErrors::LogEntry("ZarvelPlist::Parse> %s: %zu bytes is too large for a property list\n", source.c_str(),
+                               xml.size());
+        Describe(problem, "larger than " + std::to_string(ZarvelPlist::kMaxBytes >> 20) + " MB");
+        return Status::kTooLarge;
+    }
+    if (xml.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        ZarvelErrors::LogEntry("ZarvelPlist::Parse> %s is empty\n", source.c_str());
+        Describe(problem, "empty");
+        return Status::kCorrupt;
+    }
+    const ZarvelPlistXmlCheck check = CheckPlistXml(xml, ZarvelPlist::kMaxDepth);
+    if (check.problem != ZarvelPlistXmlProblem::kNone) {
+        const bool tooDeep = check.problem == ZarvelPlistXmlProblem::kTooDeep;
+        ZarvelErrors::LogEntry("ZarvelPlist::Parse> %s %s: %s\n", source.c_str(),
+                               tooDeep ? "is refused" : "is not an XML property list", check.detail.c_str());
+        Describe(problem, check.detail);
+        return tooDeep ? Status::kTooDeep : Status::kCorrupt;
+    }
     plist_t root = nullptr;
-    if (!xml.empty())
-        plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
-    return root;
+    plist_from_xml(xml.data(), static_cast<uint32_t>(xml.size()), &root);
+    if (root == nullptr) {
+        ZarvelErrors::LogEntry("ZarvelPlist::Parse> %s is not an XML property list\n", source.c_str());
+        Describe(problem, "not an XML property list");
+        return Status::kCorrupt;
+    }
+    out = ZarvelPlist::Adopt(root);
+    return Status::kOk;
 }
 
 template <class Out>
@@ -70,6 +103,7 @@ const char* ZarvelPlistStatusText(ZarvelPlistStatus status)
     case Status::kReadFailed: return "read failed";
     case Status::kCorrupt: return "not an XML property list";
     case Status::kTooLarge: return "too large";
+    case Status::kTooDeep: return "nested too deeply";
     case Status::kWriteFailed: return "write failed";
     }
     return "unknown status";
@@ -339,22 +373,13 @@ ZarvelPlistStatus ZarvelPlist::append(ZarvelPlist&& value)
     return Status::kOk;
 }
 
-ZarvelPlistStatus ZarvelPlist::FromXml(std::string_view xml, ZarvelPlist& out)
+ZarvelPlistStatus ZarvelPlist::FromXml(std::string_view xml, ZarvelPlist& out, std::string* problem)
 {
-    if (xml.size() > kMaxBytes || xml.size() > std::numeric_limits<uint32_t>::max()) {
-        ZarvelErrors::LogEntry("ZarvelPlist::FromXml> %zu bytes is too large for a property list\n", xml.size());
-        return Status::kTooLarge;
-    }
-    plist_t root = ParseXml(xml);
-    if (root == nullptr) {
-        ZarvelErrors::LogEntry("ZarvelPlist::FromXml> the text is not an XML property list\n");
-        return Status::kCorrupt;
-    }
-    out = ZarvelPlist(root);
-    return Status::kOk;
+    return ParseXml(xml, "the text", out, problem);
 }
 
-ZarvelPlistStatus ZarvelPlist::ReadFile(const std::string& path, ZarvelPlist& out, size_t maxBytes)
+ZarvelPlistStatus ZarvelPlist::ReadFile(const std::string& path, ZarvelPlist& out, size_t maxBytes,
+                                        std::string* problem)
 {
     const size_t limit = std::min(maxBytes, kMaxBytes);
     const ZarvelWholeFile file = ReadWholeFile(path, limit);
@@ -362,28 +387,26 @@ ZarvelPlistStatus ZarvelPlist::ReadFile(const std::string& path, ZarvelPlist& ou
     case ZarvelWholeFileStatus::kOk:
         break;
     case ZarvelWholeFileStatus::kNoFile:
+        Describe(problem, "no such file");
         return Status::kNoFile;
     case ZarvelWholeFileStatus::kOpenFailed:
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> cannot open %s: %s\n", path.c_str(), strerror(file.error));
+        Describe(problem, std::string("cannot be opened: ") + strerror(file.error));
         return Status::kReadFailed;
     case ZarvelWholeFileStatus::kNotRegular:
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is not a regular file\n", path.c_str());
+        Describe(problem, "not a regular file");
         return Status::kReadFailed;
     case ZarvelWholeFileStatus::kTooSmall:
     case ZarvelWholeFileStatus::kTooLarge:
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is larger than %zu bytes\n", path.c_str(), limit);
+        Describe(problem, "larger than " + std::to_string(limit) + " bytes");
         return Status::kTooLarge;
     case ZarvelWholeFileStatus::kReadFailed:
     case ZarvelWholeFileStatus::kNoMemory:
         ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> cannot read %s: %s\n", path.c_str(), strerror(file.error));
+        Describe(problem, std::string("cannot be read: ") + strerror(file.error));
         return Status::kReadFailed;
     }
-    const std::string& bytes = file.bytes;
-    plist_t root = ParseXml(bytes);
-    if (root == nullptr) {
-        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is not an XML property list\n", path.c_str());
-        return Status::kCorrupt;
-    }
-    out = ZarvelPlist(root);
-    return Status::kOk;
+    return ParseXml(file.bytes, path, out, problem);
 }

@@ -50,6 +50,7 @@ ZarvelPreferenceFile::Result ZarvelPreferenceFile::load(ZarvelPlist& values) con
         return Result::kOk;
     case ZarvelPlistStatus::kCorrupt:
     case ZarvelPlistStatus::kTooLarge:
+    case ZarvelPlistStatus::kTooDeep:
         break;
     default:
         return Result::kFailed;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ScopedTestHome.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -27,11 +28,31 @@ TEST_F(EventLog, LivesInTheStateFolder)
     EXPECT_EQ(ZarvelErrors::LogPath(), home.state() + "/zarvelSoftware/ZarvelLog.txt");
 }
 
-TEST_F(EventLog, EntryWithoutFolderIsDroppedSilently)
+// A fresh account has no state folder at all: the first entry makes the
+// private folder and the file that failure messages point to.
+TEST_F(EventLog, TheFirstEntryOnAFreshAccountMakesThePrivateLog)
 {
+    ASSERT_NE(access(home.state().c_str(), F_OK), 0) << "the test home starts without a state folder";
+    ZarvelErrors::LogEntry("first %d\n", 1);
+    EXPECT_EQ(log(), "first 1\n");
+    struct stat folder;
+    ASSERT_EQ(stat(ZarvelErrors::LogFolderPath().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+    struct stat file;
+    ASSERT_EQ(stat(ZarvelErrors::LogPath().c_str(), &file), 0);
+    EXPECT_EQ(file.st_mode & 077, 0u);
+    ZarvelErrors::WriteErrorLogEntry(1002, "/src/Thing.cpp", 7);
+    EXPECT_EQ(log(), "first 1\nEvent (1002) on line 7 of /src/Thing.cpp\n");
+}
+
+// A log folder that cannot be made (its parent is a file) loses the entry
+// and raises nothing.
+TEST_F(EventLog, AnEntryThatCannotBeWrittenIsDroppedSilently)
+{
+    ASSERT_TRUE(MakeFolders(home.state(), 0700));
+    WriteFileText(ZarvelErrors::LogFolderPath(), "in the way");
     ZarvelErrors::LogEntry("lost %d\n", 1);
-    struct stat info;
-    EXPECT_NE(stat(ZarvelErrors::LogPath().c_str(), &info), 0);
+    EXPECT_EQ(ReadFileText(ZarvelErrors::LogFolderPath()), "in the way");
     EXPECT_EQ(ZarvelErrors::ErrorLogSize(), 0);
 }
 

@@ -330,6 +330,98 @@ TEST_F(PlistFiles, DamagedTextNeverCrashes)
     }
 }
 
+std::string Nested(const char* open, const char* close, size_t levels, const std::string& inside = "")
+{
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (size_t i = 0; i < levels; ++i)
+        xml += open;
+    xml += inside;
+    for (size_t i = 0; i < levels; ++i)
+        xml += close;
+    return xml + "</plist>";
+}
+
+// The parser and the tree's free recurse once a level: a text nested
+// deeper than any property list of the system is refused before parsing,
+// and nothing hidden from the parser (comments, CDATA, instructions) counts.
+TEST_F(PlistFiles, NestingIsRefusedBeyondTheLimitBeforeParsing)
+{
+    const size_t limit = ZarvelPlist::kMaxDepth;
+    ZarvelPlist out;
+    std::string problem;
+    EXPECT_EQ(ZarvelPlist::FromXml(Nested("<array>", "</array>", limit), out), Status::kOk);
+    EXPECT_EQ(ZarvelPlist::FromXml(Nested("<dict><key>k</key>", "</dict>", limit, "<true/>"), out), Status::kOk);
+    out = ZarvelPlist::Int32(5);
+    EXPECT_EQ(ZarvelPlist::FromXml(Nested("<array>", "</array>", limit + 1), out, &problem), Status::kTooDeep);
+    EXPECT_EQ(problem, "its arrays and dictionaries are nested deeper than 64 levels");
+    EXPECT_EQ(out.type(), ZarvelPlistType::kInteger) << "a refused text leaves the output as it was";
+    EXPECT_EQ(ZarvelPlist::FromXml(Nested("<dict ><key>k</key>", "</dict>", limit + 1, "<true/>"), out),
+              Status::kTooDeep);
+    // Closing tags the parser never sees do not undo the count.
+    const std::string hidden = "<!-- </array> --><![CDATA[</array>]]><?pi </array> ?>";
+    EXPECT_EQ(ZarvelPlist::FromXml(Nested(("<array>" + hidden).c_str(), "</array>", limit + 1), out), Status::kTooDeep);
+    // Empty containers and siblings add no depth.
+    std::string wide = "<plist><array>";
+    for (int i = 0; i < 1000; ++i)
+        wide += "<array/><array></array><dict/>";
+    EXPECT_EQ(ZarvelPlist::FromXml(wide + "</array></plist>", out), Status::kOk);
+    EXPECT_EQ(out.count(), 3000u);
+    // 175,000 levels: a stack overflow in the free before the limit.
+    EXPECT_EQ(ZarvelPlist::FromXml(Nested("<array>", "</array>", 175000), out), Status::kTooDeep);
+    WriteFileText(path, Nested("<array>", "</array>", 175000));
+    EXPECT_EQ(ZarvelPlist::ReadFile(path, out, ZarvelPlist::kMaxBytes, &problem), Status::kTooDeep);
+    EXPECT_NE(log().find(path + " is refused: its arrays and dictionaries are nested deeper than 64 levels"),
+              std::string::npos)
+        << log();
+}
+
+// The parser reads an integer it cannot convert as 0 or -1; the wrapper
+// refuses the text instead and says which.
+TEST_F(PlistFiles, IntegersThatAreNoWholeNumbersOf64BitsAreCorrupt)
+{
+    const auto withInteger = [](const std::string& text) {
+        return "<plist><dict><key>a</key><integer>1</integer><key>n</key><integer>" + text +
+               "</integer></dict></plist>";
+    };
+    for (const char* bad : {"nan", "inf", "", "12abc", "1e3", "--1", "0x", "99999999999999999999",
+                            "18446744073709551615", "9223372036854775808", "-9223372036854775809"}) {
+        ZarvelPlist out;
+        std::string problem;
+        EXPECT_EQ(ZarvelPlist::FromXml(withInteger(bad), out, &problem), Status::kCorrupt) << bad;
+        EXPECT_EQ(problem, "the integer \"" + std::string(bad) + "\" under n is not a whole number of 64 bits");
+    }
+    const std::pair<const char*, int64_t> good[] = {{"0", 0},
+                                                    {" -12 ", -12},
+                                                    {"+5", 5},
+                                                    {"0x10", 16},
+                                                    {"9223372036854775807", INT64_MAX},
+                                                    {"-9223372036854775808", INT64_MIN}};
+    for (const auto& [text, value] : good) {
+        ZarvelPlist out;
+        ASSERT_EQ(ZarvelPlist::FromXml(withInteger(text), out), Status::kOk) << text;
+        int64_t read = 0;
+        EXPECT_EQ(out.getInteger("n", read), Status::kOk);
+        EXPECT_EQ(read, value) << text;
+    }
+    ZarvelPlist out;
+    EXPECT_EQ(ZarvelPlist::FromXml("<plist><array><integer/></array></plist>", out), Status::kCorrupt);
+}
+
+TEST_F(PlistFiles, ProblemsAreSaidInAUsersWords)
+{
+    ZarvelPlist out;
+    std::string problem;
+    EXPECT_EQ(ZarvelPlist::FromXml("<?xml version=\"1.0\"?><plist><dict><key>a</key>", out, &problem),
+              Status::kCorrupt);
+    EXPECT_EQ(problem, "truncated (it ends before its property list does)");
+    EXPECT_EQ(ZarvelPlist::FromXml(" \n", out, &problem), Status::kCorrupt);
+    EXPECT_EQ(problem, "empty");
+    EXPECT_EQ(ZarvelPlist::FromXml("hello", out, &problem), Status::kCorrupt);
+    EXPECT_EQ(problem, "not an XML property list");
+    EXPECT_EQ(ZarvelPlist::ReadFile(folder + "/absent.plist", out, ZarvelPlist::kMaxBytes, &problem), Status::kNoFile);
+    EXPECT_EQ(problem, "no such file");
+}
+
 TEST_F(PlistFiles, WriteIntoAMissingFolderFailsWithALogLine)
 {
     const std::string nowhere = folder + "/missing/settings.plist";

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -11,9 +12,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "KVPreferences.h"
@@ -103,6 +106,92 @@ TEST_F(KvanePaletteProgram, ProcessImageCorrectsTheImageAsKalvaneApplyDoes)
     ASSERT_EQ(kalvane.exitStatus, 0);
     EXPECT_NE(ReadFileText(handed), ReadFileText(kSamplePhoto)) << "the photo was not corrected";
     EXPECT_EQ(ReadFileText(handed), ReadFileText(direct)) << "the bridge's result differs from kalvane apply's";
+}
+
+// The presets folder of the test's home, as kalvane and the palette find it.
+std::string PresetsFolder(const ScopedTestHome& home)
+{
+    return home.data() + "/Zarvel Software/Kalvane 3/Presets";
+}
+
+// The bridge with its standard error (and kalvane's, which it passes on)
+// kept in a file; the outcome and the text.
+std::pair<KvaneProgramOutcome, std::string> RunBridgeTold(std::vector<std::string> arguments,
+                                                          const std::string& errorFile)
+{
+    arguments.insert(arguments.begin(), KV_BRIDGE_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = -1;
+    KvaneProgramOutcome outcome;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        outcome.started = waitpid(child, &status, 0) == child;
+        outcome.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return {outcome, ReadFileText(errorFile)};
+}
+
+// PROCESS_IMAGE names its preset as the README says kalvane takes it: a
+// name of the presets folder, Category/Name, or the path of a file; the
+// session is active all the while, so the automation plug-in sees the
+// bridge and its session's preset.
+TEST_F(KvanePaletteProgram, ProcessImageTakesAPresetByNameByCategoryAndByPath)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string presets = PresetsFolder(home);
+    ASSERT_TRUE(MakeFolders(presets + "/Portraits", 0755));
+    std::filesystem::copy_file(kSamplePreset, presets + "/warm-clarity.kvpe");
+    std::filesystem::copy_file(kSamplePreset, presets + "/Portraits/Soft light.kvpe");
+    const std::string direct = Copy(kSamplePhoto, "direct.png");
+    ASSERT_EQ(KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--preset", kSamplePreset, direct}).exitStatus, 0);
+
+    const std::string named[] = {"warm-clarity", "Portraits/Soft light", kSamplePreset};
+    for (size_t i = 0; i < std::size(named); ++i) {
+        const std::string& preset = named[i];
+        SCOPED_TRACE(preset);
+        const std::string image = Copy(kSamplePhoto, "photo " + std::to_string(i) + ".png");
+        const auto [bridge, told] =
+            RunBridgeTold({"S", "PROCESS_IMAGE", "false", image, preset, image}, home.path() + "/stderr.txt");
+        ASSERT_TRUE(bridge.started);
+        EXPECT_EQ(bridge.signal, 0);
+        EXPECT_EQ(bridge.exitStatus, 0) << told;
+        EXPECT_EQ(SessionState(), 3);
+        EXPECT_EQ(SessionString(KvaneSessionPrefs::kPresetName), "") << "the session's preset is handed over once";
+        EXPECT_EQ(ReadFileText(image), ReadFileText(direct)) << "the bridge's result differs from kalvane apply's";
+    }
+}
+
+// A preset kalvane refuses fails the verb before the image is touched, and
+// both say why: kalvane names the file and its problem, the bridge its
+// whole code and what it means.
+TEST_F(KvanePaletteProgram, ABrokenPresetFailsTheRunAndEachProgramSaysWhy)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string presets = PresetsFolder(home);
+    ASSERT_TRUE(MakeFolders(presets, 0755));
+    const std::string broken = presets + "/broken.kvpe";
+    const std::string whole = ReadFileText(kSamplePreset);
+    WriteFileText(broken, whole.substr(0, whole.size() / 2));
+    const std::string image = Copy(kSamplePhoto, "photo.png");
+    const auto [bridge, told] =
+        RunBridgeTold({"S", "PROCESS_IMAGE", "false", image, "broken", image}, home.path() + "/stderr.txt");
+    EXPECT_EQ(bridge.exitStatus, 5) << told; // 1005: kalvane refused its command line
+    EXPECT_NE(told.find("kalvane: the preset file " + broken + " cannot be used: truncated"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("KvanePalette: failed: bad argument or unsupported layout (code 1005); see the event log " +
+                        ZarvelErrors::LogPath()),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(ReadFileText(image), ReadFileText(kSamplePhoto));
+    EXPECT_EQ(SessionState(), 3);
 }
 
 struct WindowedRunCase {

@@ -186,8 +186,9 @@ TEST_F(KvaneAnswers, AnAnswerThatCannotBeWrittenFailsAndWritesNothing)
     KvanePaletteModel& model = KvanePaletteModel::SharedInstance();
     EXPECT_EQ(model.SaveAsXMLFile(), 1016); // no argument record
     KvaneArgList::SharedInstance().SetXMLOutputPath((home.path() + "/no/such/folder/a.xml").c_str());
-    EXPECT_EQ(model.SaveAsXMLFile(), 1002);
-    EXPECT_EQ(model.SavePresetListToXMLFile(), 1002);
+    // An answer path that cannot be written is no want of memory.
+    EXPECT_EQ(model.SaveAsXMLFile(), 1016);
+    EXPECT_EQ(model.SavePresetListToXMLFile(), 1016);
     EXPECT_EQ(FileExists(home.path() + "/no"), 0);
 }
 

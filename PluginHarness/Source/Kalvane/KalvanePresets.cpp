@@ -63,9 +63,7 @@ bool IsLibraryName(const std::string& name)
            IsValidItemName(name.substr(slash + 1));
 }
 
-}  // namespace
-
-std::string ResolveKalvanePreset(const std::string& nameOrFile, std::string& error)
+std::string ResolveName(const std::string& nameOrFile, std::string& error)
 {
     std::error_code failure;
     if (std::filesystem::is_regular_file(nameOrFile, failure))
@@ -84,4 +82,20 @@ std::string ResolveKalvanePreset(const std::string& nameOrFile, std::string& err
     error = "no preset named \"" + nameOrFile + "\" in " + KVPresetLibrary().Folder() +
             "; give its name as the preset list shows it, Category/Name, or the path of its file";
     return {};
+}
+
+}  // namespace
+
+std::string ResolveKalvanePreset(const std::string& nameOrFile, std::string& error)
+{
+    const std::string path = ResolveName(nameOrFile, error);
+    if (path.empty())
+        return path;
+    // A preset that would fail the run is refused before any image is opened.
+    std::string bytes, problem;
+    if (KVPresetLibrary::ReadPresetFile(path, bytes, problem) != 0) {
+        error = "the preset file " + path + " cannot be used: " + problem;
+        return {};
+    }
+    return path;
 }

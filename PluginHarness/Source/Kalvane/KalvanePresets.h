@@ -7,6 +7,7 @@
 // library names it: "Name" (a preset at the top of the folder, else in the
 // first category, in name order, that holds one) or "Category/Name". A
 // name is refused when it could leave its folder (empty, ".", "..", or a
-// part starting with "."). Answers the file's path, or empty with a
-// message in error.
+// part starting with "."). The file must hold a preset that loads.
+// Answers the file's path, or empty with a message in error that names the
+// file and what is wrong with it.
 std::string ResolveKalvanePreset(const std::string& nameOrFile, std::string& error);

@@ -200,4 +200,20 @@ TEST_F(ProcessImageTest, EditWithoutAPresetAnswersTheRunsStatus)
     }
 }
 
+// A failed run tells its status whole, with what it means, never a bare
+// number.
+TEST_F(ProcessImageTest, AFailedRunIsToldWithItsWholeStatusAndItsMeaning)
+{
+    const ImageBuffer original = TestImage(20, 10, 3, 0, 1);
+    const std::string path = WriteImage("failing.tif", original);
+    ProcessImageRequest request = RequestFor(path);
+    request.filterPath = kAutomation; // the test automation's event then reaches no filter
+    const ProcessImageResult result = ProcessImage(request);
+    EXPECT_EQ(result.status, kActionFailed);
+    EXPECT_NE(result.message.find(path + ": the automation plug-in failed: the host refused the request (code 1); "),
+              std::string::npos)
+        << result.message;
+    EXPECT_NE(result.message.find("; the file was not changed"), std::string::npos) << result.message;
+}
+
 }  // namespace

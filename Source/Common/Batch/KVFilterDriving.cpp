@@ -14,6 +14,7 @@
 #include "ZarvelModel.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelPhotoshopUtils.h"
+#include "ZarvelPlist.h"
 #include "ZarvelUtils.h"
 #ifndef KV_APERTURE_BUILD
 #include "KVConduitSession.h"
@@ -30,19 +31,16 @@ constexpr size_t kMaxPluginNameBytes = 256;
 const PSActionDescriptorProcs& D() { return HostActionSuites::Descriptor(); }
 
 // Puts the preset file's bytes under kvpd of the step's descriptor, made
-// when there is none. A file that cannot be read leaves the run without
+// when there is none. A file that cannot be read, or is larger than a
+// property list may be (refused before it is read), leaves the run without
 // preset bytes.
 void PutPresetBytes(PIActionParameters& parameters, const char* presetPath)
 {
-    char* bytes = nullptr;
-    size_t length = 0;
-    if (!LoadFromFile(presetPath, bytes, length)) {
-        ZarvelErrors::LogEntry("DoMainDialog> the preset file %s cannot be read\n", presetPath);
-        return;
-    }
-    const std::unique_ptr<char[]> owned(bytes);
-    if (length > static_cast<size_t>(INT32_MAX)) {
-        ZARVEL_LOG_EVENT(kZarvelBadArgument);
+    ZarvelWholeFile file = ReadWholeFile(presetPath, ZarvelPlist::kMaxBytes);
+    if (file.status != ZarvelWholeFileStatus::kOk) {
+        ZarvelErrors::LogEntry("DoMainDialog> the preset file %s cannot be read%s\n", presetPath,
+                               file.status == ZarvelWholeFileStatus::kTooLarge ? ": it is larger than a preset may be"
+                                                                               : "");
         return;
     }
     if (parameters.descriptor == nullptr)
@@ -50,7 +48,8 @@ void PutPresetBytes(PIActionParameters& parameters, const char* presetPath)
             ZARVEL_LOG_EVENT(status);
             return;
         }
-    if (const SPErr status = D().PutData(parameters.descriptor, keyProSettings, static_cast<int32_t>(length), bytes);
+    if (const SPErr status = D().PutData(parameters.descriptor, keyProSettings, static_cast<int32_t>(file.bytes.size()),
+                                         file.bytes.data());
         status != 0)
         ZARVEL_LOG_EVENT(status);
 }
@@ -99,7 +98,7 @@ int32_t PlayFilter(PIActionParameters& parameters, const SurroundingCaches& cach
     parameters.descriptor = result;
     if (played != 0 && played != kUserCanceledErr)
         ZARVEL_LOG_EVENT(played);
-    return static_cast<int16_t>(played);
+    return played;
 }
 
 // Plays an event on the target layer unless it is a smart object, which
@@ -125,7 +124,10 @@ SPErr RunSuspended(void* data)
 }
 
 // The preset the run applies: the one given, else the step's Path, else
-// the one the bridge names; a preset makes the play silent.
+// the one the bridge names; a preset makes the play silent. The bridge
+// hands its preset over once: the host it started resolved the name the
+// bridge was given (a name, Category/Name or a path) into the file given
+// here, so the bridge's raw name is used only when none was.
 std::string ChoosePreset(const char* presetPath, PIActionParameters& parameters)
 {
     std::string preset = presetPath != nullptr ? presetPath : "";
@@ -138,8 +140,10 @@ std::string ChoosePreset(const char* presetPath, PIActionParameters& parameters)
     if (KvaneConduitUtils::IsAnyConduitRunning()) {
         std::string fromConduit;
         if (GetPresetFromConduit(fromConduit) == 0 && !fromConduit.empty()) {
-            preset = fromConduit;
-            parameters.playInfo = GetConduitPlayMode();
+            if (preset.empty()) {
+                preset = fromConduit;
+                parameters.playInfo = GetConduitPlayMode();
+            }
             KVConduitSession::ClearPresetName();
         }
     }

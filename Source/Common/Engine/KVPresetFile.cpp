@@ -1,7 +1,9 @@
 #include "KVPresetFile.h"
 
 #include <cstdint>
+#include <cstring>
 
+#include "ZarvelFileUtils.h"
 #include "ZarvelPlist.h"
 
 namespace KVPresetFile {
@@ -97,10 +99,66 @@ const CurveField kCurveFields[] = {
 
 #undef KV_FIELD
 
-bool ReadCurve(ZarvelPlistView array, KVCurvePoints& curve)
+const char* KindOf(ZarvelPlistView value)
 {
-    if (!array.isArray() || array.count() % 2 != 0)
+    switch (value.type()) {
+    case ZarvelPlistType::kBool:
+        return "a boolean";
+    case ZarvelPlistType::kInteger:
+        return "an integer";
+    case ZarvelPlistType::kReal:
+        return "a real number";
+    case ZarvelPlistType::kString:
+        return "a string";
+    case ZarvelPlistType::kData:
+        return "data";
+    case ZarvelPlistType::kDate:
+        return "a date";
+    case ZarvelPlistType::kArray:
+        return "an array";
+    case ZarvelPlistType::kDictionary:
+        return "a dictionary";
+    default:
+        return "a value of another kind";
+    }
+}
+
+// Why a key's value was refused, for the user: "K is missing", "K holds a
+// real number, not an integer".
+class Problems {
+public:
+    explicit Problems(std::string* problem) : m_problem(problem) {}
+
+    bool Refuse(const ZarvelPlistView& root, const char* key, const char* wanted) const
+    {
+        if (m_problem != nullptr) {
+            const ZarvelPlistView value = root.item(key);
+            *m_problem = std::string(key) +
+                         (value.isNull() ? " is missing" : std::string(" holds ") + KindOf(value) + ", not " + wanted);
+        }
         return false;
+    }
+    bool Refuse(std::string text) const
+    {
+        if (m_problem != nullptr)
+            *m_problem = std::move(text);
+        return false;
+    }
+
+private:
+    std::string* m_problem;
+};
+
+bool ReadCurve(ZarvelPlistView array, const char* key, KVCurvePoints& curve, const Problems& problems)
+{
+    if (!array.isArray())
+        return problems.Refuse(std::string(key) + " holds " + KindOf(array) + ", not an array of integers");
+    if (array.count() % 2 != 0)
+        return problems.Refuse(std::string(key) + " holds an odd number of values, not input and output pairs");
+    for (size_t i = 0; i < array.count(); ++i)
+        if (array.element(i).type() != ZarvelPlistType::kInteger)
+            return problems.Refuse(std::string(key) + " holds " + KindOf(array.element(i)) + " at " +
+                                   std::to_string(i) + ", not an integer");
     for (size_t i = 0; i < array.count(); i += 2) {
         int64_t input = 0, output = 0;
         if (array.element(i).readInt64(input) != Status::kOk || array.element(i + 1).readInt64(output) != Status::kOk)
@@ -110,32 +168,32 @@ bool ReadCurve(ZarvelPlistView array, KVCurvePoints& curve)
     return true;
 }
 
-bool ReadState(ZarvelPlistView root, ProStateData& state)
+bool ReadState(ZarvelPlistView root, ProStateData& state, const Problems& problems)
 {
     state.ClearAll();
     for (const IntField& f : kIntFields) {
         int64_t value = 0;
         if (root.getInteger(f.key, value) != Status::kOk)
-            return false;
+            return problems.Refuse(root, f.key, "an integer");
         f.field(state) = f.range.clamp(value);
     }
     for (const BoolField& f : kBoolFields)
         if (root.getBool(f.key, f.field(state)) != Status::kOk)
-            return false;
+            return problems.Refuse(root, f.key, "a boolean (true or false)");
     bool autoCast = true;
     const Status castStatus = root.getBool(kAutoCastRemoval.key, autoCast);
     if (castStatus != Status::kOk && castStatus != Status::kMissing)
-        return false;
+        return problems.Refuse(root, kAutoCastRemoval.key, "a boolean (true or false)");
     kAutoCastRemoval.field(state) = autoCast;
     for (const ByteField& f : kByteFields) {
         int64_t value = 0;
         if (root.getInteger(f.key, value) != Status::kOk)
-            return false;
+            return problems.Refuse(root, f.key, "an integer");
         f.field(state) = static_cast<uint8_t>(f.range.clamp(static_cast<uint8_t>(value & 0xFF)));
     }
     for (const CurveField& f : kCurveFields) {
         const ZarvelPlistView curve = root.item(f.key);
-        if (!curve.isNull() && !ReadCurve(curve, f.field(state)))
+        if (!curve.isNull() && !ReadCurve(curve, f.key, f.field(state), problems))
             return false;
     }
     return true;
@@ -146,9 +204,13 @@ bool Put(ZarvelPlist& dictionary, const char* key, ZarvelPlist&& value)
     return dictionary.set(key, std::move(value)) == Status::kOk;
 }
 
-bool ParseDictionary(std::string_view bytes, ZarvelPlist& root)
+bool ParseDictionary(std::string_view bytes, ZarvelPlist& root, std::string* problem = nullptr)
 {
-    return ZarvelPlist::FromXml(bytes, root) == Status::kOk && root.isDictionary();
+    if (ZarvelPlist::FromXml(bytes, root, problem) != Status::kOk)
+        return false;
+    if (root.isDictionary())
+        return true;
+    return Problems(problem).Refuse(std::string("its root holds ") + KindOf(root) + ", not a dictionary of settings");
 }
 
 } // namespace
@@ -186,14 +248,44 @@ int Save(const ProStateData& state, const std::string* author, const std::string
     return 0;
 }
 
-int Load(std::string_view bytes, ProStateData& target)
+int Load(std::string_view bytes, ProStateData& target, std::string* problem)
 {
     ZarvelPlist root;
     ProStateData loaded;
-    if (!ParseDictionary(bytes, root) || !ReadState(root, loaded))
+    if (!ParseDictionary(bytes, root, problem) || !ReadState(root, loaded, Problems(problem)))
         return kMalformed;
     target = std::move(loaded);
     return 0;
+}
+
+int ReadBytes(const std::string& path, std::string& bytes, std::string* problem)
+{
+    ZarvelWholeFile file = ReadWholeFile(path, ZarvelPlist::kMaxBytes);
+    const Problems problems(problem);
+    switch (file.status) {
+    case ZarvelWholeFileStatus::kOk:
+        bytes = std::move(file.bytes);
+        return 0;
+    case ZarvelWholeFileStatus::kNoFile:
+        problems.Refuse("it does not exist");
+        break;
+    case ZarvelWholeFileStatus::kNotRegular:
+        problems.Refuse("it is not a regular file");
+        break;
+    case ZarvelWholeFileStatus::kTooSmall:
+    case ZarvelWholeFileStatus::kTooLarge:
+        problems.Refuse("it is larger than " + std::to_string(ZarvelPlist::kMaxBytes >> 20) +
+                        " MB, far more than a preset holds");
+        break;
+    case ZarvelWholeFileStatus::kNoMemory:
+        problems.Refuse("there is not enough memory to read it");
+        break;
+    case ZarvelWholeFileStatus::kOpenFailed:
+    case ZarvelWholeFileStatus::kReadFailed:
+        problems.Refuse(std::string("it cannot be read: ") + std::strerror(file.error));
+        break;
+    }
+    return kMalformed;
 }
 
 int GetMetadata(std::string_view bytes, std::string& author, std::string& description)

@@ -27,8 +27,15 @@ constexpr const char* kDescriptionKey = "description";
 [[nodiscard]] int Save(const ProStateData& state, const std::string* author, const std::string* description,
                        std::string& xml);
 
-// Parses preset bytes into target; 0, or kMalformed with target unchanged.
-[[nodiscard]] int Load(std::string_view bytes, ProStateData& target);
+// Parses preset bytes into target; 0, or kMalformed with target unchanged
+// and, when problem is given, what is wrong in a user's words ("truncated
+// ...", "kToneBrightnessKey is missing", "kToneContrastKey holds a real
+// number, not an integer").
+[[nodiscard]] int Load(std::string_view bytes, ProStateData& target, std::string* problem = nullptr);
+
+// Reads a preset file's bytes, refusing a file larger than a property list
+// may be before reading it; 0, or kMalformed with what is wrong in problem.
+[[nodiscard]] int ReadBytes(const std::string& path, std::string& bytes, std::string* problem = nullptr);
 
 // Copies "author" and "description" into the strings (a missing key leaves
 // its string as it was); kMalformed when the bytes are not a dictionary or a

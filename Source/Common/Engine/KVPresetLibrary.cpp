@@ -20,15 +20,10 @@ namespace {
 
 constexpr const char* kDotExtension = ".kvpe";
 
-bool ReadWholeFile(const std::string& path, std::string& out)
+// A preset file's bytes, read with the property-list size cap.
+bool ReadPresetBytes(const std::string& path, std::string& out)
 {
-    char* raw = nullptr;
-    size_t size = 0;
-    if (path.empty() || !LoadFromFile(path, raw, size))
-        return false;
-    const std::unique_ptr<char[]> bytes(raw);
-    out.assign(bytes.get(), size);
-    return true;
+    return !path.empty() && KVPresetFile::ReadBytes(path, out) == 0;
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b)
@@ -187,12 +182,24 @@ int KVPresetLibrary::SavePreset(KVPresetCategory* category, const std::string& n
 int KVPresetLibrary::LoadPreset(const std::string& path, ProStateData& target)
 {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes))
+    if (!ReadPresetBytes(path, bytes))
         return KVPresetFile::kMalformed;
     const int status = KVPresetFile::Load(bytes, target);
     if (status != 0)
         Alert(kPresetErrorAlert);
     return status;
+}
+
+int KVPresetLibrary::ReadPresetFile(const std::string& path, std::string& bytes, std::string& problem)
+{
+    std::string read;
+    ProStateData scratch;
+    if (const int status = KVPresetFile::ReadBytes(path, read, &problem); status != 0)
+        return status;
+    if (const int status = KVPresetFile::Load(read, scratch, &problem); status != 0)
+        return status;
+    bytes = std::move(read);
+    return 0;
 }
 
 int KVPresetLibrary::LoadPreset(const KVPresetCategory* category, const std::string& name, ProStateData& target)
@@ -207,7 +214,7 @@ int KVPresetLibrary::GetMetadata(const KVPresetCategory* category, const std::st
                                  std::string& description) const
 {
     std::string bytes;
-    if (!ReadWholeFile(PresetPath(category, name), bytes))
+    if (!ReadPresetBytes(PresetPath(category, name), bytes))
         return 0;
     return KVPresetFile::GetMetadata(bytes, author, description);
 }
@@ -264,13 +271,13 @@ int KVPresetLibrary::MovePreset(KVPresetCategory* from, const std::string& name,
         return EINVAL;
     }
     std::string bytes;
-    if (ReadWholeFile(source, bytes)) {
+    if (ReadPresetBytes(source, bytes)) {
         if (KVPresetFile::Load(bytes, current) != 0) {
             Alert(kPresetErrorAlert);
         } else if (source != target) {
             // The old file goes only once the new one is safely on disk.
             std::string written;
-            if (!SaveToFile(target, bytes.data(), bytes.size()) || !ReadWholeFile(target, written) ||
+            if (!SaveToFile(target, bytes.data(), bytes.size()) || !ReadPresetBytes(target, written) ||
                 written != bytes) {
                 ZarvelUtils::beep();
                 return EIO;
@@ -306,7 +313,7 @@ int KVPresetLibrary::SaveLastUsedPreset(const ProStateData& current)
     (void)CreateFolder(folder);
     for (int n = kLastUsedCount - 1; n >= 1; --n) {
         std::string bytes;
-        if (ReadWholeFile(LastUsedPath(n), bytes))
+        if (ReadPresetBytes(LastUsedPath(n), bytes))
             (void)SaveToFile(LastUsedPath(n + 1), bytes.data(), bytes.size());
     }
     const std::string author;

@@ -38,10 +38,30 @@ void WriteWhole(int fd, const char* text, size_t length)
     }
 }
 
+// The private log folder, made when missing; its mode is set only when it
+// is new, since the umask may have narrowed it.
+void MakeLogFolder()
+{
+    const std::string folder = ZarvelErrors::LogFolderPath();
+    MakeFolders(SpecialFolderPath(kZarvelLogsFolder), kLogFolderMode);
+    if (mkdir(folder.c_str(), kLogFolderMode) == 0)
+        chmod(folder.c_str(), kLogFolderMode);
+}
+
+int OpenLog(int flags)
+{
+    return open(ZarvelErrors::LogPath().c_str(), flags | O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLogFileMode);
+}
+
 void AppendText(const char* text, size_t length)
 {
-    const std::string path = ZarvelErrors::LogPath();
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kLogFileMode);
+    // The first entry on a fresh account makes the folder: the log is where
+    // every failure message sends the user.
+    int fd = OpenLog(O_APPEND);
+    if (fd < 0 && errno == ENOENT) {
+        MakeLogFolder();
+        fd = OpenLog(O_APPEND);
+    }
     if (fd < 0)
         return;
     WriteWhole(fd, text, length);
@@ -64,11 +84,8 @@ long ZarvelErrors::ErrorLogSize()
 
 void ZarvelErrors::ClearErrorLog()
 {
-    const std::string folder = LogFolderPath();
-    MakeFolders(SpecialFolderPath(kZarvelLogsFolder), kLogFolderMode);
-    if (mkdir(folder.c_str(), kLogFolderMode) == 0)
-        chmod(folder.c_str(), kLogFolderMode);  // the umask may have narrowed it
-    const int fd = open(LogPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kLogFileMode);
+    MakeLogFolder();
+    const int fd = OpenLog(O_TRUNC);
     if (fd >= 0)
         close(fd);
 }

@@ -71,7 +71,8 @@ std::string KvanePresetListAnswerText(const KvanePresetListAnswer& answer)
 
 int KvaneWriteAnswerFile(const std::string& path, const std::string& text)
 {
+    // SaveToFile logs why the file could not be written.
     if (path.empty() || !SaveToFile(path, text.data(), text.size()))
-        return ZARVEL_LOGGED(kZarvelOutOfMemory);
+        return ZARVEL_LOGGED(kZarvelMissingFile);
     return 0;
 }

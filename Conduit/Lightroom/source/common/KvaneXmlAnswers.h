@@ -39,6 +39,6 @@ struct KvanePresetListAnswer {
 std::string KvaneSettingsAnswerText(const KvaneSettingsAnswer& answer);
 std::string KvanePresetListAnswerText(const KvanePresetListAnswer& answer);
 
-// Writes a text to the answer file: 0, or 1002 (logged) when the file
+// Writes a text to the answer file: 0, or 1016 (logged) when the file
 // cannot be written.
 [[nodiscard]] int KvaneWriteAnswerFile(const std::string& path, const std::string& text);

@@ -61,6 +61,10 @@ public:
     // does not parse. target is changed only on 0.
     [[nodiscard]] int LoadPreset(const std::string& path, ProStateData& target);
     [[nodiscard]] int LoadPreset(const KVPresetCategory* category, const std::string& name, ProStateData& target);
+    // The bytes of a preset file that loads, read with the cap of a property
+    // list: 0, or -1 with what is wrong in problem, in a user's words ("it
+    // does not exist", "truncated ...", "kToneBrightnessKey is missing").
+    [[nodiscard]] static int ReadPresetFile(const std::string& path, std::string& bytes, std::string& problem);
     // 0 with the strings unchanged when the file cannot be read.
     [[nodiscard]] int GetMetadata(const KVPresetCategory* category, const std::string& name, std::string& author,
                                   std::string& description) const;

@@ -1,6 +1,7 @@
 #include "KVPresetFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <random>
@@ -94,54 +95,136 @@ TEST(KVPresetFile, BytesAreWrittenAsSignedEightBitNumbers)
 struct ReadCase {
     const char* name;
     std::string (*damage)(const std::string&);
-    bool loads;
+    const char* problem; // what the refusal says; null when the file loads
 };
 
+// Every refusal says what is wrong, in the terms of the file.
 TEST(KVPresetFile, TypedReadRules)
 {
     const ReadCase cases[] = {
-        {"untouched", [](const std::string& x) { return x; }, true},
-        {"missing required int", [](const std::string& x) { return WithoutKey(x, "kToneContrastKey"); }, false},
-        {"missing required flag", [](const std::string& x) { return WithoutKey(x, "kDetailEnableDSSkinKey"); }, false},
-        {"missing byte", [](const std::string& x) { return WithoutKey(x, "kEpiblendHueKey"); }, false},
-        {"missing auto cast", [](const std::string& x) { return WithoutKey(x, "kColorAutoCastRemovalKey"); }, true},
-        {"real for an int",
-         [](const std::string& x) { return WithValue(x, "kToneBrightnessKey", "<real>3.0</real>"); }, false},
-        {"int for a flag", [](const std::string& x) { return WithValue(x, "kToneEnableDREKey", "<integer>1</integer>"); },
-         false},
+        {"untouched", [](const std::string& x) { return x; }, nullptr},
+        {"missing required int", [](const std::string& x) { return WithoutKey(x, "kToneContrastKey"); },
+         "kToneContrastKey is missing"},
+        {"missing required flag", [](const std::string& x) { return WithoutKey(x, "kDetailEnableDSSkinKey"); },
+         "kDetailEnableDSSkinKey is missing"},
+        {"missing byte", [](const std::string& x) { return WithoutKey(x, "kEpiblendHueKey"); },
+         "kEpiblendHueKey is missing"},
+        {"missing auto cast", [](const std::string& x) { return WithoutKey(x, "kColorAutoCastRemovalKey"); }, nullptr},
+        {"real for an int", [](const std::string& x) { return WithValue(x, "kToneBrightnessKey", "<real>3.0</real>"); },
+         "kToneBrightnessKey holds a real number, not an integer"},
+        {"int for a flag",
+         [](const std::string& x) { return WithValue(x, "kToneEnableDREKey", "<integer>1</integer>"); },
+         "kToneEnableDREKey holds an integer, not a boolean"},
         {"string for a flag",
-         [](const std::string& x) { return WithValue(x, "kColorEnableAMCKey", "<string>true</string>"); }, false},
+         [](const std::string& x) { return WithValue(x, "kColorEnableAMCKey", "<string>true</string>"); },
+         "kColorEnableAMCKey holds a string, not a boolean"},
         {"odd curve",
          [](const std::string& x) {
              return WithValue(x, "kColorGreenCurveKey", "<array><integer>1</integer></array>");
          },
-         false},
-        {"empty curve", [](const std::string& x) { return WithValue(x, "kColorGreenCurveKey", "<array/>"); }, true},
+         "kColorGreenCurveKey holds an odd number of values"},
+        {"empty curve", [](const std::string& x) { return WithValue(x, "kColorGreenCurveKey", "<array/>"); }, nullptr},
         {"curve of reals",
          [](const std::string& x) {
              return WithValue(x, "kColorGreenCurveKey", "<array><real>1</real><real>2</real></array>");
          },
-         false},
+         "kColorGreenCurveKey holds a real number at 0, not an integer"},
         {"curve not an array",
-         [](const std::string& x) { return WithValue(x, "kColorGreenCurveKey", "<integer>4</integer>"); }, false},
-        {"not a dictionary", [](const std::string&) { return std::string("<plist><array/></plist>"); }, false},
-        {"not xml", [](const std::string&) { return std::string("hello"); }, false},
-        {"truncated", [](const std::string& x) { return x.substr(0, x.size() / 2); }, false},
-        {"empty", [](const std::string&) { return std::string(); }, false},
+         [](const std::string& x) { return WithValue(x, "kColorGreenCurveKey", "<integer>4</integer>"); },
+         "kColorGreenCurveKey holds an integer, not an array"},
+        {"not a dictionary", [](const std::string&) { return std::string("<plist><array/></plist>"); },
+         "its root holds an array, not a dictionary"},
+        {"not xml", [](const std::string&) { return std::string("hello"); }, "not an XML property list"},
+        {"truncated", [](const std::string& x) { return x.substr(0, x.size() / 2); }, "truncated"},
+        {"empty", [](const std::string&) { return std::string(); }, "empty"},
+        // The parser reads these as 0 or -1; they are refused instead.
+        {"not a number",
+         [](const std::string& x) { return WithValue(x, "kToneBrightnessKey", "<integer>nan</integer>"); },
+         "the integer \"nan\" under kToneBrightnessKey is not a whole number of 64 bits"},
+        {"trailing letters",
+         [](const std::string& x) { return WithValue(x, "kToneContrastKey", "<integer>12abc</integer>"); },
+         "the integer \"12abc\" under kToneContrastKey is not a whole number of 64 bits"},
+        {"empty integer", [](const std::string& x) { return WithValue(x, "kToneContrastKey", "<integer></integer>"); },
+         "the integer \"\" under kToneContrastKey is not a whole number of 64 bits"},
+        {"past 64 bits",
+         [](const std::string& x) {
+             return WithValue(x, "kToneContrastKey", "<integer>99999999999999999999</integer>");
+         },
+         "the integer \"99999999999999999999\" under kToneContrastKey is not a whole number of 64 bits"},
+        {"past signed 64 bits",
+         [](const std::string& x) {
+             return WithValue(x, "kColorRedAmountKey", "<integer>18446744073709551615</integer>");
+         },
+         "the integer \"18446744073709551615\" under kColorRedAmountKey is not a whole number of 64 bits"},
+        {"below signed 64 bits",
+         [](const std::string& x) {
+             return WithValue(x, "kColorRedAmountKey", "<integer>-9223372036854775809</integer>");
+         },
+         "is not a whole number of 64 bits"},
+        {"the smallest 64-bit integer",
+         [](const std::string& x) {
+             return WithValue(x, "kColorRedAmountKey", "<integer>-9223372036854775808</integer>");
+         },
+         nullptr},
+        {"spaces around an integer",
+         [](const std::string& x) { return WithValue(x, "kColorRedAmountKey", "<integer> 7 </integer>"); }, nullptr},
     };
     const std::string good = SavedXml(Sample());
     for (const ReadCase& c : cases) {
         ProStateData target;
         target.mToneData.mBrightness = 77;
         const ProStateData before = target;
-        const int result = KVPresetFile::Load(c.damage(good), target);
-        if (c.loads) {
-            EXPECT_EQ(result, 0) << c.name;
+        std::string problem;
+        const int result = KVPresetFile::Load(c.damage(good), target, &problem);
+        if (c.problem == nullptr) {
+            EXPECT_EQ(result, 0) << c.name << ": " << problem;
         } else {
             EXPECT_EQ(result, KVPresetFile::kMalformed) << c.name;
             EXPECT_EQ(target, before) << c.name << ": a failed load changed the settings";
+            EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
         }
     }
+}
+
+// A preset file is refused before it is read when it is larger than a
+// property list may be (a sparse file costs nothing to make), and its
+// reading says what is wrong.
+TEST(KVPresetFile, FilesAreReadWithTheSizeCap)
+{
+    const ScopedTestHome home;
+    const std::string path = home.path() + "/huge.kvpe";
+    WriteFileText(path, SavedXml(Sample()));
+    std::string bytes, problem;
+    ASSERT_EQ(KVPresetFile::ReadBytes(path, bytes), 0);
+    ProStateData loaded;
+    EXPECT_EQ(KVPresetFile::Load(bytes, loaded), 0);
+    ASSERT_EQ(truncate(path.c_str(), off_t{1} << 30), 0);
+    bytes = "untouched";
+    EXPECT_EQ(KVPresetFile::ReadBytes(path, bytes, &problem), KVPresetFile::kMalformed);
+    EXPECT_EQ(bytes, "untouched");
+    EXPECT_NE(problem.find("larger than 64 MB"), std::string::npos) << problem;
+    EXPECT_EQ(KVPresetFile::ReadBytes(home.path() + "/absent.kvpe", bytes, &problem), KVPresetFile::kMalformed);
+    EXPECT_EQ(problem, "it does not exist");
+    EXPECT_EQ(KVPresetFile::ReadBytes(home.path(), bytes, &problem), KVPresetFile::kMalformed);
+    EXPECT_EQ(problem, "it is not a regular file");
+}
+
+// A preset nested far beyond any real one (175,000 arrays: the parser's
+// tree would overflow the stack when freed) is refused before it is parsed.
+TEST(KVPresetFile, DeepNestingIsRefusedBeforeParsing)
+{
+    constexpr size_t kLevels = 175000;
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>kColorRedCurveKey</key>";
+    xml.reserve(xml.size() + kLevels * 15 + 32);
+    for (size_t i = 0; i < kLevels; ++i)
+        xml += "<array>";
+    for (size_t i = 0; i < kLevels; ++i)
+        xml += "</array>";
+    xml += "</dict></plist>";
+    ProStateData loaded;
+    std::string problem;
+    EXPECT_EQ(KVPresetFile::Load(xml, loaded, &problem), KVPresetFile::kMalformed);
+    EXPECT_NE(problem.find("nested deeper than 64 levels"), std::string::npos) << problem;
 }
 
 TEST(KVPresetFile, MissingAutoCastMeansOnAndEmptyCurveMeansNone)

@@ -35,8 +35,9 @@ enum class ZarvelPlistStatus {
     kInvalidArgument, // a key or text holding NUL, a value holding nothing
     kNoFile,          // the file does not exist
     kReadFailed,      // the file exists and cannot be read
-    kCorrupt,         // the bytes are not an XML property list
+    kCorrupt,         // the bytes are not an XML property list, are cut short, or hold a malformed integer
     kTooLarge,        // the file or the text is larger than a property list may be
+    kTooDeep,         // arrays and dictionaries nested deeper than a property list may be
     kWriteFailed,
 };
 
@@ -99,8 +100,10 @@ protected:
 
 class ZARVEL_EXPORT ZarvelPlist : public ZarvelPlistView {
 public:
-    // Files and texts larger than this are refused before they are parsed.
+    // Files and texts larger than this, or nested deeper, are refused
+    // before they are parsed.
     static constexpr size_t kMaxBytes = 64u << 20;
+    static constexpr size_t kMaxDepth = 64;
 
     ZarvelPlist() = default;  // holds nothing
     ~ZarvelPlist();
@@ -133,12 +136,18 @@ public:
     [[nodiscard]] ZarvelPlistStatus append(ZarvelPlist&& value);
 
     // Parses an XML property list. On failure out is left as it was and
-    // kCorrupt or kTooLarge is returned, with a log line.
-    [[nodiscard]] static ZarvelPlistStatus FromXml(std::string_view xml, ZarvelPlist& out);
-    // Reads and parses a whole file: kNoFile when it does not exist (not
-    // logged); other failures are logged with the path.
+    // kCorrupt, kTooLarge or kTooDeep is returned, with a log line; problem,
+    // when given, receives what is wrong in a user's words ("truncated ...",
+    // "the integer \"nan\" under kTone... is not a whole number of 64 bits").
+    // An <integer> that is not a whole number of 64 bits is corrupt, never
+    // read as 0 or -1.
+    [[nodiscard]] static ZarvelPlistStatus FromXml(std::string_view xml, ZarvelPlist& out,
+                                                   std::string* problem = nullptr);
+    // Reads and parses a whole file, refusing a larger one before reading:
+    // kNoFile when it does not exist (not logged); other failures are logged
+    // with the path and described in problem as FromXml does.
     [[nodiscard]] static ZarvelPlistStatus ReadFile(const std::string& path, ZarvelPlist& out,
-                                                    size_t maxBytes = kMaxBytes);
+                                                    size_t maxBytes = kMaxBytes, std::string* problem = nullptr);
 
 private:
     explicit ZarvelPlist(plist_t root) : ZarvelPlistView(root) {}
