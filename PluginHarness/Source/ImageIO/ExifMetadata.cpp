@@ -24,12 +24,60 @@ constexpr uint16_t kImageTags[] = {
 constexpr uint16_t kExifPointer = 34665;
 constexpr uint16_t kGpsPointer = 34853;
 
+// Tags whose values are offsets into the block they came from.
+constexpr uint16_t kPointerTags[] = {kExifPointer, kGpsPointer, 40965, 37500};
+
+template <size_t N>
+bool Holds(const uint16_t (&tags)[N], uint16_t tag)
+{
+    return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+}
+
+// The thumbnail's directory or that of another image in the block.
+bool OtherImage(const std::string& group)
+{
+    return group == "Thumbnail" || group.rfind("SubImage", 0) == 0 || (group.rfind("Image", 0) == 0 && group != "Image");
+}
+
 bool Carried(const Exiv2::Exifdatum& datum)
 {
     const std::string group = datum.groupName();
-    if (group == "Thumbnail" || group.rfind("SubImage", 0) == 0 || (group.rfind("Image", 0) == 0 && group != "Image"))
+    if (OtherImage(group))
         return false;
-    return group != "Image" || std::find(std::begin(kImageTags), std::end(kImageTags), datum.tag()) == std::end(kImageTags);
+    return group != "Image" || !Holds(kImageTags, datum.tag());
+}
+
+bool KnownIn(const char* group, uint16_t tag)
+{
+    for (const Exiv2::TagInfo* info = Exiv2::ExifTags::tagList(group); info && info->tag_ != 0xFFFF; ++info)
+        if (info->tag_ == tag)
+            return true;
+    return false;
+}
+
+// The tags that travel. Some older cameras keep the photograph's own tags
+// (date taken, exposure, ISO) in the thumbnail's directory, where other
+// readers find them; a TIFF file has no such directory, so they move to
+// where the tag belongs (the EXIF directory when it is one of its tags,
+// else the first), unless the tag is there already.
+Exiv2::ExifData CarriedData(const Exiv2::ExifData& data)
+{
+    Exiv2::ExifData carried;
+    for (const Exiv2::Exifdatum& datum : data)
+        if (Carried(datum))
+            carried.add(datum);
+    for (const Exiv2::Exifdatum& datum : data) {
+        const uint16_t tag = datum.tag();
+        if (!OtherImage(datum.groupName()) || Holds(kImageTags, tag) || Holds(kPointerTags, tag))
+            continue;
+        const char* home = KnownIn("Photo", tag) ? "Photo" : KnownIn("Image", tag) ? "Image" : nullptr;
+        if (!home)
+            continue;
+        const Exiv2::ExifKey key(tag, home);
+        if (carried.findKey(key) == carried.end())
+            carried.add(key, &datum.value());
+    }
+    return carried;
 }
 
 // exiv2 reports what it skips through one process-wide handler: the
@@ -59,10 +107,7 @@ private:
 
 std::vector<uint8_t> Encoded(const Exiv2::ExifData& data, Exiv2::ByteOrder order)
 {
-    Exiv2::ExifData carried;
-    for (const Exiv2::Exifdatum& datum : data)
-        if (Carried(datum))
-            carried.add(datum);
+    Exiv2::ExifData carried = CarriedData(data);
     if (carried.empty())
         return {};
     Exiv2::Blob blob;
@@ -130,10 +175,9 @@ std::vector<ImageProperties::TiffTag> FirstDirectoryTags(std::span<const uint8_t
         Exiv2::ExifParser::decode(data, block.data(), static_cast<uint32_t>(block.size()));
         const Exiv2::ByteOrder native =
             std::endian::native == std::endian::little ? Exiv2::littleEndian : Exiv2::bigEndian;
-        for (const Exiv2::Exifdatum& datum : data) {
+        for (const Exiv2::Exifdatum& datum : CarriedData(data)) {
             // The pointers to the EXIF and GPS directories are the writer's own.
-            if (datum.groupName() != "Image" || !Carried(datum) || datum.tag() == kExifPointer ||
-                datum.tag() == kGpsPointer)
+            if (datum.groupName() != "Image" || Holds(kPointerTags, datum.tag()))
                 continue;
             ImageProperties::TiffTag tag;
             tag.tag = datum.tag();
@@ -159,9 +203,8 @@ ImageStatus IntoTiff(const std::string& path, std::span<const uint8_t> block)
         Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path);
         image->readMetadata();
         Exiv2::ExifData& into = image->exifData();
-        for (const Exiv2::Exifdatum& datum : data)
-            if (Carried(datum))
-                into[datum.key()] = datum.value();
+        for (const Exiv2::Exifdatum& datum : CarriedData(data))
+            into[datum.key()] = datum.value();
         image->writeMetadata();
     } catch (const std::exception& error) {
         return {ImageStatus::kNotWritten, std::string("the EXIF data cannot be written: ") + error.what()};

@@ -14,7 +14,10 @@
 // resource 1058 hold: a TIFF structure whose first directory holds make,
 // model and orientation and points to the EXIF and GPS directories. A TIFF
 // file holds the same tags in its own first directory, so its reader and
-// writer move them between the file and that block.
+// writer move them between the file and that block. Tags of the
+// photograph that a block keeps in its thumbnail's directory move to the
+// first or the EXIF directory whenever the block is written anew or into a
+// TIFF file.
 namespace ExifMetadata {
 
 // The block as it can travel: byte for byte when every directory reads;

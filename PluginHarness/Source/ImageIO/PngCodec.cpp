@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "PngRawProfile.h"
+
 namespace PngCodec {
 namespace {
 
@@ -79,9 +81,10 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length)
 struct Reader {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    png_infop end = nullptr;  // the chunks after the image data
     ErrorText error;
     MemoryStream stream;
-    ~Reader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
+    ~Reader() { png_destroy_read_struct(&png, info ? &info : nullptr, end ? &end : nullptr); }
 };
 
 bool ReadInfo(Reader& r)
@@ -113,7 +116,7 @@ int ReadRows(Reader& r, ImageRowTarget& target, int32_t height)
         png_read_row(r.png, row, nullptr);
         target.RowDone(y);
     }
-    png_read_end(r.png, nullptr);
+    png_read_end(r.png, r.end);
     return 0;
 }
 
@@ -122,8 +125,43 @@ int ReadInterlaced(Reader& r, std::vector<png_bytep>& rows)
     if (setjmp(png_jmpbuf(r.png)))
         return -1;
     png_read_image(r.png, rows.data());
-    png_read_end(r.png, nullptr);
+    png_read_end(r.png, r.end);
     return 0;
+}
+
+// The camera data of an eXIf chunk, unless an earlier chunk gave it.
+void ReadExif(png_structp png, png_infop info, ImageProperties& properties)
+{
+    png_uint_32 length = 0;
+    png_bytep exif = nullptr;
+    if (properties.exif.empty() && png_get_eXIf_1(png, info, &length, &exif) && exif)
+        properties.exif.assign(exif, exif + length);
+}
+
+// The camera data of a text chunk in the older hexadecimal form: true when
+// the text held it; the block then travels as the EXIF data (written back
+// as an eXIf chunk), not as the text.
+bool ReadRawProfile(const png_text& text, ImageProperties& properties)
+{
+    if (!text.key || !text.text || !PngRawProfile::IsExifKeyword(text.key))
+        return false;
+    std::vector<uint8_t> block = PngRawProfile::ExifBlock(text.text);
+    if (block.empty())
+        return false;
+    if (properties.exif.empty())
+        properties.exif = std::move(block);
+    return true;
+}
+
+// The camera data of the chunks after the image data (some writers put it
+// there), read once the rows are.
+void ReadEndProperties(const Reader& r, ImageProperties& properties)
+{
+    ReadExif(r.png, r.end, properties);
+    png_textp texts = nullptr;
+    const int textCount = png_get_text(r.png, r.end, &texts, nullptr);
+    for (int i = 0; i < textCount; ++i)
+        ReadRawProfile(texts[i], properties);
 }
 
 void ReadProperties(Reader& r, ImageProperties& properties)
@@ -138,10 +176,7 @@ void ReadProperties(Reader& r, ImageProperties& properties)
         const std::string text = name ? name : "";
         properties.pngChunks.push_back({kICCName, std::vector<uint8_t>(text.begin(), text.end())});
     }
-    png_uint_32 exifLength = 0;
-    png_bytep exif = nullptr;
-    if (png_get_eXIf_1(r.png, r.info, &exifLength, &exif) && exif)
-        properties.exif.assign(exif, exif + exifLength);
+    ReadExif(r.png, r.info, properties);
     png_uint_32 xPerMetre = 0;
     png_uint_32 yPerMetre = 0;
     int unit = 0;
@@ -169,6 +204,8 @@ void ReadProperties(Reader& r, ImageProperties& properties)
     png_textp texts = nullptr;
     const int textCount = png_get_text(r.png, r.info, &texts, nullptr);
     for (int i = 0; i < textCount; ++i) {
+        if (ReadRawProfile(texts[i], properties))
+            continue;
         std::vector<uint8_t> bytes(texts[i].key, texts[i].key + std::strlen(texts[i].key));
         bytes.push_back(0);
         if (texts[i].text)
@@ -284,7 +321,8 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     r.stream.bytes = file;
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r.error, OnError, OnWarning);
     r.info = r.png ? png_create_info_struct(r.png) : nullptr;
-    if (!r.png || !r.info)
+    r.end = r.png ? png_create_info_struct(r.png) : nullptr;
+    if (!r.png || !r.info || !r.end)
         return {ImageStatus::kTooLarge, "out of memory while opening the PNG file"};
     if (const std::string damage = CheckChunks(file); !damage.empty())
         return {ImageStatus::kDamaged, "the PNG file is damaged: " + damage};
@@ -308,7 +346,10 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
         const int read = ReadRows(r, target, layout.height);
         if (read > 0)
             return ImageStatus::Cancelled();
-        return read < 0 ? Damaged(r) : ImageStatus::Ok();
+        if (read < 0)
+            return Damaged(r);
+        ReadEndProperties(r, properties);
+        return ImageStatus::Ok();
     }
     // Interlaced rows come in passes, so they are put together first.
     std::vector<uint8_t> image(static_cast<size_t>(layout.RowBytes() * layout.height));
@@ -317,6 +358,7 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
         rows[y] = image.data() + layout.RowBytes() * y;
     if (ReadInterlaced(r, rows) < 0)
         return Damaged(r);
+    ReadEndProperties(r, properties);
     for (int32_t y = 0; y < layout.height; ++y) {
         uint8_t* row = target.Row(y);
         if (!row)

@@ -17,6 +17,7 @@
 #include "KalvanePresets.h"
 #include "ProStateData.h"
 #include "ScopedTestHome.h"
+#include "support/CameraData.h"
 #include "support/ImageFileFixtures.h"
 #include "support/KalvaneRuns.h"
 #include "support/TemporaryFolder.h"
@@ -26,11 +27,6 @@ namespace {
 const std::string kProgram = KV_KALVANE_PROGRAM;
 
 using CommandRun = KalvaneRun;
-
-bool HaveTool(const char* tool)
-{
-    return RunCommand(std::string("command -v ") + tool).status == 0;
-}
 
 // The lines of a tool's report that contain one of the words.
 std::string LinesWith(const std::string& report, std::initializer_list<const char*> words)
@@ -114,22 +110,6 @@ TEST_F(KalvaneProgram, AnOutputOfUnknownKindIsRefused)
     EXPECT_NE(run.output.find(folder + "/photo.xyz: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(".tif, .tiff, .jpg, .jpeg, .png, .psd or .psb"), std::string::npos) << run.output;
     EXPECT_EQ(access((folder + "/photo.xyz").c_str(), F_OK), -1);
-}
-
-// The camera data as exiftool reads it from each file (one line a file, in
-// order): make, model, orientation, date taken, exposure, f-number, ISO,
-// focal length, GPS position, and any warning.
-std::vector<std::string> CameraData(const std::vector<std::string>& files)
-{
-    std::string command = "exiftool -T -n -Make -Model -Orientation -DateTimeOriginal -ExposureTime -FNumber -ISO "
-                          "-FocalLength -GPSLatitude -GPSLongitude -Warning";
-    for (const std::string& file : files)
-        command += " '" + file + "'";
-    std::istringstream in(RunCommand(command).output);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 std::string ImageOf(ImageFormat format, const std::string& path)
