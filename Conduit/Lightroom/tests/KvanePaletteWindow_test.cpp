@@ -250,7 +250,8 @@ TEST_F(KvanePaletteWindow, ALaterCopysRequestBringsThePaletteToTheFront)
         other.setWindowTitle("another program's window");
         other.show();
         other.activateWindow();
-        QTest::qWait(300);
+        // A busy machine may take a while to move the focus.
+        (void)QTest::qWaitFor([&] { return other.isActiveWindow(); }, 5000);
         activeBefore = window->isActiveWindow();
         raise(SIGUSR1); // as a later copy asks
         activeAfter = QTest::qWaitFor([&] { return window->isActiveWindow(); }, 2000);
