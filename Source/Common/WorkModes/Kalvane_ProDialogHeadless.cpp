@@ -47,6 +47,12 @@ int Kalvane_ProDialogHeadless::popMenuWithItems(const std::vector<std::string>& 
     return choice;
 }
 
+void Kalvane_ProDialogHeadless::initColorReadout(ColorQuery colorAt)
+{
+    Record(colorAt ? "readout ready" : "readout without colours");
+    m_readoutColors = std::move(colorAt);
+}
+
 void Kalvane_ProDialogHeadless::showColorReadout(bool show)
 {
     m_readoutShown = show;

@@ -1,8 +1,13 @@
 #include "KVDropperDialogController.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <sstream>
@@ -54,6 +59,13 @@ KVDropperDialogController::KVDropperDialogController(QWidget* over, const std::s
     m_panel->setWindowFlags(m_panel->windowFlags() | Qt::WindowDoesNotAcceptFocus);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setFocusPolicy(Qt::NoFocus);
+    // Whole columns: the values' padding reads as spacing.
+    if (auto* label = m_panel->findChild<QLabel*>("_pixelInfoLabel")) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSizeF(std::min(fixed.pointSizeF(), label->font().pointSizeF()));
+        label->setFont(fixed);
+        label->setTextFormat(Qt::PlainText);
+    }
     m_closeWatcher = std::make_unique<CloseWatcher>(*this);
     m_panel->installEventFilter(m_closeWatcher.get());
 }
@@ -85,9 +97,33 @@ int KVDropperDialogController::Init()
         if (in >> x >> y >> width >> height && width > 0 && height > 0) {
             m_panel->setGeometry(x, y, width, height);
             KVConstrainToScreen(*m_panel);
+            m_restored = true;
         }
     }
     return 0;
+}
+
+void KVDropperDialogController::PlaceBeside(const QWidget& window)
+{
+    if (!m_panel || m_restored)
+        return;
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    constexpr int kGap = 8;
+    const QRect area = screen->availableGeometry();
+    const QRect beside = window.frameGeometry();
+    const QSize size = m_panel->frameGeometry().size();
+    int x = beside.right() + 1 + kGap;
+    if (x + size.width() - 1 > area.right())
+        x = beside.left() - kGap - size.width();
+    if (x < area.left())
+        x = std::min(beside.right(), area.right()) - kGap - size.width() + 1;
+    // Below the window's title and menu bar.
+    int y = beside.top() + 2 * kGap + (window.geometry().top() - beside.top());
+    x = std::clamp(x, area.left(), std::max(area.left(), area.right() - size.width() + 1));
+    y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() - size.height() + 1));
+    m_panel->move(x, y);
 }
 
 void KVDropperDialogController::Show()

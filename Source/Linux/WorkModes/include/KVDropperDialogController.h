@@ -29,6 +29,10 @@ public:
 
     // Restores the frame, once; 0.
     int Init();
+    // Without a frame of an earlier run: beside the window (right of it,
+    // else left of it, else over its right edge), top-aligned with it, the
+    // whole panel inside the screen's available area.
+    void PlaceBeside(const QWidget& window);
     void SetColorSource(ColorSource source) { m_source = std::move(source); }
     void SetEventHandler(ZarvelMessageHandler* handler) { m_handler = handler; }
     void Show();
@@ -47,4 +51,5 @@ private:
     ColorSource m_source;
     ZarvelMessageHandler* m_handler = nullptr;
     bool m_initialised = false;
+    bool m_restored = false;
 };
