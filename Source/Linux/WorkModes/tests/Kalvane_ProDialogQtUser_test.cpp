@@ -107,6 +107,7 @@ protected:
         controller.reset();
         model = std::make_unique<KVProDialogModel>();
         EXPECT_EQ(model->Init(width, height, 1 << 3), 0);
+        model->mSkinLibrary.SetLibraryLocation(KV_FILTER_RESOURCES);
         model->SetOriginalImage(image.get());
         EXPECT_EQ(model->SetSurroundingLayers(nullptr, nullptr), 0);
         model->mCurrentPreviewData = ProStateData{};

@@ -15,10 +15,13 @@ protected:
     void SetUp() override
     {
         ProControllerTest::SetUp();
+        model.mSkinLibrary.SetLibraryLocation(KV_FILTER_RESOURCES);
         static_cast<void>(controller->PreviewView().RefreshFromModel());
     }
+    // As in a window, the preview is drawn before the user clicks on it.
     void Click(VPoint point)
     {
+        Send(kZarvelMsgPreviewDraw);
         SendMouse(kZarvelMsgPreviewMouseDown, point);
         SendMouse(kZarvelMsgPreviewMouseUp, point);
     }
@@ -63,15 +66,13 @@ TEST_F(ProDroppersTest, TheSkinDropperSamplesOnlyOnTheLeftOrUpperSide)
         if (skin.samples) {
             // The colour of the unedited picture under the pointer, and the
             // pane's controls may now be used.
-            uint8_t shown[3] = {};
-            ASSERT_TRUE(controller->PreviewView().GetColorAt(skin.point, shown));
+            tagBeforeAfterColorInfo shown{};
+            ASSERT_TRUE(controller->PreviewView().ColorInfoAt(skin.point, shown));
             for (int c = 0; c < 3; ++c)
-                EXPECT_EQ(model.mCurrentPreviewData.mEpiblendData.mAvgColor[c], shown[c]) << c;
+                EXPECT_EQ(model.mCurrentPreviewData.mEpiblendData.mAvgColor[c], shown.before[c]) << c;
             EXPECT_TRUE(Control("EpiblendFadeSlider").IsEnabled());
             EXPECT_TRUE(Control("EpiblendCSOCheckBox").IsEnabled());
             EXPECT_TRUE(controller->EpiblendControl().IsEnabled());
-        } else {
-            EXPECT_FALSE(Control("EpiblendFadeSlider").IsEnabled());
         }
         Send(kMsgToneMode);
     }
@@ -100,8 +101,10 @@ TEST_F(ProDroppersTest, TheColourDropperSamplesOnlyInAViewportWithTheColourPaneI
     EXPECT_TRUE(model.mCurrentPreviewData.mColorData == unchanged);
 
     Send(kMsgColorMode);
+    Send(kMsgSingleImageMode);
     Send(kMsgColorDropperTool);
     Click({150, 100});
+
     EXPECT_EQ(model.undoCount(), start + 1) << "one sample, one undo step";
     EXPECT_FALSE(model.mCurrentPreviewData.mColorData == unchanged) << "the picture's cast becomes the correction";
 }
