@@ -161,6 +161,9 @@ int KVProDialogController::RenderAndWrite()
     progress.clock = m_host.clock;
     const bool ready = m_bReady;
     m_bReady = false;
+    // The render needs no GL, but it lets go of the layers' textures;
+    // they go here, on the thread that owns their context.
+    m_previewView.ReleaseTextures();
     // The window closes after the write: nothing reads the unedited pixels
     // after this render.
     const int renderStatus =

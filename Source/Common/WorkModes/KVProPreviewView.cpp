@@ -12,6 +12,7 @@
 #include "ZarvelGLScopes.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
@@ -76,6 +77,16 @@ void KVProPreviewView::ReleaseRenderer()
 {
     MakeCurrent();
     (void)m_renderer.Dispose();
+}
+
+void KVProPreviewView::ReleaseTextures()
+{
+    if (!MakeCurrent())
+        return;
+    for (int id : {KVProRenderer::kLayerAbove, KVProRenderer::kLayerBelow, KVProRenderer::kLayerBefore,
+                   KVProRenderer::kLayerAfter})
+        if (ZarvelTexLayer* layer = m_renderer.FindLayer(id))
+            (void)layer->RemoveAllResidentImageTile();
 }
 
 void KVProPreviewView::DrawOneSide(const ZarvelScene& scene, int filter, bool after)

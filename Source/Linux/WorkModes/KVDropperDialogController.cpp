@@ -103,7 +103,7 @@ int KVDropperDialogController::Init()
     return 0;
 }
 
-void KVDropperDialogController::PlaceBeside(const QWidget& window)
+void KVDropperDialogController::PlaceBeside(const QWidget& window, const QWidget* area)
 {
     if (!m_panel || m_restored)
         return;
@@ -111,18 +111,23 @@ void KVDropperDialogController::PlaceBeside(const QWidget& window)
     if (screen == nullptr)
         return;
     constexpr int kGap = 8;
-    const QRect area = screen->availableGeometry();
+    const QRect available = screen->availableGeometry();
     const QRect beside = window.frameGeometry();
     const QSize size = m_panel->frameGeometry().size();
-    int x = beside.right() + 1 + kGap;
-    if (x + size.width() - 1 > area.right())
-        x = beside.left() - kGap - size.width();
-    if (x < area.left())
-        x = std::min(beside.right(), area.right()) - kGap - size.width() + 1;
     // Below the window's title and menu bar.
-    int y = beside.top() + 2 * kGap + (window.geometry().top() - beside.top());
-    x = std::clamp(x, area.left(), std::max(area.left(), area.right() - size.width() + 1));
-    y = std::clamp(y, area.top(), std::max(area.top(), area.bottom() - size.height() + 1));
+    int y = window.geometry().top() + 2 * kGap;
+    int x = beside.right() + 1 + kGap;
+    if (x + size.width() - 1 > available.right())
+        x = beside.left() - kGap - size.width();
+    if (x < available.left()) {
+        // No room beside the window: over the top right of the area given
+        // (the preview), which keeps the window's controls in sight.
+        const QRect over = area != nullptr ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : beside;
+        x = over.right() - kGap - size.width() + 1;
+        y = over.top() + kGap;
+    }
+    x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width() + 1));
+    y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() - size.height() + 1));
     m_panel->move(x, y);
 }
 

@@ -593,7 +593,7 @@ void Kalvane_ProDialogQt::MakeColorReadout()
         return m_readoutColors ? m_readoutColors(local, rgb) : false;
     });
     (void)m_readout->Init();
-    m_readout->PlaceBeside(*m_window);
+    m_readout->PlaceBeside(*m_window, m_previewControl);
 }
 
 void Kalvane_ProDialogQt::showColorReadout(bool show)
