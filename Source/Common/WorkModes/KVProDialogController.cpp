@@ -148,7 +148,7 @@ int KVProDialogController::RenderAndWrite()
 {
     ZarvelPSImageCache* original = nullptr;
     if (const int status = m_model->GetOriginalImage(original); status != 0)
-        return status;  // logged by the model
+        return status; // logged by the model
     ZarvelPSImageCache* rendered = nullptr;
     // A long render shows the progress window with its text; the render
     // runs beside the waiting main thread, so no message may reach the
@@ -166,8 +166,8 @@ int KVProDialogController::RenderAndWrite()
     m_previewView.ReleaseTextures();
     // The window closes after the write: nothing reads the unedited pixels
     // after this render.
-    const int renderStatus =
-        progress.Run([this, &rendered] { return m_previewView.ReadImage(rendered, KVProRenderer::UneditedUse::kLastUse); });
+    const int renderStatus = progress.Run(
+        [this, &rendered] { return m_previewView.ReadImage(rendered, KVProRenderer::UneditedUse::kLastUse); });
     m_bReady = ready;
     // The window is hidden and closes after the write: the preview's layers
     // go before the host makes room for the rendered image.

@@ -2,17 +2,18 @@
 // resizing and the navigator.
 #include <cmath>
 
+#include "KVPreviewPointer.h"
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
-#include "KVPreviewPointer.h"
 #include "ZarvelControl.h"
 
 namespace {
 
-constexpr KVProDialogController::OutletChoice kZoomStopButtons[] = {{KVProDialogController::kZoomStopFit, "FitButton"},
-                                               {KVProDialogController::kZoomStopActual, "OneToOneButton"},
-                                               {KVProDialogController::kZoomStopHalf, "TwoToOneButton"},
-                                               {KVProDialogController::kZoomStopQuarter, "FourToOneButton"}};
+constexpr KVProDialogController::OutletChoice kZoomStopButtons[] = {
+    {KVProDialogController::kZoomStopFit, "FitButton"},
+    {KVProDialogController::kZoomStopActual, "OneToOneButton"},
+    {KVProDialogController::kZoomStopHalf, "TwoToOneButton"},
+    {KVProDialogController::kZoomStopQuarter, "FourToOneButton"}};
 
 } // namespace
 

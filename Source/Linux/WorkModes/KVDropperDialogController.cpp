@@ -13,12 +13,12 @@
 #include <sstream>
 #include <string>
 
-#include "KVSkinnedUiLoader.h"
 #include "KVInterfaceFile.h"
-#include "KVQtControlImages.h"
-#include "Kalvane_LmHUDWindow.h"
 #include "KVPreferences.h"
 #include "KVProMessages.h"
+#include "KVQtControlImages.h"
+#include "KVSkinnedUiLoader.h"
+#include "Kalvane_LmHUDWindow.h"
 #include "ZVWPainters.h"
 #include "ZVWUiLoader.h"
 #include "ZVWViews.h"
@@ -143,7 +143,10 @@ void KVDropperDialogController::Hide()
         m_panel->hide();
 }
 
-bool KVDropperDialogController::IsVisible() const { return m_panel && m_panel->isVisible(); }
+bool KVDropperDialogController::IsVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
 
 void KVDropperDialogController::UpdateViewFromDropperAt(VPoint local)
 {

@@ -39,7 +39,7 @@ TEST(PreviewControlSizing, ThePreviewFillsMostOfTheAreaAndKeepsClearOfTheControl
             SCOPED_TRACE(std::string(sizing.name) + " in " + std::to_string(bounds.width) + " x " +
                          std::to_string(bounds.height));
             FakeOwnerHandledView view(bounds);
-            FakeFramedView inner({0, 0, 600, 500});  // the interface file's size
+            FakeFramedView inner({0, 0, 600, 500}); // the interface file's size
             std::unique_ptr<KVPreviewControl> control = sizing.make();
             control->SetContainingView(&view);
             control->SetInnerPreviewView(&inner);

@@ -163,7 +163,7 @@ private:
     void OnBatch();
 
     std::unique_ptr<QDialog> m_window;
-    QObject* m_events = nullptr;  // the window's, owned by it
+    QObject* m_events = nullptr; // the window's, owned by it
     ZVWCollapsiblePanesView* m_panes = nullptr;
     ZVWCollapsibleView* m_navigator = nullptr;
     ZVWCollapsibleView* m_paneViews[kPaneCount] = {};

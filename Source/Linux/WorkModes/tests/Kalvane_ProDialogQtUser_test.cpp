@@ -85,8 +85,8 @@ void ExpectInsideTheScreen(QWidget& widget, const char* what)
 {
     const QRect area = widget.screen()->availableGeometry();
     const QRect shown(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    EXPECT_TRUE(area.contains(shown)) << what << " at " << shown.x() << "," << shown.y() << " " << shown.width()
-                                      << "x" << shown.height();
+    EXPECT_TRUE(area.contains(shown)) << what << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                      << shown.height();
 }
 
 class ProWindowAsAUser : public ::testing::Test {

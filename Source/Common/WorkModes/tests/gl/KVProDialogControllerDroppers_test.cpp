@@ -35,7 +35,7 @@ protected:
 struct SkinDropperCase {
     const char* name;
     int viewModeMessage;
-    VPoint point;  // v, h in the 400 x 300 pane
+    VPoint point; // v, h in the 400 x 300 pane
     bool samples;
 };
 
@@ -87,7 +87,7 @@ TEST_F(ProDroppersTest, TheColourDropperSamplesOnlyInAViewportWithTheColourPaneI
     const ProColorData unchanged = model.mCurrentPreviewData.mColorData;
     const size_t start = model.undoCount();
 
-    const VPoint gap{150, 200};  // the strip between the two viewports
+    const VPoint gap{150, 200}; // the strip between the two viewports
     ASSERT_FALSE(InAViewport(gap));
     Click(gap);
     EXPECT_EQ(model.undoCount(), start) << "outside every viewport";
@@ -150,7 +150,7 @@ struct DecalCase {
     const char* name;
     int viewModeMessage;
     VPoint point;
-    int side;  // -1 none, 0 after, 1 before
+    int side; // -1 none, 0 after, 1 before
 };
 
 // A press of the select tool on a title box opens that side's snapshot
