@@ -42,7 +42,7 @@ constexpr int kShadeBottomAlpha = 53;
 // Caps: a rounded metal pill across a strip's end, lit a little before the
 // middle of its length.
 constexpr int kCapLength = 30;
-constexpr int kCapThickness = 12;
+constexpr int kCapThickness = 6;
 constexpr double kCapCornerRadius = 3.5;
 constexpr QRgb kCapEdge = qRgb(60, 60, 60);
 constexpr QRgb kCapNearEnd = qRgb(205, 205, 210);

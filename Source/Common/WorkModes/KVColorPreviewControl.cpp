@@ -20,7 +20,8 @@ int RoundedInt(double value)
 
 } // namespace
 
-KVColorPreviewControl::KVColorPreviewControl()
+// The dots lie on the rim: the preview keeps 50 points off each side.
+KVColorPreviewControl::KVColorPreviewControl() : KVPreviewControl({0.0, 0.0, 100.0, 100.0})
 {
     m_colorMap.SetMaxValue(30.0, kMapRadius);
 }
@@ -75,9 +76,9 @@ void KVColorPreviewControl::MoveInnerPreviewView()
 {
     if (m_innerPreviewView == nullptr)
         return;
-    const KVRect bounds = ContainingBounds();
+    const KVRect preview = PreviewArea();
     const KVRect inner = m_innerPreviewView->Frame();
-    const KVRect area{bounds.x, bounds.y, bounds.width - 100.0 - inner.width, bounds.height - 100.0 - inner.height};
+    const KVRect area{preview.x, preview.y, preview.width - inner.width, preview.height - inner.height};
     const KVPoint setting = SettingPoint();
     const double nx = std::round((50.0 + setting.x) * (area.width / 100.0));
     const double ny = std::round((50.0 + setting.y) * (area.height / 100.0));

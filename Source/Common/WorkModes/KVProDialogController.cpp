@@ -6,6 +6,7 @@
 #include "HostQueryActions.h"
 #include "KVPresetListView.h"
 #include "KVProDialogModel.h"
+#include "KVWorkWithProgress.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
@@ -147,11 +148,27 @@ int KVProDialogController::RenderAndWrite()
 {
     ZarvelPSImageCache* original = nullptr;
     if (const int status = m_model->GetOriginalImage(original); status != 0)
-        return status;  // logged by the model
+        return status; // logged by the model
     ZarvelPSImageCache* rendered = nullptr;
+    // A long render shows the progress window with its text; the render
+    // runs beside the waiting main thread, so no message may reach the
+    // model or the views meanwhile.
+    KVWorkWithProgress progress;
+    progress.silent = m_host.Silent();
+    if (m_host.showProgress)
+        progress.showProgress = [this] { m_host.showProgress("STR_PROCESSING"); };
+    progress.hideProgress = m_host.hideProgress;
+    progress.clock = m_host.clock;
+    const bool ready = m_bReady;
+    m_bReady = false;
+    // The render needs no GL, but it lets go of the layers' textures;
+    // they go here, on the thread that owns their context.
+    m_previewView.ReleaseTextures();
     // The window closes after the write: nothing reads the unedited pixels
     // after this render.
-    const int renderStatus = m_previewView.ReadImage(rendered, KVProRenderer::UneditedUse::kLastUse);
+    const int renderStatus = progress.Run(
+        [this, &rendered] { return m_previewView.ReadImage(rendered, KVProRenderer::UneditedUse::kLastUse); });
+    m_bReady = ready;
     // The window is hidden and closes after the write: the preview's layers
     // go before the host makes room for the rendered image.
     m_previewView.ReleaseRenderer();

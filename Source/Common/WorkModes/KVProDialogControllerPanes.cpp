@@ -148,8 +148,10 @@ void KVProDialogController::RefreshPreviewControls()
     KVPreviewControl* control = PreviewControlOf(pane);
     if (Kalvane_OwnerHandledView* view = m_window->previewControlView())
         view->setViewOwner(control);
-    if (control != nullptr)
+    if (control != nullptr) {
+        static_cast<void>(control->SizeInnerPreviewView());
         control->Update();
+    }
     const bool known = pane >= kPaneTone && pane <= kPaneDetail;
     if (ZarvelControl* label = Outlet("InstructionsLabel"))
         label->SetText(known ? KVLocalized(kInstructionKeys[pane]) : std::string());

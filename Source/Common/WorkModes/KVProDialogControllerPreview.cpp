@@ -240,7 +240,8 @@ bool KVProDialogController::isValidPortForEpiblendDropper(VPoint point)
     case kViewModeSideBySideVert:
         return viewport == ZarvelPreviewView::kViewportTop;
     case kViewModeSplitVert:
-        return point.v > m_previewView.GetPaneHeight() / 2;
+        // The upper half, which shows the before side (y runs down here).
+        return point.v <= m_previewView.GetPaneHeight() / 2;
     default:
         return false;
     }
@@ -263,6 +264,8 @@ bool KVProDialogController::PointInPreview(VPoint point) const
 
 void KVProDialogController::OnMainDialogShown()
 {
+    m_window->initColorReadout(
+        [this](VPoint local, uint8_t rgb[3]) { return m_previewView.ColorAt(local, rgb); });
     UpdateNavROI();
     UpdateNavInfoAndDropper(kNoPointer);
     const VPoint point = m_window->currentPreviewMouse();

@@ -2,17 +2,18 @@
 // resizing and the navigator.
 #include <cmath>
 
+#include "KVPreviewPointer.h"
 #include "KVProDialogController.h"
 #include "KVProDialogModel.h"
-#include "KVPreviewPointer.h"
 #include "ZarvelControl.h"
 
 namespace {
 
-constexpr KVProDialogController::OutletChoice kZoomStopButtons[] = {{KVProDialogController::kZoomStopFit, "FitButton"},
-                                               {KVProDialogController::kZoomStopActual, "OneToOneButton"},
-                                               {KVProDialogController::kZoomStopHalf, "TwoToOneButton"},
-                                               {KVProDialogController::kZoomStopQuarter, "FourToOneButton"}};
+constexpr KVProDialogController::OutletChoice kZoomStopButtons[] = {
+    {KVProDialogController::kZoomStopFit, "FitButton"},
+    {KVProDialogController::kZoomStopActual, "OneToOneButton"},
+    {KVProDialogController::kZoomStopHalf, "TwoToOneButton"},
+    {KVProDialogController::kZoomStopQuarter, "FourToOneButton"}};
 
 } // namespace
 
@@ -108,8 +109,15 @@ void KVProDialogController::RefreshZoomStop()
     ShowChosen(kZoomStopButtons, m_model->m_zoomStop);
 }
 
+// Sent for the preview-control view and for the preview itself: the
+// preview is sized from the area around it and placed by the front
+// control's values before its viewports are laid out again.
 void KVProDialogController::OnPreviewSizeChanged()
 {
+    if (KVPreviewControl* control = PreviewControlOf(m_model->mActivePane)) {
+        static_cast<void>(control->SizeInnerPreviewView());
+        control->MoveInnerPreviewView();
+    }
     RefreshZoomStop();
     m_previewView.OnSize();
     UpdateNavROI();

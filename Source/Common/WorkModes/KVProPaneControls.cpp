@@ -73,8 +73,9 @@ const KVProSliderRow kSliderRows[] = {
     {kPaneDetail, kMsgDetailSharpenSlider, kMsgDetailSharpenText, "DetailSharpenSlider", "DetailSharpenTextBox",
      300, 0, 1, 0, 300, kFinal, &M::setDetailSharpen,
      [](const ProStateData& s) { return int{Detail(s).mSharpeningAmount}; }, false, true},
-    // Reduce noise: its controls are never shown, its messages still come.
-    {kPaneDetail, kMsgDetailNoiseSlider, kMsgDetailNoiseText, nullptr, nullptr,
+    // Reduce noise: shown like the others, so its slider and field show the
+    // value the preview's arrow keys and drags set.
+    {kPaneDetail, kMsgDetailNoiseSlider, kMsgDetailNoiseText, "DetailReduceSlider", "DetailReduceTextBox",
      100, 0, 1, 0, 100, kFinal, &M::setDetailNoise,
      [](const ProStateData& s) { return int{Detail(s).mReduceNoiseAmount}; }, false, true},
 };

@@ -12,6 +12,7 @@
 #include "ZarvelGLScopes.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelTexLayer.h"
 
 namespace {
 
@@ -76,6 +77,16 @@ void KVProPreviewView::ReleaseRenderer()
 {
     MakeCurrent();
     (void)m_renderer.Dispose();
+}
+
+void KVProPreviewView::ReleaseTextures()
+{
+    if (!MakeCurrent())
+        return;
+    for (int id : {KVProRenderer::kLayerAbove, KVProRenderer::kLayerBelow, KVProRenderer::kLayerBefore,
+                   KVProRenderer::kLayerAfter})
+        if (ZarvelTexLayer* layer = m_renderer.FindLayer(id))
+            (void)layer->RemoveAllResidentImageTile();
 }
 
 void KVProPreviewView::DrawOneSide(const ZarvelScene& scene, int filter, bool after)
@@ -301,9 +312,16 @@ bool KVProPreviewView::SampleSceneAt(VPoint local, ZarvelScene& sample, VPoint& 
         return false;
     VPoint imagePoint = viewportLocal;
     LocalToImagePoint(&imagePoint);
-    const ZarvelScene pixel(m_hScaleFactor * m_magnification, m_vScaleFactor * m_magnification,
-                            static_cast<float>(imagePoint.h), static_cast<float>(imagePoint.v), 1.0f, 1.0f);
-    return ZarvelScene::intersect(pixel, m_imageScene, sample);
+    // Judged in the image's own pixels: below 100 % a one-pixel scene often
+    // covers no whole shown pixel, and the scenes' own overlap test would
+    // then refuse most points of the picture.
+    const ZarvelScene& image = m_imageScene;
+    if (imagePoint.h < image.m_left || imagePoint.v < image.m_top || imagePoint.h >= image.m_left + image.m_width ||
+        imagePoint.v >= image.m_top + image.m_height)
+        return false;
+    sample = ZarvelScene(m_hScaleFactor * m_magnification, m_vScaleFactor * m_magnification,
+                         static_cast<float>(imagePoint.h), static_cast<float>(imagePoint.v), 1.0f, 1.0f);
+    return true;
 }
 
 bool KVProPreviewView::ShowsAfterSide(int viewport, VPoint local) const

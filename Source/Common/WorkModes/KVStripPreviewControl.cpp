@@ -87,13 +87,9 @@ void KVStripPreviewControl::SetupControlValueFromPosition(const KVPoint& point)
     m_valueChanged = true;
 }
 
-KVRect KVStripPreviewControl::MovementAreaForPreviewView(double left, double bottom) const
+KVRect KVStripPreviewControl::MovementAreaForPreviewView() const
 {
-    KVRect area;
-    if (m_containingView != nullptr) {
-        const KVRect bounds = m_containingView->Bounds();
-        area = {bounds.x + left, bounds.y + bottom, bounds.width - left, bounds.height - bottom};
-    }
+    KVRect area = PreviewArea();
     if (m_innerPreviewView != nullptr) {
         const KVRect inner = m_innerPreviewView->Frame();
         area.width -= inner.width;

@@ -40,11 +40,18 @@ int Kalvane_ProDialogHeadless::popMenuWithItems(const std::vector<std::string>& 
     }
     // Only an enabled item that is not a separator can be chosen.
     const bool choosable = choice >= 0 && choice < static_cast<int>(titles.size()) &&
-                           !titles[static_cast<size_t>(choice)].empty() && m_menuFlags[static_cast<size_t>(choice)] != 0;
+                           !titles[static_cast<size_t>(choice)].empty() &&
+                           m_menuFlags[static_cast<size_t>(choice)] != 0;
     if (!choosable)
         return -1;
     static_cast<void>(Post({kMsgPopupMenuItem, choice, 0.0}));
     return choice;
+}
+
+void Kalvane_ProDialogHeadless::initColorReadout(ColorQuery colorAt)
+{
+    Record(colorAt ? "readout ready" : "readout without colours");
+    m_readoutColors = std::move(colorAt);
 }
 
 void Kalvane_ProDialogHeadless::showColorReadout(bool show)

@@ -1,19 +1,24 @@
 #include "KVDropperDialogController.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <sstream>
 #include <string>
 
-#include "KVSkinnedUiLoader.h"
 #include "KVInterfaceFile.h"
-#include "KVQtControlImages.h"
-#include "Kalvane_LmHUDWindow.h"
 #include "KVPreferences.h"
 #include "KVProMessages.h"
+#include "KVQtControlImages.h"
+#include "KVSkinnedUiLoader.h"
+#include "Kalvane_LmHUDWindow.h"
 #include "ZVWPainters.h"
 #include "ZVWUiLoader.h"
 #include "ZVWViews.h"
@@ -54,6 +59,13 @@ KVDropperDialogController::KVDropperDialogController(QWidget* over, const std::s
     m_panel->setWindowFlags(m_panel->windowFlags() | Qt::WindowDoesNotAcceptFocus);
     m_panel->setAttribute(Qt::WA_ShowWithoutActivating);
     m_panel->setFocusPolicy(Qt::NoFocus);
+    // Whole columns: the values' padding reads as spacing.
+    if (auto* label = m_panel->findChild<QLabel*>("_pixelInfoLabel")) {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setPointSizeF(std::min(fixed.pointSizeF(), label->font().pointSizeF()));
+        label->setFont(fixed);
+        label->setTextFormat(Qt::PlainText);
+    }
     m_closeWatcher = std::make_unique<CloseWatcher>(*this);
     m_panel->installEventFilter(m_closeWatcher.get());
 }
@@ -85,9 +97,38 @@ int KVDropperDialogController::Init()
         if (in >> x >> y >> width >> height && width > 0 && height > 0) {
             m_panel->setGeometry(x, y, width, height);
             KVConstrainToScreen(*m_panel);
+            m_restored = true;
         }
     }
     return 0;
+}
+
+void KVDropperDialogController::PlaceBeside(const QWidget& window, const QWidget* area)
+{
+    if (!m_panel || m_restored)
+        return;
+    const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    constexpr int kGap = 8;
+    const QRect available = screen->availableGeometry();
+    const QRect beside = window.frameGeometry();
+    const QSize size = m_panel->frameGeometry().size();
+    // Below the window's title and menu bar.
+    int y = window.geometry().top() + 2 * kGap;
+    int x = beside.right() + 1 + kGap;
+    if (x + size.width() - 1 > available.right())
+        x = beside.left() - kGap - size.width();
+    if (x < available.left()) {
+        // No room beside the window: over the top right of the area given
+        // (the preview), which keeps the window's controls in sight.
+        const QRect over = area != nullptr ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : beside;
+        x = over.right() - kGap - size.width() + 1;
+        y = over.top() + kGap;
+    }
+    x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width() + 1));
+    y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() - size.height() + 1));
+    m_panel->move(x, y);
 }
 
 void KVDropperDialogController::Show()
@@ -102,7 +143,10 @@ void KVDropperDialogController::Hide()
         m_panel->hide();
 }
 
-bool KVDropperDialogController::IsVisible() const { return m_panel && m_panel->isVisible(); }
+bool KVDropperDialogController::IsVisible() const
+{
+    return m_panel && m_panel->isVisible();
+}
 
 void KVDropperDialogController::UpdateViewFromDropperAt(VPoint local)
 {

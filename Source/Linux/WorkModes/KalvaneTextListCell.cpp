@@ -2,10 +2,14 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 void KalvaneTextListCell::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     painter->save();
+    // Nothing of a row reaches into the next one.
+    painter->setClipRect(option.rect);
     painter->fillRect(option.rect, selected ? QColor(kHighlightGrey, kHighlightGrey, kHighlightGrey)
                                             : option.palette.color(QPalette::Base));
     const QRectF textRect = QRectF(option.rect).adjusted(m_margin, 0, 0, 0);
@@ -16,11 +20,18 @@ void KalvaneTextListCell::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!selected) {
         // The shadow lies 2 to the right and 2 down.
         painter->setPen(Qt::black);
-        painter->drawText(textRect.translated(2, 2), flags, text);
+        painter->drawText(textRect.translated(kShadowOffset, kShadowOffset), flags, text);
         painter->setPen(QColor(kTextGrey, kTextGrey, kTextGrey));
     } else {
         painter->setPen(Qt::black);
     }
     painter->drawText(textRect, flags, text);
     painter->restore();
+}
+
+QSize KalvaneTextListCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 2 * kShadowOffset + 2));
+    return size;
 }

@@ -5,7 +5,7 @@
 
 #include "KalvaneTextListCell.h"
 
-Kalvane_ListView::Kalvane_ListView(QWidget* parent) : QTreeView(parent)
+Kalvane_ListView::Kalvane_ListView(QWidget* parent) : ZVWAutoSizeHierListView(parent)
 {
     // The rows' light text and shadows are made for a dark list.
     QPalette dark = palette();
@@ -13,6 +13,8 @@ Kalvane_ListView::Kalvane_ListView(QWidget* parent) : QTreeView(parent)
     setPalette(dark);
     setHeaderHidden(true);
     setItemDelegate(new KalvaneTextListCell(this));
+    // Every row as high as the cell draws it: rows never overlap.
+    setUniformRowHeights(true);
     setDragEnabled(true);
     setAcceptDrops(false);
     setDragDropMode(QAbstractItemView::DragOnly);
@@ -22,7 +24,7 @@ Kalvane_ListView::Kalvane_ListView(QWidget* parent) : QTreeView(parent)
 
 void Kalvane_ListView::mouseMoveEvent(QMouseEvent* event)
 {
-    QTreeView::mouseMoveEvent(event);
+    ZVWAutoSizeHierListView::mouseMoveEvent(event);
     const QPointF point = event->position();
     const QSize visible = viewport()->size();
     const bool inside =

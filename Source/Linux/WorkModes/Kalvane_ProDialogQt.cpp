@@ -11,12 +11,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "KVDropperDialogController.h"
@@ -44,6 +43,7 @@
 #include "ZarvelMessageHandler.h"
 #include "ZarvelQtNavView.h"
 #include "ZarvelQtPreviewView.h"
+#include "ZarvelViewMessages.h"
 
 namespace {
 
@@ -81,6 +81,36 @@ QWidget* LoadFile(const char* name, const std::string& picturesFolder = {})
     KVProUiLoader loader(picturesFolder);
     return loader.LoadFile(KVWorkModesResource(QString(name) + ".ui"));
 }
+
+// Window-side events: the window becoming the active (main) one and the
+// preview-control view changing size become messages (after the latter the
+// preview is sized and laid out again); a watched pane changing height
+// restacks the panes.
+class KVProWindowEvents final : public QObject {
+public:
+    KVProWindowEvents(QObject* parent, QWidget* previewControl, std::function<long(int)> post,
+                      std::function<void()> restack)
+        : QObject(parent), m_previewControl(previewControl), m_post(std::move(post)), m_restack(std::move(restack))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowActivate && watched == parent())
+            m_post(kMsgWindowBecameMain);
+        else if (event->type() == QEvent::Resize && watched == m_previewControl)
+            m_post(kZarvelMsgPreviewReshape);
+        else if (event->type() == QEvent::Resize && watched != parent())
+            m_restack();
+        return false;
+    }
+
+private:
+    QWidget* m_previewControl;
+    std::function<long(int)> m_post;
+    std::function<void()> m_restack;
+};
 
 template <typename View>
 View* Find(QWidget& root, const char* name)
@@ -162,6 +192,11 @@ bool Kalvane_ProDialogQt::Build()
         return false;
     }
     m_previewFrame = std::make_unique<KVQtFramedWidget>(m_previewView);
+    m_events = new KVProWindowEvents(
+        m_window.get(), m_previewControl, [this](int message) { return Post(message); },
+        [this] { SetupControlPanes(m_selectedMode); });
+    m_window->installEventFilter(m_events);
+    m_previewControl->installEventFilter(m_events);
     m_baseTitle = root.windowTitle().toStdString();
     m_previewView->setFocus();
 
@@ -257,6 +292,12 @@ void Kalvane_ProDialogQt::BuildPanes()
         m_presetList = std::make_unique<KVQtPresetList>(nullptr);
     }
     if (auto* margin = Find<ZVWView>(*m_panes, "_presetsBottomMarginView")) {
+        // The list sizes itself to its rows; the pane's foot with its
+        // buttons follows it, and the panes restack.
+        if (ZVWCollapsibleView* presets = m_paneViews[kPresets]) {
+            presets->SetBottomView(margin);
+            presets->installEventFilter(m_events);
+        }
         margin->AddPainter(ZVWMakePainter<ZVWFrameRectPainter>(GreyOfLevel(142)));
         margin->AddPainter(std::make_shared<ZVWLinePainter>(GreyOfLevel(142), QPointF(26, 1), QPointF(26, 24)));
         margin->AddPainter(std::make_shared<ZVWLinePainter>(GreyOfLevel(142), QPointF(52, 1), QPointF(52, 24)));
@@ -535,6 +576,26 @@ void Kalvane_ProDialogQt::StoreFrameAndPaneStates()
     (void)preferences.synchronize();
 }
 
+void Kalvane_ProDialogQt::initColorReadout(ColorQuery colorAt)
+{
+    m_readoutColors = std::move(colorAt);
+    MakeColorReadout();
+}
+
+void Kalvane_ProDialogQt::MakeColorReadout()
+{
+    if (m_readout)
+        return;
+    m_readout = std::make_unique<KVDropperDialogController>(m_window.get(), m_picturesFolder);
+    // The preview's own colours, never the drawn screen: off the image the
+    // query answers false and the swatch stays black.
+    m_readout->SetColorSource([this](VPoint local, uint8_t rgb[3]) {
+        return m_readoutColors ? m_readoutColors(local, rgb) : false;
+    });
+    (void)m_readout->Init();
+    m_readout->PlaceBeside(*m_window, m_previewControl);
+}
+
 void Kalvane_ProDialogQt::showColorReadout(bool show)
 {
     if (!show) {
@@ -542,11 +603,7 @@ void Kalvane_ProDialogQt::showColorReadout(bool show)
             m_readout->Hide();
         return;
     }
-    if (!m_readout) {
-        m_readout = std::make_unique<KVDropperDialogController>(m_window.get(), m_picturesFolder);
-        m_readout->SetColorSource([this](VPoint local, uint8_t rgb[3]) { return PreviewColorAt(local, rgb); });
-        (void)m_readout->Init();
-    }
+    MakeColorReadout();
     m_readout->SetEventHandler(m_handler);
     m_readout->Show();
 }
@@ -555,23 +612,6 @@ void Kalvane_ProDialogQt::updateColorReadout(VPoint point)
 {
     if (m_readout)
         m_readout->UpdateViewFromDropperAt(point);
-}
-
-bool Kalvane_ProDialogQt::PreviewColorAt(VPoint local, uint8_t rgb[3])
-{
-    const int width = m_previewView->PaneWidth();
-    const int height = m_previewView->PaneHeight();
-    if (local.h < 0 || local.v < 0 || local.h >= width || local.v >= height || !m_previewView->isValid())
-        return false;
-    // What the view shows, read back from its framebuffer without a repaint.
-    m_previewView->makeCurrent();
-    uint8_t pixel[4] = {0, 0, 0, 0};
-    QOpenGLContext::currentContext()->functions()->glReadPixels(local.h, height - 1 - local.v, 1, 1, GL_RGBA,
-                                                                GL_UNSIGNED_BYTE, pixel);
-    rgb[0] = pixel[0];
-    rgb[1] = pixel[1];
-    rgb[2] = pixel[2];
-    return true;
 }
 
 void Kalvane_ProDialogQt::runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,

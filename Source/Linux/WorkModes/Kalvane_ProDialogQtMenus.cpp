@@ -69,15 +69,7 @@ void Kalvane_ProDialogQt::BuildMenus()
         }
         // Items whose command may not act now are shown disabled.
         for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
-            QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
-                for (QAction* action : menu->actions()) {
-                    const std::string code = CommandOf(*action).toStdString();
-                    if (code.empty())
-                        continue;
-                    const std::optional<KVProMenuCommand> command = KVProMenuCommandOf(code);
-                    action->setEnabled(command && CommandMayAct(*command));
-                }
-            });
+            QObject::connect(menu, &QMenu::aboutToShow, [this, menu] { ValidateMenuItems(*menu); });
     }
 
     // The preset list's own menu.
@@ -105,9 +97,9 @@ void Kalvane_ProDialogQt::BuildMenus()
             if (action->property("needsPreset").toBool())
                 action->setEnabled(validatePresetMenuItem());
     });
-    list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested,
-                     [this, list](const QPoint& at) { m_presetsListMenu->popup(list->viewport()->mapToGlobal(at)); });
+    // On a preset row only: the list selects the row first and shows no
+    // menu on a category or on empty space.
+    list->SetContextMenu(m_presetsListMenu);
 
     // A double click on the hand or the zoom tool.
     auto* watcher = new DoubleClickWatcher(m_window.get(), [this](QObject* watched) {
@@ -120,6 +112,25 @@ void Kalvane_ProDialogQt::BuildMenus()
     for (const char* tool : {"PanModeButton", "ZoomModeButton", "SelectModeButton"})
         if (QWidget* button = Outlet(tool))
             button->installEventFilter(watcher);
+}
+
+void Kalvane_ProDialogQt::ValidateMenuItems(QMenu& menu) const
+{
+    for (QAction* action : menu.actions()) {
+        const std::string code = CommandOf(*action).toStdString();
+        if (code.empty())
+            continue;
+        const std::optional<KVProMenuCommand> command = KVProMenuCommandOf(code);
+        action->setEnabled(command && validateMenuItem(*command));
+    }
+}
+
+bool Kalvane_ProDialogQt::validateMenuItem(const KVProMenuCommand& command) const
+{
+    if (!CommandMayAct(command))
+        return false;
+    // The editing actions go to the field being edited, not to the window.
+    return command.work == KVProMenuWork::kEdit || validatePresetMenuItem();
 }
 
 bool Kalvane_ProDialogQt::CommandMayAct(const KVProMenuCommand& command) const

@@ -23,6 +23,9 @@ struct KVModeDialogHost {
     // hidden again.
     std::function<void(const std::string& key)> showProgress;
     std::function<void()> hideProgress;
+    // Seconds on a steady clock, for the progress window's delay; the
+    // steady clock when empty.
+    std::function<double()> clock;
     // The welcome page, and a help document named by a strings key.
     std::function<void()> showWelcome;
     std::function<int(const std::string& key)> launchFile;

@@ -66,6 +66,9 @@ public:
     // (the next refresh builds them again): for a window that shows
     // nothing more once its image is read.
     void ReleaseRenderer();
+    // Lets go of the layers' textures only (their pixels stay): before a
+    // render on another thread, which could not reach their context.
+    void ReleaseTextures();
     void UpdateSelf() {}
 
     KVProRenderer& Renderer() { return m_renderer; }

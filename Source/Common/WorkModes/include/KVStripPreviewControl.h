@@ -23,7 +23,10 @@ public:
     bool OnMouseUp(const KVViewEvent& event) override;
 
 protected:
-    explicit KVStripPreviewControl(int closingMessage) : m_closingMessage(closingMessage) {}
+    KVStripPreviewControl(int closingMessage, Margins margins)
+        : KVPreviewControl(margins), m_closingMessage(closingMessage)
+    {
+    }
     // The strips in hit-test and drawing order; kept by the derived control.
     void SetStrips(std::vector<KVPreviewStrip*> strips) { m_strips = std::move(strips); }
     // A control that declines the mouse leaves its events to the view.
@@ -34,10 +37,9 @@ protected:
     KVPoint TakePoint(const KVViewEvent& event);
     // The strip's change message with its value truncated, as one drag step.
     void SendStripChanged(const KVPreviewStrip& strip) const;
-    // The containing view's bounds less left and bottom margins and the
-    // inner preview view's size; the zero rectangle, less that size,
-    // without a containing view.
-    KVRect MovementAreaForPreviewView(double left, double bottom) const;
+    // The preview's area less the inner preview view's size; the zero
+    // rectangle, less that size, without a containing view.
+    KVRect MovementAreaForPreviewView() const;
 
 private:
     std::vector<KVPreviewStrip*> m_strips;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,8 +49,12 @@ public:
     // another length.
     virtual int popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled) = 0;
 
-    // The colour-readout window: shown or hidden, and updated from the
+    // The colour-readout window: made ready with the preview's colour
+    // query (the processed colour at a local point of the preview, y down;
+    // false and black off the image), shown or hidden, and updated from the
     // dropper at a point of the preview.
+    using ColorQuery = std::function<bool(VPoint local, uint8_t rgb[3])>;
+    virtual void initColorReadout(ColorQuery colorAt) = 0;
     virtual void showColorReadout(bool show) = 0;
     virtual void updateColorReadout(VPoint point) = 0;
 

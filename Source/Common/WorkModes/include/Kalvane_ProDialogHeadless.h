@@ -25,6 +25,7 @@ public:
     KVFramedView* previewFrame() override { return nullptr; }
     KVPresetListView& presetList() override { return m_presetList; }
     int popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled) override;
+    void initColorReadout(ColorQuery colorAt) override;
     void showColorReadout(bool show) override;
     void updateColorReadout(VPoint point) override;
     void runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,
@@ -36,9 +37,16 @@ public:
     // What the window was asked to do.
     KVHeadlessPresetList& PresetList() { return m_presetList; }
     bool ReadoutShown() const { return m_readoutShown; }
+    // The preview's colours the readout was made ready with (empty before).
+    const ColorQuery& ReadoutColors() const { return m_readoutColors; }
     // The last context menu's titles and flags (all 1 when none were given).
     const std::vector<std::string>& MenuTitles() const { return m_menuTitles; }
     const std::vector<int>& MenuFlags() const { return m_menuFlags; }
+    void ClearMenu()
+    {
+        m_menuTitles.clear();
+        m_menuFlags.clear();
+    }
 
 private:
     int ResultOfClosingMessage(int id) override;
@@ -49,4 +57,5 @@ private:
     std::vector<std::string> m_menuTitles;
     std::vector<int> m_menuFlags;
     bool m_readoutShown = false;
+    ColorQuery m_readoutColors;
 };

@@ -29,6 +29,11 @@ public:
 
     // Restores the frame, once; 0.
     int Init();
+    // Without a frame of an earlier run: beside the window (right of it,
+    // else left of it, near its top; else over the top right of the area
+    // given, or of the window), the whole panel inside the screen's
+    // available area.
+    void PlaceBeside(const QWidget& window, const QWidget* area = nullptr);
     void SetColorSource(ColorSource source) { m_source = std::move(source); }
     void SetEventHandler(ZarvelMessageHandler* handler) { m_handler = handler; }
     void Show();
@@ -47,4 +52,5 @@ private:
     ColorSource m_source;
     ZarvelMessageHandler* m_handler = nullptr;
     bool m_initialised = false;
+    bool m_restored = false;
 };

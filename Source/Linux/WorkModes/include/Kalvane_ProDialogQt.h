@@ -16,6 +16,7 @@
 class QDialog;
 class QMenu;
 class QMenuBar;
+class QObject;
 class QWidget;
 class KVDropperDialogController;
 class KVQtControl;
@@ -69,6 +70,7 @@ public:
     void setCursor(int cursor) override;
     int currentCursor() const override { return m_cursor; }
     int popMenuWithItems(const std::vector<std::string>& titles, const std::vector<int>* enabled) override;
+    void initColorReadout(ColorQuery colorAt) override;
     void showColorReadout(bool show) override;
     void updateColorReadout(VPoint point) override;
     void runPresetDialog(KVPresetDialogMode mode, KVProDialogModel& model, KVPresetCategory* category,
@@ -103,6 +105,14 @@ public:
     // selected row; never on a category; on a preset only inside a
     // category.
     bool validatePresetMenuItem() const;
+    // Whether a menu item of the window is enabled: its command may act
+    // now, and, for every item that acts on the window (all but the
+    // editing actions, which go to the field being edited), the preset
+    // list's rule above holds.
+    bool validateMenuItem(const KVProMenuCommand& command) const;
+    // Enables or disables the items of one of the window's menus by that
+    // rule, as the menu is about to show.
+    void ValidateMenuItems(QMenu& menu) const;
     // The name of the menu interface file (Cocoa path: the host reports
     // 12.0.1).
     static const char* getMenuString();
@@ -134,9 +144,9 @@ private:
     void End(int result);
     void OnTool(int index);
     void OnCursorTick();
-    // The colour the preview shows at a point of it (y down); false off the
-    // view.
-    bool PreviewColorAt(VPoint local, uint8_t rgb[3]);
+    // Makes the colour-readout panel when there is none, placed beside the
+    // window on its first run.
+    void MakeColorReadout();
     // Menus and the window-side work of their actions.
     void BuildMenus();
     bool CommandMayAct(const KVProMenuCommand& command) const;
@@ -153,6 +163,7 @@ private:
     void OnBatch();
 
     std::unique_ptr<QDialog> m_window;
+    QObject* m_events = nullptr; // the window's, owned by it
     ZVWCollapsiblePanesView* m_panes = nullptr;
     ZVWCollapsibleView* m_navigator = nullptr;
     ZVWCollapsibleView* m_paneViews[kPaneCount] = {};
@@ -162,6 +173,7 @@ private:
     std::unique_ptr<KVQtFramedWidget> m_previewFrame;
     std::unique_ptr<KVQtPresetList> m_presetList;
     std::unique_ptr<KVDropperDialogController> m_readout;
+    ColorQuery m_readoutColors;
     KVQtControls m_controls;
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;

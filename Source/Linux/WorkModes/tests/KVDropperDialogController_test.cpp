@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTest>
 #include <QWidget>
@@ -94,6 +96,53 @@ TEST(ColorReadout, ClosingPostsTheMessageAndThePanelReopensWhereItWas)
     KVDropperDialogController again(nullptr);
     ASSERT_EQ(again.Init(), 0);
     EXPECT_EQ(again.Panel()->geometry(), QRect(200, 150, 146, 166));
+}
+
+struct PlacementCase {
+    const char* name;
+    QRect window;  // as a part of the screen's available area, in eighths
+    const char* where;
+};
+
+// Without a frame of an earlier run the panel opens beside the window,
+// never off the screen nor over its menu bar.
+TEST(ColorReadout, OpensBesideTheWindowInsideTheScreen)
+{
+    QtTestApp();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto eighths = [&](const QRect& part) {
+        return QRect(area.x() + part.x() * area.width() / 8, area.y() + part.y() * area.height() / 8,
+                     part.width() * area.width() / 8, part.height() * area.height() / 8);
+    };
+    const PlacementCase cases[] = {
+        {"room on the right", {1, 1, 4, 5}, "right"},
+        {"against the right edge", {3, 1, 5, 5}, "left"},
+        {"the whole screen", {0, 0, 8, 8}, "inside"},
+    };
+    for (const PlacementCase& placement : cases) {
+        SCOPED_TRACE(placement.name);
+        ScopedTestHome home;
+        QWidget window;
+        window.setGeometry(eighths(placement.window));
+        QWidget preview(&window);
+        preview.setGeometry(10, 30, window.width() / 2, window.height() / 2);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        KVDropperDialogController readout(&window, KV_FILTER_RESOURCES);
+        ASSERT_EQ(readout.Init(), 0);
+        readout.PlaceBeside(window, &preview);
+        readout.Show();
+        const QRect panel = readout.Panel()->frameGeometry();
+        EXPECT_TRUE(area.contains(panel)) << "inside the available area";
+        EXPECT_GT(panel.top(), window.geometry().top()) << "below the window's top";
+        const std::string where = placement.where;
+        if (where == "right")
+            EXPECT_GT(panel.left(), window.frameGeometry().right());
+        else if (where == "left")
+            EXPECT_LT(panel.right(), window.frameGeometry().left());
+        else
+            EXPECT_TRUE(QRect(preview.mapToGlobal(QPoint(0, 0)), preview.size()).contains(panel));
+    }
 }
 
 } // namespace

@@ -6,21 +6,25 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "KVInterfaceFile.h"
 #include "KVPresetLibrary.h"
 #include "KVPresetListView.h"
 #include "KVProMenuCommands.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "ZVWCollapsibleView.h"
+#include "ZVWListViews.h"
 #include "support/ProWindowDriving.h"
 
 namespace fs = std::filesystem;
@@ -178,11 +182,29 @@ TEST_F(ProWindowMenus, ASliderReportsEachReleaseOnceDragOrClick)
     }
 }
 
-TEST_F(ProWindowMenus, TheMenuFileFollowsTheHostVersion)
+// The host reports a version of the Cocoa menus: the window shows the menu
+// file of that name, and it is that file's menus, with its commands, that
+// the window answers; a host below that version would ask for a file this
+// system does not ship.
+TEST_F(ProWindowMenus, TheWindowShowsTheMenuFileItsHostVersionNames)
 {
-    EXPECT_STREQ(KVProMenuFile(0xBFF), "KVProCarbonMenu");
-    EXPECT_STREQ(KVProMenuFile(0xC00), "KVProCocoaMenu");
-    EXPECT_STREQ(Kalvane_ProDialogQt::getMenuString(), "KVProCocoaMenu");
+    ASSERT_NE(window->MenuBar(), nullptr);
+    std::unique_ptr<QMenuBar> named(qobject_cast<QMenuBar*>(KVLoadInterfaceFile(Kalvane_ProDialogQt::getMenuString())));
+    ASSERT_NE(named, nullptr) << Kalvane_ProDialogQt::getMenuString();
+    const auto codes = [](QMenuBar& bar) {
+        std::vector<std::string> found;
+        for (QAction* action : bar.findChildren<QAction*>())
+            if (const QString code = action->property("command").toString(); !code.isEmpty())
+                found.push_back(code.toStdString());
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_FALSE(codes(*named).empty());
+    EXPECT_EQ(codes(*window->MenuBar()), codes(*named)) << "the window's menus are that file's";
+    std::unique_ptr<QWidget> older(KVLoadInterfaceFile(KVProMenuFile(0xBFF)));
+    EXPECT_EQ(older, nullptr) << "no menus for a host below the Cocoa menus";
+    EXPECT_STRNE(KVProMenuFile(0xBFF), Kalvane_ProDialogQt::getMenuString());
+    EXPECT_STREQ(KVProMenuFile(0xC00), Kalvane_ProDialogQt::getMenuString());
 }
 
 TEST_F(ProWindowMenus, ADoubleClickOnTheHandOrZoomToolPostsItsMessage)
@@ -237,6 +259,27 @@ TEST_F(ProWindowMenus, PresetItemsActOnlyOnAPresetInsideACategory)
         }
         list.setCurrentIndex(chosen);
         EXPECT_EQ(window->validatePresetMenuItem(), row.enabled);
+        // The same rule for the window's own menu items; the editing items
+        // act on the field being edited and stay enabled.
+        for (QMenu* menu : window->MenuBar()->findChildren<QMenu*>())
+            emit menu->aboutToShow();
+        for (QAction* action : window->MenuBar()->findChildren<QAction*>()) {
+            const QString code = action->property("command").toString().trimmed();
+            if (code == "Zin" || code == "Fit" || code == "RstA" || code == "abou") {
+                EXPECT_EQ(action->isEnabled(), row.enabled) << code.toStdString();
+            } else if (code == "copy" || code == "sall") {
+                EXPECT_TRUE(action->isEnabled()) << code.toStdString();
+            }
+        }
+        // The list's menu comes up on a preset row only.
+        if (chosen.isValid()) {
+            auto& hierList = OutletOf<ZVWHierListView>(*window, "_presetsList");
+            QMenu* menu = hierList.MenuForPosition(list.visualRect(chosen).center());
+            EXPECT_EQ(menu != nullptr, row.category != nullptr) << "menu on " << row.row;
+            if (menu != nullptr) {
+                EXPECT_EQ(menu, window->PresetsListMenu());
+            }
+        }
     }
     window->presetList().SetLibrary(nullptr);
 }

@@ -192,6 +192,7 @@ TEST_F(ProWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAgree
         EXPECT_EQ(window->doModal(), ending.result);
         EXPECT_EQ(stillOpen, ending.answer == 0 && std::string(ending.name) == "ApplyButton");
         EXPECT_EQ(handler.Messages(), ending.posted);
+        EXPECT_GE(handler.becameMain, 1) << "the shown window became the main one";
         window->setEventHandler(nullptr);
     }
 }

@@ -7,12 +7,15 @@
 #include "ZarvelMessageHandler.h"
 
 // Records the window's own messages (not the timer's nor the image
-// views') and answers with a fixed value.
+// views'; its becoming main is counted apart) and answers with a fixed
+// value.
 class RecordingHandler : public ZarvelMessageHandler {
 public:
     long HandleMessage(int message, long parameter, double) override
     {
-        if (message != kMsgCursorTimer && message < kMsgPreviewDispose)
+        if (message == kMsgWindowBecameMain)
+            ++becameMain;
+        else if (message != kMsgCursorTimer && message < kMsgPreviewDispose)
             posted.push_back({message, parameter});
         return answer;
     }
@@ -24,5 +27,6 @@ public:
         return messages;
     }
     std::vector<std::pair<int, long>> posted;
+    int becameMain = 0;
     long answer = 1;
 };

@@ -1,0 +1,292 @@
+// The full-control window as a photographer meets it, with the real
+// controller on real pixels: what the screen shows at Fit, the skin-tone
+// dropper on a skin patch, the colour readout, and the progress window of
+// a long apply. Each run saves its screenshots and asserts what a user
+// would check on them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSlider>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "KVDropperDialogController.h"
+#include "KVFilterServices.h"
+#include "KVLaunchDialogs.h"
+#include "KVLaunchProgressWindow.h"
+#include "KVLookupData.h"
+#include "KVProDialogController.h"
+#include "KVProDialogModel.h"
+#include "KVProMessages.h"
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
+#include "WindowArtefacts.h"
+#include "ZarvelCacheRef.h"
+#include "ZarvelPSImageCache.h"
+#include "ZarvelScriptedDialogPresenter.h"
+#include "support/ModalRobot.h"
+#include "support/ProWindowDriving.h"
+#include "support/TestBundle.h"
+
+namespace {
+
+using Pixel = std::function<void(int x, int y, uint8_t rgb[3])>;
+
+ZarvelCacheRef MakePhoto(int width, int height, const Pixel& pixel)
+{
+    ZarvelCacheRef cache = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+    EXPECT_EQ(cache->Create(ZarvelPSImageCache::kModeRGB, width, height, 1, 3, 0, 0, 0), 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixel(x, y, cache->GetData(y) + x * 3);
+    return cache;
+}
+
+// A landscape with a blue sky above green ground.
+void Landscape(int x, int y, uint8_t rgb[3], int width, int height)
+{
+    const bool sky = y < height / 2;
+    rgb[0] = static_cast<uint8_t>(sky ? 90 + x * 60 / width : 70);
+    rgb[1] = static_cast<uint8_t>(sky ? 140 : 120 + x * 40 / width);
+    rgb[2] = static_cast<uint8_t>(sky ? 210 : 60);
+}
+
+constexpr uint8_t kSkin[3] = {224, 172, 150};
+
+// The texts a user reads in a window: labels and button titles of every
+// visible widget.
+std::vector<QString> VisibleTexts(QWidget& window)
+{
+    std::vector<QString> texts;
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->isVisible())
+            texts.push_back(label->text());
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            texts.push_back(button->text());
+    return texts;
+}
+
+void ExpectNoStringKeys(QWidget& window)
+{
+    for (const QString& text : VisibleTexts(window))
+        EXPECT_FALSE(text.contains("(STR_")) << text.toStdString();
+}
+
+void ExpectInsideTheScreen(QWidget& widget, const char* what)
+{
+    const QRect area = widget.screen()->availableGeometry();
+    const QRect shown(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+    EXPECT_TRUE(area.contains(shown)) << what << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                      << shown.height();
+}
+
+class ProWindowAsAUser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QtTestApp();
+        // The product's texts for the tone pane come from the strings table.
+        ASSERT_TRUE(UseTestBundleInEnglish());
+        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
+    }
+
+    // The real controller in the real window on a photo; the robot acts
+    // once the window shows and must end the run.
+    int Run(int width, int height, const Pixel& pixel, const std::function<void(Kalvane_ProDialogQt&)>& act)
+    {
+        image = MakePhoto(width, height, pixel);
+        controller.reset();
+        model = std::make_unique<KVProDialogModel>();
+        EXPECT_EQ(model->Init(width, height, 1 << 3), 0);
+        model->mSkinLibrary.SetLibraryLocation(KV_FILTER_RESOURCES);
+        model->SetOriginalImage(image.get());
+        EXPECT_EQ(model->SetSurroundingLayers(nullptr, nullptr), 0);
+        model->mCurrentPreviewData = ProStateData{};
+        model->mBeforePreviewData = ProStateData{};
+        host.writeImage = [this](const ZarvelPSImageCache&) {
+            ++writes;
+            return 0;
+        };
+        host.isSilent = [] { return false; };
+        Kalvane_ProDialogQt* shownWindow = nullptr;
+        controller = std::make_unique<KVProDialogController>(
+            [&]() -> std::unique_ptr<Kalvane_ProDialog> {
+                auto made = Kalvane_ProDialogQt::Make(KV_FILTER_RESOURCES);
+                shownWindow = made.get();
+                return made;
+            },
+            host);
+        controller->SetModel(model.get());
+        EXPECT_EQ(controller->Init(), 0);
+        ModalRobot robot("_window", [&](QWidget& shown) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
+            QTest::qWait(300);
+            act(*shownWindow);
+        });
+        const int result = controller->Run();
+        EXPECT_TRUE(robot.acted());
+        return result;
+    }
+
+    ScopedTestHome home;
+    ZarvelScriptedDialogPresenter presenter;
+    ZarvelDialogPresenterScope presenterScope{presenter};
+    void TearDown() override
+    {
+        controller.reset();
+        model.reset();
+    }
+    ZarvelCacheRef image;
+    std::unique_ptr<KVProDialogModel> model;
+    KVModeDialogHost host;
+    std::unique_ptr<KVProDialogController> controller;
+    int writes = 0;
+};
+
+TEST_F(ProWindowAsAUser, AtFitAWidePhotoFillsItsPaneAndTheStripsStayInSight)
+{
+    constexpr int kWidth = 1800, kHeight = 600;
+    const auto landscape = [](int x, int y, uint8_t rgb[3]) { Landscape(x, y, rgb, kWidth, kHeight); };
+    Run(kWidth, kHeight, landscape, [&](Kalvane_ProDialogQt& window) {
+        QWidget& shown = *window.Window();
+        window.handleMenuCommand("1img");
+        QTest::qWait(300);
+        SaveWindowArtefact(shown, "ProWindowUser_fit");
+        QWidget& pane = OutletOf(window, "PreviewControl");
+        QWidget& preview = OutletOf(window, "PreviewView");
+        const double imageWidth = controller->PreviewView().Magnification() * kWidth;
+        EXPECT_GE(imageWidth, 0.8 * pane.width()) << "the photo takes most of the pane's width";
+        EXPECT_GE(preview.height(), 0.8 * pane.height() - 70);
+        // The brightness strip (x 30 to 60) and the contrast strip (20 to 50
+        // above the pane's foot) are not covered.
+        EXPECT_GE(preview.x(), 60);
+        EXPECT_LE(preview.geometry().bottom(), pane.height() - 50);
+        ExpectNoStringKeys(shown);
+        ExpectInsideTheScreen(OutletOf(window, "ApplyButton"), "Apply");
+        ExpectInsideTheScreen(OutletOf(window, "CancelButton"), "Cancel");
+
+        // Smaller: the preview follows, the strips stay in sight.
+        shown.resize(shown.minimumSizeHint().expandedTo(shown.minimumSize()));
+        QTest::qWait(300);
+        SaveWindowArtefact(shown, "ProWindowUser_small");
+        EXPECT_GE(preview.x(), 60);
+        EXPECT_LE(preview.geometry().bottom(), pane.height() - 50);
+        EXPECT_LE(preview.geometry().right(), pane.width());
+        EXPECT_GE(controller->PreviewView().Magnification() * kWidth, 0.75 * pane.width());
+        Click(window, "CancelButton");
+    });
+}
+
+TEST_F(ProWindowAsAUser, TheSkinDropperSamplesASkinPatchAndOpensTheSkinPane)
+{
+    const auto patch = [](int, int, uint8_t rgb[3]) { std::copy(kSkin, kSkin + 3, rgb); };
+    std::vector<std::pair<const char*, bool>> enabled;
+    Run(900, 600, patch, [&](Kalvane_ProDialogQt& window) {
+        QWidget& shown = *window.Window();
+        Click(window, "EpiblendModeButton");
+        QTest::qWait(200);
+        EXPECT_FALSE(OutletOf(window, "EpiblendFadeSlider").isEnabled()) << "nothing sampled yet";
+        QWidget& preview = OutletOf(window, "PreviewView");
+        // The left viewport's middle.
+        QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(preview.width() / 4, preview.height() / 2));
+        QTest::qWait(300);
+        SaveWindowArtefact(shown, "ProWindowUser_skinSampled");
+        for (const char* outlet : {"EpiblendFadeSlider", "EpiblendWarmthSlider", "EpiblendLibraryPopUpButton",
+                                   "EpiblendCSOCheckBox", "EpiblendFadeTextBox", "EpiblendWarmthTextBox"})
+            enabled.emplace_back(outlet, OutletOf(window, outlet).isEnabled());
+        Click(window, "CancelButton");
+    });
+    for (const auto& [outlet, on] : enabled)
+        EXPECT_TRUE(on) << outlet;
+    const ProEpiblendData& skin = model->mCurrentPreviewData.mEpiblendData;
+    EXPECT_TRUE(skin.mValidEpiblendData);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(skin.mAvgColor[c], kSkin[c], 3) << "the patch's colour, channel " << c;
+}
+
+TEST_F(ProWindowAsAUser, TheReadoutSitsBesideTheWindowAndReadsThePreview)
+{
+    constexpr int kWidth = 1200, kHeight = 800;
+    const auto landscape = [](int x, int y, uint8_t rgb[3]) { Landscape(x, y, rgb, kWidth, kHeight); };
+    QString text;
+    QString expected;
+    bool inside = false;
+    Run(kWidth, kHeight, landscape, [&](Kalvane_ProDialogQt& window) {
+        Click(window, "ColorModeButton");
+        Click(window, "ColorDropperButton");
+        QWidget& preview = OutletOf(window, "PreviewView");
+        // Over the sky of the left viewport.
+        const QPoint at(preview.width() / 4, preview.height() / 2 - 20);
+        QTest::mouseMove(&preview, at);
+        QTest::qWait(300);
+        KVDropperDialogController* readout = window.ColorReadout();
+        ASSERT_NE(readout, nullptr);
+        ASSERT_TRUE(readout->IsVisible());
+        QWidget& panel = *readout->Panel();
+        SaveWindowArtefact(panel, "ProWindowUser_readout");
+        SaveWindowArtefact(*window.Window(), "ProWindowUser_readoutOver");
+        text = panel.findChild<QLabel*>("_pixelInfoLabel")->text();
+        const QRect area = panel.screen()->availableGeometry();
+        inside = area.contains(panel.frameGeometry());
+        uint8_t rgb[3] = {};
+        const VPoint local = {at.y(), at.x()};
+        if (controller->PreviewView().ColorAt(local, rgb))
+            expected = QString::asprintf("R %3d G %3d B %3d", rgb[0], rgb[1], rgb[2]);
+        Click(window, "CancelButton");
+    });
+    EXPECT_TRUE(inside) << "inside the screen's available area";
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(text, expected) << "the preview's own colour at the pointer";
+    EXPECT_TRUE(QRegularExpression("^R +\\d+ G +\\d+ B +\\d+$").match(text).hasMatch()) << text.toStdString();
+}
+
+struct ProgressRun {
+    bool shown = false;
+    QString text;
+};
+
+TEST_F(ProWindowAsAUser, ApplyShowsTheProgressWindowForALongRenderOnly)
+{
+    KVFilterServices services;
+    KVInstallLaunchDialogs(services, "Kalvane");
+    ProgressRun run;
+    host.showProgress = [&](const std::string&) {
+        services.progress->Show("Processing…");
+        if (QWidget* progress = KVLaunchProgressWindow::Window(); progress != nullptr && progress->isVisible()) {
+            if (!run.shown)
+                SaveWindowArtefact(*progress, "ProWindowUser_progress");
+            run.shown = true;
+            run.text = KVLaunchProgressWindow::Message();
+        }
+    };
+    host.hideProgress = [&] { services.progress->Hide(); };
+
+    // A long render: the clock says 5 s pass at every look.
+    double now = 0.0;
+    host.clock = [&now] { return now += 5.0; };
+    constexpr int kWidth = 6000, kHeight = 4000;
+    const auto landscape = [](int x, int y, uint8_t rgb[3]) { Landscape(x, y, rgb, kWidth, kHeight); };
+    EXPECT_EQ(Run(kWidth, kHeight, landscape, [](Kalvane_ProDialogQt& window) { Click(window, "ApplyButton"); }), 1);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(run.shown) << "the progress window came up during the render";
+    EXPECT_EQ(run.text, "Processing…");
+    EXPECT_EQ(KVLaunchProgressWindow::Window(), nullptr) << "and went when it ended";
+
+    // A short one, by the real clock.
+    run = {};
+    host.clock = nullptr;
+    const auto small = [](int x, int y, uint8_t rgb[3]) { Landscape(x, y, rgb, 300, 200); };
+    EXPECT_EQ(Run(300, 200, small, [](Kalvane_ProDialogQt& window) { Click(window, "ApplyButton"); }), 1);
+    EXPECT_FALSE(run.shown);
+}
+
+} // namespace
