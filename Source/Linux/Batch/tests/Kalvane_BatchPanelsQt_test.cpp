@@ -5,17 +5,42 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "BatchLog.h"
 #include "Kalvane_BatchPanelsQt.h"
 #include "Kalvane_BatchProgressDialog.h"
 #include "QtTestApp.h"
+#include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
 #include "support/ModalRobot.h"
 
 namespace {
+
+// The texts of the automation bundle as it is built.
+KVBatchTexts BundleTexts()
+{
+    return KVBatchTexts(KVBatchTexts::BundleAt(KV_PLUGINS_DIR "/KalvaneBatch.plugin"));
+}
+
+// What the display shows of the window now, against what the window would
+// draw now: equal when nothing waits to be painted.
+bool ScreenShowsWhatTheWindowDraws(QWidget& window, const QString& artefact)
+{
+    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    SaveWindowArtefact(shown, artefact);
+    return !shown.isNull() && shown == drawn;
+}
 
 class BatchPanelsQtTest : public ::testing::Test {
 protected:
@@ -24,7 +49,7 @@ protected:
         QtTestApp();
         auto owned = std::make_unique<Kalvane_BatchPanelsQt>();
         panels = owned.get();
-        progress = std::make_unique<Kalvane_BatchProgressDialog>(std::move(owned), 0x0C00);
+        progress = std::make_unique<Kalvane_BatchProgressDialog>(std::move(owned), 0x0C00, BundleTexts());
     }
     QProgressBar* Bar() const { return panels->ProgressPanel()->findChild<QProgressBar*>("_progress"); }
 
@@ -59,6 +84,68 @@ TEST_F(BatchPanelsQtTest, TheBarCountsAHundredAFileAndCancelStopsBeforeTheNextFi
     EXPECT_EQ(panels->ProgressPanel(), nullptr);
 }
 
+// The run takes no events while it works on a file: what the display
+// shows at the start of each file stays there until the next one. It must
+// be the panel, painted, with the file in hand and its own number.
+TEST_F(BatchPanelsQtTest, TheScreenShowsEachFileWithItsNumberFromTheFirstFrame)
+{
+    progress->SetTotal(3);
+    progress->StartProgressSession();
+    ASSERT_NE(panels->ProgressPanel(), nullptr);
+    QWidget& panel = *panels->ProgressPanel();
+    for (int file = 0; file < 3; ++file) {
+        SCOPED_TRACE(file);
+        progress->SetDocumentName(("huge_" + std::to_string(file) + ".jpg").c_str());
+        ASSERT_TRUE(progress->SetProgress(file));
+        EXPECT_EQ(panel.findChild<QLabel*>("_progressText")->text(), QString("Processing file %1 of 3").arg(file + 1));
+        EXPECT_TRUE(ScreenShowsWhatTheWindowDraws(panel, QString("file%1").arg(file + 1)));
+    }
+    progress->EndProgressSession();
+}
+
+// "Show Log" opens the run's log with the default application; OK does not.
+TEST_F(BatchPanelsQtTest, TheSummaryShowsWhyAndShowLogOpensTheLog)
+{
+    ScopedTestHome home;
+    const std::string bin = home.path() + "/bin";
+    const std::string opened = home.path() + "/opened.txt";
+    QDir().mkpath(QString::fromStdString(bin));
+    {
+        std::ofstream opener(bin + "/xdg-open");
+        opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened << "'\n";
+    }
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0755), 0);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
+
+    struct NoFiles final : BatchRunTotals {
+        int32_t FileCount() const override { return 0; }
+        int32_t StartedCount() const override { return 0; }
+        int32_t SuccessCount() const override { return 0; }
+        const BatchSettings* Settings() const override { return nullptr; }
+    } run;
+    BatchLog log(run);
+    log.status = BatchLog::kSourceMissing;
+    log.reason = "/photos/in";
+    ASSERT_TRUE(log.SaveLog());
+    for (const char* button : {"okButton", "showLogButton"}) {
+        SCOPED_TRACE(button);
+        QString shown;
+        ModalRobot robot("_panel", [&](QWidget& panel) {
+            shown = panel.findChild<QLabel*>("_summaryText")->text();
+            SaveWindowArtefact(panel, button);
+            panel.findChild<QPushButton*>(button)->click();
+        });
+        progress->DoSummaryDialog(log);
+        EXPECT_TRUE(robot.acted());
+        EXPECT_EQ(shown, "Could not find the source folder.\n/photos/in\n0 files, 0 processed, 0 successful.");
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    std::ifstream launched(opened);
+    const std::string launches((std::istreambuf_iterator<char>(launched)), {});
+    EXPECT_EQ(launches, log.Path() + "\n");
+}
+
 TEST_F(BatchPanelsQtTest, TheConflictAndSummaryPanelsAnswerTheirButtons)
 {
     struct Case {
@@ -83,12 +170,15 @@ TEST_F(BatchPanelsQtTest, TheConflictAndSummaryPanelsAnswerTheirButtons)
         ModalRobot robot("_panel", [](QWidget& panel) { panel.close(); });
         EXPECT_EQ(progress->DoNamingConflictDialog("/out/a.jpg"), BatchProgress::kAbort);
     }
-    ModalRobot robot("_panel", [](QWidget& panel) {
+    QString errorText;
+    ModalRobot robot("_panel", [&](QWidget& panel) {
+        errorText = panel.findChild<QLabel*>("_errorText")->text();
         SaveWindowArtefact(panel, "settings-error");
         panel.findChild<QPushButton*>("okButton")->click();
     });
-    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(panels, 0x0C00, 2);
+    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(panels, 0x0C00, 2, BundleTexts());
     EXPECT_TRUE(robot.acted());
+    EXPECT_EQ(errorText, "Choose the folder the results go to.");
 }
 
 } // namespace
