@@ -9,11 +9,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <future>
+#include <thread>
 #include <fstream>
 
 #include "BatchLog.h"
@@ -32,15 +34,87 @@ KVBatchTexts BundleTexts()
     return KVBatchTexts(KVBatchTexts::BundleAt(KV_PLUGINS_DIR "/KalvaneBatch.plugin"));
 }
 
-// What the display shows of the window now, against what the window would
-// draw now: equal when nothing waits to be painted.
+} // namespace
+
+// Xlib's macros would clash with Qt's names: they are dropped again below.
+#include <X11/Xlib.h>
+
+namespace {
+
+// Holds the X server from a connection of its own for a while, from the
+// constructor on: the test's own requests wait as on a slow display.
+class DisplayHeldBriefly {
+public:
+    explicit DisplayHeldBriefly(std::chrono::milliseconds hold)
+    {
+        std::promise<void> grabbed;
+        std::future<void> ready = grabbed.get_future();
+        m_holder = std::thread([hold, grabbed = std::move(grabbed)]() mutable {
+            Display* display = XOpenDisplay(nullptr);
+            if (display != nullptr) {
+                XGrabServer(display);
+                XSync(display, False);
+            }
+            grabbed.set_value();
+            std::this_thread::sleep_for(hold);
+            if (display != nullptr) {
+                XUngrabServer(display);
+                XCloseDisplay(display);
+            }
+        });
+        ready.wait();
+    }
+    ~DisplayHeldBriefly() { m_holder.join(); }
+
+private:
+    std::thread m_holder;
+};
+
+// What the display shows of the window now, read by a connection of the
+// test's own (the window's process takes no event meanwhile), against what
+// the window would draw now: equal when nothing waits to be painted.
 bool ScreenShowsWhatTheWindowDraws(QWidget& window, const QString& artefact)
 {
-    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QImage shown;
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XWindowAttributes attributes{};
+        const auto id = static_cast<Window>(window.winId());
+        if (XGetWindowAttributes(display, id, &attributes) != 0) {
+            if (XImage* image = XGetImage(display, id, 0, 0, static_cast<unsigned>(attributes.width),
+                                          static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+                shown = QImage(attributes.width, attributes.height, QImage::Format_RGB32);
+                for (int y = 0; y < attributes.height; ++y)
+                    for (int x = 0; x < attributes.width; ++x)
+                        shown.setPixel(x, y, static_cast<QRgb>(image->f.get_pixel(image, x, y)) | 0xFF000000u);
+                image->f.destroy_image(image);
+            }
+        }
+        XCloseDisplay(display);
+    }
     SaveWindowArtefact(shown, artefact);
+    const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     return !shown.isNull() && shown == drawn;
 }
+
+} // namespace
+
+#undef Bool
+#undef None
+#undef Status
+#undef True
+#undef False
+#undef Always
+#undef Success
+#undef CursorShape
+#undef KeyPress
+#undef KeyRelease
+#undef FocusIn
+#undef FocusOut
+#undef Expose
+#undef FontChange
+#undef Unsorted
+
+namespace {
 
 class BatchPanelsQtTest : public ::testing::Test {
 protected:
@@ -92,7 +166,22 @@ TEST_F(BatchPanelsQtTest, TheScreenShowsEachFileWithItsNumberFromTheFirstFrame)
     progress->SetTotal(3);
     progress->StartProgressSession();
     ASSERT_NE(panels->ProgressPanel(), nullptr);
+    // Shown painted before the run goes on, never an empty frame.
+    EXPECT_TRUE(ScreenShowsWhatTheWindowDraws(*panels->ProgressPanel(), "shown"));
+    // What the next panel must not let show through.
+    progress->SetDocumentName("an earlier run's file.jpg");
+    ASSERT_TRUE(progress->SetProgress(2));
+    progress->EndProgressSession();
+    // The same on a display that is slow to show a window (as a window
+    // manager or a remote display is): the X server is held for a moment
+    // while the session starts.
+    {
+        const DisplayHeldBriefly held(std::chrono::milliseconds(300));
+        progress->StartProgressSession();
+    }
+    ASSERT_NE(panels->ProgressPanel(), nullptr);
     QWidget& panel = *panels->ProgressPanel();
+    EXPECT_TRUE(ScreenShowsWhatTheWindowDraws(panel, "shown-late"));
     for (int file = 0; file < 3; ++file) {
         SCOPED_TRACE(file);
         progress->SetDocumentName(("huge_" + std::to_string(file) + ".jpg").c_str());
