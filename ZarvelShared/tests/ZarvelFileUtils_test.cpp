@@ -206,6 +206,38 @@ TEST_F(Folder, FullPathsRecursive)
     EXPECT_EQ(flat, (std::vector<std::string>{root + "/top.kvpe"}));
 }
 
+TEST_F(Folder, InNameOrderAsAFileBrowserShowsThem)
+{
+    // Made in an order that is neither the name order nor its reverse.
+    for (const char* name : {"IMG_10.jpg", "b.jpg", "IMG_2.jpg", "Zeta/z1.jpg", "IMG_1.jpg", "alpha/a10.jpg",
+                             "alpha/a9.jpg", "Apple.jpg", "Zeta/Z0.jpg", "été.jpg"})
+        File(name);
+    std::vector<std::string> list;
+    ASSERT_TRUE(GetFolderContentsFullPathsInNameOrder(root, list, true, nullptr));
+    const std::vector<std::string> expected{root + "/Apple.jpg",     root + "/b.jpg",         root + "/été.jpg",
+                                            root + "/IMG_1.jpg",     root + "/IMG_2.jpg",     root + "/IMG_10.jpg",
+                                            root + "/alpha/a9.jpg",  root + "/alpha/a10.jpg", root + "/Zeta/Z0.jpg",
+                                            root + "/Zeta/z1.jpg"};
+    EXPECT_EQ(list, expected);
+}
+
+TEST(NameOrder, NumbersByValueLettersIgnoringCaseAndATotalOrder)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"IMG_2", "IMG_10"}, Case{"a", "B"}, Case{"img_9.jpg", "IMG_10.jpg"}, Case{"x007", "x8"},
+                          Case{"a01", "a1"}, Case{"a", "A"}, Case{"a", "a0"}, Case{"\xc3\xa9", "f"},
+                          Case{"e", "\xc3\xa9"},
+                          Case{"12345678901234567890", "99999999999999999999a"}}) {
+        SCOPED_TRACE(std::string(c.first) + " < " + c.second);
+        EXPECT_TRUE(NameOrderLess(c.first, c.second));
+        EXPECT_FALSE(NameOrderLess(c.second, c.first));
+    }
+    EXPECT_FALSE(NameOrderLess("same", "same"));
+}
+
 struct ExistsCase {
     bool folder;
     mode_t mode;

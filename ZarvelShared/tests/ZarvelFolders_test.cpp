@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -84,7 +86,20 @@ TEST_P(ProductFolder, CreatedWithEachLevel)
     struct stat info;
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
-    // The second call finds it there: the creation fails, the path is whole.
+    // The second call finds it there: the folder is there, so it answers 0.
+    std::string again;
+    EXPECT_EQ(GetParam().function(again), 0);
+    EXPECT_EQ(again, path);
+}
+
+TEST_P(ProductFolder, AFileInItsPlaceIsAFailureWithTheWholePath)
+{
+    std::string path;
+    ASSERT_EQ(GetParam().function(path), 0);
+    ASSERT_EQ(rmdir(path.c_str()), 0);
+    std::FILE* blocker = std::fopen(path.c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
     std::string again;
     EXPECT_EQ(GetParam().function(again), -1);
     EXPECT_EQ(again, path);

@@ -168,3 +168,19 @@ TEST(FormattedDateNow, CurrentLocaleGivesText)
 }
 
 } // namespace
+
+TEST(FillFormat, ConversionsTakeTheArgumentsAndNothingElse)
+{
+    struct Case {
+        const char* format;
+        const char* filled;
+    };
+    const std::vector<std::string> arguments{"3", "10", "a&b.jpg"};
+    for (const Case& c :
+         {Case{"Processing file %d of %d", "Processing file 3 of 10"}, Case{"%s: %ld / %u", "3: 10 / a&b.jpg"},
+          Case{"%3$@ is %1$d of %2$i", "a&b.jpg is 3 of 10"}, Case{"100%% of %d", "100% of 3"},
+          Case{"%d %d %d %d %s", "3 10 a&b.jpg  "}, Case{"%x %n %p %5d %", "%x %n %p %5d %"},
+          Case{"%9$d|%0$d|%99999999999999999999$d", "|%0$d|%99999999999999999999$d"}, Case{"", ""}}) {
+        EXPECT_EQ(ZarvelStringUtils::FillFormat(c.format, arguments), c.filled) << c.format;
+    }
+}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <string>
 
@@ -24,8 +27,16 @@ TEST(KvaneBridgeFileUtils, TheMakersFolderIsMadeOnceAndAnsweredEveryTime)
     EXPECT_EQ(GetBaseApplicationSupportFolderPath(first), 0);
     EXPECT_EQ(first, home.data() + "/Zarvel Software");
     EXPECT_NE(FileExists(first) & kZarvelFileIsFolder, 0);
-    EXPECT_EQ(GetBaseApplicationSupportFolderPath(second), -1);
+    EXPECT_EQ(GetBaseApplicationSupportFolderPath(second), 0);
     EXPECT_EQ(second, first);
+    // A file where the folder should be: no folder, a failure.
+    ASSERT_EQ(rmdir(first.c_str()), 0);
+    std::FILE* blocker = std::fopen(first.c_str(), "w");
+    ASSERT_NE(blocker, nullptr);
+    std::fclose(blocker);
+    std::string third;
+    EXPECT_EQ(GetBaseApplicationSupportFolderPath(third), -1);
+    EXPECT_EQ(third, first);
 }
 
 TEST(KvaneBridgeFileUtils, TheFileNameIsWhatFollowsTheLastSeparator)

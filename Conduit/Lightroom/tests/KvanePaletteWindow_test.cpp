@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ZarvelBundleTable.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +30,12 @@
 
 namespace {
 
+// The bridge bundle's strings table as it is built.
+ZarvelTextLookup BridgeTexts()
+{
+    return ZarvelBundleTable(ZarvelBundle::FromPath(KV_BRIDGE_BUNDLE), "");
+}
+
 class KvanePaletteWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,9 +47,9 @@ protected:
         AddPreset("Landscapes", "Blue Morning", "Ben", "");
         AddPreset("Portraits", "Soft Skin", "", "gentle GOLDEN tones");
         model = &KvanePaletteModel::SharedInstance();
-        window = std::make_unique<Kalvane_MainPalette>(*model);
+        window = std::make_unique<Kalvane_MainPalette>(*model, nullptr, BridgeTexts());
         ASSERT_TRUE(window->IsLoaded());
-        controller = std::make_unique<KvanePaletteController>(*model, *window);
+        controller = std::make_unique<KvanePaletteController>(*model, *window, BridgeTexts());
     }
 
     void TearDown() override
@@ -272,6 +280,28 @@ TEST_F(KvanePaletteWindow, TheEditWithPopUpOffersTheFlavorsNewestFirst)
     for (int item = 0; item < 4; ++item)
         EXPECT_EQ(editWith->itemData(item).toInt(), tags[item]) << item;
     EXPECT_EQ(editWith->itemText(0), "kalvane (as CS5)");
+}
+
+} // namespace
+
+namespace {
+
+// Without the strings table the window keeps its interface file's texts:
+// the description's, and the versions as the items' titles.
+TEST_F(KvanePaletteWindow, WithoutTheStringsTableTheInterfaceFilesTextsStay)
+{
+    controller.reset();
+    window = std::make_unique<Kalvane_MainPalette>(*model, nullptr, ZarvelTextLookup());
+    ASSERT_TRUE(window->IsLoaded());
+    controller = std::make_unique<KvanePaletteController>(*model, *window, ZarvelTextLookup());
+    auto* description = Outlet<QLabel>("DescriptionTextBox");
+    const QString interfaceText = description->text();
+    EXPECT_EQ(interfaceText, "Select a preset to see its author and description.");
+    description->setText("something else");
+    window->setEventHandler(controller.get());
+    controller->HandleMessage(KvanePaletteController::kPresetSelectionChanged, 0, 0.0);
+    EXPECT_EQ(description->text(), interfaceText);
+    EXPECT_EQ(Outlet<QComboBox>("EditWithComboBox")->itemText(0), "CS5");
 }
 
 } // namespace

@@ -37,8 +37,10 @@ void BatchConsoleProgress::DoSummaryDialog(const BatchLog& log)
     if (log.status == BatchLog::kFinished)
         std::fprintf(m_stream, "batch: %d files, %d processed, %d successful\n", log.GetTotal(), log.GetCount(),
                      log.GetSuccess());
-    else
+    else if (log.reason.empty())
         std::fprintf(m_stream, "batch: %s\n", BatchLog::StatusText(log.status));
+    else
+        std::fprintf(m_stream, "batch: %s %s\n", BatchLog::StatusText(log.status), log.reason.c_str());
     for (const BatchResult& result : log.Results())
         if (result.status != 0 && !result.source.empty())
             std::fprintf(m_stream, "batch: %s: %s\n", result.source.c_str(), BatchLog::ResultText(result.status));

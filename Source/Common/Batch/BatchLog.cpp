@@ -66,13 +66,6 @@ std::tm LocalNow()
     return local;
 }
 
-// The part of a path below its folder; empty when the path is not longer
-// than the folder's prefix.
-std::string Below(const std::string& path, size_t prefix)
-{
-    return path.size() > prefix ? path.substr(prefix) : std::string();
-}
-
 std::string Cell(const std::string& text) { return "<td>&nbsp;" + text + "&nbsp;</td>"; }
 
 } // namespace
@@ -158,7 +151,11 @@ std::string BatchLog::Html() const
                        "</title>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"/></head><body>\n";
     page += "<font face=\"Arial\">";
     page += std::string("<h3>") + kLogTitle + HtmlEncode(m_dateText) + "</h3>\n";
-    page += kStackTitle + HtmlEncode(s.stackPresetName) + kPeriod + "<br>\n";
+    // A run without a preset says what it applied instead of an empty name.
+    const std::string stack = m_owner.UsesHandedInSettings() ? BatchSettings::kHandedInStackText
+                              : s.stackType > 0              ? s.stackPresetName
+                                                             : BatchSettings::kNoStackText;
+    page += kStackTitle + HtmlEncode(stack) + kPeriod + "<br>\n";
     page += kSrcTitle;
     page += fromFolder ? HtmlEncode(s.sourceFolder) + (s.sourceIncludeSubfolders ? kSrcInclSubs : "") : kSrcOpenFiles;
     page += std::string(kPeriod) + "<br>\n";
@@ -183,15 +180,20 @@ std::string BatchLog::Html() const
         if (jpegColumn)
             page += std::string("&nbsp;</th><th>&nbsp;") + kTableJpeg;
         page += "&nbsp;</th></tr>\n";
-        const size_t sourcePrefix = fromFolder ? s.sourceFolder.size() + 1 : 0;
-        const size_t destinationPrefix = s.destinationFolder.size() + 1;
+        // Paths are shown below the run's folders (an open document's name
+        // in full); a path that is no more than its folder shows nothing.
+        const auto below = [](const std::string& folder, const std::string& path) {
+            const std::string shown = BatchSettings::PathBelow(folder, path);
+            return shown == path && path.size() <= folder.size() + 1 ? std::string() : HtmlEncode(shown);
+        };
         for (const BatchResult& result : m_results) {
             const int32_t code = result.status >= 0 && result.status <= 12 ? result.status : 12;
-            page += "<tr>" + Cell(ResultText(code)) + Cell(HtmlEncode(Below(result.source, sourcePrefix)));
+            page += "<tr>" + Cell(ResultText(code)) +
+                    Cell(fromFolder ? below(s.sourceFolder, result.source) : HtmlEncode(result.source));
             if (toFolder)
-                page += Cell(HtmlEncode(Below(result.destination, destinationPrefix)));
+                page += Cell(below(s.destinationFolder, result.destination));
             if (jpegColumn)
-                page += Cell(HtmlEncode(Below(result.jpeg, destinationPrefix)));
+                page += Cell(below(s.destinationFolder, result.jpeg));
             page += "</tr>\n";
         }
         page += "</table><br>\n";
@@ -200,7 +202,8 @@ std::string BatchLog::Html() const
         page += kSummary1 + std::to_string(GetTotal()) + kSummary2 + std::to_string(GetCount()) + kSummary3 +
                 std::to_string(GetSuccess()) + kSummary4 + "<br>\n";
     else
-        page += std::string("<b>") + StatusText(status) + "</b><br>\n";
+        page += std::string("<b>") + StatusText(status) + "</b><br>\n" +
+                (reason.empty() ? std::string() : HtmlEncode(reason) + "<br>\n");
     page += "</font></body></html>\n";
     return page;
 }

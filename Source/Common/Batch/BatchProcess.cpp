@@ -11,6 +11,7 @@
 #include "BatchProgress.h"
 #include "HostActions.h"
 #include "KVFilterDriving.h"
+#include "KVPresetLibrary.h"
 #include "ProStateData.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
@@ -51,13 +52,6 @@ std::string ExtensionOf(const std::string& name)
 {
     const size_t dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
-}
-
-std::string WithoutTrailingSlash(std::string folder)
-{
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
 }
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
@@ -115,6 +109,7 @@ SPErr RunHistoryStep(void* data)
 BatchProcess::BatchProcess(const BatchSettings& settings, BatchProgress& progress, ProStateData* state)
     : m_settings(settings), m_progress(progress), m_log(*this), m_state(state)
 {
+    m_settings.NormaliseFolders();
     int id = -1;
     if (GetCurrentDocumentID(id) == 0 && id >= 0)
         m_startDocID = id;
@@ -157,12 +152,47 @@ int32_t BatchProcess::CreateEffectStack()
         m_stack = m_state;
         m_ownsStack = false;
     } else if (m_settings.stackType > 0) {
-        // Only marks that a stack is applied: the filter loads the preset
-        // by its name itself.
+        // The filter loads the preset by its name for each file: a name it
+        // could not load fails the run here, before any file is opened.
+        if (const int32_t r = CheckStackPreset(); r != 0)
+            return r;
+        // Only marks that a stack is applied.
         m_stack = new ProStateData();
         m_ownsStack = true;
     }
     return 0;
+}
+
+int32_t BatchProcess::CheckStackPreset()
+{
+    std::string folder;
+    std::string path;
+    if (GetStackPresetFolderPath(folder) != 0) {
+        m_log.reason = "The presets folder " + folder + " cannot be made.";
+        return ZARVEL_LOGGED(kZarvelMissingFile);
+    }
+    if (!KVPresetLibrary::StackPresetPath(folder, m_settings.stackPresetName, path)) {
+        m_log.reason = "The preset name \"" + m_settings.stackPresetName + "\" leaves the presets folder.";
+        return ZARVEL_LOGGED(kZarvelBadArgument);
+    }
+    if ((FileExists(path) & kZarvelFileIsFile) == 0) {
+        m_log.reason = "The preset \"" + m_settings.stackPresetName + "\" is not in the presets folder " + folder + ".";
+        return ZARVEL_LOGGED(kZarvelMissingFile);
+    }
+    return 0;
+}
+
+bool BatchProcess::OutputNameIsValid(const std::string& firstFile)
+{
+    std::string name = FileNameOf(firstFile);
+    m_settings.ApplyBatchNamings(name, 0);
+    std::string path;
+    if (MakeItemPath(m_settings.destinationFolder, name + OutputFor(firstFile).extension, path))
+        return true;
+    m_log.reason = "The output name \"" + name + OutputFor(firstFile).extension +
+                   "\" is not a file name: check the texts of the naming elements.";
+    ZarvelErrors::LogEntry("BatchProcess> %s\n", m_log.reason.c_str());
+    return false;
 }
 
 int32_t BatchProcess::OpenWatermarkFile()
@@ -176,8 +206,10 @@ int32_t BatchProcess::OpenWatermarkFile()
     } else {
         // Open already and active: used, and left open at the end.
         std::string activePath;
-        if (GetDocumentPath(activePath) != 0 || !SameIgnoringCase(activePath, m_settings.watermarkFile))
+        if (GetDocumentPath(activePath) != 0 || !SameIgnoringCase(activePath, m_settings.watermarkFile)) {
+            m_log.reason = m_settings.watermarkFile;
             return opened;
+        }
     }
     int id = -1;
     if (const int r = GetCurrentDocumentID(id); r != 0)
@@ -214,8 +246,9 @@ BatchProcess::Output BatchProcess::OutputFor(const std::string& path) const
 
 int32_t BatchProcess::ApplyStackOnFolder()
 {
-    const std::string source = WithoutTrailingSlash(m_settings.sourceFolder);
+    const std::string source = m_settings.sourceFolder;
     const int sourceBits = source.empty() ? 0 : FileExists(source);
+    m_log.reason = source;
     if (sourceBits == 0) {
         m_log.status = BatchLog::kSourceMissing;
         return kFailed;
@@ -225,8 +258,9 @@ int32_t BatchProcess::ApplyStackOnFolder()
         return kFailed;
     }
     if (m_settings.destinationType == BatchSettings::kDestinationFolder) {
-        const std::string destination = WithoutTrailingSlash(m_settings.destinationFolder);
+        const std::string destination = m_settings.destinationFolder;
         const int bits = destination.empty() ? 0 : FileExists(destination);
+        m_log.reason = destination;
         if (bits == 0) {
             m_log.status = BatchLog::kDestinationMissing;
             return kFailed;
@@ -237,8 +271,15 @@ int32_t BatchProcess::ApplyStackOnFolder()
         }
     }
     std::vector<std::string> paths;
-    if (!GetFolderContentsFullPaths(source, paths, m_settings.sourceIncludeSubfolders, nullptr)) {
+    m_log.reason = source;
+    if (!GetFolderContentsFullPathsInNameOrder(source, paths, m_settings.sourceIncludeSubfolders, nullptr)) {
         m_log.status = BatchLog::kSourceMissing;
+        return kFailed;
+    }
+    m_log.reason.clear();
+    if (m_settings.destinationType == BatchSettings::kDestinationFolder && !paths.empty() &&
+        !OutputNameIsValid(paths.front())) {
+        m_log.status = BatchLog::kOtherError;
         return kFailed;
     }
     m_total = static_cast<int32_t>(paths.size());
@@ -305,7 +346,7 @@ int32_t BatchProcess::ProcessFolderFile(const std::string& path, int64_t index)
 int32_t BatchProcess::SaveToFolder(const std::string& path, int64_t index, std::string& name)
 {
     const Output output = OutputFor(path);
-    std::string folder = WithoutTrailingSlash(m_settings.destinationFolder);
+    std::string folder = m_settings.destinationFolder;
     if (m_settings.destinationMatchSubfolders && !MatchSubfolders(path, folder)) {
         m_result->status = kSaveFailed;
         return kFailed;
@@ -367,7 +408,7 @@ bool BatchProcess::SettleConflict(const std::string& folder, std::string& name, 
 
 int32_t BatchProcess::SaveAdditionalJpeg(const std::string& path, const std::string& name)
 {
-    std::string folder = WithoutTrailingSlash(m_settings.destinationFolder) + "/JPEG";
+    std::string folder = m_settings.destinationFolder + "/JPEG";
     if ((FileExists(folder) & kZarvelFileIsFolder) == 0 && CreateFolder(folder) != 0) {
         m_result->status = kJpegSaveFailed;
         return kFailed;
@@ -602,14 +643,16 @@ bool BatchProcess::CreateUniqueFileName(const std::string& folder, std::string& 
 
 bool BatchProcess::MatchSubfolders(const std::string& sourceFile, std::string& folder) const
 {
-    const std::string root = WithoutTrailingSlash(m_settings.sourceFolder);
-    const size_t last = sourceFile.rfind('/');
-    if (sourceFile.compare(0, root.size(), root) != 0 || last == std::string::npos || last <= root.size())
+    const std::string below = BatchSettings::PathBelow(m_settings.sourceFolder, sourceFile);
+    if (below == sourceFile)
         return true;
-    size_t start = root.size() + 1;
+    const size_t last = below.rfind('/');
+    if (last == std::string::npos)
+        return true;
+    size_t start = 0;
     while (start <= last) {
-        const size_t end = sourceFile.find('/', start);
-        const std::string component = sourceFile.substr(start, end - start);
+        const size_t end = below.find('/', start);
+        const std::string component = below.substr(start, end - start);
         std::string next;
         if (!MakeItemPath(folder, component, next))
             return false;

@@ -261,3 +261,29 @@ void BatchSettings::GetSampleFileName(std::string& name) const
     name = sampleFullName;
     ApplyBatchNamings(name, 0);
 }
+
+std::string BatchSettings::NormalisedFolder(const std::string& folder)
+{
+    std::string normal;
+    normal.reserve(folder.size());
+    for (const char c : folder)
+        if (c != '/' || normal.empty() || normal.back() != '/')
+            normal += c;
+    if (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+void BatchSettings::NormaliseFolders()
+{
+    sourceFolder = NormalisedFolder(sourceFolder);
+    destinationFolder = NormalisedFolder(destinationFolder);
+}
+
+std::string BatchSettings::PathBelow(const std::string& folder, const std::string& path)
+{
+    const size_t prefix = folder == "/" ? 1 : folder.size() + 1;
+    const bool below = !folder.empty() && path.size() > prefix && path.compare(0, folder.size(), folder) == 0 &&
+                       path[prefix - 1] == '/';
+    return below ? path.substr(prefix) : path;
+}

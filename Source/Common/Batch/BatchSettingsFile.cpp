@@ -255,6 +255,7 @@ bool BatchSettings::LoadRoot(ZarvelPlistView root)
     loaded.sampleFullName = sampleFullName;
     if (!loaded.Fill(root))
         return false;
+    loaded.NormaliseFolders();
     *this = loaded;
     return true;
 }

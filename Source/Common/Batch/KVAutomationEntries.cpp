@@ -10,9 +10,11 @@
 #include "HostActions.h"
 #include "KVAutomationCall.h"
 #include "KVAutomationServices.h"
+#include "KVBatchTexts.h"
 #include "KVBatchWindowsModule.h"
 #include "KVFilterDriving.h"
 #include "KVFilterHelper.h"
+#include "KVIdentifiers.h"
 #include "KVScriptParams.h"
 #include "ProStateData.h"
 #include "ZarvelErrors.h"
@@ -209,8 +211,14 @@ bool Equal(const SPBasicSuite* basic, const char* a, const char* b)
 
 SPErr DoAbout()
 {
-    // The toolbox's about box is not part of this build.
-    ZarvelErrors::LogEntry("AutoPluginMain> no about box in this build\n");
+    // The about box is a window: it comes with the windows module.
+    static_cast<void>(KVLoadBatchWindowsModule());
+    const KVAutomationServices services = KVAutomationServices::Installed();
+    if (!services.showAbout) {
+        ZarvelErrors::LogEntry("AutoPluginMain> the about box needs a display\n");
+        return static_cast<int16_t>(ZARVEL_LOGGED(kZarvelMissingObject));
+    }
+    services.showAbout(KVIdentifiers::kProductDomain, KVBatchTexts::kTable);
     return 0;
 }
 

@@ -48,6 +48,7 @@ int LoadAndInstallBatchWindows()
         return ZARVEL_LOGGED(status);
     KVAutomationServices services = KVAutomationServices::Installed();
     services.batch = &KVBatchDialogCommand::Shared();
+    services.showAbout = KVBatchWindows::Installed().showAbout;
     KVAutomationServices::Install(std::move(services));
     return 0;
 }

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr const char* kBatchStackPresetExtension = "kvpe";
-constexpr const char* kBatchHandedSettingsItem = "Current Settings";
-constexpr const char* kBatchNoStackItem = "None";
 
 char LocaleDecimalSeparator()
 {
@@ -32,7 +30,7 @@ Kalvane_BatchDialog::Sources Kalvane_BatchDialog::InstalledSources()
     std::string root;
     if (GetStackPresetFolderPath(root) == 0) {
         std::vector<std::string> paths;
-        static_cast<void>(GetFolderContentsFullPaths(root, paths, true, kBatchStackPresetExtension));
+        static_cast<void>(GetFolderContentsFullPathsInNameOrder(root, paths, true, kBatchStackPresetExtension));
         for (const std::string& path : paths)
             if (path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0)
                 sources.stackPresets.push_back(path.substr(root.size() + 1));
@@ -61,9 +59,9 @@ void Kalvane_BatchDialog::SetUp()
     // Item 0 stands for the handed-in settings, or for no stack followed
     // by the presets.
     if (m_stack) {
-        m_stackItems = {kBatchHandedSettingsItem};
+        m_stackItems = {BatchSettings::kHandedInStackText};
     } else {
-        m_stackItems = {kBatchNoStackItem};
+        m_stackItems = {BatchSettings::kNoStackText};
         m_stackItems.insert(m_stackItems.end(), m_sources.stackPresets.begin(), m_sources.stackPresets.end());
     }
     m_window.SetItems(Control("stackPopup"), m_stackItems);
@@ -481,7 +479,7 @@ void Kalvane_BatchDialog::Save()
 void Kalvane_BatchDialog::ChooseFolder(std::string& folder, const char* pathText)
 {
     if (const std::optional<std::string> chosen = m_window.ChooseFolder(folder)) {
-        folder = *chosen;
+        folder = BatchSettings::NormalisedFolder(*chosen);
         m_window.SetText(Control(pathText), folder);
     }
 }

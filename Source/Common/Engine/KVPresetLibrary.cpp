@@ -142,6 +142,20 @@ std::string KVPresetLibrary::PresetPath(const KVPresetCategory* category, const 
     return folder.empty() ? std::string() : PresetFileIn(folder, name);
 }
 
+bool KVPresetLibrary::StackPresetPath(const std::string& folder, std::string name, std::string& path)
+{
+    const std::string extension = std::string(".") + KVPresetFile::kExtension;
+    if (name.size() < extension.size() ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        name += extension;
+    const size_t slash = name.find('/');
+    if (slash == std::string::npos)
+        return MakeItemPath(folder, name, path);
+    std::string category;
+    return MakeItemPath(folder, std::string_view(name).substr(0, slash), category) &&
+           MakeItemPath(category, std::string_view(name).substr(slash + 1), path);
+}
+
 bool KVPresetLibrary::PresetExists(const KVPresetCategory* category, const std::string& name) const
 {
     const std::string path = category != nullptr ? PresetPath(category, name) : std::string();

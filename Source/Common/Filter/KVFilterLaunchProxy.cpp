@@ -9,6 +9,7 @@
 #include "KVFilterServices.h"
 #include "KVIdentifiers.h"
 #include "KVPreferences.h"
+#include "KVPresetLibrary.h"
 #include "KVProDialogModel.h"
 #include "KVScriptParams.h"
 #include "KVWindowsModule.h"
@@ -139,24 +140,6 @@ long RunReplay(std::unique_ptr<Model> model, std::unique_ptr<Controller> control
     }
 }
 
-// The file of a stack preset named by a batch: "Name" or "Category/Name",
-// with the preset extension added only when it is missing. Each part must
-// be a valid item name (no "..", no absolute path) and the file must stay
-// inside the presets folder.
-bool StackPresetPath(const std::string& folder, std::string name, std::string& path)
-{
-    constexpr std::string_view kExtension = ".kvpe";
-    if (name.size() < kExtension.size() ||
-        name.compare(name.size() - kExtension.size(), kExtension.size(), kExtension) != 0)
-        name += kExtension;
-    const size_t slash = name.find('/');
-    if (slash == std::string::npos)
-        return MakeItemPath(folder, name, path);
-    std::string category;
-    return MakeItemPath(folder, std::string_view(name).substr(0, slash), category) &&
-           MakeItemPath(category, std::string_view(name).substr(slash + 1), path);
-}
-
 // The settings a batch applies: the handed-in record, or its stack preset.
 // 0 with settings null when there is nothing to apply.
 int ChooseBatchSettings(KVBatchStackSource& batch, KVProDialogModel& model, const ProStateData*& settings)
@@ -173,7 +156,7 @@ int ChooseBatchSettings(KVBatchStackSource& batch, KVProDialogModel& model, cons
     model.PresetLibrary().SetAlertHandler(&Alert);
     std::string folder, path;
     static_cast<void>(GetStackPresetFolderPath(folder));
-    if (!StackPresetPath(folder, batch.StackPresetName(), path))
+    if (!KVPresetLibrary::StackPresetPath(folder, batch.StackPresetName(), path))
         return ZARVEL_LOGGED(kZarvelErrPARM);
     if (const int status = model.LoadPreset(path, false); status != 0)
         return ZARVEL_LOGGED(status);

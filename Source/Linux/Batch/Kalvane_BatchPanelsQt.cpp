@@ -3,8 +3,11 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <QWindow>
 
 #include <utility>
 
@@ -23,14 +26,24 @@ struct KVBatchPanelButton {
 
 // Runs a modal panel with the text in its text outlet; the pressed
 // button's answer, or closed when the panel did not load or was closed.
-int RunBatchPanel(const char* file, const char* textOutlet, const std::string& text,
+// A text from the strings table replaces the label's; without one the
+// interface file's text stays.
+void ShowPanelText(QWidget& panel, const char* outlet, const std::optional<std::string>& text)
+{
+    if (!text)
+        return;
+    if (auto* label = panel.findChild<QLabel*>(outlet))
+        label->setText(QString::fromStdString(*text));
+}
+
+int RunBatchPanel(const char* file, const char* textOutlet, const std::optional<std::string>& text,
                   std::initializer_list<KVBatchPanelButton> buttons, int closed)
 {
     const std::unique_ptr<QDialog> panel = KVLoadDialog(file);
     if (!panel)
         return closed;
-    if (auto* label = KVOutlet<QLabel>(*panel, textOutlet))
-        label->setText(QString::fromStdString(text));
+    static_cast<void>(KVOutlet<QLabel>(*panel, textOutlet));
+    ShowPanelText(*panel, textOutlet, text);
     int answer = closed;
     for (const KVBatchPanelButton& button : buttons)
         if (auto* widget = KVOutlet<QAbstractButton>(*panel, button.outlet))
@@ -73,28 +86,49 @@ void Kalvane_BatchPanelsQt::ShowProgress(int maximum, std::function<void()> onCa
     m_progress->adjustSize();
     KVConstrainToScreen(*m_progress);
     m_progress->show();
-    Pump();
+    ShowPainted();
 }
 
-void Kalvane_BatchPanelsQt::SetProgress(int value, const std::string& status)
+void Kalvane_BatchPanelsQt::SetProgress(int value, const std::optional<std::string>& status)
 {
     if (!m_progress)
         return;
     if (auto* bar = m_progress->findChild<QProgressBar*>("_progress"))
         bar->setValue(value);
-    if (auto* label = m_progress->findChild<QLabel*>("_progressText"))
-        label->setText(QString::fromStdString(status));
+    ShowPanelText(*m_progress, "_progressText", status);
 }
 
-void Kalvane_BatchPanelsQt::SetFileLine(const std::string& line)
+void Kalvane_BatchPanelsQt::SetFileLine(const std::optional<std::string>& line)
 {
-    if (!m_progress)
-        return;
-    if (auto* label = m_progress->findChild<QLabel*>("_fileName"))
-        label->setText(QString::fromStdString(line));
+    if (m_progress)
+        ShowPanelText(*m_progress, "_fileName", line);
 }
 
-void Kalvane_BatchPanelsQt::Pump() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void Kalvane_BatchPanelsQt::Pump()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // The run works between pumps without taking events: what the panel
+    // shows now is what stays on the screen until the next file.
+    if (m_progress && m_progress->isVisible()) {
+        m_progress->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void Kalvane_BatchPanelsQt::ShowPainted()
+{
+    QWidget& panel = *m_progress;
+    // A window is drawn only once the display has shown it: wait for that
+    // (briefly), so that the first file's long work never sits behind an
+    // unpainted window.
+    QElapsedTimer waited;
+    waited.start();
+    while (panel.windowHandle() != nullptr && !panel.windowHandle()->isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        QThread::msleep(5);
+    }
+    Pump();
+}
 
 void Kalvane_BatchPanelsQt::CloseProgress()
 {
@@ -102,7 +136,7 @@ void Kalvane_BatchPanelsQt::CloseProgress()
     m_progress.reset();
 }
 
-int Kalvane_BatchPanelsQt::RunNamingConflict(const std::string& text)
+int Kalvane_BatchPanelsQt::RunNamingConflict(const std::optional<std::string>& text)
 {
     return RunBatchPanel("KVBatchNamingConflictMac", "_conflictText", text,
                          {{"abortButton", BatchProgress::kAbort},
@@ -113,13 +147,13 @@ int Kalvane_BatchPanelsQt::RunNamingConflict(const std::string& text)
                          BatchProgress::kAbort);
 }
 
-int Kalvane_BatchPanelsQt::RunSummary(const std::string& text)
+int Kalvane_BatchPanelsQt::RunSummary(const std::optional<std::string>& text)
 {
     return RunBatchPanel("KVBatchSummaryMac", "_summaryText", text,
                          {{"okButton", kSummaryOK}, {"showLogButton", kSummaryShowLog}}, kSummaryOK);
 }
 
-void Kalvane_BatchPanelsQt::RunSettingsError(const std::string& text)
+void Kalvane_BatchPanelsQt::RunSettingsError(const std::optional<std::string>& text)
 {
     static_cast<void>(RunBatchPanel("KVBatchSettingsErrorMac", "_errorText", text, {{"okButton", 0}}, 0));
 }

@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "ZarvelBundle.h"
 #include "ZarvelErrors.h"
@@ -85,20 +90,75 @@ bool GetFolderContents(const std::string& folder, std::vector<std::string>& file
     return listedAll;
 }
 
-bool GetFolderContentsFullPaths(const std::string& folder, std::vector<std::string>& list, bool recursive,
-                                const char* extension)
+namespace {
+
+bool ListFullPaths(const std::string& folder, std::vector<std::string>& list, bool recursive, const char* extension,
+                   bool nameOrder)
 {
     std::vector<ListedFile> files;
     std::vector<std::string> folders;
     if (!ListFolder(folder, extension, files, recursive ? &folders : nullptr))
         return false;
+    if (nameOrder) {
+        std::sort(files.begin(), files.end(),
+                  [](const ListedFile& a, const ListedFile& b) { return NameOrderLess(a.realName, b.realName); });
+        std::sort(folders.begin(), folders.end(), NameOrderLess);
+    }
     // Only this call's entries are prefixed; what the list held stays.
     for (const ListedFile& file : files)
         list.push_back(folder + "/" + file.realName);
     for (const std::string& name : folders) {
         std::vector<std::string> below;
-        if (GetFolderContentsFullPaths(folder + "/" + name, below, true, extension))
+        if (ListFullPaths(folder + "/" + name, below, true, extension, nameOrder))
             list.insert(list.end(), std::make_move_iterator(below.begin()), std::make_move_iterator(below.end()));
     }
     return true;
+}
+
+// The collator of the user's locale, with numbers compared by value; one
+// per thread (a collator is not to be shared between threads).
+const icu::Collator* NameCollator()
+{
+    thread_local const std::unique_ptr<icu::Collator> collator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        // The C locale's collation is byte order: then the common one.
+        const icu::Locale& user = icu::Locale::getDefault();
+        const bool posix = std::strcmp(user.getVariant(), "POSIX") == 0;
+        std::unique_ptr<icu::Collator> made(
+            icu::Collator::createInstance(posix ? icu::Locale::getRoot() : user, status));
+        if (U_FAILURE(status) || !made)
+            return std::unique_ptr<icu::Collator>();
+        made->setAttribute(UCOL_NUMERIC_COLLATION, UCOL_ON, status);
+        return U_FAILURE(status) ? std::unique_ptr<icu::Collator>() : std::move(made);
+    }();
+    return collator.get();
+}
+
+} // namespace
+
+bool GetFolderContentsFullPaths(const std::string& folder, std::vector<std::string>& list, bool recursive,
+                                const char* extension)
+{
+    return ListFullPaths(folder, list, recursive, extension, false);
+}
+
+bool GetFolderContentsFullPathsInNameOrder(const std::string& folder, std::vector<std::string>& list, bool recursive,
+                                           const char* extension)
+{
+    return ListFullPaths(folder, list, recursive, extension, true);
+}
+
+bool NameOrderLess(std::string_view a, std::string_view b)
+{
+    if (const icu::Collator* collator = NameCollator()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult order = collator->compareUTF8(
+            icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),
+            icu::StringPiece(b.data(), static_cast<int32_t>(b.size())), status);
+        if (U_SUCCESS(status) && order != UCOL_EQUAL)
+            return order == UCOL_LESS;
+    }
+    // Names equal to the eye ("a1" and "a01"): the bytes decide, so that
+    // the order is total.
+    return a < b;
 }

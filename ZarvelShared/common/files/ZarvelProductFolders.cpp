@@ -12,16 +12,15 @@ constexpr const char* kBatchPresetFolder = "Batch Presets";
 // The XDG rules make a missing base folder with mode 0700.
 constexpr unsigned kBaseFolderMode = 0700;
 
-// Appends each level to the path, creating it when missing; answers the
-// last creation's result.
+// Appends each level to the path, creating it when missing: 0 when the
+// whole path is a folder afterwards (made now or found), else -1.
 int AppendCreatedFolders(std::string& path, std::initializer_list<const char*> levels)
 {
-    int result = -1;
     for (const char* level : levels) {
         AppendPathComponent(path, level);
-        result = CreateFolder(path);
+        static_cast<void>(CreateFolder(path));
     }
-    return result;
+    return (FileExists(path) & kZarvelFileIsFolder) != 0 ? 0 : -1;
 }
 
 int ProductFolder(std::string& path, int32_t baseType, std::initializer_list<const char*> levels)

@@ -173,6 +173,20 @@ TEST_F(ApertureEditController, AFailedOrCancelledRunStopsAndCancelsTheSession)
     }
 }
 
+// Apply Preset stops at the first version that fails: the later ones are
+// never touched, and the session ends cancelled.
+TEST_F(ApertureEditController, AFailedVersionStopsApplyPresetAndCancelsTheSession)
+{
+    const std::vector<std::string> images = Images(4);
+    runs.m_failingImage = images[1];
+    Begin(images);
+    SelectPreset(0);
+    controller->onApplyPresetButton();
+    EXPECT_EQ(runs.m_calls, AppliedEach({images[0], images[1]}, glow));
+    EXPECT_EQ(manager->m_ended, 0);
+    EXPECT_EQ(manager->m_cancelled, 1);
+}
+
 TEST_F(ApertureEditController, VersionsWithoutAFileAreSkippedAndNoneAtAllCancels)
 {
     Begin({"", "/photos/2.tif"});

@@ -16,7 +16,9 @@ int GetBaseApplicationSupportFolderPath(std::string& path)
     // An account without its XDG data folder yet gets it private.
     static_cast<void>(MakeFolders(path, 0700));
     AppendPathComponent(path, "Zarvel Software");
-    return CreateFolder(path);
+    // 0 when the folder is there afterwards, made now or found.
+    static_cast<void>(CreateFolder(path));
+    return (FileExists(path) & kZarvelFileIsFolder) != 0 ? 0 : -1;
 }
 
 int RenameFile(const std::string& oldPath, const std::string& newPath)

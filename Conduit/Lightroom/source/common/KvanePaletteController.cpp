@@ -1,5 +1,6 @@
 #include "KvanePaletteController.h"
 
+#include "KVIdentifiers.h"
 #include "KvanePaletteModel.h"
 #include "KvanePaletteView.h"
 #include "ZKvanePresetModel.h"
@@ -9,9 +10,9 @@
 
 namespace {
 
-constexpr const char* kAuthorLabel = "Author: ";
-constexpr const char* kDescriptionLabel = "Description: ";
-constexpr const char* kSelectPresetText = "Select a preset to see its author and description.";
+constexpr const char* kAuthorLabelKey = "STR_AUTHOR_COLON";
+constexpr const char* kDescriptionLabelKey = "STR_DESC_COLON";
+constexpr const char* kSelectPresetKey = "STR_SELECT_PRESET";
 constexpr const char* kHelpFile = "Kalvane 3/Help/KvanePalette.html";
 
 } // namespace
@@ -96,16 +97,17 @@ void KvanePaletteController::OnPresetSelectionChanged()
     ZKvanePresetEntry* item = m_view.SelectedEntry();
     if (!ZKvanePresetModel::ItemIsPreset(item)) {
         m_view.SetApplyPresetEnabled(false);
-        m_view.SetDescription(kSelectPresetText);
+        // Without the table's text the window keeps its interface file's.
+        m_view.SetDescription(Text(kSelectPresetKey));
         m_model.SetPreset(KvanePaletteModel::GetDefaultPreset().c_str());
         return;
     }
     m_view.SetApplyPresetEnabled(true);
     std::string text;
     if (const std::string author = ZKvanePresetModel::GetPresetAuthor(item); !author.empty())
-        text += kAuthorLabel + author + "\n";
+        text += Text(kAuthorLabelKey).value_or("") + author + "\n";
     if (const std::string description = ZKvanePresetModel::GetPresetDescription(item); !description.empty())
-        text += kDescriptionLabel + description;
+        text += Text(kDescriptionLabelKey).value_or("") + description;
     m_view.SetDescription(text);
     m_model.SetPreset(ZKvanePresetModel::GetPresetPath(item).c_str());
 }
@@ -143,4 +145,17 @@ int KvanePaletteController::OnHelpButton()
         return kZarvelMissingFile;
     }
     return 0;
+}
+
+ZarvelTextLookup KvanePaletteController::BridgeTexts()
+{
+    std::optional<ZarvelBundle> bundle = ZarvelBundle::Main();
+    if (!bundle || bundle->Identifier() != KVIdentifiers::kSessionDomain)
+        bundle = ZarvelBundle::WithIdentifier(KVIdentifiers::kSessionDomain);
+    return ZarvelBundleTable(std::move(bundle), "");
+}
+
+std::optional<std::string> KvanePaletteController::Text(const char* key) const
+{
+    return m_texts ? m_texts(std::string("(") + key + ")") : std::nullopt;
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ZarvelBundleTable.h"
 #include "ZarvelMessageHandler.h"
 
 class KvanePaletteModel;
@@ -29,7 +34,13 @@ public:
     };
     static constexpr int kSmartObjectFileFormatTag = 2;
 
-    KvanePaletteController(KvanePaletteModel& model, KvanePaletteView& view) : m_model(model), m_view(view) {}
+    // texts: the bridge's strings table (its bundle's default table).
+    KvanePaletteController(KvanePaletteModel& model, KvanePaletteView& view, ZarvelTextLookup texts = BridgeTexts())
+        : m_model(model), m_view(view), m_texts(std::move(texts))
+    {
+    }
+    // The default table of the running bridge's bundle.
+    static ZarvelTextLookup BridgeTexts();
     ~KvanePaletteController() = default;
     KvanePaletteController(const KvanePaletteController&) = delete;
     KvanePaletteController& operator=(const KvanePaletteController&) = delete;
@@ -47,6 +58,10 @@ private:
     void StoreAndEnd(bool showUI);
     int OnHelpButton();
 
+    // The text of "(" + key + ")", or nothing without one.
+    std::optional<std::string> Text(const char* key) const;
+
     KvanePaletteModel& m_model;
     KvanePaletteView& m_view;
+    ZarvelTextLookup m_texts;
 };

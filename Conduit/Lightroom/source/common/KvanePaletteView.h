@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 struct ZKvanePresetEntry;
@@ -18,7 +19,8 @@ public:
     virtual void SetStackWithOriginal(bool on) = 0;
     // The option labels, pop-ups and the check box.
     virtual void SetOptionsEnabled(bool enabled) = 0;
-    virtual void SetDescription(const std::string& text) = 0;
+    // Nothing shows the interface file's own text.
+    virtual void SetDescription(const std::optional<std::string>& text) = 0;
     // The preset list's selected entry; null when none.
     virtual ZKvanePresetEntry* SelectedEntry() = 0;
     virtual void SelectListRow(int row) = 0;

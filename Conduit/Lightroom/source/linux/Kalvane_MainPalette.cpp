@@ -39,7 +39,8 @@ QColor PaletteGrey(int level)
 
 } // namespace
 
-Kalvane_MainPalette::Kalvane_MainPalette(KvanePaletteModel& model, QWidget* parent) : QDialog(parent), m_model(model)
+Kalvane_MainPalette::Kalvane_MainPalette(KvanePaletteModel& model, QWidget* parent, ZarvelTextLookup texts)
+    : QDialog(parent), m_model(model), m_texts(std::move(texts))
 {
     LoadInterface();
     if (!m_loaded)
@@ -94,6 +95,7 @@ void Kalvane_MainPalette::LoadInterface()
         m_presetItems = std::make_unique<KvanePresetItemModel>(*m_model.PresetDataSource());
         m_presetList->setModel(m_presetItems.get());
     }
+    m_interfaceDescription = m_descriptionTextBox->text();
     QFont labelFont = m_descriptionTextBox->font();
     labelFont.setPixelSize(kPaletteLabelFontPixels);
     m_descriptionTextBox->setFont(labelFont);
@@ -135,9 +137,13 @@ void Kalvane_MainPalette::FillPopUps()
     // Every flavor runs the one editor program; the title says which
     // version the cataloguer is told it is.
     const std::pair<int, const char*> flavors[] = {{4, "CS5"}, {2, "CS4"}, {1, "CS3"}, {0, "CS2"}};
-    for (const auto& [flavor, version] : flavors)
-        if (m_model.PhotoshopFlavorExists(flavor))
-            editWith->addItem(QString("%1 (as %2)").arg(kKvaneEditorProgramName, version), flavor);
+    for (const auto& [flavor, version] : flavors) {
+        if (!m_model.PhotoshopFlavorExists(flavor))
+            continue;
+        const std::optional<std::string> title =
+            m_texts ? m_texts(std::string("(STR_PHOTOSHOP_") + version + ")") : std::nullopt;
+        editWith->addItem(title ? QString::fromStdString(*title) : QString(version), flavor);
+    }
 }
 
 void Kalvane_MainPalette::PaintPanes()
@@ -310,9 +316,9 @@ void Kalvane_MainPalette::SetOptionsEnabled(bool enabled)
             widget->setEnabled(enabled);
 }
 
-void Kalvane_MainPalette::SetDescription(const std::string& text)
+void Kalvane_MainPalette::SetDescription(const std::optional<std::string>& text)
 {
-    m_descriptionTextBox->setText(QString::fromStdString(text));
+    m_descriptionTextBox->setText(text ? QString::fromStdString(*text) : m_interfaceDescription);
 }
 
 ZKvanePresetEntry* Kalvane_MainPalette::SelectedEntry()

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "KvanePaletteController.h"
 #include "KvanePaletteView.h"
 #include "ZarvelNativeRadioButton.h"
 
@@ -23,7 +24,9 @@ class ZarvelMessageHandler;
 class Kalvane_MainPalette : public QDialog, public KvanePaletteView {
     Q_OBJECT
 public:
-    explicit Kalvane_MainPalette(KvanePaletteModel& model, QWidget* parent = nullptr);
+    // texts: the bridge's strings table (the edit-with items' titles).
+    explicit Kalvane_MainPalette(KvanePaletteModel& model, QWidget* parent = nullptr,
+                                 ZarvelTextLookup texts = KvanePaletteController::BridgeTexts());
     ~Kalvane_MainPalette() override;
 
     // False (logged) when the interface file could not be loaded.
@@ -46,7 +49,7 @@ public:
     void SelectPopUpTag(PopUp popUp, int tag) override;
     void SetStackWithOriginal(bool on) override;
     void SetOptionsEnabled(bool enabled) override;
-    void SetDescription(const std::string& text) override;
+    void SetDescription(const std::optional<std::string>& text) override;
     ZKvanePresetEntry* SelectedEntry() override;
     void SelectListRow(int row) override;
     void ReloadList(bool expandFirstRow) override;
@@ -65,6 +68,8 @@ private:
     QComboBox* PopUpOf(PopUp popUp) const;
 
     KvanePaletteModel& m_model;
+    ZarvelTextLookup m_texts;
+    QString m_interfaceDescription; // the interface file's description text
     ZarvelMessageHandler* m_eventHandler = nullptr;
     std::unique_ptr<KvanePresetItemModel> m_presetItems;
     QTimer m_frontRequests;

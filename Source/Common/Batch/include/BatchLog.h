@@ -23,6 +23,8 @@ public:
     virtual int32_t StartedCount() const = 0;  // files started so far
     virtual int32_t SuccessCount() const = 0;  // files that ended with result 0
     virtual const BatchSettings* Settings() const = 0;
+    // The run applies settings handed in by the full-control dialog.
+    virtual bool UsesHandedInSettings() const { return false; }
 
 protected:
     ~BatchRunTotals() = default;
@@ -71,6 +73,9 @@ public:
     static const char* StatusText(int32_t status);
 
     int32_t status = kOtherError;
+    // What the status is about when the run did not finish (the folder,
+    // file or name concerned, or why it was refused); may be empty.
+    std::string reason;
 
 private:
     const BatchRunTotals& m_owner;

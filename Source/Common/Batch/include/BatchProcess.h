@@ -54,6 +54,7 @@ public:
     int32_t StartedCount() const override { return m_count; }
     int32_t SuccessCount() const override { return m_success; }
     const BatchSettings* Settings() const override { return &m_settings; }
+    bool UsesHandedInSettings() const override { return m_state != nullptr; }
 
     // KVBatchStackSource: what the filter reads of the run.
     int32_t StackType() const override { return m_settings.stackType; }
@@ -78,6 +79,12 @@ private:
     };
 
     int32_t CreateEffectStack();
+    // The stack preset's file is there (inside the presets folder); else
+    // the log's reason names the preset and a failure is answered.
+    int32_t CheckStackPreset();
+    // The naming elements make a file name of the first file; else the
+    // log's reason names the output name.
+    bool OutputNameIsValid(const std::string& firstFile);
     int32_t OpenWatermarkFile();
     int32_t ApplyStackOnDocuments();
     int32_t ApplyStackOnFolder();

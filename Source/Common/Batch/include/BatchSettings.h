@@ -109,6 +109,15 @@ public:
     void ApplyBatchNamings(std::string& name, int64_t index) const;
     void GetSampleFileName(std::string& name) const;
 
+    // The source and destination folders in one form, as the engine, the
+    // log and the dialog use them: no "//" and no trailing "/" (the root
+    // stays "/"). Done when settings are read and when a run starts.
+    void NormaliseFolders();
+    static std::string NormalisedFolder(const std::string& folder);
+    // The part of path below the (normalised) folder, without the "/"
+    // between them; the whole path when it does not lie below the folder.
+    static std::string PathBelow(const std::string& folder, const std::string& path);
+
     int32_t stackType = 0;  // 0 none, 1 the stack preset below
     std::string stackPresetName;
     int32_t sourceType = kSourceFolder;
@@ -132,6 +141,10 @@ public:
     std::string dateText;        // "%02d%02d%02d": year, month, day
     std::string sampleBaseName;  // the sample name up to its last "."
     std::string sampleFullName;
+
+    // How the dialog and the log name a run's stack when it is not a preset.
+    static constexpr const char* kNoStackText = "None";
+    static constexpr const char* kHandedInStackText = "Current Settings";
 
     static constexpr const char* kLastUsedFileName = "BatchLastUsed.kvbp";
     static constexpr const char* kFileExtension = "kvbp";

@@ -24,6 +24,8 @@ struct KVAutomationServices {
     KVBatchCommand* batch = nullptr;
     // A modal alert with the strings table's text for the code.
     std::function<void(int code)> doAlert;
+    // The toolbox's about box for a bundle identifier and strings table.
+    std::function<void(const char* bundleIdentifier, const char* stringsTable)> showAbout;
 
     static void Install(KVAutomationServices services);
     static KVAutomationServices Installed();

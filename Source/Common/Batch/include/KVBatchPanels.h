@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 // The panels of a batch run, as the run sees them: the progress panel
@@ -16,14 +17,15 @@ public:
 
     // onCancel runs when the panel's Cancel is pressed.
     virtual void ShowProgress(int maximum, std::function<void()> onCancel) = 0;
-    virtual void SetProgress(int value, const std::string& status) = 0;
-    virtual void SetFileLine(const std::string& line) = 0;
+    // A text that is absent keeps what the panel's interface file shows.
+    virtual void SetProgress(int value, const std::optional<std::string>& status) = 0;
+    virtual void SetFileLine(const std::optional<std::string>& line) = 0;
     virtual void Pump() = 0;
     virtual void CloseProgress() = 0;
 
     // The answer of the button pressed (BatchProgress::ConflictAnswer);
     // closing the panel otherwise answers Abort.
-    virtual int RunNamingConflict(const std::string& text) = 0;
-    virtual int RunSummary(const std::string& text) = 0;
-    virtual void RunSettingsError(const std::string& text) = 0;
+    virtual int RunNamingConflict(const std::optional<std::string>& text) = 0;
+    virtual int RunSummary(const std::optional<std::string>& text) = 0;
+    virtual void RunSettingsError(const std::optional<std::string>& text) = 0;
 };

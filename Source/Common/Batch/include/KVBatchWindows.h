@@ -12,6 +12,8 @@
 struct KVBatchWindows {
     std::function<std::unique_ptr<Kalvane_BatchDialogWindow>()> makeDialog;
     std::function<std::unique_ptr<KVBatchPanels>()> makePanels;
+    // The toolbox's about box (the windows module links the toolbox).
+    std::function<void(const char* bundleIdentifier, const char* stringsTable)> showAbout;
 
     static void Install(KVBatchWindows windows);
     static KVBatchWindows Installed();

@@ -6,6 +6,7 @@
 
 #include "BatchProgress.h"
 #include "KVBatchPanels.h"
+#include "KVBatchTexts.h"
 
 // The batch run's progress through its panels. Every panel call is made
 // on the calling (main) thread: the progress panel handles the user's
@@ -20,7 +21,8 @@ public:
     static constexpr int kStepsPerFile = 100;
 
     // panels may be null (no windows): as an old host.
-    Kalvane_BatchProgressDialog(std::unique_ptr<KVBatchPanels> panels, uint32_t hostVersion);
+    Kalvane_BatchProgressDialog(std::unique_ptr<KVBatchPanels> panels, uint32_t hostVersion,
+                                KVBatchTexts texts = KVBatchTexts());
     ~Kalvane_BatchProgressDialog() override;
 
     int ButtonState() override { return m_buttonState; }
@@ -34,17 +36,15 @@ public:
     void DoSummaryDialog(const BatchLog& log) override;
 
     // The settings-error panel for a validation code of the batch dialog.
-    static void DoSettingsErrorDialog(KVBatchPanels* panels, uint32_t hostVersion, int code);
-    // The texts the panels show.
-    static std::string StatusText(int current, int total);
-    static std::string SummaryText(const BatchLog& log);
-    static std::string SettingsErrorText(int code);
+    static void DoSettingsErrorDialog(KVBatchPanels* panels, uint32_t hostVersion, int code,
+                                      const KVBatchTexts& texts = KVBatchTexts());
 
 private:
     bool HasPanels() const { return m_panels != nullptr && m_hostVersion >= kPanelsHostVersion; }
 
     std::unique_ptr<KVBatchPanels> m_panels;
     uint32_t m_hostVersion;
+    KVBatchTexts m_texts;
     int m_buttonState = -1;
     bool m_sessionOpen = false;
 };

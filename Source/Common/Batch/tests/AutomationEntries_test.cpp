@@ -44,6 +44,9 @@ public:
         KVAutomationServices services;
         services.batch = this;
         services.doAlert = [this](int code) { alerts.push_back(code); };
+        services.showAbout = [this](const char* bundle, const char* table) {
+            abouts.emplace_back(std::string(bundle) + " " + table);
+        };
         KVAutomationServices::Install(services);
     }
     ~RecordingServices() { KVAutomationServices::Install({}); }
@@ -58,6 +61,7 @@ public:
     }
 
     std::vector<int> alerts;
+    std::vector<std::string> abouts;
     std::vector<ProStateData*> batchStates;
     std::vector<int32_t> batchAnswers;
 };
@@ -137,6 +141,9 @@ TEST_F(Automation, EachCallerAndSelectorHasItsAnswer)
         EXPECT_EQ(BatchPluginMain(c.caller, c.selector, &message), c.batchAnswer);
     }
     EXPECT_TRUE(Steps().empty()) << "no message but Do It touches the document";
+    // About shows the toolbox's about box for the automation plug-in, once
+    // for each entry.
+    EXPECT_EQ(services.abouts, std::vector<std::string>(2, "com.zarvelsoftware.kalvane3 KVLocalizable"));
     EXPECT_EQ(AutoPluginMain("SP Access", "Reload", nullptr), kAutomationUnknownMessage);
     PSActionsPlugInMessage withoutBasic{};
     EXPECT_EQ(BatchPluginMain("SP Access", "Reload", &withoutBasic), kAutomationUnknownMessage);
@@ -285,6 +292,40 @@ TEST_F(Automation, EventsAndKeysOfEachKindOfRun)
         delete parameters.descriptor;
         parameters.descriptor = nullptr;
     }
+}
+
+// A hidden target layer with "Apply to" a new layer: the layer is shown
+// for the run, copied, the filter writes into the copy, and the original
+// layer is hidden again afterwards.
+TEST_F(Automation, AHiddenTargetLayerIsShownForItsCopyAndHiddenAgain)
+{
+    RecordingHost fresh;
+    ModelDocument& photo = fresh.model.AddDocument("Photo");
+    photo.layers.front().visible = false;
+    fresh.model.stringIDs.ID(KVIdentifiers::kFilterStubBundle);
+    message.d.basic = fresh.BasicSuite();
+    const ScopedTestHome caseHome;
+    SetApplyToNewLayer();
+    parameters.playInfo = kPlayOptionSilent;
+    EXPECT_EQ(DoIt(), 0);
+    std::vector<std::string> steps;
+    for (const std::string& call : fresh.calls)
+        if (call.rfind("play ", 0) == 0 || call.rfind("suspend ", 0) == 0)
+            steps.push_back(call);
+    const std::string noLayers = "'Abov': comp 0, 'Blow': comp 0";
+    const std::vector<std::string> expected{
+        kSuspend,
+        "play 'Shw ' mode 2 {'null': #Act ['Lyr ' 'Ordn' 'Trgt']}",
+        kRasterizeText,
+        "play 'Dplc' mode 2 {'null': #Act ['Lyr ' 'Ordn' 'Trgt'], 'Nm  ': TEXT \"Kalvane 3 #1\", 'Vrsn': long 2}",
+        FilterPlay(2, noLayers),
+        "play 'Hd  ' mode 2 {'null': #Act ['Lyr ' id 100]}"};
+    EXPECT_EQ(steps, expected);
+    ASSERT_EQ(photo.layers.size(), 2u);
+    for (const ModelLayer& layer : photo.layers)
+        EXPECT_EQ(layer.visible, layer.name == "Kalvane 3 #1") << layer.name;
+    delete parameters.descriptor;
+    parameters.descriptor = nullptr;
 }
 
 TEST_F(Automation, AddressKeysOfARecordedStepAreNeverReplayed)

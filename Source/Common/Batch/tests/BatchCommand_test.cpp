@@ -142,6 +142,13 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
     missing.sourceFolder = root / "nowhere";
     BatchSettings relative = settings;
     relative.destinationFolder = "out";
+    // Refused before the first file, the preset or the name named.
+    BatchSettings gone = settings;
+    gone.stackPresetName = "Looks/gone";
+    BatchSettings escaping = settings;
+    escaping.stackPresetName = "../../../../etc/passwd";
+    BatchSettings badName = settings;
+    badName.InsertBatchNamingAt(0)->SetText("sub/");
     struct Case {
         std::string arguments;
         int status;
@@ -151,6 +158,10 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
                           Case{"batch '" + (root / "absent.kvbp").string() + "'", 2, "no such batch settings file"},
                           Case{"batch " + Save(missing, "missing.kvbp"), 1, "Could not find the source folder."},
                           Case{"batch " + Save(relative, "relative.kvbp"), 1, "must be full paths"},
+                          Case{"batch " + Save(gone, "gone.kvbp"), 1, "The preset \"Looks/gone\" is not in the presets folder"},
+                          Case{"batch " + Save(escaping, "escaping.kvbp"), 1,
+                               "The preset name \"../../../../etc/passwd\" leaves the presets folder."},
+                          Case{"batch " + Save(badName, "bad-name.kvbp"), 1, "The output name \"sub/a.tif\" is not a file name"},
                           Case{"batch", 1, "no display to show the batch window on"}}) {
         const KalvaneRun run = RunKalvane(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;

@@ -20,6 +20,8 @@ struct FakeRun : BatchRunTotals {
     int32_t StartedCount() const override { return started; }
     int32_t SuccessCount() const override { return success; }
     const BatchSettings* Settings() const override { return &settings; }
+    bool UsesHandedInSettings() const override { return handedIn; }
+    bool handedIn = false;
 };
 
 // The last second of 2009.
@@ -59,6 +61,7 @@ protected:
 TEST_F(BatchLogPage, AFolderRunWritesTheGoldenPage)
 {
     BatchSettings& s = run.settings;
+    s.stackType = 1;
     s.stackPresetName = "Warm & <Soft>";
     s.sourceFolder = "/photos/in";
     s.sourceIncludeSubfolders = true;
@@ -165,6 +168,29 @@ TEST_F(BatchLogPage, TheCasesOfARun)
          },
          {"Watermark File = /m.png at bottom/right on additonal JPEG files only.<br>"},
          {}},
+        {"no stack",
+         [](FakeRun&, BatchLog& log) { log.status = BatchLog::kFinished; },
+         {"Preset = None.<br>"},
+         {"Preset = .<br>"}},
+        {"the full-control settings handed in",
+         [](FakeRun& r, BatchLog& log) {
+             r.handedIn = true;
+             r.settings.stackPresetName = "stale";
+             log.status = BatchLog::kFinished;
+         },
+         {"Preset = Current Settings.<br>"},
+         {"stale"}},
+        {"a refused preset, named",
+         [](FakeRun& r, BatchLog& log) {
+             r.settings.stackType = 1;
+             r.settings.stackPresetName = "../x";
+             log.status = BatchLog::kStackFailed;
+             log.reason = "The preset name \"../x\" leaves the presets folder.";
+         },
+         {"Preset = ../x.<br>",
+          "<b>The preset includes effect(s) missing from the database.</b><br>\nThe preset name &#34;../x&#34; leaves "
+          "the presets folder.<br>\n"},
+         {"<table"}},
         {"a watermark position out of range",
          [](FakeRun& r, BatchLog& log) {
              r.settings.watermarkEnabled = true;

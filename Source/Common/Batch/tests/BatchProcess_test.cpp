@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "BasicSuite.h"
 #include "BatchProcess.h"
@@ -19,6 +20,8 @@
 #include "HostDocumentActions.h"
 #include "HostDocumentSet.h"
 #include "PSPlugin.h"
+#include "ScopedTestHome.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelParallel.h"
 
 namespace {
@@ -97,10 +100,11 @@ protected:
     std::vector<BatchResult> Run(int32_t* status = nullptr)
     {
         BatchProcess run(settings, progress, nullptr);
-        static_cast<void>(run.Apply());
+        result = run.Apply();
         if (status)
             *status = run.Log().status;
         logPath = run.Log().Path();
+        reason = run.Log().reason;
         return run.Log().Results();
     }
 
@@ -111,6 +115,38 @@ protected:
     BatchSettings settings;
     AnsweringProgress progress;
     std::string logPath;
+    int32_t result = 12345; // what the last run's Apply answered
+    std::string reason;     // the last run's log reason
+    std::string LogPage() const
+    {
+        std::ifstream log(logPath);
+        return std::string((std::istreambuf_iterator<char>(log)), {});
+    }
+};
+
+// The emulated host, except that a save answers 0 and writes nothing: a
+// host that claims a save it did not do.
+class SaveClaimingHost final : public HostEventTarget {
+public:
+    explicit SaveClaimingHost(HostDocumentSet& host) : m_host(host) { HostEventTarget::SetCurrent(this); }
+    ~SaveClaimingHost() { HostEventTarget::SetCurrent(&m_host); }
+    SPErr PlayEvent(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
+                    int32_t playInfo) override
+    {
+        if (event == ZarvelFourCC("save")) {
+            ++claimedSaves;
+            return 0;
+        }
+        return m_host.PlayEvent(result, event, descriptor, playInfo);
+    }
+    SPErr Get(PIActionDescriptor* result, const ActionReferenceRecord& reference) override
+    {
+        return m_host.Get(result, reference);
+    }
+    int claimedSaves = 0;
+
+private:
+    HostDocumentSet& m_host;
 };
 
 // The reference: one output sample as the windowed sinc of the source
@@ -408,7 +444,12 @@ TEST_F(BatchProcessTest, NamesFromTheSettingsMustStayInTheDestinationFolder)
         while (settings.CountBatchNamings() > 0)
             settings.DeleteBatchNamingAt(0);
         settings.InsertBatchNamingAt(0)->SetText(text);
-        EXPECT_EQ(Run()[0].status, BatchProcess::kSaveFailed) << text;
+        // Refused before the first file is opened, the name in the reason.
+        int32_t status = -1;
+        EXPECT_TRUE(Run(&status).empty()) << text;
+        EXPECT_EQ(status, BatchLog::kOtherError);
+        EXPECT_NE(reason.find(std::string("\"") + text + ".tif\""), std::string::npos) << reason;
+        EXPECT_EQ(host.Count(), 0u);
     }
     EXPECT_FALSE(fs::exists(root / "escape.tif"));
 }
@@ -441,6 +482,11 @@ TEST_F(BatchProcessTest, WithAStackAGreyFileIsRefusedAndAFailedStackIsNoSuccess)
     WriteImage(source / "b.png", Gradient(3, 8, 8), ImageFormat::kPng);
     settings.stackType = 1;
     settings.stackPresetName = "Warm";
+    // The preset is there; no filter is loaded to apply it.
+    const ScopedTestHome home;
+    std::string presets;
+    ASSERT_EQ(GetStackPresetFolderPath(presets), 0);
+    std::ofstream(fs::path(presets) / "Warm.kvpe") << "x";
     int32_t status = -1;
     const std::vector<BatchResult> results = Run(&status);
     ASSERT_EQ(results.size(), 2u);
@@ -497,20 +543,145 @@ TEST_F(BatchProcessTest, AnEmptyFolderIsARunOfNoFiles)
 TEST_F(BatchProcessTest, AReadOnlyDestinationFolderIsStatusFiveAndNothingIsOpened)
 {
     WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
-    fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_exec);
-    // A privileged user writes into it all the same: nothing to check then.
-    const bool writable = std::ofstream(destination / "probe").good();
-    fs::remove(destination / "probe");
-    if (writable) {
-        fs::permissions(destination, fs::perms::owner_all);
-        GTEST_SKIP() << "this user may write into a read-only folder";
+    // Read-only by its mode (the run goes by the folder's permissions, so
+    // this holds for a privileged user too), or a file in the folder's place.
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"mode 0500", [&] { fs::permissions(destination, fs::perms::owner_read | fs::perms::owner_exec); }},
+        {"a file in its place",
+         [&] {
+             fs::remove_all(destination);
+             std::ofstream(destination) << "x";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        int32_t status = -1;
+        const std::vector<BatchResult> results = Run(&status);
+        EXPECT_EQ(status, BatchLog::kDestinationUnwritable);
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(reason, destination.string());
+        EXPECT_TRUE(results.empty());
+        EXPECT_EQ(host.Count(), 0u);
+        EXPECT_NE(LogPage().find("<b>Could not write to the destination folder.</b>"), std::string::npos);
+    }
+}
+
+TEST_F(BatchProcessTest, ASaveTheHostClaimsButDidNotMakeIsAFailedSave)
+{
+    WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    WriteImage(source / "b.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    // b's destination is there already: an overwrite that leaves it as it
+    // was is no save either.
+    WriteImage(destination / "b.tif", Gradient(3, 4, 4), ImageFormat::kTiff);
+    progress.answer = BatchProgress::kOverwrite;
+    const SaveClaimingHost claiming(host);
+    int32_t status = -1;
+    const std::vector<BatchResult> results = Run(&status);
+    EXPECT_EQ(claiming.claimedSaves, 2);
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].status, BatchProcess::kSaveFailed);
+    EXPECT_EQ(results[1].status, BatchProcess::kSaveFailed);
+    EXPECT_EQ(status, BatchLog::kFinished);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(LogPage().find("Total 2 files. 2 processed. 0 successful."), std::string::npos) << LogPage();
+}
+
+TEST_F(BatchProcessTest, FilesAreTakenInNameOrderAndTheLogNamesThemAsTheyAre)
+{
+    // Folder settings as a user may type them: "//" inside, "/" at the end.
+    settings.sourceFolder = source.string() + "//";
+    settings.destinationFolder = root.string() + "//out/";
+    settings.sourceIncludeSubfolders = true;
+    settings.destinationMatchSubfolders = true;
+    settings.jpegSaveAdditional = true;
+    NameAfterSource("");
+    // Made out of name order.
+    const std::vector<std::string> made{"IMG_10.png", "été 2.png",           "Canon & co.png",
+                                        "IMG_9.png",  "sub dir/<b> 'x'.png", "alpha.png"};
+    for (const std::string& name : made) {
+        fs::create_directories((source / name).parent_path());
+        WriteImage(source / name, Gradient(3, 6, 4), ImageFormat::kPng);
     }
     int32_t status = -1;
     const std::vector<BatchResult> results = Run(&status);
-    fs::permissions(destination, fs::perms::owner_all);
-    EXPECT_EQ(status, BatchLog::kDestinationUnwritable);
-    EXPECT_TRUE(results.empty());
-    EXPECT_EQ(host.Count(), 0u);
+    EXPECT_EQ(status, BatchLog::kFinished);
+    EXPECT_EQ(result, 0);
+    const std::vector<std::string> order{"alpha.png", "Canon & co.png", "été 2.png",
+                                         "IMG_9.png", "IMG_10.png",     "sub dir/<b> 'x'.png"};
+    ASSERT_EQ(results.size(), order.size());
+    const std::string page = LogPage();
+    for (size_t i = 0; i < order.size(); ++i) {
+        SCOPED_TRACE(order[i]);
+        EXPECT_EQ(results[i].status, 0);
+        EXPECT_EQ(results[i].source, (source / order[i]).string());
+        const std::string stem = order[i].substr(0, order[i].rfind('.'));
+        EXPECT_EQ(results[i].destination, (destination / (stem + ".tif")).string());
+        EXPECT_TRUE(fs::exists(destination / (stem + ".tif")));
+        // Each row: the result, then the names below the folders, whole.
+        const std::string row = "<tr><td>&nbsp;OK&nbsp;</td><td>&nbsp;" + HtmlEncode(order[i]) +
+                                "&nbsp;</td><td>&nbsp;" + HtmlEncode(stem + ".tif") + "&nbsp;</td><td>&nbsp;" +
+                                HtmlEncode("JPEG/" + stem + ".jpg") + "&nbsp;</td></tr>";
+        EXPECT_NE(page.find(row), std::string::npos) << page;
+    }
+    EXPECT_NE(page.find("Source = " + HtmlEncode(source.string()) + ", including subfolders."), std::string::npos)
+        << page;
+    EXPECT_NE(page.find("Preset = None."), std::string::npos) << page;
+}
+
+TEST_F(BatchProcessTest, AStackPresetOrOutputNameThatCannotWorkIsRefusedBeforeTheFirstFile)
+{
+    WriteImage(source / "a.png", Gradient(3, 8, 8), ImageFormat::kPng);
+    const ScopedTestHome home;
+    std::string presets;
+    ASSERT_EQ(GetStackPresetFolderPath(presets), 0);
+    std::ofstream(fs::path(presets) / "Warm.kvpe") << "x";
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int32_t status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a preset name that leaves its folder", [&] { settings.stackPresetName = "../../elsewhere/evil"; },
+         BatchLog::kStackFailed, "The preset name \"../../elsewhere/evil\" leaves the presets folder."},
+        {"an absolute preset name", [&] { settings.stackPresetName = "/etc/passwd"; }, BatchLog::kStackFailed,
+         "The preset name \"/etc/passwd\" leaves the presets folder."},
+        {"a missing preset", [&] { settings.stackPresetName = "Gone"; }, BatchLog::kStackFailed,
+         "The preset \"Gone\" is not in the presets folder " + presets + "."},
+        {"a name with a folder in it",
+         [&] {
+             settings.stackPresetName = "Warm";
+             settings.InsertBatchNamingAt(0)->SetText("x/");
+         },
+         BatchLog::kOtherError,
+         "The output name \"x/a.tif\" is not a file name: check the texts of the naming elements."},
+        {"a name that starts with a dot",
+         [&] {
+             NameAfterSource("");
+             settings.InsertBatchNamingAt(0)->SetText(".");
+         },
+         BatchLog::kOtherError,
+         "The output name \".a.tif\" is not a file name: check the texts of the naming elements."},
+    };
+    settings.stackType = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        int32_t status = -1;
+        const std::vector<BatchResult> results = Run(&status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_NE(result, 0);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(results.empty());
+        EXPECT_EQ(host.Count(), 0u);
+        EXPECT_TRUE(fs::is_empty(destination));
+        EXPECT_NE(LogPage().find(HtmlEncode(c.reason)), std::string::npos);
+    }
 }
 
 TEST_F(BatchProcessTest, ACancelBeforeTheThirdFileKeepsTheFirstTwo)

@@ -87,6 +87,61 @@ TEST(BatchSettings, OutputNamesFollowTheNamingElements)
     EXPECT_EQ(name, "MyFileMyFile.jpg" + settings.dateText);
 }
 
+// The elements are joined in list order, whichever comes first.
+TEST(BatchSettings, OutputNamesKeepTheElementsInTheirOrder)
+{
+    struct Case {
+        std::vector<std::pair<int, const char*>> elements; // type, text
+        const char* name;
+    };
+    const Case cases[] = {
+        {{{Naming::kText, "pre_"}, {Naming::kBaseName, ""}}, "pre_IMG_7"},
+        {{{Naming::kSerial, "01"}, {Naming::kText, "-"}, {Naming::kBaseName, ""}}, "04-IMG_7"},
+        {{{Naming::kText, "a"}, {Naming::kFullName, ""}, {Naming::kText, "b"}}, "aIMG_7.tifb"},
+        {{{Naming::kBaseName, ""}, {Naming::kText, "_x"}}, "IMG_7_x"},
+    };
+    for (const Case& c : cases) {
+        BatchSettings settings("MyFile.jpg");
+        while (settings.CountBatchNamings() > 0)
+            settings.DeleteBatchNamingAt(0);
+        for (const auto& [type, text] : c.elements) {
+            Naming* element = settings.InsertBatchNamingAt(settings.CountBatchNamings());
+            element->SetType(type);
+            if (element->EnableEdit())
+                element->SetText(text);
+        }
+        std::string name = "IMG_7.tif";
+        settings.ApplyBatchNamings(name, 3);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST(BatchSettings, FoldersAreNormalisedOnceWhenReadAndRun)
+{
+    struct Case {
+        const char* typed;
+        const char* normal;
+    };
+    for (const Case& c : {Case{"/a/b/", "/a/b"}, Case{"/a//b///", "/a/b"}, Case{"//", "/"}, Case{"/", "/"},
+                          Case{"", ""}, Case{"rel/x/", "rel/x"}}) {
+        EXPECT_EQ(BatchSettings::NormalisedFolder(c.typed), c.normal) << c.typed;
+    }
+    EXPECT_EQ(BatchSettings::PathBelow("/a/b", "/a/b/c/d.jpg"), "c/d.jpg");
+    EXPECT_EQ(BatchSettings::PathBelow("/", "/d.jpg"), "d.jpg");
+    EXPECT_EQ(BatchSettings::PathBelow("/a/b", "/a/bc/d.jpg"), "/a/bc/d.jpg");
+    EXPECT_EQ(BatchSettings::PathBelow("/a/b", "/a/b"), "/a/b");
+
+    BatchSettings saved("MyFile.jpg");
+    saved.sourceFolder = "/photos//in/";
+    saved.destinationFolder = "/photos/out//";
+    std::string bytes;
+    ASSERT_TRUE(saved.Save(bytes));
+    BatchSettings loaded("MyFile.jpg");
+    EXPECT_TRUE(loaded.Load(bytes.data(), bytes.size()));
+    EXPECT_EQ(loaded.sourceFolder, "/photos/in");
+    EXPECT_EQ(loaded.destinationFolder, "/photos/out");
+}
+
 TEST(BatchSettings, ChangingTheTypeResetsTheText)
 {
     BatchSettings settings("MyFile.jpg");

@@ -12,6 +12,8 @@
 #include "Kalvane_BatchDialog.h"
 #include "Kalvane_BatchDialogHeadless.h"
 #include "KVAutomationEntries.h"
+#include "ScopedTestHome.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -334,6 +336,35 @@ TEST_F(BatchDialogTest, SettingsFilesAreSavedAndLoadedAndABadOneChangesNothing)
     // what the last load showed).
     EXPECT_EQ(window.Get(DialogOutlet("fileTypePopup")).selected, BatchSettings::kFileTIFF);
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// The stack pop-up offers the presets on disk, top level and in a
+// category, in name order, every time the dialog opens (the presets
+// folder exists from the second time on).
+TEST(BatchDialogSources, ThePresetsOnDiskAreOfferedEveryTime)
+{
+    ScopedTestHome home;
+    std::string folder;
+    ASSERT_EQ(GetStackPresetFolderPath(folder), 0);
+    std::filesystem::create_directories(folder + "/Portraits");
+    for (const char* name : {"Warm 10.kvpe", "Portraits/Soft.kvpe", "Warm 9.kvpe", "notes.txt"})
+        std::ofstream(folder + "/" + name) << "x";
+    const std::vector<std::string> expected{"Warm 9.kvpe", "Warm 10.kvpe", "Portraits/Soft.kvpe"};
+    for (int opening = 0; opening < 2; ++opening) {
+        const Kalvane_BatchDialog::Sources sources = Kalvane_BatchDialog::InstalledSources();
+        EXPECT_EQ(sources.stackPresets, expected) << "opening " << opening;
+        EXPECT_EQ(sources.batchPresetFolder, home.data() + "/Zarvel Software/Kalvane 3/Batch Presets");
+    }
+    BatchSettings settings("MyFile.jpg");
+    Kalvane_BatchDialogHeadless window;
+    Kalvane_BatchDialog dialog(settings, false, window, Kalvane_BatchDialog::InstalledSources());
+    EXPECT_EQ(
+        window.Get({KVBatchPane::kDialog, 0, "stackPopup"}).items,
+        (std::vector<std::string>{BatchSettings::kNoStackText, "Warm 9.kvpe", "Warm 10.kvpe", "Portraits/Soft.kvpe"}));
 }
 
 } // namespace

@@ -33,6 +33,9 @@ struct PanelRecord {
     std::vector<std::string> conflicts;
     std::vector<std::string> summaries;
     std::vector<std::string> settingsErrors;
+    // What the progress panel showed whenever it was painted: file line,
+    // then status line.
+    std::vector<std::pair<std::string, std::string>> painted;
     int closed = 0;
     int cancelAtValue = -1;
     int conflictAnswer = BatchProgress::kAbort;
@@ -47,31 +50,58 @@ public:
         m_record.maximum = maximum;
         m_onCancel = std::move(onCancel);
     }
-    void SetProgress(int value, const std::string&) override { m_record.values.push_back(value); }
-    void SetFileLine(const std::string& line) override { m_record.fileLines.push_back(line); }
+    void SetProgress(int value, const std::optional<std::string>& status) override
+    {
+        m_record.values.push_back(value);
+        m_status = Shown(status);
+    }
+    void SetFileLine(const std::optional<std::string>& line) override
+    {
+        m_record.fileLines.push_back(Shown(line));
+        m_fileLine = m_record.fileLines.back();
+    }
     void Pump() override
     {
-        // The click arrives while the file the bar shows is in hand.
-        if (!m_record.values.empty() && m_record.values.back() == m_record.cancelAtValue && m_onCancel)
+        m_record.painted.emplace_back(m_fileLine, m_status);
+        // A click made while the previous pump's file was in hand is taken
+        // in now; one made on the bar as it shows now comes next time.
+        if (m_clickPending && m_onCancel)
             m_onCancel();
+        m_clickPending = !m_record.values.empty() && m_record.values.back() == m_record.cancelAtValue;
     }
     void CloseProgress() override { ++m_record.closed; }
-    int RunNamingConflict(const std::string& text) override
+    int RunNamingConflict(const std::optional<std::string>& text) override
     {
-        m_record.conflicts.push_back(text);
+        m_record.conflicts.push_back(Shown(text));
         return m_record.conflictAnswer;
     }
-    int RunSummary(const std::string& text) override
+    int RunSummary(const std::optional<std::string>& text) override
     {
-        m_record.summaries.push_back(text);
+        m_record.summaries.push_back(Shown(text));
         return m_record.summaryAnswer;
     }
-    void RunSettingsError(const std::string& text) override { m_record.settingsErrors.push_back(text); }
+    void RunSettingsError(const std::optional<std::string>& text) override
+    {
+        m_record.settingsErrors.push_back(Shown(text));
+    }
+
+    // What a label shows: the text, or its interface file's.
+    static constexpr const char* kInterfaceFileText = "(interface file)";
+    static std::string Shown(const std::optional<std::string>& text) { return text.value_or(kInterfaceFileText); }
 
 private:
     PanelRecord& m_record;
+    std::string m_fileLine;
+    std::string m_status;
+    bool m_clickPending = false;
     std::function<void()> m_onCancel;
 };
+
+// The texts of the automation bundle as it is built.
+KVBatchTexts BundleTexts()
+{
+    return KVBatchTexts(KVBatchTexts::BundleAt(KV_PLUGINS_DIR "/KalvaneBatch.plugin"));
+}
 
 HostImage SmallRamp(int seed)
 {
@@ -116,9 +146,10 @@ protected:
     // Runs the settings with the panels on a host of the version.
     const BatchLog& Run(uint32_t hostVersion = 0x0C00)
     {
-        progress = std::make_unique<Kalvane_BatchProgressDialog>(std::make_unique<RecordingPanels>(record), hostVersion);
+        progress = std::make_unique<Kalvane_BatchProgressDialog>(std::make_unique<RecordingPanels>(record), hostVersion,
+                                                                 BundleTexts());
         run = std::make_unique<BatchProcess>(settings, *progress, nullptr);
-        static_cast<void>(run->Apply());
+        result = run->Apply();
         return run->Log();
     }
 
@@ -129,12 +160,14 @@ protected:
     PanelRecord record;
     std::unique_ptr<Kalvane_BatchProgressDialog> progress;
     std::unique_ptr<BatchProcess> run;
+    int32_t result = 12345;
 };
 
 TEST_F(BatchPanelsTest, TenFilesFillABarOfAThousandInStepsOfAHundred)
 {
     MakeFiles(10);
     const BatchLog& log = Run();
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(log.status, BatchLog::kFinished);
     EXPECT_EQ(record.maximum, 1000);
     ASSERT_EQ(record.values.size(), 10u);
@@ -164,7 +197,7 @@ TEST_F(BatchPanelsTest, CancelDuringTheThirdFileFinishesItAndStartsNoFourth)
     EXPECT_EQ(written, 3u);
     EXPECT_EQ(log.GetSuccess(), 3);
     ASSERT_EQ(record.summaries.size(), 1u);
-    EXPECT_NE(record.summaries[0].find("3 of 5"), std::string::npos) << record.summaries[0];
+    EXPECT_EQ(record.summaries[0], "The batch process canceled.\n5 files, 3 processed, 3 successful.");
     EXPECT_EQ(progress->ButtonState(), KVBatchPanels::kSummaryOK);
 }
 
@@ -174,7 +207,7 @@ TEST_F(BatchPanelsTest, AnEmptyFolderShowsABarThatIsNotBusyAndASummaryOfNothing)
     EXPECT_EQ(log.GetTotal(), 0);
     // The run opens no session; one opened for no files is not busy either.
     EXPECT_EQ(record.maximum, -1);
-    Kalvane_BatchProgressDialog none(std::make_unique<RecordingPanels>(record), 0x0C00);
+    Kalvane_BatchProgressDialog none(std::make_unique<RecordingPanels>(record), 0x0C00, BundleTexts());
     none.SetTotal(0);
     none.StartProgressSession();
     EXPECT_EQ(record.maximum, 1);
@@ -211,8 +244,92 @@ TEST_F(BatchPanelsTest, ConflictsAreAskedUntilRenameAllAndOldHostsAbortUnseen)
     RecordingPanels panels(record);
     Kalvane_BatchProgressDialog::DoSettingsErrorDialog(&panels, 0x0B00, 2);
     EXPECT_TRUE(record.settingsErrors.empty());
-    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(&panels, 0x0C00, 2);
-    EXPECT_EQ(record.settingsErrors.size(), 1u);
+    Kalvane_BatchProgressDialog::DoSettingsErrorDialog(&panels, 0x0C00, 2, BundleTexts());
+    EXPECT_EQ(record.settingsErrors, std::vector<std::string>{"Choose the folder the results go to."});
+}
+
+TEST_F(BatchPanelsTest, EachFileIsShownWithItsOwnNumberBeforeItIsWorkedOn)
+{
+    MakeFiles(3);
+    const BatchLog& log = Run();
+    EXPECT_EQ(log.status, BatchLog::kFinished);
+    // The run works between pumps: each pump must show the file in hand
+    // with its own number, never the previous file's.
+    const std::vector<std::pair<std::string, std::string>> expected{{"f00.png", "Processing file 1 of 3"},
+                                                                    {"f01.png", "Processing file 2 of 3"},
+                                                                    {"f02.png", "Processing file 3 of 3"}};
+    EXPECT_EQ(record.painted, expected);
+}
+
+TEST_F(BatchPanelsTest, TheSummarySaysWhyARunEndedBeforeItsFirstFile)
+{
+    MakeFiles(1);
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* why;
+        std::string concerned;
+    };
+    const std::vector<Case> cases{
+        {"missing source", [&] { settings.sourceFolder = (root / "gone").string(); },
+         "Could not find the source folder.", (root / "gone").string()},
+        // A file where the destination folder should be: unwritable even
+        // for root.
+        {"unwritable destination",
+         [&] {
+             fs::remove_all(root / "out");
+             WriteImage(root / "out", SmallRamp(1), ImageFormat::kPng);
+         },
+         "Could not write to the destination folder.", (root / "out").string()},
+        {"watermark that cannot open",
+         [&] {
+             settings.watermarkEnabled = true;
+             settings.watermarkFile = (root / "no-mark.png").string();
+         },
+         "Could not open the watermark file.", (root / "no-mark.png").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        MakeFiles(1);
+        record = PanelRecord{};
+        c.arrange();
+        const BatchLog& log = Run();
+        EXPECT_NE(log.status, BatchLog::kFinished);
+        EXPECT_NE(result, 0);
+        ASSERT_EQ(record.summaries.size(), 1u);
+        EXPECT_EQ(record.summaries[0],
+                  std::string(c.why) + "\n" + c.concerned + "\n0 files, 0 processed, 0 successful.");
+        EXPECT_NE(log.Html().find(c.concerned), std::string::npos);
+    }
+}
+
+TEST_F(BatchPanelsTest, WithoutTheStringsTableThePanelsKeepTheirInterfaceFilesTexts)
+{
+    MakeFiles(2);
+    WriteImage(root / "out" / "f00.png", SmallRamp(9), ImageFormat::kPng);
+    record.conflictAnswer = BatchProgress::kOverwrite;
+    const KVBatchTexts::Lookup none;
+    progress = std::make_unique<Kalvane_BatchProgressDialog>(std::make_unique<RecordingPanels>(record), 0x0C00,
+                                                             KVBatchTexts(none));
+    run = std::make_unique<BatchProcess>(settings, *progress, nullptr);
+    ASSERT_EQ(run->Apply(), 0);
+    const std::string ui = RecordingPanels::kInterfaceFileText;
+    EXPECT_EQ(record.fileLines, (std::vector<std::string>{ui, ui}));
+    EXPECT_EQ(record.conflicts, std::vector<std::string>{ui});
+    EXPECT_EQ(record.summaries, std::vector<std::string>{ui});
+    ASSERT_FALSE(record.painted.empty());
+    EXPECT_EQ(record.painted.back().second, ui);
+    // With the table, every text is the table's, filled in.
+    const KVBatchTexts table = BundleTexts();
+    EXPECT_EQ(table.ProgressFile("a&b.jpg"), "a&b.jpg");
+    EXPECT_EQ(table.NamingConflict("/out/x.jpg"),
+              "“/out/x.jpg” exists already. Overwrite it, or save the new file under a numbered name?");
+    for (int code = 1; code <= 10; ++code) {
+        const std::optional<std::string> text = table.SettingsError(code);
+        ASSERT_TRUE(text.has_value()) << code;
+        EXPECT_EQ(text->find("STR_"), std::string::npos) << *text;
+    }
 }
 
 // The batch command with a dialog that the user edits and cancels.

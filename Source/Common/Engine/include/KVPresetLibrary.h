@@ -55,6 +55,11 @@ public:
     // The preset's file (the real file when its extension differs in case);
     // empty when a name is refused.
     std::string PresetPath(const KVPresetCategory* category, const std::string& name) const;
+    // The file of a stack preset as a batch names it: "Name" or
+    // "Category/Name", the preset extension added when missing. False when
+    // a part is refused as an item name, so that the file would leave the
+    // folder.
+    [[nodiscard]] static bool StackPresetPath(const std::string& folder, std::string name, std::string& path);
     [[nodiscard]] int SavePreset(KVPresetCategory* category, const std::string& name, const ProStateData& state,
                                  const std::string* author, const std::string* description);
     // -1 without an alert when the file cannot be read; the alert when it

@@ -8,6 +8,7 @@
 #include "Kalvane_BatchPanelsQt.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelQtApplication.h"
+#include "ZarvelToolbox.h"
 
 extern "C" __attribute__((visibility("default"))) int KalvaneBatchWindowsInstall(
     const KVBatchWindowsInstallers* installers)
@@ -20,6 +21,9 @@ extern "C" __attribute__((visibility("default"))) int KalvaneBatchWindowsInstall
     KVBatchWindows windows;
     windows.makeDialog = []() -> std::unique_ptr<Kalvane_BatchDialogWindow> { return Kalvane_BatchDialogQt::Make(); };
     windows.makePanels = []() -> std::unique_ptr<KVBatchPanels> { return std::make_unique<Kalvane_BatchPanelsQt>(); };
+    windows.showAbout = [](const char* bundleIdentifier, const char* stringsTable) {
+        zarvelAboutProduct(bundleIdentifier, stringsTable);
+    };
     installers->installWindows(std::move(windows));
     return 0;
 }

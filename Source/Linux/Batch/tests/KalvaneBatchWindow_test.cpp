@@ -9,11 +9,21 @@
 #include <filesystem>
 
 #include "BatchSettings.h"
+#include "HostDocumentPixels.h"
+#include "KVPresetLibrary.h"
 #include "support/KalvaneRuns.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+HostImage ReadImage(const fs::path& path)
+{
+    HostImage image;
+    ImageProperties properties;
+    EXPECT_TRUE(HostDocumentPixels::Read(path, image, properties).ok()) << path;
+    return image;
+}
 
 class KalvaneBatchWindow : public ::testing::Test {
 protected:
@@ -67,6 +77,35 @@ TEST_F(KalvaneBatchWindow, ACancelledDialogKeepsItsEditsAndRunsNothing)
     EXPECT_EQ(kept.fileType, BatchSettings::kFileTIFF);
     EXPECT_TRUE(kept.sourceIncludeSubfolders);
     EXPECT_EQ(kept.sourceFolder, (root / "in").string());
+}
+
+// With presets on disk the stack list offers them, and the run applies
+// the chosen one: the results differ from the same run without a stack.
+TEST_F(KalvaneBatchWindow, APresetChosenInTheWindowIsApplied)
+{
+    const std::string presets = KVPresetLibrary().Folder();
+    fs::create_directories(fs::path(presets) / "Looks");
+    fs::copy_file(SamplePresetFile(), fs::path(presets) / "Looks" / "warm-clarity.kvpe");
+    fs::copy_file(SamplePresetFile(), fs::path(presets) / "warm-clarity.kvpe");
+
+    // Item 0 is no stack; the presets follow in name order, top level first.
+    const KalvaneRun plain = RunWithScript("_applyButton;okButton");
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    fs::rename(root / "out", root / "plain");
+    fs::create_directories(root / "out");
+    const KalvaneRun stacked = RunWithScript("stackPopup=1;_applyButton;okButton");
+    ASSERT_EQ(stacked.status, 0) << stacked.output;
+
+    BatchSettings kept("MyFile.jpg");
+    ASSERT_TRUE(kept.LoadLastUsed());
+    EXPECT_EQ(kept.stackType, 1);
+    EXPECT_EQ(kept.stackPresetName, "warm-clarity.kvpe");
+    for (const char* name : {"a.png", "b.png"}) {
+        const HostImage corrected = ReadImage(root / "out" / name);
+        const HostImage unchanged = ReadImage(root / "plain" / name);
+        EXPECT_EQ(corrected.width, unchanged.width) << name;
+        EXPECT_NE(corrected.pixels8, unchanged.pixels8) << name;
+    }
 }
 
 TEST_F(KalvaneBatchWindow, AnAppliedBatchRunsAndASecondRunAsksBeforeOverwriting)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ZarvelEventCodes.h"
@@ -48,9 +49,8 @@ ZARVEL_EXPORT bool MakeFolders(const std::string& path, unsigned mode);
 // The product's folders below the special folders, "Zarvel Software" then
 // "Kalvane 3" and the folder's own level; each missing level is created
 // with mode 0755 (and the XDG base folder with 0700 when the account has
-// none yet). They answer the result of the last folder creation: 0 when it
-// was made, -1 when it was already there or could not be made; the path is
-// whole either way.
+// none yet). They answer 0 when the folder is there afterwards, made now
+// or found, and -1 when it could not be made; the path is whole either way.
 ZARVEL_EXPORT int GetApplicationSupportFolderPath(std::string& path);
 ZARVEL_EXPORT int GetPreferencesFolderPath(std::string& path);
 ZARVEL_EXPORT int GetStackPresetFolderPath(std::string& path);  // "Presets"
@@ -103,8 +103,18 @@ ZARVEL_EXPORT bool GetFolderContents(const std::string& folder, std::vector<std:
 // the paths of each sub-folder in listing order (depth first). The result
 // is that of the folder itself; a failed listing leaves the list as it was,
 // a sub-folder that cannot be listed adds nothing.
-ZARVEL_EXPORT bool GetFolderContentsFullPaths(const std::string& folder, std::vector<std::string>& list,
-                                              bool recursive, const char* extension);
+ZARVEL_EXPORT bool GetFolderContentsFullPaths(const std::string& folder, std::vector<std::string>& list, bool recursive,
+                                              const char* extension);
+// As GetFolderContentsFullPaths, with each folder's files, then its
+// sub-folders, in name order (NameOrderLess): the order a file browser
+// shows them in.
+ZARVEL_EXPORT bool GetFolderContentsFullPathsInNameOrder(const std::string& folder, std::vector<std::string>& list,
+                                                         bool recursive, const char* extension);
+// True when name a comes before name b as a file browser sorts them: by
+// the user's locale's collation, runs of digits by their value ("IMG_2"
+// before "IMG_10"), accented letters with their base letters; names that
+// still tie by their bytes.
+ZARVEL_EXPORT bool NameOrderLess(std::string_view a, std::string_view b);
 
 // --- Files -------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ZarvelExport.h"
 
@@ -62,6 +63,13 @@ public:
     // The same for a given moment, locale ("en_US") and time zone ("UTC").
     static std::string FormatDateTime(ZarvelDateFormatterStyle style, std::chrono::system_clock::time_point when,
                                       const std::string& locale, const std::string& timeZone);
+
+    // A format from a strings table filled in with texts: each "%d", "%i",
+    // "%u", "%ld", "%s" or "%@" takes the next argument, "%n$d" (and the
+    // other conversions) the n-th, "%%" is a "%"; a missing argument gives
+    // empty text and any other "%" stays as it is. The format is never
+    // handed to printf, so a table's text cannot read past the arguments.
+    static std::string FillFormat(const std::string& format, const std::vector<std::string>& arguments);
 
     // "&" -> "&amp;", then "<" -> "&lt;" and ">" -> "&gt;".
     static std::string MakeStringXMLSafe(std::string text);
