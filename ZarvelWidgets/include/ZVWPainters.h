@@ -14,8 +14,9 @@
 // of drawing into a rectangle. Painted views (ZVWView) keep an ordered
 // list of them and let them draw over their bounds before their own
 // content. A painter draws in the view's own coordinates through the
-// canvas, which knows whether the view is flipped; an invalid colour
-// draws nothing for that part.
+// canvas, which knows whether the view is flipped. Every painter given no
+// colour (an invalid one) for a part draws that part alike: in the
+// QPainter's current colour (pen to stroke, brush to fill).
 class ZARVEL_EXPORT ZVWPainter {
 public:
     explicit ZVWPainter(const QColor& colour = {}) : m_paintColor(colour) {}

@@ -27,14 +27,12 @@ void ZVWPainterList::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
 
 void ZVWFillRectPainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
 {
-    if (PaintColor().isValid())
-        canvas.FillRect(rect, PaintColor());
+    canvas.FillRect(rect, PaintColor());
 }
 
 void ZVWFrameRectPainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
 {
-    if (PaintColor().isValid())
-        canvas.StrokeRect(rect, PaintColor());
+    canvas.StrokeRect(rect, PaintColor());
 }
 
 void ZVWEdgeLinePainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
@@ -73,8 +71,6 @@ void ZVWToolbarPainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
     const bool flipped = canvas.IsFlipped();
     const qreal lineY = flipped ? rect.y() + rect.height() : rect.y();
     const QRectF band(rect.x(), flipped ? rect.y() : rect.y() + 2, rect.width(), rect.height() - 2);
-    if (m_strokeColor.isValid())
-        canvas.StrokeLine({rect.x(), lineY}, {rect.x() + rect.width(), lineY}, m_strokeColor);
-    if (m_fillColor.isValid())
-        canvas.FillRect(band, m_fillColor);
+    canvas.StrokeLine({rect.x(), lineY}, {rect.x() + rect.width(), lineY}, m_strokeColor);
+    canvas.FillRect(band, m_fillColor);
 }
