@@ -40,8 +40,7 @@ public:
 
     void FillRect(const QRectF& rect, const QColor& colour);
     void StrokeRect(const QRectF& rect, const QColor& colour, qreal lineWidth = kDefaultLineWidth);
-    void StrokeLine(const QPointF& from, const QPointF& to, const QColor& colour,
-                    qreal lineWidth = kDefaultLineWidth);
+    void StrokeLine(const QPointF& from, const QPointF& to, const QColor& colour, qreal lineWidth = kDefaultLineWidth);
     void FillPath(const QPainterPath& path, const QColor& colour);
     void StrokePath(const QPainterPath& path, const QColor& colour, qreal lineWidth = kDefaultLineWidth);
     // Draws an image upright into a rectangle of view coordinates.

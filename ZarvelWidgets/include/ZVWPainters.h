@@ -80,8 +80,7 @@ private:
     Edge m_edge;
 };
 
-template <ZVWEdgeLinePainter::Edge edge>
-class ZVWEdgeLinePainterOf : public ZVWEdgeLinePainter {
+template <ZVWEdgeLinePainter::Edge edge> class ZVWEdgeLinePainterOf : public ZVWEdgeLinePainter {
 public:
     explicit ZVWEdgeLinePainterOf(const QColor& colour) : ZVWEdgeLinePainter(edge, colour) {}
 };
@@ -125,8 +124,7 @@ private:
 };
 
 // Makes a painter of the given class with a colour, ready to add to a view.
-template <typename Painter>
-ZVWPainterRef ZVWMakePainter(const QColor& colour)
+template <typename Painter> ZVWPainterRef ZVWMakePainter(const QColor& colour)
 {
     return std::make_shared<Painter>(colour);
 }

@@ -64,8 +64,8 @@ public:
     // The width that fits the title in a frame of this height.
     qreal WidthForFrame(const QRectF& frame, const QFont& font, const QString& title) const;
 
-    void Draw(QPainter& painter, const QRectF& frame, const QFont& font, const QString& title, bool pressed,
-              int state, bool enabled);
+    void Draw(QPainter& painter, const QRectF& frame, const QFont& font, const QString& title, bool pressed, int state,
+              bool enabled);
 
 private:
     qreal SideInset(const QFont& font, qreal radius, qreal extra) const;

@@ -29,7 +29,10 @@ QPainterPath ZVWCanvas::ToQt(const QPainterPath& path) const
 }
 
 // The conversion is its own inverse.
-QRectF ZVWCanvas::FromQt(const QRectF& rect) const { return ToQt(rect); }
+QRectF ZVWCanvas::FromQt(const QRectF& rect) const
+{
+    return ToQt(rect);
+}
 
 QColor ZVWCanvas::FillColour(const QColor& colour) const
 {

@@ -21,7 +21,10 @@ ZVWHUDWindow::ZVWHUDWindow(QWidget* parent)
 namespace {
 
 // Exactly a progress bar: subclasses do not count.
-bool IsPlainProgressBar(const QObject* object) { return typeid(*object) == typeid(QProgressBar); }
+bool IsPlainProgressBar(const QObject* object)
+{
+    return typeid(*object) == typeid(QProgressBar);
+}
 
 } // namespace
 
@@ -105,7 +108,10 @@ ZVWHUDStatusIndicatorMac::ZVWHUDStatusIndicatorMac(QWidget* parent, const QRect&
     m_window->move(centred);
 }
 
-ZVWHUDStatusIndicatorMac::~ZVWHUDStatusIndicatorMac() { delete m_window; }
+ZVWHUDStatusIndicatorMac::~ZVWHUDStatusIndicatorMac()
+{
+    delete m_window;
+}
 
 void ZVWHUDStatusIndicatorMac::StartProgress()
 {

@@ -4,7 +4,10 @@
 
 void ZVWPainter::DrawRect(ZVWCanvas&, const QRectF&) const {}
 
-void ZVWPainterList::AddPainter(ZVWPainterRef painter) { m_painters.push_back(std::move(painter)); }
+void ZVWPainterList::AddPainter(ZVWPainterRef painter)
+{
+    m_painters.push_back(std::move(painter));
+}
 
 bool ZVWPainterList::InsertPainter(ZVWPainterRef painter, size_t index)
 {
@@ -45,10 +48,18 @@ void ZVWEdgeLinePainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
     const qreal top = canvas.IsFlipped() ? low : high;
     const qreal bottom = canvas.IsFlipped() ? high : low;
     switch (m_edge) {
-    case Edge::Top: canvas.StrokeLine({left, top}, {right, top}, PaintColor()); break;
-    case Edge::Bottom: canvas.StrokeLine({left, bottom}, {right, bottom}, PaintColor()); break;
-    case Edge::Left: canvas.StrokeLine({left, low}, {left, high}, PaintColor()); break;
-    case Edge::Right: canvas.StrokeLine({right, low}, {right, high}, PaintColor()); break;
+    case Edge::Top:
+        canvas.StrokeLine({left, top}, {right, top}, PaintColor());
+        break;
+    case Edge::Bottom:
+        canvas.StrokeLine({left, bottom}, {right, bottom}, PaintColor());
+        break;
+    case Edge::Left:
+        canvas.StrokeLine({left, low}, {left, high}, PaintColor());
+        break;
+    case Edge::Right:
+        canvas.StrokeLine({right, low}, {right, high}, PaintColor());
+        break;
     }
 }
 

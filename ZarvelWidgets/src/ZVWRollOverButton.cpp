@@ -19,10 +19,13 @@ namespace {
 QPainterPath OutlineFor(int bezelStyle, const QRectF& rect)
 {
     return bezelStyle == ZVWRollOverLook::kRoundedBezel ? ZVWDrawing::RoundedRectPath(rect, 4.3)
-                                                       : ZVWDrawing::PlatePath(rect);
+                                                        : ZVWDrawing::PlatePath(rect);
 }
 
-qreal ArrowFontSize(const QFont& font) { return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize(); }
+qreal ArrowFontSize(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
 
 } // namespace
 
@@ -170,9 +173,7 @@ ZVWRollOverButton::ZVWRollOverButton(QWidget* parent) : QPushButton(parent), m_m
     setFocusPolicy(Qt::NoFocus);
     m_menuTimer->setInterval(10);
     connect(m_menuTimer, &QTimer::timeout, this, &ZVWRollOverButton::CheckMenuDelay);
-    m_clock = [] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
+    m_clock = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
 }
 
 void ZVWRollOverButton::SetRollOver(bool rollOver)

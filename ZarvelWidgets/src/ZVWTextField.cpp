@@ -83,7 +83,10 @@ void ZVWTextField::ControlMinValueChanged(double minimum)
     FollowMinimum();
 }
 
-void ZVWTextField::ControlMaxValueChanged(double maximum) { m_maximum = static_cast<int>(std::trunc(maximum)); }
+void ZVWTextField::ControlMaxValueChanged(double maximum)
+{
+    m_maximum = static_cast<int>(std::trunc(maximum));
+}
 
 void ZVWTextField::SetEditField(QLineEdit* field)
 {

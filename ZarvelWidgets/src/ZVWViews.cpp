@@ -47,10 +47,9 @@ bool ZVWWindow::event(QEvent* event)
             // Made active all the same (a window manager that ignores the
             // hint): the child window takes the activation.
             for (QObject* child : children())
-                if (auto* window = qobject_cast<QWidget*>(child); window != nullptr && window->isWindow() &&
-                                                                   window->isVisible() &&
-                                                                   !window->windowFlags().testFlag(
-                                                                       Qt::WindowDoesNotAcceptFocus)) {
+                if (auto* window = qobject_cast<QWidget*>(child);
+                    window != nullptr && window->isWindow() && window->isVisible() &&
+                    !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
                     window->activateWindow();
                     break;
                 }

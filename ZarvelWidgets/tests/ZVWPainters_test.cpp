@@ -32,8 +32,14 @@ std::vector<int> Painted(const QImage& image, int x, int y)
             found.push_back(i);
     return found;
 }
-std::vector<int> PaintedRows(const QImage& image, int x) { return Painted(image, x, -1); }
-std::vector<int> PaintedColumns(const QImage& image, int y) { return Painted(image, -1, y); }
+std::vector<int> PaintedRows(const QImage& image, int x)
+{
+    return Painted(image, x, -1);
+}
+std::vector<int> PaintedColumns(const QImage& image, int y)
+{
+    return Painted(image, -1, y);
+}
 
 } // namespace
 
@@ -164,7 +170,7 @@ TEST(ZVWPainters, PaintersWithoutAColourDrawInTheCurrentColour)
     const struct {
         const char* name;
         const ZVWPainter& painter;
-    } painters[] = {{"fill", fill},   {"frame", frame}, {"top", top},         {"bottom", bottom}, {"left", left},
+    } painters[] = {{"fill", fill},   {"frame", frame}, {"top", top},       {"bottom", bottom},  {"left", left},
                     {"right", right}, {"line", line},   {"spacer", spacer}, {"toolbar", toolbar}};
     const QColor current(200, 40, 40);
     for (const auto& c : painters) {

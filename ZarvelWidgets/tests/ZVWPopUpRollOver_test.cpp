@@ -23,7 +23,10 @@ struct ManualClock {
     }
 };
 
-int GreyAt(QWidget& widget, int x, int y) { return qGray(widget.grab().toImage().pixel(x, y)); }
+int GreyAt(QWidget& widget, int x, int y)
+{
+    return qGray(widget.grab().toImage().pixel(x, y));
+}
 
 } // namespace
 
