@@ -22,6 +22,8 @@
 // 1-point line on a rectangle's edge falls outside it, as the design says.
 // Every drawing call saves the QPainter's state and restores it when done:
 // a pen width, colour or clip set for one drawing never reaches the next.
+// A drawing given no colour (an invalid QColor) uses the QPainter's
+// current one: its brush colour to fill, its pen colour to stroke.
 class ZARVEL_EXPORT ZVWCanvas {
 public:
     ZVWCanvas(QPainter& painter, qreal viewHeight, bool flipped);
@@ -38,8 +40,7 @@ public:
 
     void FillRect(const QRectF& rect, const QColor& colour);
     void StrokeRect(const QRectF& rect, const QColor& colour, qreal lineWidth = kDefaultLineWidth);
-    void StrokeLine(const QPointF& from, const QPointF& to, const QColor& colour,
-                    qreal lineWidth = kDefaultLineWidth);
+    void StrokeLine(const QPointF& from, const QPointF& to, const QColor& colour, qreal lineWidth = kDefaultLineWidth);
     void FillPath(const QPainterPath& path, const QColor& colour);
     void StrokePath(const QPainterPath& path, const QColor& colour, qreal lineWidth = kDefaultLineWidth);
     // Draws an image upright into a rectangle of view coordinates.
@@ -48,6 +49,9 @@ public:
     static constexpr qreal kDefaultLineWidth = 1.0;
 
 private:
+    QColor FillColour(const QColor& colour) const;
+    QColor StrokeColour(const QColor& colour) const;
+
     QPainter& m_painter;
     qreal m_height;
     bool m_flipped;

@@ -14,8 +14,9 @@
 // of drawing into a rectangle. Painted views (ZVWView) keep an ordered
 // list of them and let them draw over their bounds before their own
 // content. A painter draws in the view's own coordinates through the
-// canvas, which knows whether the view is flipped; an invalid colour
-// draws nothing for that part.
+// canvas, which knows whether the view is flipped. Every painter given no
+// colour (an invalid one) for a part draws that part alike: in the
+// QPainter's current colour (pen to stroke, brush to fill).
 class ZARVEL_EXPORT ZVWPainter {
 public:
     explicit ZVWPainter(const QColor& colour = {}) : m_paintColor(colour) {}
@@ -79,8 +80,7 @@ private:
     Edge m_edge;
 };
 
-template <ZVWEdgeLinePainter::Edge edge>
-class ZVWEdgeLinePainterOf : public ZVWEdgeLinePainter {
+template <ZVWEdgeLinePainter::Edge edge> class ZVWEdgeLinePainterOf : public ZVWEdgeLinePainter {
 public:
     explicit ZVWEdgeLinePainterOf(const QColor& colour) : ZVWEdgeLinePainter(edge, colour) {}
 };
@@ -124,8 +124,7 @@ private:
 };
 
 // Makes a painter of the given class with a colour, ready to add to a view.
-template <typename Painter>
-ZVWPainterRef ZVWMakePainter(const QColor& colour)
+template <typename Painter> ZVWPainterRef ZVWMakePainter(const QColor& colour)
 {
     return std::make_shared<Painter>(colour);
 }

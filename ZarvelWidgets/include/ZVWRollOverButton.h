@@ -64,8 +64,8 @@ public:
     // The width that fits the title in a frame of this height.
     qreal WidthForFrame(const QRectF& frame, const QFont& font, const QString& title) const;
 
-    void Draw(QPainter& painter, const QRectF& frame, const QFont& font, const QString& title, bool pressed,
-              int state, bool enabled);
+    void Draw(QPainter& painter, const QRectF& frame, const QFont& font, const QString& title, bool pressed, int state,
+              bool enabled);
 
 private:
     qreal SideInset(const QFont& font, qreal radius, qreal extra) const;
@@ -117,7 +117,8 @@ public:
     QRectF CellFrame() const;
     // Fits the width to the title (and the arrow).
     void SizeToFit();
-    // The menu's place, just below the button's left edge.
+    // The menu's place: the cell frame's origin moved by (+1, -5.5) in
+    // the design's y-up terms, so 5.5 points down from the top edge.
     QPoint MenuPosition() const;
 
     bool IsPressed() const { return m_pressed; }
@@ -138,6 +139,8 @@ private:
     void ShowMenu();
     void CheckMenuDelay();
     void EndTracking();
+    // An on/off button (type 6) to its next state; others keep theirs.
+    void AdvanceOnOffState();
     void SetMouseOver(bool over);
 
     ZVWRollOverLook m_look;

@@ -14,7 +14,7 @@ class QKeyEvent;
 // an accepted key or a paste must still read as a number.
 //
 // The Command modifier of the design is Ctrl here. A leading minus passes
-// only where the field's minimum is negative.
+// only where the field's minimum is negative (the field sets it).
 class ZARVEL_EXPORT ZVWNumbersOnlyFormatter {
 public:
     void SetKeyResponder(QWidget* responder) { m_keyResponder = responder; }
@@ -57,8 +57,10 @@ public:
     void SetIntValue(int value);
     void StartEditing();
 
-    // The field's formatter; keys and edits pass through it when set.
-    void SetFormatter(ZVWNumbersOnlyFormatter* formatter) { m_formatter = formatter; }
+    // The field's formatter; keys that would change the text and edits
+    // pass through it when set. Its leading minus follows the field's
+    // minimum from then on.
+    void SetFormatter(ZVWNumbersOnlyFormatter* formatter);
 
     // Keeps origin and width; the height fits the text wrapped at the width.
     void ResizeToWidth();
@@ -82,6 +84,8 @@ protected:
 
 private:
     void CheckEdit();
+    bool KeyChangesText(const QKeyEvent& event) const;
+    void FollowMinimum();
 
     QPointer<QLineEdit> m_editField;
     ZVWNumbersOnlyFormatter* m_formatter = nullptr;

@@ -79,6 +79,12 @@ public:
 // A black top-level window that refuses to become the active (main and key)
 // window while child windows are attached to it, such as the busy
 // indicator floating over it. Child windows are Qt windows parented to it.
+//
+// The refusal holds: while a child window is attached the window tells the
+// window system it takes no input focus (so neither the window manager nor
+// an activateWindow() makes it active), takes no keyboard focus itself,
+// and hands an activation it gets anyway back; it takes them again once
+// the last child window is gone.
 class ZARVEL_EXPORT ZVWWindow : public QWidget {
     Q_OBJECT
 public:
@@ -88,6 +94,15 @@ public:
     bool CanBecomeMainWindow() const { return !HasChildWindows(); }
     bool CanBecomeKeyWindow() const { return !HasChildWindows(); }
     bool AcceptsFirstResponder() const { return !HasChildWindows(); }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void FollowChildWindows();
+
+    Qt::FocusPolicy m_focusPolicy = Qt::NoFocus;
+    bool m_refusing = false;
 };
 
 // The content view of the windows. Menu shortcuts reach the menus by Qt's

@@ -29,12 +29,25 @@ QPainterPath ZVWCanvas::ToQt(const QPainterPath& path) const
 }
 
 // The conversion is its own inverse.
-QRectF ZVWCanvas::FromQt(const QRectF& rect) const { return ToQt(rect); }
+QRectF ZVWCanvas::FromQt(const QRectF& rect) const
+{
+    return ToQt(rect);
+}
+
+QColor ZVWCanvas::FillColour(const QColor& colour) const
+{
+    return colour.isValid() ? colour : m_painter.brush().color();
+}
+
+QColor ZVWCanvas::StrokeColour(const QColor& colour) const
+{
+    return colour.isValid() ? colour : m_painter.pen().color();
+}
 
 void ZVWCanvas::FillRect(const QRectF& rect, const QColor& colour)
 {
     m_painter.save();
-    m_painter.fillRect(ToQt(rect), colour);
+    m_painter.fillRect(ToQt(rect), FillColour(colour));
     m_painter.restore();
 }
 
@@ -54,7 +67,7 @@ void ZVWCanvas::StrokeRect(const QRectF& rect, const QColor& colour, qreal lineW
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.setPen(LinePen(colour, lineWidth));
+    m_painter.setPen(LinePen(StrokeColour(colour), lineWidth));
     m_painter.setBrush(Qt::NoBrush);
     m_painter.drawRect(ToQt(rect));
     m_painter.restore();
@@ -64,7 +77,7 @@ void ZVWCanvas::StrokeLine(const QPointF& from, const QPointF& to, const QColor&
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.setPen(LinePen(colour, lineWidth));
+    m_painter.setPen(LinePen(StrokeColour(colour), lineWidth));
     m_painter.drawLine(ToQt(from), ToQt(to));
     m_painter.restore();
 }
@@ -73,7 +86,7 @@ void ZVWCanvas::FillPath(const QPainterPath& path, const QColor& colour)
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.fillPath(ToQt(path), colour);
+    m_painter.fillPath(ToQt(path), FillColour(colour));
     m_painter.restore();
 }
 
@@ -81,7 +94,7 @@ void ZVWCanvas::StrokePath(const QPainterPath& path, const QColor& colour, qreal
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, true);
-    m_painter.strokePath(ToQt(path), LinePen(colour, lineWidth));
+    m_painter.strokePath(ToQt(path), LinePen(StrokeColour(colour), lineWidth));
     m_painter.restore();
 }
 

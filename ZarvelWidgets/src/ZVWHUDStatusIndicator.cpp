@@ -1,5 +1,6 @@
 #include "ZVWHUDStatusIndicator.h"
 
+#include <QEvent>
 #include <QProgressBar>
 
 #include <typeinfo>
@@ -20,7 +21,10 @@ ZVWHUDWindow::ZVWHUDWindow(QWidget* parent)
 namespace {
 
 // Exactly a progress bar: subclasses do not count.
-bool IsPlainProgressBar(const QObject* object) { return typeid(*object) == typeid(QProgressBar); }
+bool IsPlainProgressBar(const QObject* object)
+{
+    return typeid(*object) == typeid(QProgressBar);
+}
 
 } // namespace
 
@@ -46,6 +50,43 @@ void ZVWHUDWindow::SetFadeTimer(std::unique_ptr<QTimer> timer)
     m_fadeTimer = std::move(timer);
 }
 
+namespace {
+
+// Keeps a child window in its place over its parent window: a tool window
+// of Qt is not moved by the window system with its parent, so every move
+// of the parent's window moves it by as much.
+class ZVWFollowParentWindow final : public QObject {
+public:
+    ZVWFollowParentWindow(QWidget& child, QWidget& parentWindow)
+        : QObject(&child), m_child(&child), m_parentWindow(&parentWindow), m_last(parentWindow.pos())
+    {
+        parentWindow.installEventFilter(this);
+    }
+    ~ZVWFollowParentWindow() override
+    {
+        if (m_parentWindow != nullptr)
+            m_parentWindow->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_parentWindow && event->type() == QEvent::Move && m_child != nullptr) {
+            const QPoint now = m_parentWindow->pos();
+            m_child->move(m_child->pos() + (now - m_last));
+            m_last = now;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_child;
+    QPointer<QWidget> m_parentWindow;
+    QPoint m_last;
+};
+
+} // namespace
+
 ZVWHUDStatusIndicatorMac::ZVWHUDStatusIndicatorMac(QWidget* parent, const QRect& rect)
     : m_parent(parent), m_parentRect(rect)
 {
@@ -60,12 +101,17 @@ ZVWHUDStatusIndicatorMac::ZVWHUDStatusIndicatorMac(QWidget* parent, const QRect&
     const QRect frame = m_window->frameGeometry();
     const QPoint centred(m_parentRect.x() + m_parentRect.width() / 2 - frame.width() / 2,
                          m_parentRect.y() + m_parentRect.height() / 2 - frame.height() / 2);
-    if (parent != nullptr)
+    if (parent != nullptr) {
         m_window->setParent(parent, m_window->windowFlags());
+        new ZVWFollowParentWindow(*m_window, *parent->window());
+    }
     m_window->move(centred);
 }
 
-ZVWHUDStatusIndicatorMac::~ZVWHUDStatusIndicatorMac() { delete m_window; }
+ZVWHUDStatusIndicatorMac::~ZVWHUDStatusIndicatorMac()
+{
+    delete m_window;
+}
 
 void ZVWHUDStatusIndicatorMac::StartProgress()
 {
@@ -82,6 +128,10 @@ void ZVWHUDStatusIndicatorMac::StopProgress()
     if (m_window == nullptr)
         return;
     const QPoint place = m_window->pos();
+    // Detached: it no longer follows the parent.
+    const QObjectList children = m_window->children();
+    for (QObject* child : children)
+        delete dynamic_cast<ZVWFollowParentWindow*>(child);
     m_window->setParent(nullptr, m_window->windowFlags());
     m_window->move(place);
     m_window->close();

@@ -4,7 +4,10 @@
 
 void ZVWPainter::DrawRect(ZVWCanvas&, const QRectF&) const {}
 
-void ZVWPainterList::AddPainter(ZVWPainterRef painter) { m_painters.push_back(std::move(painter)); }
+void ZVWPainterList::AddPainter(ZVWPainterRef painter)
+{
+    m_painters.push_back(std::move(painter));
+}
 
 bool ZVWPainterList::InsertPainter(ZVWPainterRef painter, size_t index)
 {
@@ -27,14 +30,12 @@ void ZVWPainterList::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
 
 void ZVWFillRectPainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
 {
-    if (PaintColor().isValid())
-        canvas.FillRect(rect, PaintColor());
+    canvas.FillRect(rect, PaintColor());
 }
 
 void ZVWFrameRectPainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
 {
-    if (PaintColor().isValid())
-        canvas.StrokeRect(rect, PaintColor());
+    canvas.StrokeRect(rect, PaintColor());
 }
 
 void ZVWEdgeLinePainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
@@ -47,10 +48,18 @@ void ZVWEdgeLinePainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
     const qreal top = canvas.IsFlipped() ? low : high;
     const qreal bottom = canvas.IsFlipped() ? high : low;
     switch (m_edge) {
-    case Edge::Top: canvas.StrokeLine({left, top}, {right, top}, PaintColor()); break;
-    case Edge::Bottom: canvas.StrokeLine({left, bottom}, {right, bottom}, PaintColor()); break;
-    case Edge::Left: canvas.StrokeLine({left, low}, {left, high}, PaintColor()); break;
-    case Edge::Right: canvas.StrokeLine({right, low}, {right, high}, PaintColor()); break;
+    case Edge::Top:
+        canvas.StrokeLine({left, top}, {right, top}, PaintColor());
+        break;
+    case Edge::Bottom:
+        canvas.StrokeLine({left, bottom}, {right, bottom}, PaintColor());
+        break;
+    case Edge::Left:
+        canvas.StrokeLine({left, low}, {left, high}, PaintColor());
+        break;
+    case Edge::Right:
+        canvas.StrokeLine({right, low}, {right, high}, PaintColor());
+        break;
     }
 }
 
@@ -73,8 +82,6 @@ void ZVWToolbarPainter::DrawRect(ZVWCanvas& canvas, const QRectF& rect) const
     const bool flipped = canvas.IsFlipped();
     const qreal lineY = flipped ? rect.y() + rect.height() : rect.y();
     const QRectF band(rect.x(), flipped ? rect.y() : rect.y() + 2, rect.width(), rect.height() - 2);
-    if (m_strokeColor.isValid())
-        canvas.StrokeLine({rect.x(), lineY}, {rect.x() + rect.width(), lineY}, m_strokeColor);
-    if (m_fillColor.isValid())
-        canvas.FillRect(band, m_fillColor);
+    canvas.StrokeLine({rect.x(), lineY}, {rect.x() + rect.width(), lineY}, m_strokeColor);
+    canvas.FillRect(band, m_fillColor);
 }

@@ -19,10 +19,13 @@ namespace {
 QPainterPath OutlineFor(int bezelStyle, const QRectF& rect)
 {
     return bezelStyle == ZVWRollOverLook::kRoundedBezel ? ZVWDrawing::RoundedRectPath(rect, 4.3)
-                                                       : ZVWDrawing::PlatePath(rect);
+                                                        : ZVWDrawing::PlatePath(rect);
 }
 
-qreal ArrowFontSize(const QFont& font) { return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize(); }
+qreal ArrowFontSize(const QFont& font)
+{
+    return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+}
 
 } // namespace
 
@@ -170,9 +173,7 @@ ZVWRollOverButton::ZVWRollOverButton(QWidget* parent) : QPushButton(parent), m_m
     setFocusPolicy(Qt::NoFocus);
     m_menuTimer->setInterval(10);
     connect(m_menuTimer, &QTimer::timeout, this, &ZVWRollOverButton::CheckMenuDelay);
-    m_clock = [] {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
+    m_clock = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
 }
 
 void ZVWRollOverButton::SetRollOver(bool rollOver)
@@ -214,7 +215,9 @@ void ZVWRollOverButton::SizeToFit()
 
 QPoint ZVWRollOverButton::MenuPosition() const
 {
-    return mapToGlobal(QPoint(1, height() + 5));
+    // The cell frame's origin moved by (+1, -5.5) with y up: 5.5 points
+    // down from the button's top edge, over the button.
+    return mapToGlobal(CellFrame().topLeft() + QPointF(1.0, 5.5)).toPoint();
 }
 
 void ZVWRollOverButton::paintEvent(QPaintEvent*)
@@ -263,7 +266,12 @@ void ZVWRollOverButton::mouseMoveEvent(QMouseEvent* event)
 void ZVWRollOverButton::mouseReleaseEvent(QMouseEvent* event)
 {
     if (!m_look.rollOver) {
+        // The plain button's tracking; an on/off button advances its state
+        // after the action, as with roll-over.
+        const bool clicks = event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint());
         QPushButton::mouseReleaseEvent(event);
+        if (clicks)
+            AdvanceOnOffState();
         return;
     }
     if (!m_tracking)
@@ -274,6 +282,11 @@ void ZVWRollOverButton::mouseReleaseEvent(QMouseEvent* event)
         return;
     // The action sees the state before an on/off button advances it.
     emit clicked(m_state == 1);
+    AdvanceOnOffState();
+}
+
+void ZVWRollOverButton::AdvanceOnOffState()
+{
     if (m_buttonType == ZVWRollOverLook::kOnOffType)
         SetState(m_state == 1 ? 0 : 1);
 }

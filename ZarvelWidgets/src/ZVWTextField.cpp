@@ -74,11 +74,19 @@ void ZVWTextField::SetMinimumMaximum(int minimum, int maximum)
 {
     m_minimum = minimum;
     m_maximum = maximum;
+    FollowMinimum();
 }
 
-void ZVWTextField::ControlMinValueChanged(double minimum) { m_minimum = static_cast<int>(std::trunc(minimum)); }
+void ZVWTextField::ControlMinValueChanged(double minimum)
+{
+    m_minimum = static_cast<int>(std::trunc(minimum));
+    FollowMinimum();
+}
 
-void ZVWTextField::ControlMaxValueChanged(double maximum) { m_maximum = static_cast<int>(std::trunc(maximum)); }
+void ZVWTextField::ControlMaxValueChanged(double maximum)
+{
+    m_maximum = static_cast<int>(std::trunc(maximum));
+}
 
 void ZVWTextField::SetEditField(QLineEdit* field)
 {
@@ -120,9 +128,33 @@ void ZVWTextField::focusInEvent(QFocusEvent* event)
     emit textWillBeginEditing();
 }
 
+bool ZVWTextField::KeyChangesText(const QKeyEvent& event) const
+{
+    if (isReadOnly())
+        return false;
+    // Cut is judged without trying it: a try would fill the clipboard.
+    if (event.matches(QKeySequence::Cut))
+        return hasSelectedText();
+    // The key tried on a copy of the field's text, cursor and selection.
+    QLineEdit probe;
+    probe.setMaxLength(maxLength());
+    probe.setText(text());
+    if (hasSelectedText())
+        probe.setSelection(selectionStart(), static_cast<int>(selectedText().size()));
+    else
+        probe.setCursorPosition(cursorPosition());
+    QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                   static_cast<ushort>(event.count()));
+    QApplication::sendEvent(&probe, &copy);
+    return probe.text() != text();
+}
+
 void ZVWTextField::keyPressEvent(QKeyEvent* event)
 {
-    if (m_formatter != nullptr && !m_formatter->AcceptsKey(event->key(), event->modifiers(), event->text())) {
+    // The formatter judges only keys that would change the text: selecting,
+    // copying and moving the cursor are never refused.
+    if (m_formatter != nullptr && KeyChangesText(*event) &&
+        !m_formatter->AcceptsKey(event->key(), event->modifiers(), event->text())) {
         if (QWidget* responder = m_formatter->KeyResponder()) {
             QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
             QApplication::sendEvent(responder, &copy);
@@ -134,6 +166,19 @@ void ZVWTextField::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
     if (isReturn)
         emit editingFinishedWithReturn();
+}
+
+void ZVWTextField::SetFormatter(ZVWNumbersOnlyFormatter* formatter)
+{
+    m_formatter = formatter;
+    FollowMinimum();
+}
+
+void ZVWTextField::FollowMinimum()
+{
+    // A leading minus is a number's only where the minimum is negative.
+    if (m_formatter != nullptr)
+        m_formatter->SetAllowsNegative(m_minimum < 0);
 }
 
 // The number check of every edit, typed or pasted: a refused text gives

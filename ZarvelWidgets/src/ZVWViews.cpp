@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "ZVWSkin.h"
 
@@ -29,6 +30,57 @@ ZVWWindow::ZVWWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     black.setColor(QPalette::Window, Qt::black);
     setPalette(black);
     setAutoFillBackground(true);
+}
+
+bool ZVWWindow::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::ChildRemoved:
+    case QEvent::ChildPolished:
+    case QEvent::Show:
+        // A child's window flags are known once it is added; act after.
+        QMetaObject::invokeMethod(this, &ZVWWindow::FollowChildWindows, Qt::QueuedConnection);
+        break;
+    case QEvent::WindowActivate:
+        if (HasChildWindows()) {
+            // Made active all the same (a window manager that ignores the
+            // hint): the child window takes the activation.
+            for (QObject* child : children())
+                if (auto* window = qobject_cast<QWidget*>(child);
+                    window != nullptr && window->isWindow() && window->isVisible() &&
+                    !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)) {
+                    window->activateWindow();
+                    break;
+                }
+        }
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void ZVWWindow::FollowChildWindows()
+{
+    const bool refuse = HasChildWindows();
+    if (refuse == m_refusing)
+        return;
+    m_refusing = refuse;
+    if (refuse) {
+        m_focusPolicy = focusPolicy();
+        setFocusPolicy(Qt::NoFocus);
+        if (QWidget* focused = focusWidget(); focused != nullptr && focused->window() == this)
+            focused->clearFocus();
+    } else {
+        setFocusPolicy(m_focusPolicy);
+    }
+    // On the native window when it exists (changing the widget's flags
+    // would hide a shown window), else on the flags it will be made with.
+    if (QWindow* native = windowHandle())
+        native->setFlag(Qt::WindowDoesNotAcceptFocus, refuse);
+    else
+        setWindowFlag(Qt::WindowDoesNotAcceptFocus, refuse);
 }
 
 bool ZVWWindow::HasChildWindows() const

@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "WindowArtefacts.h"
 #include "ZVWHUDStatusIndicator.h"
@@ -45,6 +46,52 @@ TEST(ZVWHUDStatusIndicator, CentredOnTheParentRectangleAndAttachedWhileRunning)
     indicator.Controller().StopProgress();
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(parent.CanBecomeMainWindow());
+}
+
+TEST(ZVWHUDStatusIndicator, TheIndicatorMovesWithItsParentAndTheParentRefusesActivationMeanwhile)
+{
+    ZVWTestApp();
+    QWidget elsewhere;
+    elsewhere.setGeometry(800, 600, 200, 100);
+    elsewhere.show();
+    ZVWWindow parent;
+    parent.setWindowFlag(Qt::FramelessWindowHint);
+    parent.setGeometry(200, 100, 500, 400);
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    {
+        ZarvelHUDStatusIndicator indicator(&parent, QRect(0, 0, 400, 300));
+        ZVWHUDWindow* window = indicator.Controller().Window();
+        ASSERT_NE(window, nullptr);
+        indicator.Controller().StartProgress();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        const QPoint start = window->pos();
+        parent.move(260, 140);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->pos() == start + QPoint(60, 40); }, 2000))
+            << "at " << window->pos().x() << "," << window->pos().y();
+
+        // Neither main nor key while the indicator is attached: asking for
+        // it changes nothing.
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        ASSERT_NE(parent.windowHandle(), nullptr);
+        EXPECT_TRUE(parent.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        EXPECT_EQ(parent.focusPolicy(), Qt::NoFocus);
+        parent.activateWindow();
+        QTest::qWait(200);
+        EXPECT_FALSE(parent.isActiveWindow());
+
+        indicator.Controller().StopProgress();
+        const QPoint detached = window->pos();
+        parent.move(200, 100);
+        QTest::qWait(100);
+        EXPECT_EQ(window->pos(), detached) << "once stopped it no longer follows";
+    }
+    QTest::qWait(50);
+    EXPECT_FALSE(parent.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    parent.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&parent)) << "active again once the child window is gone";
 }
 
 TEST(ZVWHUDWindow, ProgressBarSubclassesAreNeitherSizedNorStarted)

@@ -32,8 +32,14 @@ std::vector<int> Painted(const QImage& image, int x, int y)
             found.push_back(i);
     return found;
 }
-std::vector<int> PaintedRows(const QImage& image, int x) { return Painted(image, x, -1); }
-std::vector<int> PaintedColumns(const QImage& image, int y) { return Painted(image, -1, y); }
+std::vector<int> PaintedRows(const QImage& image, int x)
+{
+    return Painted(image, x, -1);
+}
+std::vector<int> PaintedColumns(const QImage& image, int y)
+{
+    return Painted(image, -1, y);
+}
 
 } // namespace
 
@@ -146,4 +152,48 @@ TEST(ZVWWindow, RefusesActivationWhileAChildWindowIsAttached)
     delete child;
     EXPECT_TRUE(window.CanBecomeKeyWindow());
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+// Painters without a colour draw alike: every one in the colour the
+// QPainter holds, none in a colour of its own and none not at all.
+TEST(ZVWPainters, PaintersWithoutAColourDrawInTheCurrentColour)
+{
+    const ZVWFillRectPainter fill{QColor()};
+    const ZVWFrameRectPainter frame{QColor()};
+    const ZVWTopLinePainter top{QColor()};
+    const ZVWBottomLinePainter bottom{QColor()};
+    const ZVWLeftLinePainter left{QColor()};
+    const ZVWRightLinePainter right{QColor()};
+    const ZVWLinePainter line(QColor(), QPointF(0, 10), QPointF(40, 10));
+    const ZVWSpacerPainter spacer{QColor()};
+    const ZVWToolbarPainter toolbar{QColor(), QColor()};
+    const struct {
+        const char* name;
+        const ZVWPainter& painter;
+    } painters[] = {{"fill", fill},   {"frame", frame}, {"top", top},       {"bottom", bottom},  {"left", left},
+                    {"right", right}, {"line", line},   {"spacer", spacer}, {"toolbar", toolbar}};
+    const QColor current(200, 40, 40);
+    for (const auto& c : painters) {
+        SCOPED_TRACE(c.name);
+        QImage image = ZVWBlankImage(40, 20);
+        {
+            QPainter qp(&image);
+            qp.setPen(current);
+            qp.setBrush(current);
+            ZVWCanvas canvas(qp, 20, false);
+            c.painter.DrawRect(canvas, QRectF(0, 0, 40, 20));
+        }
+        int inCurrent = 0, inOther = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor shown = image.pixelColor(x, y);
+                if (shown == Qt::black)
+                    continue;
+                // Antialiased edges mix the colour with black.
+                const bool reddish = shown.red() > 3 * shown.green() && shown.red() > 3 * shown.blue();
+                (reddish ? inCurrent : inOther) += 1;
+            }
+        EXPECT_GT(inCurrent, 0);
+        EXPECT_EQ(inOther, 0);
+    }
 }

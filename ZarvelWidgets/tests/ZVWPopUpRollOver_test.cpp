@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <vector>
+
 #include "WindowArtefacts.h"
 #include "ZVWPopUpButton.h"
 #include "ZVWRollOverButton.h"
@@ -21,7 +23,10 @@ struct ManualClock {
     }
 };
 
-int GreyAt(QWidget& widget, int x, int y) { return qGray(widget.grab().toImage().pixel(x, y)); }
+int GreyAt(QWidget& widget, int x, int y)
+{
+    return qGray(widget.grab().toImage().pixel(x, y));
+}
 
 } // namespace
 
@@ -152,6 +157,45 @@ TEST(ZVWRollOverButton, OnOffTypeSendsTheActionBeforeItsStateAdvances)
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(20, 12));
     EXPECT_EQ(stateSeen, 0);
     EXPECT_EQ(button.State(), 1);
+}
+
+TEST(ZVWRollOverButton, TheMenuOpensOverTheButtonFivePointsAndAHalfBelowItsTop)
+{
+    ZVWTestApp();
+    ZVWRollOverButton button;
+    button.setText("Presets");
+    QMenu menu;
+    menu.addAction("First");
+    button.SetPopUpMenu(&menu);
+    ASSERT_TRUE(ZVWShown(button, QSize(140, 24)));
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(137, 12));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    const QPoint top = button.mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(menu.geometry().topLeft(), top + QPoint(1, 6));
+    EXPECT_LT(menu.geometry().top(), button.mapToGlobal(QPoint(0, button.height())).y()) << "not below the button";
+    menu.hide();
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(137, 12));
+}
+
+TEST(ZVWRollOverButton, WithoutRollOverAnOnOffButtonStillAdvancesAfterItsAction)
+{
+    ZVWTestApp();
+    ZVWRollOverButton button;
+    button.setText("Switch");
+    button.SetRollOver(false);
+    button.SetButtonType(ZVWRollOverLook::kOnOffType);
+    ASSERT_TRUE(ZVWShown(button, QSize(100, 24)));
+    std::vector<int> statesSeen;
+    QObject::connect(&button, &QAbstractButton::clicked, [&] { statesSeen.push_back(button.State()); });
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_EQ(button.State(), 1);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(20, 12));
+    EXPECT_EQ(button.State(), 0);
+    EXPECT_EQ(statesSeen, (std::vector<int>{0, 1})) << "each action sees the state before";
+    // Released outside: no click, no change.
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(20, 12));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(300, 12));
+    EXPECT_EQ(button.State(), 0);
 }
 
 TEST(ZVWRollOverButton, LayoutFollowsStyleAndMenuAndSizingAddsTheArrow)

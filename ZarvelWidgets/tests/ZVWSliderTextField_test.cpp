@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -162,6 +164,48 @@ TEST(ZVWTextField, RefusedKeysGoToTheResponderAndNegativeNumbersCanBeTyped)
     field.clear();
     QTest::keyClicks(&field, "-7");
     EXPECT_EQ(field.text(), "-7");
+}
+
+TEST(ZVWTextField, KeysThatChangeNoTextAreNeverRefusedAndTheMinusFollowsTheMinimum)
+{
+    ZVWTestApp();
+    KeyRecorder responder;
+    ZVWNumbersOnlyFormatter formatter;
+    formatter.SetLocale(QLocale::c());
+    formatter.SetKeyResponder(&responder);
+    ZVWTextField field;
+    field.SetFormatter(&formatter);
+    field.show();
+    field.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&field));
+    field.setFocus();
+    QTest::keyClicks(&field, "123");
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(field.selectedText(), "123") << "Ctrl+A selects";
+    QTest::keyClick(&field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "123") << "Ctrl+C copies";
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClick(&field, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(field.cursorPosition(), 0) << "Ctrl+Left moves by word";
+    EXPECT_TRUE(responder.typed.isEmpty()) << responder.typed.toStdString();
+    // A key that would change the text is still judged.
+    QTest::keyClicks(&field, "x");
+    EXPECT_EQ(field.text(), "123");
+    EXPECT_EQ(responder.typed, "x");
+    QTest::keyClick(&field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(field.text(), "123") << "cut is refused";
+
+    // The minus follows the field's minimum, as a slider sets it.
+    field.SetMinimumMaximum(-50, 50);
+    field.clear();
+    QTest::keyClicks(&field, "-7");
+    EXPECT_EQ(field.text(), "-7");
+    field.ControlMinValueChanged(0.0);
+    field.clear();
+    QTest::keyClicks(&field, "-7");
+    EXPECT_EQ(field.text(), "7");
 }
 
 TEST(ZVWTextField, ReturnReportsTheEndOfTheEditTabDoesNot)

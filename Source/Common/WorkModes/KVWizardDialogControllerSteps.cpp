@@ -105,7 +105,7 @@ void KVWizardDialogController::OnBackwardButton()
 {
     m_model->GoOneStepBackward();
     m_model->m_viewMode = kViewModeSideBySide;
-    OnZoomStopChanged(kZoomStopFit);
+    // The zoom the user chose stays: going back compares at the same scale.
     if (m_model->currentStep != kWizardStepEpiblend) {
         LeaveDropperOutsideSkinStep();
         if (m_model->currentStep == kWizardStepSharpness)

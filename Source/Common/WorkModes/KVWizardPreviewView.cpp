@@ -17,9 +17,15 @@ constexpr float kBlinkPause = 0.2f;
 
 } // namespace
 
-KVWizardPreviewView::~KVWizardPreviewView() { m_renderer.Sharpener().Cancel(); }
+KVWizardPreviewView::~KVWizardPreviewView()
+{
+    m_renderer.Sharpener().Cancel();
+}
 
-KVWizardDialogModel* KVWizardPreviewView::WizardModel() const { return static_cast<KVWizardDialogModel*>(m_model); }
+KVWizardDialogModel* KVWizardPreviewView::WizardModel() const
+{
+    return static_cast<KVWizardDialogModel*>(m_model);
+}
 
 int KVWizardPreviewView::Init(ZarvelGLViewPlatform* view, ZarvelScene& scene)
 {
@@ -152,52 +158,58 @@ void KVWizardPreviewView::PlayHighlightSound()
 void KVWizardPreviewView::HighlightPreview(bool left)
 {
     PlayHighlightSound();
-    if (!MakeCurrent())
+    if (m_view == nullptr)
         return;
+    // Each phase is a whole frame drawn by the view's own paint: a GL
+    // widget shows nothing that is only flushed into its context.
+    const float greys[] = {1.0f, 0.6f, 1.0f, 0.6f};
+    m_blinkViewport = left ? kViewportLeft : kViewportRight;
+    for (int i = 0; i < 4; ++i) {
+        m_blinkGrey = greys[i];
+        if (!m_view->DisplayNow())
+            OnDraw();
+        if (i < 3)
+            Sleep(kBlinkPause);
+    }
+    m_blinkViewport = -1;
+    // Served after the blink: the outline goes with the next frame.
     PostRedrawMessage();
-    const int remembered = m_viewports.GetCurrentViewport();
-    if (SetCurrentViewport(left ? kViewportLeft : kViewportRight) != 0)
+}
+
+void KVWizardPreviewView::DrawBeforeAfterDecals()
+{
+    if (m_blinkViewport == -1 || m_viewports.GetCurrentViewport() != m_blinkViewport)
         return;
     const KVWizardDialogModel* model = WizardModel();
     const float imageWidth = model != nullptr ? model->m_imageScene.m_width : 0.0f;
     const float imageHeight = model != nullptr ? model->m_imageScene.m_height : 0.0f;
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    {
-        ZarvelGLMatrixScope projection(GL_PROJECTION);
-        if (m_drawOrigin.h > 0) {
-            glScalef(m_magnification, 1.0f, 1.0f);
-            x0 = -1.0f;
-            x1 = static_cast<float>(static_cast<int>(imageWidth));
-        } else {
-            glTranslatef(static_cast<float>(-m_drawOrigin.h), 0.0f, 0.0f);
-            x1 = static_cast<float>(GetViewportWidth());
-        }
-        if (m_drawOrigin.v > 0) {
-            glScalef(1.0f, m_magnification, 1.0f);
-            y1 = static_cast<float>(static_cast<int>(imageHeight)) + 1.0f;
-        } else {
-            glTranslatef(0.0f, static_cast<float>(-m_drawOrigin.v), 0.0f);
-            y1 = static_cast<float>(GetViewportHeight() - 1);
-        }
-        ZarvelGLAttribScope attributes(GL_ENABLE_BIT | GL_CURRENT_BIT);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-        const float greys[] = {1.0f, 0.6f, 1.0f, 0.6f};
-        for (int i = 0; i < 4; ++i) {
-            glColor3f(greys[i], greys[i], greys[i]);
-            glBegin(GL_LINE_LOOP);
-            glVertex2f(x0, y0);
-            glVertex2f(x1, y0);
-            glVertex2f(x1, y1);
-            glVertex2f(x0, y1);
-            glEnd();
-            glFlush();
-            if (i < 3)
-                Sleep(kBlinkPause);
-        }
+    ZarvelGLMatrixScope projection(GL_PROJECTION);
+    if (m_drawOrigin.h > 0) {
+        glScalef(m_magnification, 1.0f, 1.0f);
+        x0 = -1.0f;
+        x1 = static_cast<float>(static_cast<int>(imageWidth));
+    } else {
+        glTranslatef(static_cast<float>(-m_drawOrigin.h), 0.0f, 0.0f);
+        x1 = static_cast<float>(GetViewportWidth());
     }
-    if (remembered != -1)
-        (void)SetCurrentViewport(remembered);
+    if (m_drawOrigin.v > 0) {
+        glScalef(1.0f, m_magnification, 1.0f);
+        y1 = static_cast<float>(static_cast<int>(imageHeight)) + 1.0f;
+    } else {
+        glTranslatef(0.0f, static_cast<float>(-m_drawOrigin.v), 0.0f);
+        y1 = static_cast<float>(GetViewportHeight() - 1);
+    }
+    ZarvelGLAttribScope attributes(GL_ENABLE_BIT | GL_CURRENT_BIT);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor3f(m_blinkGrey, m_blinkGrey, m_blinkGrey);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
 }
 
 bool KVWizardPreviewView::GetAvgColorAt(VPoint point, unsigned char rgb[3]) const
@@ -242,8 +254,10 @@ bool KVWizardPreviewView::GetAvgColorAt(VPoint point, unsigned char rgb[3]) cons
     const KVWizardColorMaps& maps = m_renderer.LeftMaps();
     for (int c = 0; c < 3; ++c) {
         const uint64_t sum = sums[colours == 1 ? 0 : c];
-        const int average = std::min(static_cast<int>(static_cast<double>(sum) / static_cast<double>(count) + 0.5), 255);
-        rgb[c] = static_cast<unsigned char>(static_cast<int>(maps.channel(c)[static_cast<size_t>(average)] * 255.0f + 0.5f));
+        const int average =
+            std::min(static_cast<int>(static_cast<double>(sum) / static_cast<double>(count) + 0.5), 255);
+        rgb[c] =
+            static_cast<unsigned char>(static_cast<int>(maps.channel(c)[static_cast<size_t>(average)] * 255.0f + 0.5f));
     }
     return true;
 }

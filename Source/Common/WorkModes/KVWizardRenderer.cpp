@@ -6,6 +6,7 @@
 #include "KVWizardDialogModel.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelException.h"
 #include "ZarvelFragmentShaders.h"
 #include "ZarvelGeometry.h"
 #include "ZarvelImageTile.h"
@@ -134,8 +135,8 @@ int KVWizardRenderer::InitLayers(bool withSurroundings)
     m_bSharpenSwapped = false;
     try {
         KVLookupData::LoadLookupTables();
-    } catch (int code) {
-        return code;
+    } catch (const ZarvelException& missing) {
+        return missing.m_code; // logged where thrown
     }
     GenerateMapTables();
     return SetColorProfile(m_model->leftImage());
@@ -177,8 +178,8 @@ int KVWizardRenderer::UVarSetSharpenOffset()
     std::array<Vec2, kSharpenTaps> offsets{};
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
-            offsets[static_cast<size_t>(3 * i + j)] = Vec2{static_cast<float>(j - 1) * kTileTexel,
-                                                           static_cast<float>(i - 1) * kTileTexel};
+            offsets[static_cast<size_t>(3 * i + j)] =
+                Vec2{static_cast<float>(j - 1) * kTileTexel, static_cast<float>(i - 1) * kTileTexel};
     return m_shaderManager.SetUniformVariable("u_sharpenOffset", kSharpenTaps, offsets.data());
 }
 
@@ -353,9 +354,9 @@ int KVWizardRenderer::Draw(const ZarvelScene& scene, int filter)
         else if (layer.IsVisible() && id == kWizardLayerLeft)
             status = PrepareVariation(m_leftMaps, m_leftData, sharpened);
         if (status == 0) {
-            const bool checkered = belowShown ? id == kWizardLayerBelow
-                                              : id == kWizardLayerLeft || id == kWizardLayerRight ||
-                                                    id == kWizardLayerSharpened;
+            const bool checkered =
+                belowShown ? id == kWizardLayerBelow
+                           : id == kWizardLayerLeft || id == kWizardLayerRight || id == kWizardLayerSharpened;
             (void)UVarEnableCheckerboard(checkered && m_bCheckerboard);
             status = DrawLayer(scene, id, filter);
         }

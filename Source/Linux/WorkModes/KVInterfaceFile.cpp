@@ -7,10 +7,14 @@
 
 #include <algorithm>
 
+#include "KVWindowFrame.h"
 #include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
 
-QString KVWorkModesResource(const QString& fileName) { return ":/KVWorkModes/" + fileName; }
+QString KVWorkModesResource(const QString& fileName)
+{
+    return ":/KVWorkModes/" + fileName;
+}
 
 QWidget* KVLoadInterfaceFile(const char* name, QWidget* parent)
 {
@@ -34,9 +38,8 @@ void KVConstrainToScreen(QWidget& window)
         const QRect area = screen->availableGeometry();
         const QRect overlap = area.intersected(frame);
         // The most overlap wins; without any, the screen whose centre is closest.
-        const int score = overlap.isEmpty()
-                              ? -((area.center() - frame.center()).manhattanLength())
-                              : overlap.width() * overlap.height() + (1 << 30);
+        const int score = overlap.isEmpty() ? -((area.center() - frame.center()).manhattanLength())
+                                            : overlap.width() * overlap.height() + (1 << 30);
         if (nearest == nullptr || score > best) {
             nearest = screen;
             best = score;
@@ -45,6 +48,8 @@ void KVConstrainToScreen(QWidget& window)
     if (nearest == nullptr)
         return;
     const QRect area = nearest->availableGeometry();
+    // A frame saved without a window manager may not fit with one.
+    KVFitFrameOnFirstShow(window);
     if (area.contains(frame))
         return;
     const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));

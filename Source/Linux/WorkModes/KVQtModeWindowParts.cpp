@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "KVQtControl.h"
+#include "KVWindowFrame.h"
+#include "KVWizardCursor.h"
 
 ZarvelControl* KVOutletControl(KVQtControls& controls, QWidget* widget, const std::string& outlet)
 {
@@ -65,14 +67,34 @@ void KVCoverScreenCentred(QWidget& window)
         window.resize(area.size());
         window.move(area.center() - window.rect().center());
     }
+    // The window manager's frame is known only once it is shown.
+    KVFitFrameOnFirstShow(window);
 }
+
+namespace {
+
+// The product's cursor set of one preview, made on its first use and gone
+// with the preview.
+class KVPreviewCursors final : public QObject {
+public:
+    explicit KVPreviewCursors(QWidget& preview) : QObject(&preview), m_cursors(&preview) { m_cursors.init(); }
+    KVWizardCursor& Cursors() { return m_cursors; }
+
+private:
+    KVWizardCursor m_cursors;
+};
+
+} // namespace
 
 void KVSetModeCursor(QWidget& preview, int cursor)
 {
-    static const Qt::CursorShape kModeCursorShapes[] = {Qt::ArrowCursor, Qt::OpenHandCursor, Qt::CrossCursor,
-                                                        Qt::CrossCursor, Qt::ForbiddenCursor, Qt::CrossCursor,
-                                                        Qt::PointingHandCursor};
-    preview.setCursor(cursor >= 0 && cursor < 7 ? kModeCursorShapes[cursor] : Qt::ArrowCursor);
+    KVPreviewCursors* set = nullptr;
+    for (QObject* child : preview.children())
+        if ((set = dynamic_cast<KVPreviewCursors*>(child)) != nullptr)
+            break;
+    if (set == nullptr)
+        set = new KVPreviewCursors(preview);
+    set->Cursors().setCurrentCursor(cursor);
 }
 
 void KVShowUndoItem(QMenuBar* menuBar, bool redo, bool enabled)

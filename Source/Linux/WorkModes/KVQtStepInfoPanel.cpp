@@ -1,38 +1,61 @@
 #include "KVQtStepInfoPanel.h"
 
 #include <QByteArray>
+#include <QScreen>
 #include <QTextBrowser>
+
+#include <algorithm>
 
 #include "KVDialogOutlets.h"
 #include "KVIdentifiers.h"
 #include "KVInterfaceFile.h"
 #include "KVPreferences.h"
+#include "KVQtControlImages.h"
+#include "KVSkinnedUiLoader.h"
 #include "KVWizardStepInfo.h"
+#include "Kalvane_LmHUDWindow.h"
+#include "ZarvelErrors.h"
 #include "ZarvelStringUtils.h"
 
 namespace {
 
-// Points between the first-run panel and the guided window's right edge.
+// Points between the first-run panel and the guided window's right edge
+// when it lies over the window, and between the two when it lies beside.
 constexpr int kStepInfoPanelInset = 24;
+constexpr int kStepInfoPanelGap = 8;
 
 } // namespace
 
-std::unique_ptr<KVQtStepInfoPanel> KVQtStepInfoPanel::Create(QWidget* parent)
+std::unique_ptr<KVQtStepInfoPanel> KVQtStepInfoPanel::Create(QWidget* parent, const std::string& picturesFolder)
 {
-    std::unique_ptr<QWidget> panel(KVLoadInterfaceFile("KVWizardInfoDialog", parent));
-    if (!panel || KVOutlet<QTextBrowser>(*panel, "DescriptionView") == nullptr ||
-        KVOutlet<QWidget>(*panel, "DescriptionLabel") == nullptr)
+    KVSkinnedUiLoader loader(picturesFolder);
+    std::unique_ptr<QWidget> loaded(loader.LoadFile(KVWorkModesResource("KVWizardInfoDialog.ui"), parent));
+    auto* panel = dynamic_cast<Kalvane_LmHUDWindow*>(loaded.get());
+    if (panel == nullptr || KVOutlet<QTextBrowser>(*panel, "DescriptionView") == nullptr ||
+        KVOutlet<QWidget>(*panel, "DescriptionLabel") == nullptr) {
+        ZarvelErrors::LogEntry("Could not load KVWizardInfoDialog nib\n");
         return nullptr;
-    // A floating panel that shows without taking the focus.
-    panel->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
+    }
+    KVQtControlImages pictures(picturesFolder);
+    const QImage* close = pictures.Image("HUDCloseButton");
+    panel->AwakeFromUi(close != nullptr ? *close : QImage());
+    // The dark floating panel shows without ever taking the keyboard from
+    // the guided window.
+    panel->setWindowFlags(panel->windowFlags() | Qt::WindowDoesNotAcceptFocus);
     panel->setAttribute(Qt::WA_ShowWithoutActivating);
-    return std::unique_ptr<KVQtStepInfoPanel>(new KVQtStepInfoPanel(std::move(panel)));
+    panel->setFocusPolicy(Qt::NoFocus);
+    return std::unique_ptr<KVQtStepInfoPanel>(new KVQtStepInfoPanel(std::move(loaded)));
 }
 
 KVQtStepInfoPanel::KVQtStepInfoPanel(std::unique_ptr<QWidget> panel) : m_panel(std::move(panel)) {}
 
 KVQtStepInfoPanel::~KVQtStepInfoPanel()
 {
+    // A panel that was never placed has no frame or choice of the user's.
+    if (!m_initialized) {
+        m_panel->hide();
+        return;
+    }
     KVPreferences preferences;
     (void)preferences.putString(KVPreferences::kDescriptionInspectorFrame,
                                 m_panel->saveGeometry().toBase64().toStdString());
@@ -50,18 +73,37 @@ void KVQtStepInfoPanel::Init()
     std::string frame;
     const bool restored = preferences.getString(KVPreferences::kDescriptionInspectorFrame, frame) == 0 &&
                           m_panel->restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(frame)));
-    // The first time: at the top right of the guided window, over the
-    // preview's corner, where it hides the least of the two variations.
     if (!restored)
-        if (const QWidget* parent = m_panel->parentWidget()) {
-            const QRect window = parent->frameGeometry();
-            m_panel->move(window.right() - m_panel->frameGeometry().width() - kStepInfoPanelInset,
-                          window.top() + kStepInfoPanelInset * 4);
-        }
+        PlaceFirstTime();
     KVConstrainToScreen(*m_panel);
     bool visible = KVPreferences::kDescriptionInspectorVisibleDefault;
     if (preferences.getBool(KVPreferences::kDescriptionInspectorVisible, visible) != 0 || visible)
         Show();
+}
+
+void KVQtStepInfoPanel::PlaceFirstTime()
+{
+    const QWidget* parent = m_panel->parentWidget();
+    if (parent == nullptr)
+        return;
+    const QRect window = parent->window()->frameGeometry();
+    const QSize panel = m_panel->frameGeometry().size();
+    QScreen* screen = parent->screen();
+    const QRect area = screen != nullptr ? screen->availableGeometry() : window;
+    const int top = std::clamp(window.top() + kStepInfoPanelInset * 4, area.top(),
+                               std::max(area.top(), area.bottom() + 1 - panel.height()));
+    // Beside the guided window, right or left, where it hides no variation.
+    if (area.right() - window.right() >= panel.width() + kStepInfoPanelGap) {
+        m_panel->move(window.right() + 1 + kStepInfoPanelGap, top);
+        return;
+    }
+    if (window.left() - area.left() >= panel.width() + kStepInfoPanelGap) {
+        m_panel->move(window.left() - kStepInfoPanelGap - panel.width(), top);
+        return;
+    }
+    // No room beside it: at the window's top right, over the corner of the
+    // preview, where it hides the least of the right variation.
+    m_panel->move(window.right() - panel.width() - kStepInfoPanelInset, window.top() + kStepInfoPanelInset * 4);
 }
 
 void KVQtStepInfoPanel::Show()

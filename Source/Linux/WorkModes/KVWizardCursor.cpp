@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr const char* kImages[KVWizardCursor::kCursorCount] = {
-    nullptr, "ToolHand_C", "Zoomin_C", "ZoomOut_C", "ZoomLimit_C", "ToolCrop_C", "Dropper_C"};
+constexpr const char* kImages[KVWizardCursor::kCursorCount] = {nullptr,       "ToolHand_C", "Zoomin_C", "ZoomOut_C",
+                                                               "ZoomLimit_C", "ToolCrop_C", "Dropper_C"};
 
 } // namespace
 
@@ -21,7 +21,10 @@ KVWizardCursor::~KVWizardCursor()
     clearAll();
 }
 
-QPoint KVWizardCursor::HotSpot(int index) { return index == kDropper ? QPoint(6, 25) : QPoint(10, 10); }
+QPoint KVWizardCursor::HotSpot(int index)
+{
+    return index == kDropper ? QPoint(6, 25) : QPoint(10, 10);
+}
 
 const std::optional<QCursor>& KVWizardCursor::CursorAt(int index) const
 {
@@ -59,6 +62,10 @@ void KVWizardCursor::set()
 {
     if (m_currentCursor == nullptr || QGuiApplication::instance() == nullptr)
         return;
+    if (m_target != nullptr) {
+        m_target->setCursor(*m_currentCursor);
+        return;
+    }
     if (m_overrides == 0) {
         QGuiApplication::setOverrideCursor(*m_currentCursor);
         ++m_overrides;

@@ -1,5 +1,6 @@
 #include "Kalvane_LmHUDWindow.h"
 
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,9 +27,13 @@ void Kalvane_LmHUDWindow::AwakeFromUi(const QImage& closePicture)
     const QVariant mask = property("styleMask");
     if (mask.isValid())
         m_styleMask = mask.toInt();
-    // The file laid out the content; the frame goes round it.
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        child->move(child->pos() + QPoint(1, kTitleBarHeight));
+    // The file laid out the content; the frame goes round it (a layout's
+    // margins take it in, else each child moves).
+    if (QLayout* content = layout())
+        content->setContentsMargins(content->contentsMargins() + QMargins(1, kTitleBarHeight, 1, 0));
+    else
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            child->move(child->pos() + QPoint(1, kTitleBarHeight));
     const QRect frame = FrameRectForContentRect(QRect(QPoint(0, 0), size()));
     resize(frame.size());
     setMinimumSize(minimumSize().grownBy(QMargins(1, kTitleBarHeight, 1, 0)));

@@ -15,10 +15,12 @@
 #include "KVPreferences.h"
 #include "KVPreferencesDialogController.h"
 #include "KVQtControl.h"
+#include "KVQtControlImages.h"
 #include "KVQtModeWindowParts.h"
 #include "KVQtStepInfoPanel.h"
-#include "KVWizardMessages.h"
+#include "KVToolboxGlue.h"
 #include "KVWindowFrame.h"
+#include "KVWizardMessages.h"
 #include "KVWizardWindowLook.h"
 #include "ZVWButtons.h"
 #include "ZVWUiLoader.h"
@@ -42,20 +44,21 @@ public:
 };
 
 const char* const kWizardOutlets[] = {
-    "_window", "_previewWell", "_toolbarView", "_stepToolbarView", "mStepInfoLabel", "mToolBox", "mDropperToolBox",
-    "_goProButton", "ApplyButton", "CancelButton", "PreviewView", "PanModeButton", "ZoomModeButton",
-    "SelectModeButton", "mLogoButton", "StepSlider", "mLessLabel", "mMoreLabel", "DropperModeButton",
-    "NextStepButton", "PrevStepButton", "CurrentStepButton", "MoreInfoButton", "CurrentStepImageView",
-    "_currentStepTitleImageView"};
+    "_window",        "_previewWell",      "_toolbarView",   "_stepToolbarView",     "mStepInfoLabel",
+    "mToolBox",       "mDropperToolBox",   "_goProButton",   "ApplyButton",          "CancelButton",
+    "PreviewView",    "PanModeButton",     "ZoomModeButton", "SelectModeButton",     "mLogoButton",
+    "StepSlider",     "mLessLabel",        "mMoreLabel",     "DropperModeButton",    "NextStepButton",
+    "PrevStepButton", "CurrentStepButton", "MoreInfoButton", "CurrentStepImageView", "_currentStepTitleImageView"};
 
 // The buttons that only post their message.
 struct KVWizardButtonAction {
     const char* outlet;
     int message;
 };
-const KVWizardButtonAction kWizardButtonActions[] = {
-    {"PrevStepButton", kMsgPreviousStep}, {"CurrentStepButton", kMsgCurrentStep}, {"NextStepButton", kMsgNextStep},
-    {"MoreInfoButton", kMsgMoreInfo}};
+const KVWizardButtonAction kWizardButtonActions[] = {{"PrevStepButton", kMsgPreviousStep},
+                                                     {"CurrentStepButton", kMsgCurrentStep},
+                                                     {"NextStepButton", kMsgNextStep},
+                                                     {"MoreInfoButton", kMsgMoreInfo}};
 
 // The four exclusive tool cells and what each posts once the others are off.
 const KVWizardButtonAction kWizardTools[] = {{"ZoomModeButton", kMsgZoomTool},
@@ -88,11 +91,15 @@ private:
 
 } // namespace
 
-std::span<const char* const> Kalvane_WizardDialogQt::Outlets() { return kWizardOutlets; }
+std::span<const char* const> Kalvane_WizardDialogQt::Outlets()
+{
+    return kWizardOutlets;
+}
 
-std::unique_ptr<Kalvane_WizardDialogQt> Kalvane_WizardDialogQt::Make()
+std::unique_ptr<Kalvane_WizardDialogQt> Kalvane_WizardDialogQt::Make(const std::string& picturesFolder)
 {
     std::unique_ptr<Kalvane_WizardDialogQt> window(new Kalvane_WizardDialogQt);
+    window->m_picturesFolder = picturesFolder;
     if (!window->Build())
         return nullptr;
     return window;
@@ -129,15 +136,27 @@ bool Kalvane_WizardDialogQt::Build()
     m_baseTitle = m_window->windowTitle().toStdString();
     m_previewView->setFocus();
     KVPaintWizardBars(*m_window);
+    ShowLogo();
     BindActions();
     BindTools();
     BuildMenus();
-    m_inspector = KVQtStepInfoPanel::Create(m_window.get());
+    m_inspector = KVQtStepInfoPanel::Create(m_window.get(), m_picturesFolder);
     RestoreFrame();
     KVRealiseImageViews(*m_window);
     QObject::connect(&m_cursorTimer, &QTimer::timeout, [this] { OnCursorTick(); });
     m_cursorTimer.start(250);
     return true;
+}
+
+void Kalvane_WizardDialogQt::ShowLogo()
+{
+    // Without its picture the logo keeps its title.
+    KVQtControlImages pictures(m_picturesFolder);
+    auto* logo = qobject_cast<ZVWImageButton*>(Outlet("mLogoButton"));
+    if (const QImage* image = pictures.Image("logo"); logo != nullptr && image != nullptr) {
+        logo->setPixmap(QPixmap::fromImage(*image));
+        logo->setFixedSize(image->size());
+    }
 }
 
 void Kalvane_WizardDialogQt::BindActions()
@@ -278,6 +297,16 @@ void Kalvane_WizardDialogQt::setCursor(int cursor)
 {
     m_cursor = cursor;
     KVSetModeCursor(*m_previewView, cursor);
+}
+
+int Kalvane_WizardDialogQt::doAbout()
+{
+    return DoAbout();
+}
+
+int Kalvane_WizardDialogQt::doCheckUpdate(bool userInitiated)
+{
+    return DoCheckUpdate(userInitiated);
 }
 
 void Kalvane_WizardDialogQt::runPreferences()

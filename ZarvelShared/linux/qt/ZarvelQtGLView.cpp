@@ -13,7 +13,10 @@ ZarvelQtGLView::ZarvelQtGLView(QWidget* parent) : QOpenGLWidget(parent), m_host(
     ZarvelQtApplication::InstallModifierKeys();
 }
 
-ZarvelQtGLView::~ZarvelQtGLView() { m_pEventHandler = nullptr; }
+ZarvelQtGLView::~ZarvelQtGLView()
+{
+    m_pEventHandler = nullptr;
+}
 
 QSurfaceFormat ZarvelQtGLView::CompatibilityFormat()
 {
@@ -30,6 +33,14 @@ VRect ZarvelQtGLView::FrameInWindow() const
     const QPoint topLeft = window() == this ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0));
     const VPoint origin = DevicePoint(QPointF(topLeft));
     return VRect{origin.v, origin.h, origin.v + PaneHeight(), origin.h + PaneWidth()};
+}
+
+bool ZarvelQtGLView::DisplayNow()
+{
+    if (!isVisible())
+        return false;
+    repaint();
+    return true;
 }
 
 VPoint ZarvelQtGLView::DevicePoint(const QPointF& position) const

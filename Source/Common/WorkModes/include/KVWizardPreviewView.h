@@ -35,8 +35,9 @@ public:
     // A timer tick: a finished sharpening result is taken in and shown.
     void UpdateSelf();
     void DrawScene(ZarvelScene& scene) override;
-    // The guided mode shows no "Before" and "After" labels.
-    void DrawBeforeAfterDecals() override {}
+    // The guided mode shows no "Before" and "After" labels; over the
+    // chosen viewport it draws the pick's blinking outline while it lasts.
+    void DrawBeforeAfterDecals() override;
 
     // A pane point to the point in its viewport; the viewport's id, or -1
     // (the point is left as it was) when it lies in none.
@@ -47,7 +48,9 @@ public:
     // Whether the pane point lies on the image drawn in its viewport.
     bool IsPointInImage(VPoint point) const;
     // The click sound and a blinking outline around the left (true) or
-    // right viewport; blocks for 0.6 s.
+    // right viewport, white and grey twice, each phase a frame the view
+    // shows at once; blocks for 0.6 s. The next frame drawn after it has no
+    // outline.
     void HighlightPreview(bool left);
     void PlayHighlightSound();
     static void Sleep(float seconds);
@@ -73,4 +76,7 @@ private:
     KVWizardRenderer m_renderer;
     std::function<void()> m_clickSound;
     bool m_disposed = false;
+    // The viewport the pick outline blinks around (-1: none) and its grey.
+    int m_blinkViewport = -1;
+    float m_blinkGrey = 1.0f;
 };

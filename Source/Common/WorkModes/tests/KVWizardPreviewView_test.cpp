@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "KVLookupData.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardFinalRender.h"
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
+#include "ZarvelEventCodes.h"
 #include "ZarvelOffscreenGLView.h"
 #include "ZarvelTexLayer.h"
 #include "support/WizardImages.h"
@@ -39,7 +41,7 @@ protected:
         model->SetSurroundingLayers(nullptr, nullptr);
         model->FirstStep(1);
         model->NextStep(true, 1);
-        model->NextStep(true, 1);  // the brightness step, both sides the unedited image
+        model->NextStep(true, 1); // the brightness step, both sides the unedited image
         model->m_viewMode = viewMode;
         preview.SetModel(model.get());
         ZarvelScene scene = model->m_imageScene;
@@ -143,9 +145,9 @@ TEST_F(WizardPreview, LayersAboveASharpenedVariationAreNotSharpened)
 {
     Make(1);
     model->rightData.sharpnessAmount = 250;
-    model->rightData.dravikOpacity = 100;  // the compressed image covers the right variation
+    model->rightData.dravikOpacity = 100; // the compressed image covers the right variation
     ASSERT_EQ(preview.RefreshFromModel(), 0);
-    preview.Renderer().Sharpener().Cancel();  // the GPU sharpening stays on layer 4
+    preview.Renderer().Sharpener().Cancel(); // the GPU sharpening stays on layer 4
     const std::vector<uint8_t> shown = Draw();
     const VPoint origin = RightImageOrigin();
     int differences = 0;
@@ -207,7 +209,7 @@ TEST_F(WizardPreview, OnlyTheChangedVariationIsUploadedAgain)
     ASSERT_FALSE(right->ResidentImageTiles().empty());
     const GLuint leftTexture = left->ResidentImageTiles().front().texName;
 
-    model->rightData.dravikOpacity = 10;  // no map change: tiles stay
+    model->rightData.dravikOpacity = 10; // no map change: tiles stay
     ASSERT_EQ(preview.RefreshFromModel(), 0);
     EXPECT_FALSE(right->ResidentImageTiles().empty());
     model->rightData.brightness += 10;
@@ -229,8 +231,8 @@ TEST_F(WizardPreview, PointsInTheGapOrBesideTheImageAreNotInIt)
     } const cases[] = {
         {{origin.v + 5, origin.h + 5}, true, ZarvelPreviewView::kViewportLeft},
         {{origin.v + 5, kPaneWidth / 2 + 2 + origin.h + 99}, true, ZarvelPreviewView::kViewportRight},
-        {{origin.v + 5, kPaneWidth / 2}, false, -1},               // the gap
-        {{origin.v + 5, origin.h - 3}, false, ZarvelPreviewView::kViewportLeft},  // the dark area
+        {{origin.v + 5, kPaneWidth / 2}, false, -1},                             // the gap
+        {{origin.v + 5, origin.h - 3}, false, ZarvelPreviewView::kViewportLeft}, // the dark area
         {{origin.v + 61, origin.h + 5}, false, ZarvelPreviewView::kViewportLeft},
     };
     for (const Case& c : cases) {
@@ -303,6 +305,26 @@ TEST_F(WizardPreview, ThePickBlinksTheChosenSideAndPlaysTheClick)
     EXPECT_NEAR(shownAt(origin.v, origin.h + kImageWidth / 2), 153, 1);
     EXPECT_NE(shownAt(origin.v + kImageHeight / 2, origin.h + kImageWidth - 1 - (kPaneWidth / 2 + 2)), 153);
     EXPECT_GT(view->RedrawRequests(), 0);
+}
+
+TEST_F(WizardPreview, MissingColourTablesComeBackAsTheirCodeAndALaterRefreshTriesAgain)
+{
+    view = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
+    ASSERT_NE(view, nullptr) << "no window-less GL context";
+    image = MakeImage(kImageWidth, kImageHeight, 3, 1);
+    model = MakeModel(image.get());
+    model->SetSurroundingLayers(nullptr, nullptr);
+    model->FirstStep(1);
+    preview.SetModel(model.get());
+    ZarvelScene scene = model->m_imageScene;
+    ASSERT_EQ(preview.Init(view.get(), scene), 0);
+    // No filter bundle in this process: the tables cannot be found.
+    KVLookupData::ResetForTesting();
+    int status = 0;
+    EXPECT_NO_THROW(status = preview.RefreshFromModel());
+    EXPECT_EQ(status, kZarvelInvalidState);
+    wizard_test::LoadColourTables();
+    EXPECT_EQ(preview.RefreshFromModel(), 0);
 }
 
 TEST_F(WizardPreview, DisposeTwiceIsHarmless)

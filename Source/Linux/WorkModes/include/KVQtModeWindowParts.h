@@ -35,12 +35,14 @@ int KVExecModal(QDialog& window, QTimer& cursorTimer, int& drc);
 // shown, and the controllers prepare their previews before the modal run:
 // shows the window off the screen once, laid out at its frame.
 void KVRealiseImageViews(QWidget& window);
-// A first run's frame: the main screen's usable area, centred on it.
+// A first run's frame: the main screen's usable area, centred on it, and
+// made to fit it with the window manager's frame once shown.
 void KVCoverScreenCentred(QWidget& window);
 
 // The cursor over the preview by the controllers' index (0 arrow, 1 hand,
-// 2 zoom in, 3 zoom out, 4 zoom limit, 5 crop, 6 dropper); the arrow for
-// any other index.
+// 2 zoom in, 3 zoom out, 4 zoom limit, 5 crop, 6 dropper): the product's
+// cursor pictures with their hot spots (KVWizardCursor), the preview's own
+// set made on first use; the arrow for any other index.
 void KVSetModeCursor(QWidget& preview, int cursor);
 
 // The menu bar's single undo item with its undo or redo title, and its

@@ -1,23 +1,28 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 class QWidget;
 
 // The guided window's step-description inspector ("KVWizardInfoDialog"): a
-// floating dark panel beside the guided window with the longer description
-// of the current step. It never takes the keyboard from the guided window.
+// floating dark HUD panel (Kalvane_LmHUDWindow: title bar, close button
+// that hides it) beside the guided window with the longer description of
+// the current step. It never takes the keyboard from the guided window.
 // Its frame and whether it was open are kept under
 // "DescriptionInspectorFrame" and "DescriptionInspectorVisible" when it
 // goes.
 class KVQtStepInfoPanel {
 public:
-    // Null when the interface file cannot be loaded (logged).
-    static std::unique_ptr<KVQtStepInfoPanel> Create(QWidget* parent = nullptr);
+    // Null when the interface file cannot be loaded (logged). The close
+    // button's picture comes from the pictures folder (empty: the filter
+    // bundle's resources).
+    static std::unique_ptr<KVQtStepInfoPanel> Create(QWidget* parent = nullptr, const std::string& picturesFolder = {});
     ~KVQtStepInfoPanel();
 
-    // The first call only: the saved frame (none saved: the top right of
-    // its parent window), and shown unless the user hid it in an earlier
+    // The first call only: the saved frame (none saved: beside its parent
+    // window when the screen has room, covering no variation, else at the
+    // window's top right), and shown unless the user hid it in an earlier
     // run.
     void Init();
     void Show();
@@ -32,6 +37,7 @@ public:
 
 private:
     explicit KVQtStepInfoPanel(std::unique_ptr<QWidget> panel);
+    void PlaceFirstTime();
 
     std::unique_ptr<QWidget> m_panel;
     bool m_initialized = false;

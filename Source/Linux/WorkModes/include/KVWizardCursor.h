@@ -2,6 +2,8 @@
 
 #include <QCursor>
 #include <QPoint>
+#include <QPointer>
+#include <QWidget>
 
 #include <array>
 #include <optional>
@@ -11,12 +13,16 @@
 // crop (made but selected by neither mode), 6 the dropper. The set only
 // makes and activates cursors (as the application's override cursor); the
 // controllers choose the index. Main thread only.
+//
+// A set made for a widget shows its cursors on that widget alone (the
+// preview of a work-mode window), not as the application's override.
 class KVWizardCursor {
 public:
     static constexpr int kCursorCount = 7;
     static constexpr int kDropper = 6;
 
     KVWizardCursor() = default;
+    explicit KVWizardCursor(QWidget* target) : m_target(target) {}
     KVWizardCursor(const KVWizardCursor&) = delete;
     KVWizardCursor& operator=(const KVWizardCursor&) = delete;
     // Takes back the override cursors it set.
@@ -42,6 +48,7 @@ public:
 
 private:
     std::array<std::optional<QCursor>, kCursorCount> m_cursors;
+    QPointer<QWidget> m_target;
     const QCursor* m_currentCursor = nullptr;
     int m_currentIndex = -1;
     int m_overrides = 0;

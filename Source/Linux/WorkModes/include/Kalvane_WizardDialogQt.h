@@ -30,8 +30,10 @@ public:
     static std::span<const char* const> Outlets();
 
     // Null (logged, with the name of a missing outlet) when the window's
-    // interface file cannot be loaded whole.
-    static std::unique_ptr<Kalvane_WizardDialogQt> Make();
+    // interface file cannot be loaded whole. The logo and the inspector's
+    // close button come from the pictures folder (empty: the filter
+    // bundle's resources).
+    static std::unique_ptr<Kalvane_WizardDialogQt> Make(const std::string& picturesFolder = {});
     ~Kalvane_WizardDialogQt() override;
 
     void setEventHandler(ZarvelMessageHandler* handler) override;
@@ -51,8 +53,8 @@ public:
     void setCursor(int cursor) override;
     int currentCursor() const override { return m_cursor; }
     void runPreferences() override;
-    int doAbout() override { return 0; }
-    int doCheckUpdate(bool) override { return 0; }
+    int doAbout() override;
+    int doCheckUpdate(bool userInitiated) override;
 
     void SetupStepInfo(int step, bool midStep, bool skipEpiblend, bool choseAutoColor) override;
     void setupStepMoreInfo(int step, bool midStep) override;
@@ -76,6 +78,7 @@ public:
 private:
     Kalvane_WizardDialogQt() = default;
     bool Build();
+    void ShowLogo();
     void BindActions();
     void BindTools();
     void BuildMenus();
@@ -95,6 +98,7 @@ private:
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;
     std::string m_baseTitle;
+    std::string m_picturesFolder;
     QMenuBar* m_menuBar = nullptr;
     bool m_undoEnabled = false;
     int m_menuItemIndex = -1;

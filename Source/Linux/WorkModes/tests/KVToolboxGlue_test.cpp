@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "Kalvane_WizardDialogQt.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
@@ -22,16 +23,18 @@ protected:
     ScopedTestHome home;
 };
 
-TEST_F(ToolboxGlue, TheWindowsAboutItemShowsTheToolboxsAboutBox)
+TEST_F(ToolboxGlue, BothWindowsAboutItemsShowTheToolboxsAboutBox)
 {
-    auto window = Kalvane_ProDialogQt::Make();
-    ASSERT_NE(window, nullptr);
-    ModalRobot robot("AboutBox", [](QWidget& shown) {
-        SaveWindowArtefact(shown, "AboutBox");
-        shown.findChild<QPushButton*>("_okButton")->click();
-    });
-    EXPECT_EQ(window->doAbout(), 0);
-    EXPECT_TRUE(robot.acted());
+    std::unique_ptr<Kalvane_ModeDialog> windows[] = {Kalvane_ProDialogQt::Make(), Kalvane_WizardDialogQt::Make()};
+    for (const auto& window : windows) {
+        ASSERT_NE(window, nullptr);
+        ModalRobot robot("AboutBox", [](QWidget& shown) {
+            SaveWindowArtefact(shown, "AboutBox");
+            shown.findChild<QPushButton*>("_okButton")->click();
+        });
+        EXPECT_EQ(window->doAbout(), 0);
+        EXPECT_TRUE(robot.acted());
+    }
 }
 
 TEST_F(ToolboxGlue, TheWelcomePageIsTheToolboxsWithoutItsStartupBox)

@@ -4,8 +4,14 @@
 
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QWidget>
 
+#include <memory>
+
+#include "Kalvane_ProDialogQt.h"
+#include "Kalvane_WizardDialogQt.h"
 #include "QtTestApp.h"
+#include "ScopedTestHome.h"
 
 namespace {
 
@@ -54,7 +60,7 @@ TEST_F(WizardCursor, SelectionTable)
     cursors.init();
     struct Case {
         int index;
-        int shownAs;  // the index whose cursor is active
+        int shownAs; // the index whose cursor is active
     } const cases[] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {6, 6}, {5, 5}, {0, 0}, {7, 0}, {-1, 0}, {6, 6}, {100, 0}};
     for (const Case& c : cases) {
         cursors.setCurrentCursor(c.index);
@@ -88,6 +94,34 @@ TEST_F(WizardCursor, ClearAllForgetsTheCursors)
     cursors.clearAll();
     EXPECT_EQ(cursors.getCurrentCursor(), -1);
     EXPECT_FALSE(cursors.CursorAt(1).has_value());
+}
+
+// Both windows show the product's cursor pictures over their previews,
+// with their hot spots, and nowhere else.
+TEST_F(WizardCursor, BothWindowsShowTheCursorPicturesOverTheirPreviews)
+{
+    ScopedTestHome home;
+    QWidget elsewhere;
+    KVWizardCursor pictures(&elsewhere);
+    pictures.init();
+    std::unique_ptr<Kalvane_ModeDialog> windows[] = {Kalvane_WizardDialogQt::Make(), Kalvane_ProDialogQt::Make()};
+    QWidget* previews[] = {static_cast<Kalvane_WizardDialogQt&>(*windows[0]).Outlet("PreviewView"),
+                           static_cast<Kalvane_ProDialogQt&>(*windows[1]).Outlet("PreviewView")};
+    for (int w = 0; w < 2; ++w) {
+        ASSERT_NE(windows[w], nullptr);
+        ASSERT_NE(previews[w], nullptr);
+        for (int index : {1, 2, 3, 4, 6}) {
+            SCOPED_TRACE(testing::Message() << "window " << w << " cursor " << index);
+            windows[w]->setCursor(index);
+            const QCursor shown = previews[w]->cursor();
+            ASSERT_EQ(shown.shape(), Qt::BitmapCursor);
+            EXPECT_EQ(shown.hotSpot(), KVWizardCursor::HotSpot(index));
+            EXPECT_EQ(shown.pixmap().toImage(), pictures.CursorAt(index)->pixmap().toImage());
+        }
+        windows[w]->setCursor(9);
+        EXPECT_EQ(previews[w]->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(Active(), nullptr) << "the window's own cursor, not the application's";
+    }
 }
 
 } // namespace

@@ -26,10 +26,12 @@
 #include "KVLookupData.h"
 #include "KVPreferences.h"
 #include "KVQtStepInfoPanel.h"
+#include "KVWindowFrame.h"
 #include "KVWizardCompression.h"
 #include "KVWizardDialogController.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardMessages.h"
+#include "Kalvane_LmHUDWindow.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
@@ -41,11 +43,13 @@
 #include "support/ModalRobot.h"
 #include "support/RecordingHandler.h"
 #include "support/SamplePhotoCache.h"
+#include "support/TestBundle.h"
+#include "support/WhatAUserSees.h"
+#include "support/WindowManager.h"
 
 namespace {
 
-template <typename Widget = QWidget>
-Widget& WizardOutlet(Kalvane_WizardDialogQt& window, const char* name)
+template <typename Widget = QWidget> Widget& WizardOutlet(Kalvane_WizardDialogQt& window, const char* name)
 {
     auto* widget = qobject_cast<Widget*>(window.Outlet(name));
     EXPECT_NE(widget, nullptr) << "missing outlet " << name;
@@ -63,11 +67,19 @@ QImage StepPicture(const char* name)
     return QImage(KVWorkModesResource(QString("steps/%1.png").arg(name))).convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage Shown(const QLabel& view) { return view.pixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage Shown(const QLabel& view)
+{
+    return view.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 class WizardWindowQt : public ::testing::Test {
 protected:
-    void SetUp() override { QtTestApp(); }
+    void SetUp() override
+    {
+        QtTestApp();
+        // The filter's texts, as the real filter bundle gives them.
+        ASSERT_TRUE(UseTestBundleInEnglish());
+    }
     ScopedTestHome home;
 };
 
@@ -176,7 +188,7 @@ bool InspectorShownInARun(bool userHidesIt)
         return false;
     bool shown = false;
     ModalRobot robot("_window", [&](QWidget& dialog) {
-        window->initStepInspector();  // what the controller does when the window becomes main
+        window->initStepInspector(); // what the controller does when the window becomes main
         shown = window->Inspector()->IsVisible();
         if (userHidesIt)
             window->Inspector()->Panel().close();
@@ -209,6 +221,84 @@ TEST_F(WizardWindowQt, TheInspectorFirstOpensAtTheTopRightOfTheWindow)
     EXPECT_TRUE(frame.contains(panel)) << "over the window";
     EXPECT_GT(panel.left(), frame.center().x()) << "on its right";
     EXPECT_LT(panel.bottom(), frame.center().y()) << "at its top";
+}
+
+TEST_F(WizardWindowQt, TheInspectorIsAHudPanelFirstPlacedBesideTheWindowWhenTheScreenHasRoom)
+{
+    {
+        // The user's frame of an earlier run leaves room on the right.
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        window->Window()->setGeometry(40, 60, 800, 600);
+        KVStoreWindowFrame(*window->Window(), KVPreferences::kWizardWindowFrame);
+    }
+    auto window = Kalvane_WizardDialogQt::Make(KV_FILTER_RESOURCES);
+    ASSERT_NE(window, nullptr);
+    auto* hud = dynamic_cast<Kalvane_LmHUDWindow*>(&window->Inspector()->Panel());
+    ASSERT_NE(hud, nullptr) << "the inspector is the HUD panel";
+    EXPECT_TRUE(hud->windowFlags().testFlag(Qt::FramelessWindowHint)) << "it draws its own frame";
+    EXPECT_TRUE(hud->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    ASSERT_NE(hud->CloseButton(), nullptr);
+    QRect panel;
+    QRect frame;
+    bool hiddenByItsCloseButton = false;
+    ModalRobot robot("_window", [&](QWidget& dialog) {
+        window->initStepInspector();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(hud));
+        panel = hud->frameGeometry();
+        frame = dialog.frameGeometry();
+        SaveWindowArtefact(*hud, "WizardInspectorHud");
+        ExpectNoTextKeys(*hud);
+        QTest::mouseClick(hud->CloseButton(), Qt::LeftButton);
+        hiddenByItsCloseButton = !window->Inspector()->IsVisible();
+        dialog.close();
+    });
+    window->doModal();
+    EXPECT_FALSE(panel.intersects(frame)) << "it hides no variation";
+    EXPECT_GT(panel.left(), frame.right()) << "on the window's right";
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(panel));
+    EXPECT_TRUE(hiddenByItsCloseButton);
+}
+
+TEST_F(WizardWindowQt, UnderAWindowManagerTheWholeFrameFitsTheScreenAndTheUsersFrameComesBack)
+{
+    WindowManagerScope manager;
+    if (!manager.running())
+        GTEST_SKIP() << "no window manager (openbox) on this display";
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect left;
+    {
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        ModalRobot robot("_window", [&](QWidget& shown) {
+            // The window manager frames it, then the frame is fitted.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return shown.frameGeometry() != shown.geometry() && area.contains(shown.frameGeometry()); },
+                3000));
+            QTest::qWait(100);
+            SaveWindowArtefact(shown.screen()->grabWindow(0).toImage(), "WizardScreen_firstRun");
+            ExpectInsideAvailableArea(shown, {"_goProButton", "CancelButton", "ApplyButton"});
+            // The user makes it smaller and moves it.
+            shown.resize(900, 640);
+            shown.move(area.left() + 60, area.top() + 40);
+            QTest::qWait(200);
+            left = shown.frameGeometry();
+            shown.close();
+        });
+        EXPECT_EQ(window->doModal(), 2);
+        EXPECT_TRUE(robot.acted());
+    }
+    auto window = Kalvane_WizardDialogQt::Make();
+    ASSERT_NE(window, nullptr);
+    QRect shownAgain;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        (void)QTest::qWaitFor([&] { return shown.frameGeometry() != shown.geometry(); }, 3000);
+        QTest::qWait(200);
+        shownAgain = shown.frameGeometry();
+        shown.close();
+    });
+    window->doModal();
+    EXPECT_EQ(shownAgain, left);
 }
 
 struct WizardStepCase {
@@ -245,10 +335,24 @@ TEST_F(WizardWindowQt, EachStepShowsItsTextAndItsRenumberedImage)
     for (const WizardStepCase& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " " + c.number);
         window->SetupStepInfo(c.step, c.midStep, c.skipEpiblend, c.choseAutoColor);
+        ExpectNoTextKeys(*window->Window());
+        EXPECT_FALSE(WizardOutlet<QLineEdit>(*window, "mStepInfoLabel").text().isEmpty());
         const QImage expected = StepPicture(c.number);
         ASSERT_FALSE(expected.isNull());
         EXPECT_EQ(Shown(WizardOutlet<QLabel>(*window, "CurrentStepImageView")), expected);
-        EXPECT_EQ(WizardOutlet<QAbstractButton>(*window, "CurrentStepButton").icon().pixmap(expected.size()).toImage()
+        // The number is shown once: on the current-step button.
+        int showing = 0;
+        for (const QLabel* label : window->Window()->findChildren<QLabel*>())
+            showing += label->isVisibleTo(window->Window()) && !label->pixmap().isNull() && Shown(*label) == expected;
+        for (const QAbstractButton* button : window->Window()->findChildren<QAbstractButton*>())
+            showing +=
+                button->isVisibleTo(window->Window()) && !button->icon().isNull() &&
+                button->icon().pixmap(expected.size()).toImage().convertToFormat(QImage::Format_ARGB32) == expected;
+        EXPECT_EQ(showing, 1);
+        EXPECT_EQ(WizardOutlet<QAbstractButton>(*window, "CurrentStepButton")
+                      .icon()
+                      .pixmap(expected.size())
+                      .toImage()
                       .convertToFormat(QImage::Format_ARGB32),
                   expected);
     }
@@ -261,7 +365,7 @@ TEST_F(WizardWindowQt, EachStepShowsItsTextAndItsRenumberedImage)
 struct WizardPostCase {
     const char* outlet;
     std::vector<std::pair<int, long>> posted;
-    const char* checkedTool;  // the only tool cell on afterwards; none for nullptr
+    const char* checkedTool; // the only tool cell on afterwards; none for nullptr
 };
 
 TEST_F(WizardWindowQt, EachControlPostsItsMessageAndTheToolsAreExclusive)
@@ -281,6 +385,8 @@ TEST_F(WizardWindowQt, EachControlPostsItsMessageAndTheToolsAreExclusive)
     ASSERT_NE(window, nullptr);
     window->Window()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Window()));
+    ExpectNoTextKeys(*window->Window());
+    ExpectInsideAvailableArea(*window->Window(), {"_goProButton", "CancelButton", "ApplyButton"});
     for (const WizardPostCase& c : cases) {
         SCOPED_TRACE(c.outlet);
         RecordingHandler handler;
@@ -307,18 +413,15 @@ TEST_F(WizardWindowQt, EachControlPostsItsMessageAndTheToolsAreExclusive)
         QTest::mouseClick(&cell, Qt::LeftButton, {}, cell.rect().center());
         QTest::mouseDClick(&cell, Qt::LeftButton, {}, cell.rect().center());
     }
-    const std::vector<std::pair<int, long>> expected{{kMsgStepSliderChanged, 7},
-                                                     {kMsgPanTool, 0},
-                                                     {kMsgPanToolDoubleClick, 0},
-                                                     {kMsgZoomTool, 0},
-                                                     {kMsgZoomToolDoubleClick, 0},
-                                                     {kMsgSelectTool, 0}};
+    const std::vector<std::pair<int, long>> expected{{kMsgStepSliderChanged, 7},   {kMsgPanTool, 0},
+                                                     {kMsgPanToolDoubleClick, 0},  {kMsgZoomTool, 0},
+                                                     {kMsgZoomToolDoubleClick, 0}, {kMsgSelectTool, 0}};
     EXPECT_EQ(handler.posted, expected);
     window->setEventHandler(nullptr);
 }
 
 struct WizardEndingCase {
-    const char* action;  // an outlet, "close" (the window manager) or a menu code
+    const char* action; // an outlet, "close" (the window manager) or a menu code
     long answer;
     int result;
     std::vector<int> posted;
@@ -330,7 +433,7 @@ TEST_F(WizardWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAg
         {"ApplyButton", 1, 1, {kMsgRefreshTitle, kMsgOK}},
         {"_goProButton", 1, 3, {kMsgRefreshTitle, kMsgGoPro}},
         {"CancelButton", 1, 2, {kMsgRefreshTitle}},
-        {"close", 1, 2, {kMsgRefreshTitle}},  // a close by the window manager is Cancel
+        {"close", 1, 2, {kMsgRefreshTitle}}, // a close by the window manager is Cancel
         {"ok  ", 1, 1, {kMsgRefreshTitle, kMsgOK}},
         {"clos", 1, 2, {kMsgRefreshTitle}},
         // Refused: the window stays open until it is closed.
@@ -388,7 +491,7 @@ TEST_F(WizardWindowQt, MenuCommandsActOnlyWhileTheirItemMay)
         {"DsIn", true, false, true, {kMsgDescriptionInspector}},
         {"Zin ", true, false, true, {kMsgZoomIn}},
         {"SMBk", true, false, true, {kMsgScreenModeBlack}},
-        {"Tone", true, true, false, {}},  // the full-control window's panes
+        {"Tone", true, true, false, {}}, // the full-control window's panes
         {"Pnel", true, true, false, {}},
         {"none", true, true, false, {}},
     };
@@ -481,8 +584,12 @@ TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
         inspectorShown = inspector.IsVisible();
         steps.push_back(model.currentStep);
         SaveWindowArtefact(shown, "WizardWindow_step1");
-        if (inspectorShown)
+        ExpectNoTextKeys(shown);
+        ExpectInsideAvailableArea(shown, {"_goProButton", "CancelButton", "ApplyButton"});
+        if (inspectorShown) {
             SaveWindowArtefact(inspector.Panel(), "WizardInspector_step1");
+            ExpectNoTextKeys(inspector.Panel());
+        }
 
         // Keys go by their whole code: a character whose low byte is 'h',
         // 'v' or 'z' switches nothing.
@@ -492,8 +599,8 @@ TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
             const char* name;
             int key;
             QString text;
-        } keys[] = {{"U+0168", 0x0168, QString(QChar(0x0168))}, {"U+0176", 0x0176, QString(QChar(0x0176))},
-                    {"U+017A", 0x017A, QString(QChar(0x017A))}, {"h", Qt::Key_H, "h"},
+        } keys[] = {{"U+0168", 0x0168, QString(QChar(0x0168))},         {"U+0176", 0x0176, QString(QChar(0x0176))},
+                    {"U+017A", 0x017A, QString(QChar(0x017A))},         {"h", Qt::Key_H, "h"},
                     {"U+017A after h", 0x017A, QString(QChar(0x017A))}, {"v", Qt::Key_V, "v"}};
         for (const auto& key : keys) {
             Type(preview, key.key, key.text);
@@ -505,13 +612,15 @@ TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
             const int before = model.currentStep;
             ChooseLeft();
             steps.push_back(model.currentStep);
-                if (model.currentStep == before)
+            if (model.currentStep == before)
                 break;
         }
         SaveWindowArtefact(shown, "WizardWindow_step7");
+        ExpectNoTextKeys(shown);
         if (!inspector.IsVisible())
             ClickOutlet(*window, "MoreInfoButton");
         SaveWindowArtefact(inspector.Panel(), "WizardInspector_step7");
+        ExpectNoTextKeys(inspector.Panel());
         // The screen as the user sees it: the inspector over the window.
         QTest::qWait(200);
         SaveWindowArtefact(shown.screen()->grabWindow(0).toImage(), "WizardScreen_step7");
@@ -529,10 +638,60 @@ TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
     const std::vector<int> expectedSteps{0, 1, 2, 3, 4, 5, 6};
     EXPECT_EQ(steps, expectedSteps);
     const std::vector<std::pair<std::string, int>> expectedTools{
-        {"U+0168", KVWizardDialogController::kToolSelect}, {"U+0176", KVWizardDialogController::kToolSelect},
-        {"U+017A", KVWizardDialogController::kToolSelect}, {"h", KVWizardDialogController::kToolPan},
+        {"U+0168", KVWizardDialogController::kToolSelect},      {"U+0176", KVWizardDialogController::kToolSelect},
+        {"U+017A", KVWizardDialogController::kToolSelect},      {"h", KVWizardDialogController::kToolPan},
         {"U+017A after h", KVWizardDialogController::kToolPan}, {"v", KVWizardDialogController::kToolSelect}};
     EXPECT_EQ(toolsAfterKeys, expectedTools);
+}
+
+// The preview's pixels on the screen, as the X server holds them.
+QImage OnScreen(QWidget& preview)
+{
+    const QPoint origin = preview.mapToGlobal(QPoint(0, 0));
+    return preview.screen()
+        ->grabWindow(0, origin.x(), origin.y(), preview.width(), preview.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels of the half that turned to the grey (153) of the blink's last phase.
+int TurnedGrey(const QImage& before, const QImage& after, bool leftHalf)
+{
+    int count = 0;
+    const int from = leftHalf ? 0 : after.width() / 2;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = from; x < from + after.width() / 2; ++x) {
+            const QRgb was = before.pixel(x, y);
+            const QRgb now = after.pixel(x, y);
+            count += now != was && std::abs(qRed(now) - 153) <= 2 && std::abs(qGreen(now) - 153) <= 2 &&
+                     std::abs(qBlue(now) - 153) <= 2;
+        }
+    return count;
+}
+
+TEST_F(WizardWindowRun, ThePickBlinksOnTheScreenAroundTheChosenSideThenGoes)
+{
+    int greyLeft = -1, greyRight = -1, greyAfter = -1;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QTest::qWait(400);
+        QWidget& preview = WizardOutlet(*window, "PreviewView");
+        const QImage before = OnScreen(preview);
+        controller->PreviewView().HighlightPreview(true);
+        // The blink has ended on its grey phase; the redraw it asked for
+        // has not been served yet.
+        const QImage blinked = OnScreen(preview);
+        SaveWindowArtefact(blinked, "WizardPickBlink");
+        greyLeft = TurnedGrey(before, blinked, true);
+        greyRight = TurnedGrey(before, blinked, false);
+        QTest::qWait(300);
+        greyAfter = TurnedGrey(before, OnScreen(preview), true);
+        shown.close();
+    });
+    EXPECT_EQ(controller->Run(), 2);
+    EXPECT_GT(greyLeft, 200) << "an outline round the left variation";
+    EXPECT_EQ(greyRight, 0) << "nothing round the right one";
+    EXPECT_EQ(greyAfter, 0) << "the outline goes with the next frame";
 }
 
 } // namespace

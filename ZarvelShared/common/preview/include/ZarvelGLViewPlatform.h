@@ -23,6 +23,10 @@ public:
     virtual VRect FrameInWindow() const = 0;
     // Asks for a redraw at the platform's next opportunity.
     virtual void SetNeedsDisplay() = 0;
+    // Draws the view through its own paint and shows it before returning
+    // (a short animation run on the main thread). False when the platform
+    // has no such paint: the caller then draws into the surface itself.
+    virtual bool DisplayNow() { return false; }
     virtual void EnableMouseMovedEvents(bool enable) = 0;
     // The area that reports entering and leaving: the view's bounds.
     virtual void UpdateTrackingRect() = 0;

@@ -29,6 +29,9 @@ public:
     int PaneHeight() const override { return m_host.HeightInPixels(); }
     VRect FrameInWindow() const override;
     void SetNeedsDisplay() override { update(); }
+    // A GL widget shows only what its paint draws: a synchronous repaint,
+    // not a flush of the context, puts a frame on the screen.
+    bool DisplayNow() override;
     void EnableMouseMovedEvents(bool enable) override { setMouseTracking(enable); }
     // Qt reports entering and leaving for the whole widget without a
     // tracking area.

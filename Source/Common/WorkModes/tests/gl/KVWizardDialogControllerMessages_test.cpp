@@ -12,7 +12,7 @@ namespace {
 TEST_F(WizardControllerTest, MessagesAreAnsweredOnlyWhileTheControllerIsReadyWithAWindow)
 {
     Start();
-    controller->m_bReady = false;  // as while Init binds or Run prepares the window
+    controller->m_bReady = false; // as while Init binds or Run prepares the window
     for (const int message : {int{kMsgOK}, int{kMsgGoPro}, int{kMsgNextStep}, int{kMsgPanTool}})
         EXPECT_EQ(Send(message), 0) << message;
     EXPECT_EQ(Click(kLeftPoint), 0);
@@ -22,23 +22,28 @@ TEST_F(WizardControllerTest, MessagesAreAnsweredOnlyWhileTheControllerIsReadyWit
 
     KVWizardDialogController fresh(nullptr, {});
     fresh.SetModel(model.get());
-    EXPECT_EQ(fresh.HandleMessage(kMsgGoPro, 0, 0.0), 0);  // no window yet
-    EXPECT_EQ(fresh.Init(), 1002);                          // and none can be made
+    EXPECT_EQ(fresh.HandleMessage(kMsgGoPro, 0, 0.0), 0); // no window yet
+    EXPECT_EQ(fresh.Init(), 1002);                        // and none can be made
 }
 
 struct WizardAnswer {
     int message;
     long expected;
-    const char* call;  // what the window was asked, or null
+    const char* call; // what the window was asked, or null
 };
 
 TEST_F(WizardControllerTest, OnlyApplyAndTheSwitchAnswerOneAndTheCommandsReachTheWindow)
 {
     Start();
     const WizardAnswer answers[] = {
-        {kMsgGoPro, 1, nullptr},        {kMsgAbout, 0, "about"},       {kMsgCheckForUpdates, 0, "checkUpdate user"},
-        {kMsgPreferences, 0, "preferences"}, {kMsgMoreInfo, 0, "inspector hidden"}, {kMsgWindowBecameMain, 0, "inspector init"},
-        {kZarvelMsgPreviewReshape, 0, "resetPreviewTrackingRect"}, {kZarvelMsgPreviewDraw, 0, nullptr},
+        {kMsgGoPro, 1, nullptr},
+        {kMsgAbout, 0, "about"},
+        {kMsgCheckForUpdates, 0, "checkUpdate user"},
+        {kMsgPreferences, 0, "preferences"},
+        {kMsgMoreInfo, 0, "inspector hidden"},
+        {kMsgWindowBecameMain, 0, "inspector init"},
+        {kZarvelMsgPreviewReshape, 0, "resetPreviewTrackingRect"},
+        {kZarvelMsgPreviewDraw, 0, nullptr},
         {kMsgOK, 1, "hideWindow"},
     };
     for (const WizardAnswer& answer : answers) {
@@ -47,7 +52,7 @@ TEST_F(WizardControllerTest, OnlyApplyAndTheSwitchAnswerOneAndTheCommandsReachTh
             EXPECT_TRUE(window->Called(answer.call)) << answer.call;
         }
     }
-    EXPECT_TRUE(written);  // the apply wrote the render
+    EXPECT_TRUE(written); // the apply wrote the render
 }
 
 TEST_F(WizardControllerTest, IdsTheGuidedModeDoesNotHandleChangeNothing)
@@ -55,7 +60,8 @@ TEST_F(WizardControllerTest, IdsTheGuidedModeDoesNotHandleChangeNothing)
     Start();
     const std::vector<std::string> before = window->Calls();
     const uint32_t keys = model->stepKeys[0];
-    for (const int message : {18, 19, 20, 21, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 55, 61, 63, 79, 87, 88, 10009, 10012, 4711})
+    for (const int message :
+         {18, 19, 20, 21, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 55, 61, 63, 79, 87, 88, 10009, 10012, 4711})
         EXPECT_EQ(Send(message, 3), 0) << message;
     EXPECT_EQ(window->Calls(), before);
     EXPECT_EQ(Step(), kWizardStepDynamicRange);
@@ -92,19 +98,26 @@ TEST_F(WizardControllerTest, ToolMessagesSetTheToolAndTheToolbarFollowsIt)
 struct WizardKeyCase {
     long character;
     long consumed;
-    int tool;  // after the key, from the select tool
+    int tool; // after the key, from the select tool
 };
 
 TEST_F(WizardControllerTest, KeysSwitchToolsByTheirWholeCode)
 {
     Start();
     const WizardKeyCase keys[] = {
-        {'h', 1, Controller::kToolPan},    {'H', 1, Controller::kToolPan},    {'z', 1, Controller::kToolZoom},
-        {'Z', 1, Controller::kToolZoom},   {'v', 1, Controller::kToolSelect}, {'V', 1, Controller::kToolSelect},
-        {'x', 0, Controller::kToolSelect}, {' ', 1, Controller::kToolPan},
+        {'h', 1, Controller::kToolPan},
+        {'H', 1, Controller::kToolPan},
+        {'z', 1, Controller::kToolZoom},
+        {'Z', 1, Controller::kToolZoom},
+        {'v', 1, Controller::kToolSelect},
+        {'V', 1, Controller::kToolSelect},
+        {'x', 0, Controller::kToolSelect},
+        {' ', 1, Controller::kToolPan},
         // Characters whose low byte is a tool's letter or the space.
-        {0x0168, 0, Controller::kToolSelect}, {0x017A, 0, Controller::kToolSelect},
-        {0x0120, 0, Controller::kToolSelect}, {0x0256, 0, Controller::kToolSelect},
+        {0x0168, 0, Controller::kToolSelect},
+        {0x017A, 0, Controller::kToolSelect},
+        {0x0120, 0, Controller::kToolSelect},
+        {0x0256, 0, Controller::kToolSelect},
     };
     for (const WizardKeyCase& key : keys) {
         model->m_tool = Controller::kToolSelect;
@@ -120,13 +133,13 @@ TEST_F(WizardControllerTest, TheSpaceBarLendsThePanToolUntilItIsReleased)
     Start();
     model->m_tool = Controller::kToolSelect;
     EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1);
-    EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1);  // key repeat keeps the first saved tool
+    EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1); // key repeat keeps the first saved tool
     EXPECT_EQ(model->m_tool, Controller::kToolPan);
     EXPECT_EQ(Send(kZarvelMsgPreviewKeyUp, ' '), 0);
     EXPECT_EQ(model->m_tool, Controller::kToolSelect);
 
     model->m_tool = Controller::kToolPan;
-    EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1);  // consumed, nothing saved
+    EXPECT_EQ(Send(kZarvelMsgPreviewKeyDown, ' '), 1); // consumed, nothing saved
     Send(kZarvelMsgPreviewKeyUp, ' ');
     EXPECT_EQ(model->m_tool, Controller::kToolPan);
 }
@@ -134,14 +147,14 @@ TEST_F(WizardControllerTest, TheSpaceBarLendsThePanToolUntilItIsReleased)
 TEST_F(WizardControllerTest, APickCommitsTheSideMovesOnAndRecordsOneUndoState)
 {
     Start();
-    EXPECT_EQ(Click(kGapPoint), 0);  // between the viewports: nothing
+    EXPECT_EQ(Click(kGapPoint), 0); // between the viewports: nothing
     EXPECT_EQ(Step(), kWizardStepDynamicRange);
     EXPECT_EQ(model->undoCount(), 1u);
     EXPECT_FALSE(window->Called("click"));
 
     EXPECT_EQ(Click(kRightPoint), 0);
     EXPECT_EQ(Step(), kWizardStepAutoColor);
-    EXPECT_EQ(model->choiceBits & 1u, 1u);  // the right side
+    EXPECT_EQ(model->choiceBits & 1u, 1u); // the right side
     EXPECT_EQ(model->undoCount(), 2u);
     EXPECT_TRUE(window->Called("click"));
     EXPECT_EQ(window->Step(), kWizardStepAutoColor);
@@ -182,10 +195,13 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
     Click(kLeftPoint);
     ASSERT_EQ(Step(), kWizardStepBrightness);
 
+    // Going back keeps the zoom the user chose.
+    Send(kMsgActualPixels);
     Send(kMsgPreviousStep);
     EXPECT_EQ(Step(), kWizardStepAutoColor);
     EXPECT_EQ(model->m_viewMode, Controller::kViewModeSideBySide);
-    EXPECT_EQ(model->m_zoomStop, kZoomStopFit);
+    EXPECT_EQ(model->m_zoomStop, kZoomStopActual);
+    EXPECT_FLOAT_EQ(controller->PreviewView().Magnification(), 1.0f);
     EXPECT_TRUE(Control("NextStepButton").IsEnabled());
     Send(kMsgNextStep);
     EXPECT_EQ(Step(), kWizardStepBrightness);
@@ -196,7 +212,7 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
     Send(kMsgUndo);
     EXPECT_EQ(Step(), kWizardStepAutoColor);
     EXPECT_EQ(window->UndoItemTitle(), "redo");
-    Send(kMsgUndo);  // only one step can be undone
+    Send(kMsgUndo); // only one step can be undone
     EXPECT_EQ(Step(), kWizardStepAutoColor);
     Send(kMsgRedo);
     EXPECT_EQ(Step(), kWizardStepBrightness);
@@ -218,8 +234,8 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
 TEST_F(WizardControllerTest, TheSkinStepSamplesWithTheDropperOnTheOneImageView)
 {
     Start();
-    Click(kLeftPoint);   // dynamic range
-    Click(kRightPoint);  // automatic colour: the cast steps drop out
+    Click(kLeftPoint);  // dynamic range
+    Click(kRightPoint); // automatic colour: the cast steps drop out
     ASSERT_EQ(Step(), kWizardStepBrightness);
     Click(kLeftPoint);
     ASSERT_EQ(Step(), kWizardStepEpiblend);
@@ -293,7 +309,9 @@ TEST_F(WizardControllerTest, TheCursorFollowsTheToolAsThePointerEntersAndLeaves)
     const struct {
         int toolMessage;
         int cursor;
-    } cases[] = {{kMsgPanTool, kCursorHand}, {kMsgSelectTool, kCursorArrow}, {kMsgDropperTool, kCursorDropper},
+    } cases[] = {{kMsgPanTool, kCursorHand},
+                 {kMsgSelectTool, kCursorArrow},
+                 {kMsgDropperTool, kCursorDropper},
                  {kMsgZoomTool, kCursorZoomIn}};
     for (const auto& tool : cases) {
         Send(tool.toolMessage);
