@@ -12,6 +12,7 @@
 #include "HostActions.h"
 #include "KVFilterDriving.h"
 #include "ProStateData.h"
+#include "ZarvelAtomicFile.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
@@ -236,6 +237,11 @@ int32_t BatchProcess::ApplyStackOnFolder()
             return kFailed;
         }
     }
+    // What runs killed while saving left in the folder written into goes
+    // before the long work begins.
+    ZarvelAtomicFile::RemoveStaleTemporaries(m_settings.destinationType == BatchSettings::kDestinationFolder
+                                                 ? WithoutTrailingSlash(m_settings.destinationFolder)
+                                                 : source);
     std::vector<std::string> paths;
     if (!GetFolderContentsFullPaths(source, paths, m_settings.sourceIncludeSubfolders, nullptr)) {
         m_log.status = BatchLog::kSourceMissing;
