@@ -302,7 +302,7 @@ ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, Im
 }
 
 ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& to, PSEmulator& host,
-                                   ImageFormat kind, CopyStep& failed)
+                                   ImageFormat kind, CopyStep& failed, ImageFile::SaveGuard* guard)
 {
     DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
     ImageRowPipe pipe(target);
@@ -325,7 +325,7 @@ ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& t
     if (piped) {
         m_properties = pipe.BegunProperties();
         static_cast<void>(Opened(from, host));
-        saved = SaveRows(to, host, kind, &pipe, nullptr);
+        saved = SaveRows(to, host, kind, &pipe, guard);
         if (!saved.ok())
             pipe.StopReader();
     }
@@ -339,7 +339,7 @@ ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& t
         return saved;
     m_properties = std::move(read);
     static_cast<void>(Opened(from, host));
-    return Save(to, host, kind);
+    return Save(to, host, kind, guard);
 }
 
 ImageStatus HostDocumentFile::SaveRows(const std::string& path, PSEmulator& host, ImageFormat kind,

@@ -72,7 +72,7 @@ public:
     // failed says which step a failure comes from.
     enum class CopyStep { kRead, kWrite };
     ImageStatus Copy(const std::string& from, const std::string& to, PSEmulator& host, ImageFormat kind,
-                     CopyStep& failed);
+                     CopyStep& failed, ImageFile::SaveGuard* guard = nullptr);
 
     const ImageProperties& Properties() const { return m_properties; }
     // The file Load opened, as it was then.

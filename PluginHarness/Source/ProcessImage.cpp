@@ -97,6 +97,21 @@ ProcessImageResult AutomationFailure(const ProcessImageRequest& request, const P
                             why + "); the file was not changed");
 }
 
+// A successful run's result: where the file went, and what the user is
+// told when a guarded save found its place taken.
+ProcessImageResult Saved(const ProcessImageRequest& request, const std::string& output,
+                         const ImageFile::SaveGuard* guard, bool inPlace,
+                         std::shared_ptr<const ActionDescriptorRecord> settings)
+{
+    ProcessImageResult done{0, {}, output, {}, std::move(settings)};
+    if (guard && guard->written != output) {
+        done.writtenPath = guard->written;
+        done.note = MovedAsideNote(request, inPlace, guard->written);
+        ZarvelErrors::LogEntry("ProcessImage> %s\n", done.note.c_str());
+    }
+    return done;
+}
+
 }  // namespace
 
 ProcessImageResult ProcessImage(const ProcessImageRequest& request)
@@ -141,12 +156,17 @@ ProcessImageResult Run(const ProcessImageRequest& request)
         return Failure(kFailed, request.imagePath +
                                     ": the file is read-only, so it is not replaced; make it writable first "
                                     "(chmod u+w), or have the corrected copy written to another file");
+    // The file read is replaced only while it is still that file; a name
+    // chosen as free only while nothing is there.
+    ImageFile::SaveGuard guard;
+    guard.namedAfter = request.imagePath;
+    ImageFile::SaveGuard* guarded = request.outputIsNew ? &guard : nullptr;
     // With no plug-in to run, a copy into another file writes as it reads.
     if (!automation.IsLoaded() && !filter.IsLoaded() && !inPlace) {
         HostDocumentFile::CopyStep failed = HostDocumentFile::CopyStep::kRead;
-        const ImageStatus copied = file.Copy(request.imagePath, output, host, request.saveAs, failed);
+        const ImageStatus copied = file.Copy(request.imagePath, output, host, request.saveAs, failed, guarded);
         if (copied.ok())
-            return {0, {}, output, {}, nullptr};
+            return Saved(request, output, guarded, false, nullptr);
         if (copied.code() == ImageStatus::kCancelled)
             return Cancelled(failed == HostDocumentFile::CopyStep::kRead ? request.imagePath : output);
         return Failure(kFailed, failed == HostDocumentFile::CopyStep::kRead
@@ -178,25 +198,16 @@ ProcessImageResult Run(const ProcessImageRequest& request)
         return Failure(kFailed, request.imagePath +
                                     ": the document has layers, which saving would flatten; "
                                     "give an output file with -o to keep the original");
-    // The file read is replaced only while it is still that file; a name
-    // chosen as free only while nothing is there.
-    ImageFile::SaveGuard guard;
-    guard.expected = inPlace ? file.LoadedIdentity() : ZarvelAtomicFile::FileIdentity{};
-    guard.namedAfter = request.imagePath;
-    ImageFile::SaveGuard* guarded = inPlace || request.outputIsNew ? &guard : nullptr;
+    if (inPlace) {
+        guard.expected = file.LoadedIdentity();
+        guarded = &guard;
+    }
     if (ImageStatus saved = file.Save(output, host, request.saveAs, guarded); !saved.ok()) {
         if (saved.code() == ImageStatus::kCancelled)
-            return Cancelled(output);
+            return Cancelled(inPlace ? request.imagePath : output);
         return Failure(kFailed, saved.message() + "; the original is unchanged");
     }
-    ProcessImageResult done{0, {}, output, {}, std::move(settings)};
-    if (guarded && guard.written != output) {
-        done.writtenPath = guard.written;
-        done.note = MovedAsideNote(request, inPlace, guard.written);
-        ZarvelErrors::LogEntry("ProcessImage> " + done.note + "
-");
-    }
-    return done;
+    return Saved(request, output, guarded, inPlace, std::move(settings));
 }
 
 }  // namespace

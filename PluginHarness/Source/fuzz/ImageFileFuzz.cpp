@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the host's image-file load path, as a file of
 // one kind (KV_FUZZ_FORMAT: its reader is the one fuzzed), and saves what
-// loads into the one output file of the run. Images are held to a million
+// loads into a scratch folder of its own. Images are held to a million
 // pixels so that a forged size cannot exhaust the fuzzer's memory.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -18,21 +19,33 @@ namespace {
 
 constexpr int64_t kPixelLimit = 1 << 20;
 
-// The run's only output: a file in a private folder below TMPDIR, else in
+// Where one input's save goes: a private folder below TMPDIR, else in
 // memory-backed /dev/shm (a save flushes to the disk, which would slow
-// every input down), else /tmp.
-const std::string& OutputPath()
-{
-    static const std::string path = [] {
+// every input down), else /tmp. The folder and whatever the save left in
+// it go with the input, so that a run, however it ends, leaves nothing.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
         const char* base = std::getenv("TMPDIR");
         const char* folder = base && *base ? base : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         std::string pattern = std::string(folder) + "/kv-image-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
-        return pattern + "/output";
-    }();
-    return path;
-}
+        m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string Output() const { return m_path + "/output"; }
+
+private:
+    std::string m_path;
+};
 
 }  // namespace
 
@@ -44,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PSEmulator host;
     HostDocumentFile file;
     file.SetPixelLimit(kPixelLimit);
-    if (file.Load(bytes, "input", host).ok())
-        static_cast<void>(file.Save(OutputPath(), host));
+    if (file.Load(bytes, "input", host).ok()) {
+        const ScratchFolder scratch;
+        static_cast<void>(file.Save(scratch.Output(), host));
+    }
     return 0;
 }
