@@ -200,6 +200,8 @@ ProcessImageResult Run(const ProcessImageRequest& request)
                                     "give an output file with -o to keep the original");
     if (inPlace) {
         guard.expected = file.LoadedIdentity();
+        // Beside the file itself (a link's may be in another file system).
+        guard.namedAfter = output;
         guarded = &guard;
     }
     if (ImageStatus saved = file.Save(output, host, request.saveAs, guarded); !saved.ok()) {

@@ -24,4 +24,4 @@ ImageStatus Fits(const ImageLayout& layout, uint64_t neededBytes, uint64_t limit
                                         std::to_string(allowed / kMB) + " MB of memory is available"};
 }
 
-}  // namespace ImageMemory
+} // namespace ImageMemory

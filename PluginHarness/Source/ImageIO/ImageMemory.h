@@ -19,4 +19,4 @@ uint64_t Available();
 // refusal, naming the image's size and both amounts.
 ImageStatus Fits(const ImageLayout& layout, uint64_t neededBytes, uint64_t limit = 0);
 
-}  // namespace ImageMemory
+} // namespace ImageMemory

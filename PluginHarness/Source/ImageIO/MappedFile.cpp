@@ -82,7 +82,7 @@ int Guard(void* data, size_t length)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 MappedFile::~MappedFile()
 {

@@ -42,7 +42,7 @@ private:
     void* m_data = nullptr;
     size_t m_size = 0;
     int m_fd = -1;
-    int m_slot = -1;  // this mapping's place among the guarded ones
+    int m_slot = -1; // this mapping's place among the guarded ones
     mode_t m_kind = 0;
     ZarvelAtomicFile::FileIdentity m_identity;
 };

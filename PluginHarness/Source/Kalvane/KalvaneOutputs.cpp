@@ -75,7 +75,7 @@ std::string Clash(const std::vector<KalvaneOutput>& outputs)
     return {};
 }
 
-}  // namespace
+} // namespace
 
 std::vector<KalvaneOutput> PlanKalvaneOutputs(const KalvaneCommand& command, std::string& error)
 {

@@ -11,8 +11,8 @@
 // other or an input is refused whole.
 struct KalvaneOutput {
     std::string image;
-    std::string output;        // empty: the image itself
-    bool outputIsNew = false;  // a free name chosen here, never written over
+    std::string output;       // empty: the image itself
+    bool outputIsNew = false; // a free name chosen here, never written over
     ImageFormat saveAs = ImageFormat::kUnknown;
 };
 

@@ -24,9 +24,9 @@
 #include "HostDocumentSet.h"
 #include "ImageIO/ImageFile.h"
 #include "ProcessImage.h"
+#include "ZarvelAtomicFile.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TemporaryFolder.h"
-#include "ZarvelAtomicFile.h"
 
 namespace {
 
@@ -149,7 +149,7 @@ TEST_F(GuardedSave, AFileChangedBeforeTheRenameIsKeptAndTheResultWrittenBesideIt
     struct Case {
         const char* what;
         std::function<void()> change;
-        bool kept;  // the user's file is there after the run
+        bool kept; // the user's file is there after the run
     };
     const std::vector<Case> cases = {
         {"replaced by another file",
@@ -333,4 +333,4 @@ TEST(ImageFileJpeg, AJpegCutShortSaysItsDataEndsEarly)
     }
 }
 
-}  // namespace
+} // namespace

@@ -162,7 +162,8 @@ TEST_F(KalvaneHostile, PipesDevicesAndFoldersAreRefusedByKindWithoutHanging)
         {apply + "/dev/zero", 1, "/dev/zero: is a device, not an image file"},
         {apply + Quoted(folder / "album.png") + " -o " + Quoted(folder / "out.png"), 1,
          folder / "album.png" + ": is a folder, not an image file"},
-        {apply + Quoted(photo) + " -o /dev/null", 2, "-o /dev/null: is a device; give a file name or an existing folder"},
+        {apply + Quoted(photo) + " -o /dev/null", 2,
+         "-o /dev/null: is a device; give a file name or an existing folder"},
         {"copy " + Quoted(folder / "pipe.png") + " " + Quoted(folder / "out.png"), 1,
          folder / "pipe.png" + ": is a named pipe (FIFO), not an image file"},
     };
@@ -190,8 +191,8 @@ TEST_F(KalvaneHostile, TerminateAndHangUpWhileWritingLeaveNothingBehind)
                                              [&] { return HoldsTemporary(folder.path()); });
         EXPECT_EQ(run.signal, 0) << "ended by the signal itself";
         EXPECT_EQ(run.status, 128 + signal) << run.output;
-        const std::string stopped = photo + ": stopped by " + (signal == SIGTERM ? "SIGTERM" : "SIGHUP") +
-                                    "; the file was not changed\n";
+        const std::string stopped =
+            photo + ": stopped by " + (signal == SIGTERM ? "SIGTERM" : "SIGHUP") + "; the file was not changed\n";
         EXPECT_NE(run.output.find(stopped), std::string::npos) << run.output;
         EXPECT_EQ(run.output.substr(run.output.rfind('\n', run.output.size() - 2) + 1), "kalvane: " + stopped)
             << "one line, the last";
@@ -205,8 +206,8 @@ TEST_F(KalvaneHostile, AWritePastTheFileSizeLimitIsReportedAndTheOriginalKept)
     const std::string photo = LargePhoto("large.png");
     const std::vector<uint8_t> before = ReadBytes(photo);
     // 1 MB: the photo reads, its corrected copy cannot be written.
-    const KalvaneRun run = RunCommand("ulimit -f 1024; " + std::string(KV_KALVANE_PROGRAM) + " apply --in-place --preset " +
-                                      SamplePreset() + " " + Quoted(photo));
+    const KalvaneRun run = RunCommand("ulimit -f 1024; " + std::string(KV_KALVANE_PROGRAM) +
+                                      " apply --in-place --preset " + SamplePreset() + " " + Quoted(photo));
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find(photo + ": the file would exceed the file-size limit; the original is unchanged"),
@@ -253,4 +254,4 @@ TEST(KalvaneUsage, NoVerbNamesTheVerbsAndHelpThatCannotBeWrittenFails)
     }
 }
 
-}  // namespace
+} // namespace
