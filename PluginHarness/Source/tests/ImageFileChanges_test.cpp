@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <filesystem>
@@ -257,6 +256,18 @@ TEST(ImageFileKinds, PipesDevicesAndFoldersAreToldByTheirKindWithoutBlocking)
     EXPECT_EQ(saved.message(), "/dev/null: is a device, which an image cannot be written to");
 }
 
+// The CRC a PNG chunk ends with (bit by bit: a test's few bytes).
+uint32_t ChunkCrc(const uint8_t* bytes, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 // A PNG of a few bytes whose header declares width x height RGB pixels.
 std::vector<uint8_t> ForgedPng(uint32_t width, uint32_t height)
 {
@@ -267,7 +278,7 @@ std::vector<uint8_t> ForgedPng(uint32_t width, uint32_t height)
         const size_t start = png.size();
         png.insert(png.end(), type, type + 4);
         png.insert(png.end(), data.begin(), data.end());
-        const uLong crc = crc32(0, png.data() + start, uInt(png.size() - start));
+        const uint32_t crc = ChunkCrc(png.data() + start, png.size() - start);
         for (int shift = 24; shift >= 0; shift -= 8)
             png.push_back(uint8_t(crc >> shift));
     };
