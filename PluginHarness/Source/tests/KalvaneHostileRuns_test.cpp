@@ -222,16 +222,17 @@ TEST_F(KalvaneHostile, AWritePastTheFileSizeLimitIsReportedAndTheOriginalKept)
 // refuse its image.
 TEST_F(KalvaneHostile, WhatAKilledRunLeftIsRemovedWhenTheNextRunStarts)
 {
+    // Every file the test makes is made first: a save sweeps the folder.
+    ImageProperties tiff;
+    tiff.format = ImageFormat::kTiff;
+    ImageBuffer cmyk = TestImage(24, 16, 4, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(folder / "press.tif", cmyk, tiff).ok());
     const std::string photo = LargePhoto("large.png");
     const KalvaneRun killed = SignalKalvane({"apply", "--in-place", "--preset", SamplePresetFile(), photo}, SIGKILL,
                                             [&] { return HoldsTemporary(folder.path()); });
     ASSERT_EQ(killed.signal, SIGKILL);
     ASSERT_TRUE(HoldsTemporary(folder.path())) << "the killed run left its temporary";
 
-    ImageProperties tiff;
-    tiff.format = ImageFormat::kTiff;
-    ImageBuffer cmyk = TestImage(24, 16, 4, 0, 1);
-    ASSERT_TRUE(ImageFile::Save(folder / "press.tif", cmyk, tiff).ok());
     const KalvaneRun next = Apply("--in-place " + Quoted(folder / "press.tif"));
     EXPECT_EQ(next.status, 1) << next.output;
     EXPECT_FALSE(HoldsTemporary(folder.path())) << "swept at the start";
