@@ -10,13 +10,13 @@
 #include "HostImage.h"
 #include "HostProgress.h"
 #include "ImageIO/ImageFile.h"
+#include "ImageIO/ImageMemory.h"
 #include "ImageIO/ImageRowPipe.h"
 #include "ImageIO/TiffExif.h"
 #include "PSEmulator.h"
 #include "PSImageRec.h"
 #include "SixteenBitRows.h"
 #include "ZarvelErrors.h"
-#include "ZarvelMemoryHeadroom.h"
 
 namespace {
 
@@ -126,13 +126,7 @@ private:
         const int64_t colourBytes = int64_t{layout.width} * layout.height * layout.colorPlanes * layout.sampleBytes;
         const uint64_t needed = static_cast<uint64_t>(2 * colourBytes + AlphaBytes(layout) + LowBitBytes(layout) +
                                                       2 * layout.RowBytes() + std::max<int64_t>(readerBytes, 0));
-        if (needed <= m_memoryLimit)
-            return ImageStatus::Ok();
-        constexpr uint64_t kMB = 1 << 20;
-        return {ImageStatus::kTooLarge, "the image of " + std::to_string(layout.width) + " x " +
-                                            std::to_string(layout.height) + " pixels needs " +
-                                            std::to_string((needed + kMB - 1) / kMB) + " MB to open, and " +
-                                            std::to_string(m_memoryLimit / kMB) + " MB of memory is available"};
+        return ImageMemory::Fits(layout, needed, m_memoryLimit);
     }
 
     static int64_t AlphaBytes(const ImageLayout& layout)
@@ -271,7 +265,7 @@ private:
 ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
 {
     DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
-    const ImageStatus status = ImageFile::Load(path, target, m_properties);
+    const ImageStatus status = ImageFile::Load(path, target, m_properties, &m_loadedIdentity);
     return status.ok() ? Opened(path, host) : status;
 }
 
@@ -286,10 +280,7 @@ ImageStatus HostDocumentFile::Load(std::span<const uint8_t> bytes, const std::st
 
 uint64_t HostDocumentFile::MemoryLimit() const
 {
-    if (m_memoryLimit > 0)
-        return m_memoryLimit;
-    const uint64_t available = ZarvelMemoryHeadroom::AvailableBytes();
-    return available > ZarvelMemoryHeadroom::kHeadroomBytes ? available - ZarvelMemoryHeadroom::kHeadroomBytes : 0;
+    return m_memoryLimit > 0 ? m_memoryLimit : ImageMemory::Available();
 }
 
 ImageStatus HostDocumentFile::Opened(const std::string& path, PSEmulator& host)
@@ -304,13 +295,14 @@ ImageStatus HostDocumentFile::Opened(const std::string& path, PSEmulator& host)
     return ImageStatus::Ok();
 }
 
-ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, ImageFormat kind)
+ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, ImageFormat kind,
+                                   ImageFile::SaveGuard* guard)
 {
-    return SaveRows(path, host, kind, nullptr);
+    return SaveRows(path, host, kind, nullptr, guard);
 }
 
 ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& to, PSEmulator& host,
-                                   ImageFormat kind, CopyStep& failed)
+                                   ImageFormat kind, CopyStep& failed, ImageFile::SaveGuard* guard)
 {
     DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
     ImageRowPipe pipe(target);
@@ -333,7 +325,7 @@ ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& t
     if (piped) {
         m_properties = pipe.BegunProperties();
         static_cast<void>(Opened(from, host));
-        saved = SaveRows(to, host, kind, &pipe);
+        saved = SaveRows(to, host, kind, &pipe, guard);
         if (!saved.ok())
             pipe.StopReader();
     }
@@ -347,11 +339,11 @@ ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& t
         return saved;
     m_properties = std::move(read);
     static_cast<void>(Opened(from, host));
-    return Save(to, host, kind);
+    return Save(to, host, kind, guard);
 }
 
 ImageStatus HostDocumentFile::SaveRows(const std::string& path, PSEmulator& host, ImageFormat kind,
-                                       ImageRowPipe* pipe)
+                                       ImageRowPipe* pipe, ImageFile::SaveGuard* guard)
 {
     if (const OSErr finished = host.FinishResult())
         return {ImageStatus::kNotWritten, path + ": the edited image cannot be taken from the host (error " +
@@ -371,7 +363,7 @@ ImageStatus HostDocumentFile::SaveRows(const std::string& path, PSEmulator& host
     // Through a pipe the reader shows the progress.
     DocumentSource source(host, m_alpha, m_lowBits, sameSize, pipe ? 0 : m_progressPixels);
     if (!pipe)
-        return ImageFile::Save(path, source, properties);
+        return ImageFile::Save(path, source, properties, guard);
     ImageRowPipe::Rows rows(*pipe, source);
-    return ImageFile::Save(path, rows, properties);
+    return ImageFile::Save(path, rows, properties, guard);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
 #include "ImageIO/ImageStatus.h"
 
@@ -60,8 +61,10 @@ public:
     // and the document's title call it.
     ImageStatus Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host);
     // Saves the emulator's document to path in the kind of file it was
-    // loaded from, or in another kind when one is given.
-    ImageStatus Save(const std::string& path, PSEmulator& host, ImageFormat kind = ImageFormat::kUnknown);
+    // loaded from, or in another kind when one is given; a guard keeps
+    // a file that changed meanwhile (see ImageFile::SaveGuard).
+    ImageStatus Save(const std::string& path, PSEmulator& host, ImageFormat kind = ImageFormat::kUnknown,
+                     ImageFile::SaveGuard* guard = nullptr);
     // Load and Save with no plug-in in between: a TIFF or JPEG file is read
     // on a thread of its own and each row is written as soon as it is read,
     // so that encoding and the disk's writing overlap the decoding; other
@@ -69,9 +72,11 @@ public:
     // failed says which step a failure comes from.
     enum class CopyStep { kRead, kWrite };
     ImageStatus Copy(const std::string& from, const std::string& to, PSEmulator& host, ImageFormat kind,
-                     CopyStep& failed);
+                     CopyStep& failed, ImageFile::SaveGuard* guard = nullptr);
 
     const ImageProperties& Properties() const { return m_properties; }
+    // The file Load opened, as it was then.
+    const ZarvelAtomicFile::FileIdentity& LoadedIdentity() const { return m_loadedIdentity; }
     // Reports progress for images of at least this many pixels (none: 0).
     void SetProgressThreshold(int64_t pixels) { m_progressPixels = pixels; }
     // Refuses images of more pixels than this (none by default).
@@ -82,6 +87,7 @@ public:
 
 private:
     ImageProperties m_properties;
+    ZarvelAtomicFile::FileIdentity m_loadedIdentity;
     KeptBytes m_alpha;  // the kept alpha plane, file range, native order
     // For 16-bit files, one bit a colour sample: whether the file's value
     // was even. The host's range drops that bit; a sample the plug-ins left
@@ -98,5 +104,6 @@ private:
 
     ImageStatus Opened(const std::string& name, PSEmulator& host);
     // Save, taking the rows through the pipe when one is given.
-    ImageStatus SaveRows(const std::string& path, PSEmulator& host, ImageFormat kind, ImageRowPipe* pipe);
+    ImageStatus SaveRows(const std::string& path, PSEmulator& host, ImageFormat kind, ImageRowPipe* pipe,
+                         ImageFile::SaveGuard* guard);
 };

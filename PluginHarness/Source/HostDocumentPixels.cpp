@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "ImageIO/ImageFile.h"
+#include "ImageIO/ImageMemory.h"
 #include "ImageIO/ImageRows.h"
 #include "ZarvelParallel.h"
 #include "ZarvelPosixHandles.h"
@@ -26,12 +27,17 @@ class ImageTarget final : public ImageRowTarget {
 public:
     explicit ImageTarget(HostImage& image) : m_image(image) {}
 
-    ImageStatus Begin(const ImageLayout& layout, const ImageProperties&, int64_t) override
+    ImageStatus Begin(const ImageLayout& layout, const ImageProperties&, int64_t readerBytes) override
     {
         m_layout = layout;
-        m_image.mode = layout.HostMode();
-        if (m_image.mode == 0)
+        if (layout.HostMode() == 0)
             return {ImageStatus::kUnsupported, "a kind of image the host does not take"};
+        const int64_t colourBytes = int64_t{layout.width} * layout.height * layout.colorPlanes * layout.sampleBytes;
+        if (ImageStatus fits = ImageMemory::Fits(
+                layout, static_cast<uint64_t>(colourBytes + layout.RowBytes() + std::max<int64_t>(readerBytes, 0)));
+            !fits.ok())
+            return fits;
+        m_image.mode = layout.HostMode();
         m_image.width = layout.width;
         m_image.height = layout.height;
         const size_t samples = size_t(layout.width) * layout.height * layout.colorPlanes;

@@ -9,9 +9,10 @@
 
 namespace {
 
-// Lock-free, so the interrupt handler may set it.
+// Lock-free, so the interrupt handler may set them.
 std::atomic<bool> sCancelled{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
+std::atomic<int> sSignal{0};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 struct Bar {
     bool open = false;
@@ -42,8 +43,10 @@ Bar& TheBar()
     return bar;
 }
 
-void OnInterrupt(int)
+void OnInterrupt(int signal)
 {
+    int none = 0;
+    sSignal.compare_exchange_strong(none, signal, std::memory_order_relaxed);
     sCancelled.store(true, std::memory_order_relaxed);
 }
 
@@ -98,7 +101,13 @@ void HostProgress::InstallInterruptHandler()
         struct sigaction action{};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
-        return sigaction(SIGINT, &action, nullptr) == 0;
+        bool done = true;
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            done = sigaction(signal, &action, nullptr) == 0 && done;
+        struct sigaction ignore{};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        return sigaction(SIGXFSZ, &ignore, nullptr) == 0 && done;
     }();
     static_cast<void>(installed);
     ResetCancel();
@@ -107,6 +116,27 @@ void HostProgress::InstallInterruptHandler()
 void HostProgress::ResetCancel()
 {
     sCancelled.store(false, std::memory_order_relaxed);
+    sSignal.store(0, std::memory_order_relaxed);
+}
+
+int HostProgress::CancelSignal()
+{
+    const int signal = sSignal.load(std::memory_order_relaxed);
+    return signal != 0 ? signal : SIGINT;
+}
+
+std::string HostProgress::CancelReason()
+{
+    switch (CancelSignal()) {
+    case SIGTERM: return "stopped by SIGTERM";
+    case SIGHUP: return "stopped by SIGHUP";
+    default: return "cancelled";
+    }
+}
+
+int HostProgress::CancelExitStatus()
+{
+    return 128 + CancelSignal();
 }
 
 bool HostProgress::IsOpen()

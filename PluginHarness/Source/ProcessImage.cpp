@@ -1,5 +1,9 @@
 #include "ProcessImage.h"
 
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
 #include <new>
 #include <tuple>
 
@@ -19,15 +23,50 @@ constexpr int32_t kCancelled = -128;
 ProcessImageResult Failure(int32_t status, std::string message)
 {
     ZARVEL_LOG_EVENT(status);
-    return {status, std::move(message), nullptr};
+    return {status, std::move(message), {}, {}, nullptr};
 }
 
 ProcessImageResult Cancelled(const std::string& image)
 {
-    return {kCancelled, image + ": cancelled; the file was not changed", nullptr};
+    return {kCancelled, image + ": " + HostProgress::CancelReason() + "; the file was not changed", {}, {}, nullptr};
 }
 
 ProcessImageResult Run(const ProcessImageRequest& request);
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The file a path names at the end of its symbolic links; the path itself
+// when it cannot be resolved.
+std::string Resolved(const std::string& path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+bool ReadOnly(const std::string& path)
+{
+    struct stat about {};
+    return stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode) && (about.st_mode & 0222) == 0;
+}
+
+// What the user is told when a guarded save found its place taken.
+std::string MovedAsideNote(const ProcessImageRequest& request, bool inPlace, const std::string& written)
+{
+    if (inPlace)
+        return request.imagePath +
+               " changed while it was being corrected (another program replaced, rewrote or removed it); "
+               "it was left as it is now, and the corrected copy was written to " +
+               written;
+    return request.outputPath + " was made by another program meanwhile and was left as it is; the corrected copy "
+                                "was written to " +
+           written;
+}
 
 // The kind of a document the product's command declines.
 std::string KindOfDocument(int32_t mode)
@@ -57,6 +96,21 @@ ProcessImageResult AutomationFailure(const ProcessImageRequest& request, const P
                                                   : host.ErrorMessage();
     return Failure(ran, request.imagePath + ": the automation plug-in failed: " + ZarvelStatusText(ran) + "; " + why +
                             "; the file was not changed");
+}
+
+// A successful run's result: where the file went, and what the user is
+// told when a guarded save found its place taken.
+ProcessImageResult Saved(const ProcessImageRequest& request, const std::string& output,
+                         const ImageFile::SaveGuard* guard, bool inPlace,
+                         std::shared_ptr<const ActionDescriptorRecord> settings)
+{
+    ProcessImageResult done{0, {}, output, {}, std::move(settings)};
+    if (guard && guard->written != output) {
+        done.writtenPath = guard->written;
+        done.note = MovedAsideNote(request, inPlace, guard->written);
+        ZarvelErrors::LogEntry("ProcessImage> %s\n", done.note.c_str());
+    }
+    return done;
 }
 
 }  // namespace
@@ -96,18 +150,29 @@ ProcessImageResult Run(const ProcessImageRequest& request)
     PSEmulator host;
     HostDocumentFile file;
     file.SetProgressThreshold(request.progressPixels);
-    const std::string& output = request.outputPath.empty() ? request.imagePath : request.outputPath;
+    const bool inPlace = request.outputPath.empty() || SameFile(request.outputPath, request.imagePath);
+    // A symbolic link stays a link: the file it names is replaced.
+    const std::string output = inPlace ? Resolved(request.imagePath) : request.outputPath;
+    if (inPlace && ReadOnly(request.imagePath))
+        return Failure(kFailed, request.imagePath +
+                                    ": the file is read-only, so it is not replaced; make it writable first "
+                                    "(chmod u+w), or have the corrected copy written to another file");
+    // The file read is replaced only while it is still that file; a name
+    // chosen as free only while nothing is there.
+    ImageFile::SaveGuard guard;
+    guard.namedAfter = request.imagePath;
+    ImageFile::SaveGuard* guarded = request.outputIsNew ? &guard : nullptr;
     // With no plug-in to run, a copy into another file writes as it reads.
-    if (!automation.IsLoaded() && !filter.IsLoaded() && output != request.imagePath) {
+    if (!automation.IsLoaded() && !filter.IsLoaded() && !inPlace) {
         HostDocumentFile::CopyStep failed = HostDocumentFile::CopyStep::kRead;
-        const ImageStatus copied = file.Copy(request.imagePath, output, host, request.saveAs, failed);
+        const ImageStatus copied = file.Copy(request.imagePath, output, host, request.saveAs, failed, guarded);
         if (copied.ok())
-            return {};
+            return Saved(request, output, guarded, false, nullptr);
         if (copied.code() == ImageStatus::kCancelled)
             return Cancelled(failed == HostDocumentFile::CopyStep::kRead ? request.imagePath : output);
         return Failure(kFailed, failed == HostDocumentFile::CopyStep::kRead
                                     ? copied.message()
-                                    : copied.message() + "; the original file is unchanged");
+                                    : copied.message() + "; the original is unchanged");
     }
     if (ImageStatus loaded = file.Load(request.imagePath, host); !loaded.ok()) {
         if (loaded.code() == ImageStatus::kCancelled)
@@ -130,16 +195,22 @@ ProcessImageResult Run(const ProcessImageRequest& request)
     if (HostProgress::Cancelled())
         return Cancelled(request.imagePath);
 
-    if (file.Properties().psdHadLayers && output == request.imagePath)
+    if (file.Properties().psdHadLayers && inPlace)
         return Failure(kFailed, request.imagePath +
                                     ": the document has layers, which saving would flatten; "
                                     "give an output file with -o to keep the original");
-    if (ImageStatus saved = file.Save(output, host, request.saveAs); !saved.ok()) {
-        if (saved.code() == ImageStatus::kCancelled)
-            return Cancelled(output);
-        return Failure(kFailed, saved.message() + "; the original file is unchanged");
+    if (inPlace) {
+        guard.expected = file.LoadedIdentity();
+        // Beside the file itself (a link's may be in another file system).
+        guard.namedAfter = output;
+        guarded = &guard;
     }
-    return {0, {}, std::move(settings)};
+    if (ImageStatus saved = file.Save(output, host, request.saveAs, guarded); !saved.ok()) {
+        if (saved.code() == ImageStatus::kCancelled)
+            return Cancelled(inPlace ? request.imagePath : output);
+        return Failure(kFailed, saved.message() + "; the original is unchanged");
+    }
+    return Saved(request, output, guarded, inPlace, std::move(settings));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -113,7 +114,45 @@ bool RemoveIfStale(const std::string& path)
     return unlink(path.c_str()) == 0;
 }
 
+FileIdentity IdentityOfStat(const struct stat& about)
+{
+    FileIdentity identity;
+    identity.exists = true;
+    identity.device = about.st_dev;
+    identity.inode = about.st_ino;
+    identity.size = about.st_size;
+    identity.modifiedSeconds = about.st_mtim.tv_sec;
+    identity.modifiedNanoseconds = about.st_mtim.tv_nsec;
+    return identity;
+}
+
+// Renames from to a path where nothing is; EEXIST when something is.
+// Where the file system has no such rename, a hard link does the same.
+int RenameToFree(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    if (link(from.c_str(), to.c_str()) != 0)
+        return errno;
+    unlink(from.c_str());
+    return 0;
+}
+
 } // namespace
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    struct stat about {};
+    return stat(path.c_str(), &about) == 0 ? IdentityOfStat(about) : FileIdentity{};
+}
+
+FileIdentity IdentityOfDescriptor(int fd)
+{
+    struct stat about {};
+    return fstat(fd, &about) == 0 ? IdentityOfStat(about) : FileIdentity{};
+}
 
 int Replace(const std::string& path, const void* bytes, size_t length, unsigned newFileMode)
 {
@@ -162,20 +201,61 @@ void Writer::StartWriteback() const
         static_cast<void>(sync_file_range(m_file.get(), 0, 0, SYNC_FILE_RANGE_WRITE));
 }
 
-int Writer::Commit()
+void Writer::ReplaceOnlyIf(const FileIdentity& expected)
+{
+    m_guarded = true;
+    m_expected = expected;
+}
+
+int Writer::Flush()
 {
     if (!m_file.IsOpen())
         return EBADF;
-    if (fsync(m_file.get()) != 0)
+    if (!m_flushed && fsync(m_file.get()) != 0)
         return errno;
+    m_flushed = true;
+    return 0;
+}
+
+int Writer::Commit()
+{
+    if (const int error = Flush())
+        return error;
     if (void (*hook)() = gBeforeRename.load())
         hook();
-    if (rename(m_temporary.c_str(), m_path.c_str()) != 0)
+    if (!m_guarded)
+        return Finish(m_path, false);
+    // A file that was to be new is put there only while the name is free;
+    // one that was read is replaced only while it is still that file (a
+    // change in the moment between the look and the rename is not seen).
+    if (!m_expected.exists) {
+        const int error = Finish(m_path, true);
+        return error == EEXIST ? ESTALE : error;
+    }
+    if (IdentityOf(m_path) != m_expected)
+        return ESTALE;
+    return Finish(m_path, false);
+}
+
+int Writer::CommitAs(const std::string& path)
+{
+    if (const int error = Flush())
+        return error;
+    return Finish(path, true);
+}
+
+int Writer::Finish(const std::string& path, bool mustBeFree)
+{
+    if (mustBeFree) {
+        if (const int error = RenameToFree(m_temporary, path))
+            return error;
+    } else if (rename(m_temporary.c_str(), path.c_str()) != 0) {
         return errno;
+    }
     m_committed = true;
     // The lock goes with the descriptor, once the temporary name is gone.
     const int closed = m_file.Reset();
-    FlushFolder(FolderOf(m_path));
+    FlushFolder(FolderOf(path));
     return closed == 0 ? 0 : errno;
 }
 

@@ -86,7 +86,7 @@ TEST_F(KvaneProxyRuns, ProcessImageRunsTheEditorOnceWithEachPathOneArgument)
     ASSERT_EQ(RunBridge({"S", "PROCESS_IMAGE", "false", image.c_str(), "/p/My preset.kvpe", "/so.psd"}), 0);
     ASSERT_EQ(platform.runs.size(), 1u);
     EXPECT_EQ(platform.runs[0],
-              (std::vector<std::string>{editor, "apply", "--preset", "/p/My preset.kvpe", "--", image}));
+              (std::vector<std::string>{editor, "apply", "--in-place", "--preset", "/p/My preset.kvpe", "--", image}));
     EXPECT_EQ(platform.stateDuringRun, 1);
     KvaneSessionPrefs prefs;
     bool showUI = true;

@@ -102,7 +102,7 @@ TEST_F(KvanePaletteProgram, ProcessImageCorrectsTheImageAsKalvaneApplyDoes)
     EXPECT_EQ(SessionString(KvaneSessionPrefs::kSmartObjectFilePath), handed);
 
     const KvaneProgramOutcome kalvane =
-        KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--preset", kSamplePreset, direct});
+        KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--in-place", "--preset", kSamplePreset, direct});
     ASSERT_EQ(kalvane.exitStatus, 0);
     EXPECT_NE(ReadFileText(handed), ReadFileText(kSamplePhoto)) << "the photo was not corrected";
     EXPECT_EQ(ReadFileText(handed), ReadFileText(direct)) << "the bridge's result differs from kalvane apply's";

@@ -1,17 +1,23 @@
 #include "ImageBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+
+#include "ImageMemory.h"
 
 ImageBuffer::ImageBuffer(const ImageLayout& layout, std::vector<uint8_t> bytes)
     : m_maxPixels(INT64_MAX), m_layout(layout), m_bytes(std::move(bytes))
 {
 }
 
-ImageStatus ImageBuffer::Begin(const ImageLayout& layout, const ImageProperties&, int64_t)
+ImageStatus ImageBuffer::Begin(const ImageLayout& layout, const ImageProperties&, int64_t readerBytes)
 {
     if (!layout.IsValid() || int64_t{layout.width} * layout.height > m_maxPixels)
         return {ImageStatus::kTooLarge, "the image is too large to hold"};
+    const int64_t bytes = layout.RowBytes() * layout.height + std::max<int64_t>(readerBytes, 0);
+    if (ImageStatus fits = ImageMemory::Fits(layout, static_cast<uint64_t>(bytes)); !fits.ok())
+        return fits;
     try {
         m_bytes.assign(static_cast<size_t>(layout.RowBytes() * layout.height), 0);
     } catch (const std::bad_alloc&) {

@@ -1,9 +1,11 @@
 #include "ImageFile.h"
 
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <new>
-#include <strings.h>
 
 #include "ExifMetadata.h"
 #include "JpegCodec.h"
@@ -111,6 +113,10 @@ ImageStatus ReadPixels(std::span<const uint8_t> bytes, ImageRowTarget& target, I
         case ImageFormat::kPng: return PngCodec::Read(bytes, target, properties);
         case ImageFormat::kPsd: return PsdCodec::Read(bytes, target, properties);
         default:
+            if (bytes.empty())
+                return {ImageStatus::kDamaged, "the file is empty"};
+            if (JpegCodec::IsJpegCutShort(bytes))
+                return JpegCodec::EndsEarly();
             return {ImageStatus::kUnsupported, "not a TIFF, JPEG, PNG or Photoshop file"};
         }
     } catch (const std::bad_alloc&) {
@@ -179,24 +185,109 @@ ImageStatus Read(std::span<const uint8_t> bytes, const std::string& name, ImageR
     return ImageStatus::Ok();
 }
 
-ImageStatus Load(const std::string& path, ImageRowTarget& target, ImageProperties& properties)
+namespace {
+
+const char* KindName(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe (FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+}  // namespace
+
+std::string NotAFile(const std::string& path)
+{
+    struct stat about {};
+    if (stat(path.c_str(), &about) != 0 || S_ISREG(about.st_mode))
+        return {};
+    return KindName(about.st_mode);
+}
+
+std::string CorrectedName(const std::string& path, int n)
+{
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        dot = path.size();
+    return path.substr(0, dot) + "-kalvane" + (n > 1 ? "-" + std::to_string(n) : std::string()) + path.substr(dot);
+}
+
+std::string FreeCorrectedName(const std::string& path)
+{
+    for (int n = 1;; ++n) {
+        const std::string name = CorrectedName(path, n);
+        struct stat about {};
+        if (lstat(name.c_str(), &about) != 0 && errno == ENOENT)
+            return name;
+    }
+}
+
+ImageStatus Load(const std::string& path, ImageRowTarget& target, ImageProperties& properties,
+                 ZarvelAtomicFile::FileIdentity* identity)
 {
     MappedFile file;
     if (const int error = file.Open(path)) {
         if (error == ENOENT)
             return {ImageStatus::kMissing, path + ": no such file"};
+        if (error == ENODEV)
+            return {ImageStatus::kUnsupported,
+                    path + ": is " + KindName(file.Kind()) + ", not an image file; give the path of a photo"};
         return {ImageStatus::kMissing, path + ": cannot be opened (" + std::strerror(error) + ")"};
     }
+    if (identity)
+        *identity = file.Identity();
     ReleasingTarget releasing(target, file);
-    return Named(path, Read(file.Bytes(), path, releasing, properties));
+    const ImageStatus read = Read(file.Bytes(), path, releasing, properties);
+    // What was read of a file that changed meanwhile is no image of it.
+    if (file.Changed())
+        return {ImageStatus::kDamaged,
+                path + ": the file changed while it was being read (shortened or rewritten by another program); "
+                       "try again once it is complete"};
+    return Named(path, read);
 }
 
-ImageStatus Save(const std::string& path, ImageRowSource& source, const ImageProperties& properties)
+namespace {
+
+// Puts the finished file at path, or, when the guard finds path changed,
+// at the first free corrected name beside it.
+ImageStatus Commit(ZarvelAtomicFile::Writer& file, const std::string& path, SaveGuard* guard)
+{
+    if (guard)
+        file.ReplaceOnlyIf(guard->expected);
+    int error = file.Commit();
+    std::string written = path;
+    for (int n = 1; guard && error == ESTALE; ++n) {
+        written = CorrectedName(guard->namedAfter, n);
+        error = file.CommitAs(written);
+        if (error == EEXIST)
+            error = ESTALE;
+    }
+    if (error)
+        return Named(path, ImageStatus::WriteFailed(error));
+    if (guard)
+        guard->written = written;
+    return ImageStatus::Ok();
+}
+
+}  // namespace
+
+ImageStatus Save(const std::string& path, ImageRowSource& source, const ImageProperties& properties,
+                 SaveGuard* guard)
 {
     if (!source.Layout().IsValid())
         return {ImageStatus::kNotWritten, path + ": the image has no size to save"};
     if (properties.format == ImageFormat::kUnknown)
         return {ImageStatus::kNotWritten, path + ": the kind of file to write is not known"};
+    if (const std::string kind = NotAFile(path); !kind.empty())
+        return {ImageStatus::kNotWritten, path + ": is " + kind + ", which an image cannot be written to"};
     ZarvelAtomicFile::Writer file;
     if (const int error = file.Open(path))
         return Named(path, ImageStatus::WriteFailed(error));
@@ -227,9 +318,7 @@ ImageStatus Save(const std::string& path, ImageRowSource& source, const ImagePro
         written = ExifMetadata::IntoTiff(file.TemporaryPath(), properties.exif);
     if (!written.ok())
         return Named(path, written);
-    if (const int error = file.Commit())
-        return Named(path, ImageStatus::WriteFailed(error));
-    return ImageStatus::Ok();
+    return Commit(file, path, guard);
 }
 
 }  // namespace ImageFile

@@ -13,6 +13,7 @@
 
 // clang-format off
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 namespace JpegCodec {
@@ -30,12 +31,17 @@ struct ErrorManager {
     jpeg_error_mgr base;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int code;  // libjpeg's code of the kept message
 };
 
 void OnError(j_common_ptr info)
 {
     auto* error = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, error->message);
+    // A warning before the failure (the data ends early) is its cause.
+    if (error->base.num_warnings == 0) {
+        (*info->err->format_message)(info, error->message);
+        error->code = info->err->msg_code;
+    }
     std::longjmp(error->jump, 1);
 }
 
@@ -45,8 +51,10 @@ void OnError(j_common_ptr info)
 void OnMessage(j_common_ptr info, int level)
 {
     auto* error = reinterpret_cast<ErrorManager*>(info->err);
-    if (level < 0 && error->base.num_warnings++ == 0)
+    if (level < 0 && error->base.num_warnings++ == 0) {
         (*info->err->format_message)(info, error->message);
+        error->code = info->err->msg_code;
+    }
 }
 
 bool Warned(const ErrorManager& error)
@@ -134,6 +142,8 @@ bool ReadICC(Decoder& d, std::vector<uint8_t>& profile)
 
 ImageStatus Damaged(const Decoder& d)
 {
+    if (d.error.code == JWRN_JPEG_EOF)
+        return EndsEarly();
     return {ImageStatus::kDamaged, std::string("the JPEG file is damaged: ") + d.error.message};
 }
 
@@ -264,6 +274,17 @@ int32_t EstimateQuality(std::span<const uint16_t> table)
 bool IsJpeg(std::span<const uint8_t> file)
 {
     return file.size() >= 3 && file[0] == 0xFF && file[1] == 0xD8 && file[2] == 0xFF;
+}
+
+bool IsJpegCutShort(std::span<const uint8_t> file)
+{
+    constexpr uint8_t kStart[] = {0xFF, 0xD8, 0xFF};
+    return !file.empty() && file.size() < sizeof kStart && std::memcmp(file.data(), kStart, file.size()) == 0;
+}
+
+ImageStatus EndsEarly()
+{
+    return {ImageStatus::kDamaged, "a damaged JPEG (its data ends early)"};
 }
 
 ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties)

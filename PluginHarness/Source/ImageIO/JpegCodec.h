@@ -15,6 +15,10 @@
 namespace JpegCodec {
 
 bool IsJpeg(std::span<const uint8_t> file);
+// Whether the file is the first byte or two of a JPEG and nothing more.
+bool IsJpegCutShort(std::span<const uint8_t> file);
+// The refusal of a JPEG whose data stops before its image does.
+ImageStatus EndsEarly();
 ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties);
 ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& properties);
 

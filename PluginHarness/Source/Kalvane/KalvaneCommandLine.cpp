@@ -29,6 +29,8 @@ KalvaneCommand ParseApply(const std::vector<std::string>& arguments)
             if (i + 1 >= arguments.size())
                 return Error(a + " needs a value");
             (a == "-o" || a == "--output" ? command.output : command.preset) = arguments[++i];
+        } else if (!optionsEnded && a == "--in-place") {
+            command.inPlace = true;
         } else if (!optionsEnded && IsOption(a)) {
             return Error("apply: unknown option " + a);
         } else {
@@ -39,6 +41,8 @@ KalvaneCommand ParseApply(const std::vector<std::string>& arguments)
         return Error("apply: give the preset with --preset NAME or --preset FILE");
     if (command.images.empty())
         return Error("apply: give at least one image file");
+    if (command.inPlace && !command.output.empty())
+        return Error("apply: give either -o OUT or --in-place, not both");
     return command;
 }
 
@@ -69,7 +73,7 @@ KalvaneCommand ParseImages(const std::vector<std::string>& arguments, Verb verb)
 KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments)
 {
     if (arguments.empty())
-        return Error("no verb given");
+        return Error("no verb given; the verbs are apply, edit, batch and copy");
     const std::string& verb = arguments[0];
     if (verb == "--help" || verb == "-h" || verb == "help") {
         KalvaneCommand command;
@@ -119,12 +123,18 @@ resolution and EXIF data. A file is replaced only once the new one is
 complete: a failure or Ctrl-C leaves the original as it was.
 
 Verbs:
-  apply --preset NAME|FILE IMAGE... [-o OUT]
+  apply --preset NAME|FILE IMAGE... [-o OUT | --in-place]
         Apply a preset to each image without showing any window. NAME is a
         preset of your presets folder (any category); FILE is a preset file
-        (.kvpe). Without -o each image is replaced; with -o the result goes
-        to OUT (a file for one image, written in the kind its name gives,
-        or an existing folder for several).
+        (.kvpe). Without -o the corrected copy of photo.jpg is written
+        beside it as photo-kalvane.jpg (photo-kalvane-2.jpg and so on when
+        that name is taken) and the original is kept; each written file is
+        named on standard output. With -o the result goes to OUT (a file
+        for one image, written in the kind its name gives, or an existing
+        folder for several). With --in-place each image is replaced (a
+        symbolic link stays a link: the file it names is replaced; a
+        read-only file is refused). Outputs that would share a name or land
+        on another input are refused before anything is written.
   edit IMAGE...
         Open each image in turn in the Kalvane windows and save the result
         over the file when you apply; Cancel leaves the file as it was.
@@ -151,11 +161,26 @@ Options:
   -h, --help       show this text
   -V, --version    show the version
 
+A file changed by another program while kalvane worked on it is kept as
+it is now, and the result is written beside it under a free name.
+
 Plug-ins are looked for in the PlugIns folder beside the kalvane program
 (KalvaneFilterStub.plugin and KalvaneBatch.plugin). Progress of long work
-is shown on standard error; Ctrl-C cancels.
+is shown on standard error; Ctrl-C cancels, and so do SIGTERM and SIGHUP,
+removing what the run was writing.
 
 Exit status: 0 done, 1 an image failed, 2 wrong usage, 3 a plug-in is
-missing, 130 cancelled.
+missing, 130 cancelled (128 + the signal: 143 for SIGTERM, 129 for SIGHUP).
+)";
+}
+
+const char* KalvaneUsageText()
+{
+    return R"(Usage: kalvane VERB [OPTIONS] [FILES]
+  kalvane apply --preset NAME|FILE IMAGE... [-o OUT | --in-place]
+  kalvane edit IMAGE...
+  kalvane edit --versions IMAGE...
+  kalvane batch [SETTINGS.kvbp]
+  kalvane copy IMAGE OUT
 )";
 }

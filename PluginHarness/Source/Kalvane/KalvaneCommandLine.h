@@ -10,6 +10,7 @@ struct KalvaneCommand {
     std::string preset;               // apply: a preset name or file
     std::vector<std::string> images;  // apply, edit; copy: input then output
     std::string output;               // apply: -o
+    bool inPlace = false;             // apply: --in-place, each image replaced
     bool versions = false;            // edit: the images go to the edit plug-in
     std::string settings;             // batch: a settings file, or empty
     std::string error;                // a usage error, for the user
@@ -19,3 +20,5 @@ KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments);
 
 // The text of --help: every verb and option.
 const char* KalvaneHelpText();
+// The short usage: one line a verb.
+const char* KalvaneUsageText();

@@ -3,8 +3,10 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,18 +18,19 @@
 #include "ImageIO/ImageFile.h"
 #include "KalvaneCommandLine.h"
 #include "KalvaneEditVersions.h"
+#include "KalvaneOutputs.h"
 #include "KalvanePlugIns.h"
 #include "KalvanePresets.h"
 #include "PSEmulator.h"
 #include "PSPlugin.h"
 #include "ProcessImage.h"
+#include "ZarvelAtomicFile.h"
 
 namespace {
 
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitMissingPlugIn = 3;
-constexpr int kExitCancelled = 130;
 // Blocks from this size up are mapped on their own and go back to the
 // system when freed. A fixed threshold also stops the C library from
 // raising it after the first free, which would keep every later image
@@ -44,12 +47,6 @@ int Complain(const std::string& message, int status)
     return status;
 }
 
-bool IsFolder(const std::string& path)
-{
-    struct stat about {};
-    return stat(path.c_str(), &about) == 0 && S_ISDIR(about.st_mode);
-}
-
 bool HasDisplay()
 {
     for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -58,40 +55,44 @@ bool HasDisplay()
     return false;
 }
 
-std::string BaseName(const std::string& path)
+// Removes what killed runs left in the folders this call writes into,
+// before the long work begins.
+void SweepStaleTemporaries(const std::vector<std::string>& folders)
 {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    for (const std::string& folder : folders)
+        ZarvelAtomicFile::RemoveStaleTemporaries(folder);
 }
 
 // Runs each image in turn; stops at a cancel. The exit status.
 int RunImages(const KalvaneCommand& command, const char* preset, int32_t playOption)
 {
-    const bool intoFolder = !command.output.empty() && (command.images.size() > 1 || IsFolder(command.output));
-    if (command.images.size() > 1 && !command.output.empty() && !IsFolder(command.output))
-        return Complain("-o " + command.output + ": with several images, give an existing folder", kExitUsage);
+    std::string refused;
+    const std::vector<KalvaneOutput> outputs = PlanKalvaneOutputs(command, refused);
+    if (!refused.empty())
+        return Complain(refused, kExitUsage);
+    SweepStaleTemporaries(KalvaneOutputFolders(outputs));
     int status = 0;
-    for (const std::string& image : command.images) {
+    for (const KalvaneOutput& planned : outputs) {
         ProcessImageRequest request;
-        request.imagePath = image;
-        request.outputPath = intoFolder ? command.output + "/" + BaseName(image) : command.output;
-        // An output file named with a kind of its own is written in that
-        // kind; otherwise each image keeps its own.
-        if (!intoFolder && !command.output.empty())
-            request.saveAs = ImageFile::FormatOfName(command.output);
+        request.imagePath = planned.image;
+        request.outputPath = planned.output;
+        request.outputIsNew = planned.outputIsNew;
+        request.saveAs = planned.saveAs;
         request.automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
         request.filterPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kFilterBundle);
         request.playOption = playOption;
         request.progressPixels = kProgressPixels;
         const ProcessImageResult result = ProcessImageWithPreset(request, preset);
         if (result.status == -128)
-            return Complain(result.message, kExitCancelled);
+            return Complain(result.message, HostProgress::CancelExitStatus());
         if (result.status != 0) {
             Complain(result.message, kExitFailed);
             status = kExitFailed;
             continue;
         }
-        std::printf("%s\n", (request.outputPath.empty() ? image : request.outputPath).c_str());
+        if (!result.note.empty())
+            Complain(result.note, 0);
+        std::printf("%s\n", result.writtenPath.c_str());
     }
     return status;
 }
@@ -141,9 +142,12 @@ int Copy(const KalvaneCommand& command)
         return Complain(request.outputPath + ": the kind of file to write is not known; give a name ending in " +
                             ImageFile::kWritableNames,
                         kExitUsage);
+    if (const std::string kind = ImageFile::NotAFile(request.outputPath); !kind.empty())
+        return Complain(request.outputPath + ": is " + kind + "; give the name of the file to write", kExitUsage);
+    SweepStaleTemporaries(KalvaneOutputFolders({KalvaneOutput{request.outputPath, {}, false, {}}}));
     const ProcessImageResult result = ProcessImage(request);
     if (result.status != 0)
-        return Complain(result.message, result.status == -128 ? kExitCancelled : kExitFailed);
+        return Complain(result.message, result.status == -128 ? HostProgress::CancelExitStatus() : kExitFailed);
     return 0;
 }
 
@@ -189,10 +193,20 @@ int Batch(const KalvaneCommand& command)
         PSEmulator::CallAutomationEntry(*entry, nullptr, descriptor, withWindow ? kPlayWithDialog : kPlaySilent);
     d.Free(descriptor);
     if (ran == -128 || HostProgress::Cancelled())
-        return Complain("the batch was cancelled", kExitCancelled);
+        return Complain("the batch was " + HostProgress::CancelReason() + " (its log says which files were done)",
+                        HostProgress::CancelExitStatus());
     if (ran != 0)
         return Complain("the batch did not finish as it should (see the lines above and the batch log)",
                         kExitFailed);
+    return 0;
+}
+
+// Writes text to standard output; a text that cannot be written all (a
+// full disk, a closed pipe) is a failure.
+int Print(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+        return Complain(std::string("cannot write to standard output (") + std::strerror(errno) + ")", kExitFailed);
     return 0;
 }
 
@@ -201,14 +215,14 @@ int Run(const std::vector<std::string>& arguments)
     const KalvaneCommand command = ParseKalvaneCommand(arguments);
     using Verb = KalvaneCommand::Verb;
     if (!command.error.empty()) {
-        std::fprintf(stderr, "kalvane: %s\nTry 'kalvane --help' for the verbs and their options.\n",
-                     command.error.c_str());
+        std::fprintf(stderr, "kalvane: %s\n%sTry 'kalvane --help' for the verbs and their options.\n",
+                     command.error.c_str(), arguments.empty() ? KalvaneUsageText() : "");
         return kExitUsage;
     }
     HostProgress::InstallInterruptHandler();
     switch (command.verb) {
-    case Verb::kHelp: std::fputs(KalvaneHelpText(), stdout); return 0;
-    case Verb::kVersion: std::printf("kalvane %s\n", KALVANE_VERSION); return 0;
+    case Verb::kHelp: return Print(KalvaneHelpText());
+    case Verb::kVersion: return Print(std::string("kalvane ") + KALVANE_VERSION + "\n");
     case Verb::kApply: return Apply(command);
     case Verb::kEdit: return Edit(command);
     case Verb::kBatch: return Batch(command);

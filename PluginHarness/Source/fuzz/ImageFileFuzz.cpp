@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the host's image-file load path, as a file of
 // one kind (KV_FUZZ_FORMAT: its reader is the one fuzzed), and saves what
-// loads into the one output file of the run. Images are held to a million
+// loads into a scratch folder of its own. Images are held to a million
 // pixels so that a forged size cannot exhaust the fuzzer's memory.
 #include <signal.h>
 #include <unistd.h>
@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <span>
 #include <string>
-#include <system_error>
 
 #include "HostDocumentFile.h"
 #include "ImageIO/ImageFile.h"
@@ -22,18 +21,6 @@ namespace {
 
 constexpr int64_t kPixelLimit = 1 << 20;
 constexpr const char* kFolderPrefix = "kv-image-fuzz-";
-
-std::string& OwnFolder()
-{
-    static std::string folder;
-    return folder;
-}
-
-void RemoveOwnFolder()
-{
-    std::error_code failure;
-    std::filesystem::remove_all(OwnFolder(), failure);
-}
 
 // Folders of runs whose process is gone: a run ended by a crash or a
 // signal leaves its folder, which the next run removes.
@@ -51,24 +38,44 @@ void SweepDeadRuns(const std::string& base)
     }
 }
 
-// The run's only output: a file in a private folder below TMPDIR, else in
-// memory-backed /dev/shm (a save flushes to the disk, which would slow
-// every input down), else /tmp. The folder goes when the run ends.
-const std::string& OutputPath()
+// Where scratch folders go: below TMPDIR, else in memory-backed /dev/shm
+// (a save flushes to the disk, which would slow every input down), else
+// /tmp. Swept of dead runs' folders once per run.
+const std::string& ScratchBase()
 {
-    static const std::string path = [] {
-        const char* base = std::getenv("TMPDIR");
-        const std::string folder = base && *base ? base : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    static const std::string base = [] {
+        const char* tmpdir = std::getenv("TMPDIR");
+        std::string folder = tmpdir && *tmpdir ? tmpdir : access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         SweepDeadRuns(folder);
-        std::string pattern = folder + "/" + kFolderPrefix + std::to_string(getpid()) + "-XXXXXX";
+        return folder;
+    }();
+    return base;
+}
+
+// Where one input's save goes. The folder and whatever the save left in it
+// go with the input, so that a run that ends normally leaves nothing; its
+// name carries the process id for the sweep above.
+class ScratchFolder {
+public:
+    ScratchFolder()
+    {
+        std::string pattern = ScratchBase() + "/" + kFolderPrefix + std::to_string(getpid()) + "-XXXXXX";
         if (!mkdtemp(pattern.data()))
             std::abort();
-        OwnFolder() = pattern;
-        std::atexit(RemoveOwnFolder);
-        return pattern + "/output";
-    }();
-    return path;
-}
+        m_path = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string Output() const { return m_path + "/output"; }
+
+private:
+    std::string m_path;
+};
 
 }  // namespace
 
@@ -80,7 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PSEmulator host;
     HostDocumentFile file;
     file.SetPixelLimit(kPixelLimit);
-    if (file.Load(bytes, "input", host).ok())
-        static_cast<void>(file.Save(OutputPath(), host));
+    if (file.Load(bytes, "input", host).ok()) {
+        const ScratchFolder scratch;
+        static_cast<void>(file.Save(scratch.Output(), host));
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 // The progress a plug-in reports through the filter record, shown as a bar
 // on standard error, and the cancel flag its abort test reads. Ctrl-C
@@ -15,9 +16,18 @@ public:
     static void Update(int32_t done, int32_t total);
     static bool Cancelled();
 
-    // Installs the Ctrl-C handler (once) and clears the flag.
+    // Installs the handler (once) and clears the flag. SIGTERM and SIGHUP
+    // stop the work as Ctrl-C does, so that what the run was writing is
+    // removed; SIGXFSZ is ignored, so that a write past the file-size
+    // limit fails with EFBIG and is reported instead of ending the process.
     static void InstallInterruptHandler();
     static void ResetCancel();
+    // The signal that cancelled (SIGINT when the flag was set otherwise),
+    // what to tell the user ("cancelled", "stopped by SIGTERM") and the
+    // exit status that reports it (128 + the signal).
+    static int CancelSignal();
+    static std::string CancelReason();
+    static int CancelExitStatus();
 
     // The bar as it stands, for tests and the panels.
     static bool IsOpen();

@@ -13,7 +13,11 @@
 // its own kind. Each run builds and drops its own plug-ins and host.
 struct ProcessImageRequest {
     std::string imagePath;
-    std::string outputPath;      // empty: the image file itself
+    std::string outputPath;      // empty: the image file itself (through a symbolic link, the file it names)
+    // The output is a name the caller chose because nothing was there: it
+    // is never written over (taken meanwhile, the next free corrected name
+    // is used).
+    bool outputIsNew = false;
     std::string automationPath;  // bundle; empty: no plug-ins, a load and save through the host
     std::string filterPath;      // bundle loaded so the automation's event reaches it
     PIActionDescriptor descriptor = nullptr;
@@ -25,6 +29,10 @@ struct ProcessImageRequest {
 struct ProcessImageResult {
     int32_t status = 0;  // 0, -128 cancelled, else -1 or the harness's 16-bit code
     std::string message;  // for the user when status is not 0
+    std::string writtenPath;  // where a successful run's file went
+    // For the user on success: the file was not where it was expected,
+    // and what was done instead.
+    std::string note;
     // The automation step's result descriptor of a successful run: the
     // settings the filter applied, which a silent run of the same plug-ins
     // replays as they are.

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HostDocumentFile.h"
@@ -256,13 +257,15 @@ TEST(ImageFileHostile, DamagedJpegDataIsRefusedNotDecodedAsGrey)
     corrupt[corrupt.size() / 2] = 0xFF;
     corrupt[corrupt.size() / 2 + 1] = 0xD0 + 5;
     std::vector<uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() * 2 / 3));
-    for (const auto& [what, bytes] : {std::pair{"corrupt data", corrupt}, std::pair{"premature end", cut}}) {
+    for (const auto& [what, bytes, message] :
+         {std::tuple{"corrupt data", corrupt, path + ": the JPEG file is damaged: "},
+          std::tuple{"premature end", cut, path + ": a damaged JPEG (its data ends early)"}}) {
         WriteBytes(path, bytes);
         ImageBuffer read;
         ImageProperties readProperties;
         const ImageStatus status = ImageFile::Load(path, read, readProperties);
         EXPECT_EQ(status.code(), ImageStatus::kDamaged) << what;
-        EXPECT_EQ(status.message().rfind(path + ": the JPEG file is damaged: ", 0), 0u) << status.message();
+        EXPECT_EQ(status.message().rfind(message, 0), 0u) << status.message();
     }
 }
 

@@ -127,8 +127,8 @@ TEST_F(KalvaneRoad, SeveralImagesInOneCallAreEachCorrected)
     EXPECT_NE(LoadImage(folder / "out/a.tif").pixels.Bytes(), a.Bytes());
     EXPECT_NE(LoadImage(folder / "out/b.png").pixels.Bytes(), b.Bytes());
 
-    // Without -o each image is replaced by its corrected self.
-    run = RunKalvane("apply --preset " + SamplePreset() + " '" + folder / "a.tif" + "' '" + folder / "b.png" + "'");
+    // With --in-place each image is replaced by its corrected self.
+    run = RunKalvane("apply --in-place --preset " + SamplePreset() + " '" + folder / "a.tif" + "' '" + folder / "b.png" + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(LoadImage(folder / "a.tif").pixels.Bytes(), LoadImage(folder / "out/a.tif").pixels.Bytes());
     EXPECT_EQ(LoadImage(folder / "b.png").pixels.Bytes(), LoadImage(folder / "out/b.png").pixels.Bytes());

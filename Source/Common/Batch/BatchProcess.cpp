@@ -13,6 +13,7 @@
 #include "KVFilterDriving.h"
 #include "KVPresetLibrary.h"
 #include "ProStateData.h"
+#include "ZarvelAtomicFile.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
@@ -270,6 +271,11 @@ int32_t BatchProcess::ApplyStackOnFolder()
             return kFailed;
         }
     }
+    // What runs killed while saving left in the folder written into goes
+    // before the long work begins.
+    ZarvelAtomicFile::RemoveStaleTemporaries(m_settings.destinationType == BatchSettings::kDestinationFolder
+                                                 ? WithoutTrailingSlash(m_settings.destinationFolder)
+                                                 : source);
     std::vector<std::string> paths;
     m_log.reason = source;
     if (!GetFolderContentsFullPathsInNameOrder(source, paths, m_settings.sourceIncludeSubfolders, nullptr)) {

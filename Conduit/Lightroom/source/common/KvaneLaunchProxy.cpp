@@ -172,7 +172,8 @@ std::vector<std::string> KvaneLaunchProxy::EditorArguments(const std::string& ed
 {
     if (showUI)
         return {editor, "edit", AsOperand(image)};
-    return {editor, "apply", "--preset", AsOperand(preset), "--", image};
+    // The cataloguer hands over the file it wants corrected: it is replaced.
+    return {editor, "apply", "--in-place", "--preset", AsOperand(preset), "--", image};
 }
 
 int KvaneLaunchProxy::EditorResult(const KvaneProgramOutcome& outcome)

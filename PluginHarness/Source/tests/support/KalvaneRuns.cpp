@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "ZarvelAtomicFile.h"
+
 KalvaneRun RunCommand(const std::string& command)
 {
     KalvaneRun run;
@@ -34,6 +36,11 @@ KalvaneRun RunKalvane(const std::string& arguments)
 
 KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments)
 {
+    return SignalKalvane(arguments, SIGINT);
+}
+
+KalvaneRun SignalKalvane(const std::vector<std::string>& arguments, int signal, const std::function<bool()>& ready)
+{
     KalvaneRun run;
     std::vector<char*> argv{const_cast<char*>("kalvane")};
     for (const std::string& argument : arguments)
@@ -54,10 +61,18 @@ KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments)
         close(errors[0]);
         return run;
     }
-    pollfd wait{errors[0], POLLIN, 0};
-    if (poll(&wait, 1, 60000) != 1)
-        run.output = "(no progress before the interrupt)\n";
-    kill(child, SIGINT);
+    if (ready) {
+        bool seen = false;
+        for (int waited = 0; waited < 60000 && !(seen = ready()); ++waited)
+            usleep(1000);
+        if (!seen)
+            run.output = "(not ready before the signal)\n";
+    } else {
+        pollfd wait{errors[0], POLLIN, 0};
+        if (poll(&wait, 1, 60000) != 1)
+            run.output = "(no progress before the interrupt)\n";
+    }
+    kill(child, signal);
     char buffer[512];
     for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
         run.output.append(buffer, static_cast<size_t>(n));
@@ -77,6 +92,14 @@ std::string SamplePresetFile() { return (std::filesystem::path(KV_SAMPLES_DIR) /
 std::string SamplePreset() { return "'" + SamplePresetFile() + "'"; }
 
 std::string SamplePhoto() { return (std::filesystem::path(KV_SAMPLES_DIR) / "chelsea.png").string(); }
+
+bool HoldsTemporary(const std::string& folder)
+{
+    for (const std::string& name : FolderEntries(folder))
+        if (ZarvelAtomicFile::IsTemporaryName(name))
+            return true;
+    return false;
+}
 
 std::vector<std::string> FolderEntries(const std::string& folder)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ KalvaneRun RunKalvane(const std::string& arguments);
 // standard error alone. Without any output within a minute it is
 // interrupted all the same and the output says so.
 KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments);
+// The same with any signal, sent once ready answers true (asked every
+// millisecond, for at most a minute), or without ready as soon as kalvane
+// writes to standard error.
+KalvaneRun SignalKalvane(const std::vector<std::string>& arguments, int signal,
+                         const std::function<bool()>& ready = {});
+// Whether a folder holds a hidden temporary of a file being replaced.
+bool HoldsTemporary(const std::string& folder);
 
 // The sample preset that ./run.sh applies, and the same quoted for a
 // command line.

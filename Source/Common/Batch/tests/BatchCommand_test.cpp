@@ -4,6 +4,7 @@
 // host resizes and saves.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -184,6 +185,57 @@ TEST_F(BatchCommand, CtrlCStopsTheRunAfterTheFileInHand)
     EXPECT_LE(written.size(), 1u) << run.output;
     for (const std::string& name : written)
         EXPECT_EQ(fs::path(name).extension(), ".tif") << name;
+}
+
+// SIGTERM and SIGHUP stop a saved batch as Ctrl-C does: after the file in
+// hand, with its log written and 128 + the signal for the exit status.
+TEST_F(BatchCommand, TerminateAndHangUpStopTheBatchWhichWritesItsLog)
+{
+    for (int i = 0; i < 8; ++i)
+        fs::copy_file(root / "in" / "b.tif", root / "in" / ("more" + std::to_string(i) + ".tif"));
+    const std::string path = root / "run.kvbp";
+    ASSERT_TRUE(settings.SaveTo(path));
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        for (const std::string& name : FolderEntries(root / "out"))
+            fs::remove(root / "out" / name);
+        const KalvaneRun run = SignalKalvane({"batch", path}, signal);
+        EXPECT_EQ(run.signal, 0) << "ended by the signal itself";
+        EXPECT_EQ(run.status, 128 + signal) << run.output;
+        EXPECT_NE(run.output.find(std::string("the batch was stopped by ") + (signal == SIGTERM ? "SIGTERM" : "SIGHUP")),
+                  std::string::npos)
+            << run.output;
+        const size_t logAt = run.output.find("the log is ");
+        ASSERT_NE(logAt, std::string::npos) << run.output;
+        const std::string logPath = run.output.substr(logAt + 11, run.output.find('\n', logAt) - logAt - 11);
+        EXPECT_TRUE(fs::exists(logPath)) << logPath;
+        EXPECT_LE(FolderEntries(root / "out").size(), 1u) << run.output;
+    }
+}
+
+// A named pipe among the sources is refused by its kind, never opened (an
+// open would wait for a writer for ever); the other files are corrected.
+TEST_F(BatchCommand, APipeAmongTheSourcesIsRefusedWithoutHanging)
+{
+    ASSERT_EQ(mkfifo((root / "in" / "d.png").c_str(), 0600), 0);
+    const KalvaneRun run = RunCommand("timeout 120 '" + std::string(KV_KALVANE_PROGRAM) + "' batch " +
+                                      Save(settings, "run.kvbp"));
+    EXPECT_NE(run.status, 124) << "the batch hung on the pipe\n" << run.output;
+    EXPECT_NE(run.output.find("4 files, 4 processed, 3 successful"), std::string::npos) << run.output;
+    EXPECT_EQ(FolderEntries(root / "out"), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
+}
+
+// A temporary that a killed run left in the destination goes when the next
+// batch starts, even one that has nothing to save.
+TEST_F(BatchCommand, ABatchRemovesWhatKilledRunsLeftInItsDestination)
+{
+    const fs::path stale = root / "out" / ".a.tif.tmp-999999-0-1";
+    std::ofstream(stale) << "left by a killed run";
+    settings.sourceFolder = root / "plain";
+    const KalvaneRun run = RunKalvane("batch " + Save(settings, "run.kvbp"));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(FolderEntries(root / "out").empty());
 }
 
 }  // namespace

@@ -106,7 +106,7 @@ TEST_F(KalvaneEdit, ASliderMovedAndAppliedSavesWhatASilentApplyOfTheSameSettings
     const std::string preset = LastUsedPreset(home.path());
     ASSERT_FALSE(preset.empty());
     fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", folder + "/silent.png");
-    const KalvaneRun apply = RunKalvane("apply --preset '" + preset + "' silent.png", "", false, folder);
+    const KalvaneRun apply = RunKalvane("apply --in-place --preset '" + preset + "' silent.png", "", false, folder);
     ASSERT_EQ(apply.status, 0) << apply.errors;
     EXPECT_EQ(edited, Pixels(folder + "/silent.png"));
 }

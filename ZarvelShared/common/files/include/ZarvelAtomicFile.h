@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "ZarvelExport.h"
@@ -15,6 +16,22 @@
 // open. A process killed while writing leaves its temporary behind,
 // unlocked: the next writer into that folder removes it.
 namespace ZarvelAtomicFile {
+
+// Which file a path named at one time: a file replaced, deleted or
+// rewritten since reads differently.
+struct FileIdentity {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The file path names now (through symbolic links); not existing when none.
+ZARVEL_EXPORT FileIdentity IdentityOf(const std::string& path);
+// The file an open descriptor reads.
+ZARVEL_EXPORT FileIdentity IdentityOfDescriptor(int fd);
 
 // Returns 0, or the errno of the step that failed. An existing file keeps
 // its permission bits; a new one is created with newFileMode less the umask.
@@ -42,6 +59,13 @@ public:
     void StartWriteback() const;
     // fsync, rename over the path, fsync the folder. 0 or errno.
     [[nodiscard]] int Commit();
+    // Makes Commit replace the path only while it is still the expected
+    // file (one that does not exist: only while nothing is there); else
+    // Commit answers ESTALE and keeps the finished temporary for CommitAs.
+    void ReplaceOnlyIf(const FileIdentity& expected);
+    // Puts the finished temporary at path, which must be free: EEXIST when
+    // something is there, 0 or another errno.
+    [[nodiscard]] int CommitAs(const std::string& path);
 
     // Called in Commit after the bytes are flushed and before the rename
     // (tests stop the process there); null for none.
@@ -52,6 +76,12 @@ private:
     std::string m_temporary;
     ZarvelFileDescriptor m_file;
     bool m_committed = false;
+    bool m_flushed = false;
+    bool m_guarded = false;
+    FileIdentity m_expected;
+
+    int Flush();
+    int Finish(const std::string& path, bool mustBeFree);
 };
 
 // Whether name (without folder) is one of this namespace's temporary

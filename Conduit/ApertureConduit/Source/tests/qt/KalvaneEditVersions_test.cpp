@@ -95,7 +95,7 @@ TEST_F(KalvaneEditVersions, OpenGivesTheOtherVersionsTheFirstRunsOwnResult)
     lastUsed += "/Recently Used/Last Used 1.kvpe";
     ASSERT_TRUE(fs::exists(lastUsed));
     fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", Path("silent.png"));
-    const VersionsRun apply = Kalvane("apply --preset '" + lastUsed + "'", {"silent.png"}, "");
+    const VersionsRun apply = Kalvane("apply --in-place --preset '" + lastUsed + "'", {"silent.png"}, "");
     ASSERT_EQ(apply.status, 0) << apply.errors;
     EXPECT_EQ(FilePixels(Path("silent.png")), first);
 }
@@ -112,7 +112,7 @@ TEST_F(KalvaneEditVersions, CancelLeavesEveryFileByteIdentical)
 TEST_F(KalvaneEditVersions, ApplyPresetRunsOnTenAtOnceAndOnElevenOnlyOnceConfirmed)
 {
     fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", Path("silent.png"));
-    ASSERT_EQ(Kalvane("apply --preset '" KV_SAMPLES_DIR "/warm-clarity.kvpe'", {"silent.png"}, "").status, 0);
+    ASSERT_EQ(Kalvane("apply --in-place --preset '" KV_SAMPLES_DIR "/warm-clarity.kvpe'", {"silent.png"}, "").status, 0);
     const std::vector<uint8_t> applied = FilePixels(Path("silent.png"));
 
     struct Case {
