@@ -151,7 +151,7 @@ TEST_F(KvanePaletteProgram, ProcessImageTakesAPresetByNameByCategoryAndByPath)
     std::filesystem::copy_file(kSamplePreset, presets + "/warm-clarity.kvpe");
     std::filesystem::copy_file(kSamplePreset, presets + "/Portraits/Soft light.kvpe");
     const std::string direct = Copy(kSamplePhoto, "direct.png");
-    ASSERT_EQ(KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--preset", kSamplePreset, direct}).exitStatus, 0);
+    ASSERT_EQ(KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--in-place", "--preset", kSamplePreset, direct}).exitStatus, 0);
 
     const std::string named[] = {"warm-clarity", "Portraits/Soft light", kSamplePreset};
     for (size_t i = 0; i < std::size(named); ++i) {

@@ -274,7 +274,7 @@ int32_t BatchProcess::ApplyStackOnFolder()
     // What runs killed while saving left in the folder written into goes
     // before the long work begins.
     ZarvelAtomicFile::RemoveStaleTemporaries(m_settings.destinationType == BatchSettings::kDestinationFolder
-                                                 ? WithoutTrailingSlash(m_settings.destinationFolder)
+                                                 ? m_settings.destinationFolder
                                                  : source);
     std::vector<std::string> paths;
     m_log.reason = source;
