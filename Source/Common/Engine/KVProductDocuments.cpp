@@ -4,9 +4,13 @@
 
 #include <string_view>
 
-#include "KVFilterResources.h"
+#include "KVIdentifiers.h"
+#include "ZarvelBundle.h"
+#include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
+#include "ZarvelStringUtils.h"
+#include "ZarvelUtils.h"
 
 namespace {
 
@@ -71,11 +75,11 @@ std::vector<std::string> KVProductDocumentFolders()
     std::vector<std::string> folders;
     if (std::string support = SpecialFolderPath(kZarvelApplicationSupportFolder); !support.empty())
         folders.push_back(std::move(support));
-    // The bundle's Contents/Resources lies beside its Contents/SharedSupport.
-    if (std::string resources = KVFilterResourcesFolder(); !resources.empty()) {
-        resources.resize(resources.rfind('/') + 1);
-        folders.push_back(resources + "SharedSupport");
-    }
+    // The product's bundles that are loaded: the filter's, else the
+    // automation plug-in's.
+    for (const char* identifier : {KVIdentifiers::kFilterBundle, KVIdentifiers::kProductDomain})
+        if (const auto bundle = ZarvelBundle::WithIdentifier(identifier))
+            folders.push_back(bundle->Path() + "/Contents/SharedSupport");
     return folders;
 }
 
@@ -96,4 +100,19 @@ std::optional<KVProductDocument> KVFindProductDocument(const std::string& name, 
 std::optional<KVProductDocument> KVFindProductDocument(const std::string& name)
 {
     return KVFindProductDocument(name, KVProductDocumentFolders());
+}
+
+int KVOpenProductDocument(const char* bundleIdentifier, const char* key, const KVShowPage& showPage)
+{
+    constexpr const char* kTable = "KVLocalizable";
+    const auto document =
+        KVFindProductDocument(ZarvelStringUtils::GetLocalizedStringUTF8(bundleIdentifier, kTable, key));
+    if (!document)
+        return ZARVEL_LOGGED(kZarvelMissingFile);
+    if (document->IsPage() && showPage) {
+        showPage(ZarvelStringUtils::GetLocalizedStringUTF8(bundleIdentifier, kTable, "(STR_HELP_WINDOW_TITLE)"),
+                 document->URL());
+        return 0;
+    }
+    return ZarvelUtils::launchFile(document->path.c_str()) ? 0 : ZARVEL_LOGGED(kZarvelMissingFile);
 }

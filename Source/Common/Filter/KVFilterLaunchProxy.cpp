@@ -17,6 +17,7 @@
 #include "SuiteHouse.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
+#include "ZarvelItemNames.h"
 #include "ZarvelPhotoshopUtils.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelStringUtils.h"
@@ -468,16 +469,12 @@ void DoWelcomeDialog()
 
 int LaunchFile(const std::string& key)
 {
-    const auto document = KVFindProductDocument(FilterString(key.c_str()));
-    if (!document)
-        return ZARVEL_LOGGED(kZarvelMissingFile);
-    // A help page shows in the welcome window; any other document opens in
-    // its default application.
-    if (document->IsPage() && Services().welcomePage) {
-        Services().welcomePage(FilterString("(STR_HELP_WINDOW_TITLE)"), false, document->URL());
-        return 0;
-    }
-    return ZarvelUtils::launchFile(document->path.c_str()) ? 0 : ZARVEL_LOGGED(kZarvelMissingFile);
+    // A help page shows in the welcome window, without its start-up box.
+    const auto welcomePage = Services().welcomePage;
+    KVShowPage showPage;
+    if (welcomePage)
+        showPage = [welcomePage](const std::string& title, const std::string& url) { welcomePage(title, false, url); };
+    return KVOpenProductDocument(KVIdentifiers::kFilterBundle, key.c_str(), showPage);
 }
 
 bool DoNotShowUI() { return sDoNotShowUI != 0; }

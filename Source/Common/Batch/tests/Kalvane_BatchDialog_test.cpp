@@ -2,6 +2,7 @@
 // source, naming limits, field validation, units, missing presets and
 // profiles, Apply and Cancel.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include "Kalvane_BatchDialog.h"
 #include "Kalvane_BatchDialogHeadless.h"
 #include "KVAutomationEntries.h"
+#include "ScopedTestHome.h"
 
 namespace {
 
@@ -334,6 +336,27 @@ TEST_F(BatchDialogTest, SettingsFilesAreSavedAndLoadedAndABadOneChangesNothing)
     // what the last load showed).
     EXPECT_EQ(window.Get(DialogOutlet("fileTypePopup")).selected, BatchSettings::kFileTIFF);
     std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+// Help opens the product's help page, found in the automation bundle that
+// holds the dialog (loaded here as the host loads it).
+TEST_F(BatchDialogTest, HelpShowsTheProductsHelpPage)
+{
+    ScopedTestHome home;
+    const std::string bundle = std::string(KV_PLUGINS_DIR) + "/KalvaneBatch.plugin";
+    void* module = dlopen((bundle + "/Contents/Linux/KalvaneBatch").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    Open().Clicked(DialogOutlet("helpButton"));
+    ASSERT_EQ(window.HelpShown().size(), 1u);
+    const std::string shown = window.HelpShown()[0];
+    EXPECT_EQ(shown.substr(0, 16), "Kalvane 3 Help f") << shown;
+    EXPECT_NE(shown.find("/KalvaneBatch.plugin/Contents/SharedSupport/Kalvane%203/Help/index.html"), std::string::npos)
+        << shown;
+    dlclose(module);
 }
 
 } // namespace

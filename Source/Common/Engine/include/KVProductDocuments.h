@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,3 +32,10 @@ std::vector<std::string> KVProductDocumentFolders();
 std::optional<KVProductDocument> KVFindProductDocument(const std::string& name,
                                                        const std::vector<std::string>& folders);
 std::optional<KVProductDocument> KVFindProductDocument(const std::string& name);
+
+// Opens the document that the key of a product bundle's "KVLocalizable"
+// table names: a page through showPage (with the table's help window
+// title), when given, any other file with its default application. 0, or
+// 1016 (logged) when no folder holds it or it cannot be opened.
+using KVShowPage = std::function<void(const std::string& title, const std::string& url)>;
+[[nodiscard]] int KVOpenProductDocument(const char* bundleIdentifier, const char* key, const KVShowPage& showPage);
