@@ -70,10 +70,12 @@ TEST_P(Transition, RunsFromTheOldPageToTheNewOne)
     const QImage half = ZVTTransitionFrame(s.style, From(), To(), 0.5);
     ASSERT_EQ(half.size(), From().size());
     SaveWindowArtefact(half, s.name);
-    if (s.oldAt.x() >= 0)
+    if (s.oldAt.x() >= 0) {
         EXPECT_TRUE(IsOld(half.pixelColor(s.oldAt))) << s.name;
-    if (s.newAt.x() >= 0)
+    }
+    if (s.newAt.x() >= 0) {
         EXPECT_TRUE(IsNew(half.pixelColor(s.newAt))) << s.name;
+    }
     // A quarter of the way, less of the new page shows than at three
     // quarters.
     EXPECT_LE(NewShare(ZVTTransitionFrame(s.style, From(), To(), 0.25)),

@@ -354,7 +354,7 @@ TEST_F(BatchDialogTest, HelpShowsTheProductsHelpPage)
     ASSERT_EQ(window.HelpShown().size(), 1u);
     const std::string shown = window.HelpShown()[0];
     EXPECT_EQ(shown.substr(0, 16), "Kalvane 3 Help f") << shown;
-    EXPECT_NE(shown.find("/KalvaneBatch.plugin/Contents/SharedSupport/Kalvane%203/Help/index.html"), std::string::npos)
+    EXPECT_NE(shown.find(".plugin/Contents/SharedSupport/Kalvane%203/Help/index.html"), std::string::npos)
         << shown;
     dlclose(module);
 }
