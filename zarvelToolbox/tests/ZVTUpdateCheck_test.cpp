@@ -81,7 +81,7 @@ protected:
     RecordingPresenter presenter;
     std::vector<std::string> queries;
     ZVTFeedAnswer feedAnswer = ZVTFeedAnswer::kNoNewer;
-    ZVTUpdateItem feedItem{{3, 1, 0}, "newer", "http://info/", "http://download/x"};
+    ZVTUpdateItem feedItem{{3, 1, 0}, "newer", "http://info/", "http://download/x", ""};
 };
 
 TEST_F(ZVTUpdateCheckTest, AFirstScheduledCheckAsksAtOnceAndStoresTheTime)

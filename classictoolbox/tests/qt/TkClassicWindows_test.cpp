@@ -112,7 +112,7 @@ TEST_F(TkClassicWindows, ACheckDownloadsTheBuildWhereTheUserChose)
 
 TEST_F(TkClassicWindows, DeclinedPlaceOrBadNameSavesNothing)
 {
-    ZVTUpdateItem item{{3, 1, 0}, "", "", "http://127.0.0.1:9/builds/"};
+    ZVTUpdateItem item{{3, 1, 0}, "", "", "http://127.0.0.1:9/builds/", ""};
     TkClassicUpdatePresenter presenter([](const std::string&) { return std::string(); });
     WhenModalShown([](QDialog& alert) { alert.accept(); }, "failedAlert");
     presenter.download(item);  // a link ending in "/" names no file
@@ -125,7 +125,7 @@ TEST_F(TkClassicWindows, DeclinedPlaceOrBadNameSavesNothing)
 
 TEST_F(TkClassicWindows, TheOfferWithoutADownloadLinkDefaultsToMoreInfo)
 {
-    ZVTUpdateItem item{{3, 1, 0}, "", "http://info/", ""};
+    ZVTUpdateItem item{{3, 1, 0}, "", "http://info/", "", ""};
     TkClassicUpdatePresenter presenter;
     bool automatic = true;
     WhenModalShown([](QDialog& offer) {
@@ -136,6 +136,24 @@ TEST_F(TkClassicWindows, TheOfferWithoutADownloadLinkDefaultsToMoreInfo)
     });
     EXPECT_EQ(presenter.showUpdate(item, automatic), ZVTUpdatePresenter::kSkip);
     EXPECT_FALSE(automatic);
+}
+
+// A build offered only at a secure address cannot be fetched here: the
+// offer says so and gives the address.
+TEST_F(TkClassicWindows, ASecureOnlyDownloadIsDisabledAndSaysWhy)
+{
+    ZVTUpdateItem item{{3, 1, 0}, "", "http://info/", "", "https://dl.invalid/K.tgz"};
+    TkClassicUpdatePresenter presenter;
+    bool automatic = true;
+    WhenModalShown([](QDialog& offer) {
+        EXPECT_FALSE(offer.findChild<QPushButton*>("downloadButton")->isEnabled());
+        const QLabel* note = offer.findChild<QLabel*>("downloadNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().contains("https://dl.invalid/K.tgz"));
+        SaveWindowArtefact(offer);
+        offer.findChild<QPushButton*>("cancelButton")->click();
+    });
+    EXPECT_EQ(presenter.showUpdate(item, automatic), ZVTUpdatePresenter::kSkip);
 }
 
 } // namespace

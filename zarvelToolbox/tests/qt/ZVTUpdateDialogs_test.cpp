@@ -40,7 +40,7 @@ Widget& Find(QDialog& dialog, const char* name)
 
 TEST_F(ZVTUpdateDialogs, TheOfferShowsTheBuildAndDownloads)
 {
-    ZarvelAutoUpdateDialogController dialog({{3, 1, 0}, "Kalvane 3.1 adds things.", "http://info/", "http://dl/k"},
+    ZarvelAutoUpdateDialogController dialog({{3, 1, 0}, "Kalvane 3.1 adds things.", "http://info/", "http://dl/k", ""},
                                             true);
     ASSERT_NE(dialog.window(), nullptr);
     WhenModalShown([](QDialog& shown) {
@@ -60,7 +60,7 @@ TEST_F(ZVTUpdateDialogs, TheOfferShowsTheBuildAndDownloads)
 
 TEST_F(ZVTUpdateDialogs, MissingLinksDisableTheirButtons)
 {
-    ZarvelAutoUpdateDialogController dialog({{3, 1, 0}, "", "", ""}, false);
+    ZarvelAutoUpdateDialogController dialog({{3, 1, 0}, "", "", "", ""}, false);
     ASSERT_NE(dialog.window(), nullptr);
     QDialog& window = *dialog.window();
     EXPECT_FALSE(Find<QPushButton>(window, "_downloadButton").isEnabled());

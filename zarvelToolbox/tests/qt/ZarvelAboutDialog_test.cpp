@@ -163,10 +163,14 @@ TEST_P(ProductAboutBox, ShowsTheProductsNameVersionCopyrightAndPicture)
     EXPECT_GT(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 200) << "the box fills the picture's middle";
 
     WhenModalShown([&](QDialog& dialog) {
-        // Nothing clipped: each text fits its label.
+        // Nothing clipped: each text fits its label, on one line or, where
+        // the label wraps, in its height.
         for (const char* name : {"_productName", "_versionNumber", "_copyright"}) {
             const QLabel& label = *dialog.findChild<QLabel*>(name);
-            EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), label.width()) << name;
+            if (label.wordWrap())
+                EXPECT_LE(label.heightForWidth(label.width()), label.height()) << name;
+            else
+                EXPECT_LE(label.sizeHint().width(), label.width()) << name;
         }
         SaveWindowArtefact(dialog, QString(GetParam()).section(QChar(0x2e), 0, 0));
         dialog.findChild<QPushButton*>("_okButton")->click();
