@@ -89,6 +89,12 @@ const KVPicture kBoxShotPictures[] = {{"ProductBoxShot", &ProductBoxShot}};
 
 } // namespace
 
-std::span<const KVPicture> KVRawPictures() { return kRawPictures; }
+std::span<const KVPicture> KVRawPictures()
+{
+    return kRawPictures;
+}
 
-std::span<const KVPicture> KVBoxShotPictures() { return kBoxShotPictures; }
+std::span<const KVPicture> KVBoxShotPictures()
+{
+    return kBoxShotPictures;
+}

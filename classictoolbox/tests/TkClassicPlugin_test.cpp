@@ -19,7 +19,7 @@ struct RecordingHost {
     bool offersActionControl = true;
     SPErr addNotifyResult = kSPNoError;
     std::vector<std::string> calls;
-    std::map<std::string, const void*> added;  // suites plug-ins added
+    std::map<std::string, const void*> added; // suites plug-ins added
     PIActionNotifyProc notifier = nullptr;
 };
 
@@ -83,7 +83,10 @@ SPErr Release(const char* name, int32_t version)
     return kSPNoError;
 }
 
-Boolean IsEqual(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+Boolean IsEqual(const char* a, const char* b)
+{
+    return std::strcmp(a, b) == 0;
+}
 
 class TkClassicPluginTest : public ::testing::Test {
 protected:
@@ -111,8 +114,8 @@ protected:
 
 TEST_F(TkClassicPluginTest, StartupReadsItsStringsAndOffersTheRegistryUnderBothNames)
 {
-    resources.writeStringList(kTkClassicStringsId, {"Tutorials…", "About Zarvel…", "Zarvel", "Help", "Aide",
-                                                    "Hilfe", "http://www.zarvelsoftware.com/learn/"});
+    resources.writeStringList(kTkClassicStringsId, {"Tutorials…", "About Zarvel…", "Zarvel", "Help", "Aide", "Hilfe",
+                                                    "http://www.zarvelsoftware.com/learn/"});
     ASSERT_EQ(call("Startup"), kSPNoError);
     const TkClassicStrings& strings = TkClassicPluginStrings();
     EXPECT_EQ(strings.tutorialsTitle, "Tutorials…");
@@ -148,8 +151,8 @@ TEST_F(TkClassicPluginTest, StartupReadsItsStringsAndOffersTheRegistryUnderBothN
     EXPECT_EQ(TkClassicRegistryCount(), 0u);
     EXPECT_EQ(a, 1);
     EXPECT_FALSE(TkClassicNotifierInstalled());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"remove notify",
-                                                    "release bc1e4d70-f953-11d0-8d9f-00c04fd5f7ee 2"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"remove notify", "release bc1e4d70-f953-11d0-8d9f-00c04fd5f7ee 2"}));
 }
 
 TEST_F(TkClassicPluginTest, WithoutItsStringListTheStringsAreEmpty)

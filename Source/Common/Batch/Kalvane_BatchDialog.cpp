@@ -475,10 +475,9 @@ void Kalvane_BatchDialog::Load()
 
 void Kalvane_BatchDialog::Help()
 {
-    static_cast<void>(KVOpenProductDocument(KVIdentifiers::kProductDomain, "(STR_HELP_FILENAME)",
-                                            [this](const std::string& title, const std::string& url) {
-                                                m_window.ShowHelpPage(title, url);
-                                            }));
+    static_cast<void>(KVOpenProductDocument(
+        KVIdentifiers::kProductDomain, "(STR_HELP_FILENAME)",
+        [this](const std::string& title, const std::string& url) { m_window.ShowHelpPage(title, url); }));
 }
 
 void Kalvane_BatchDialog::Save()

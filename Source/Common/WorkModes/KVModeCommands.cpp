@@ -19,21 +19,36 @@ long Widened(int result) { return static_cast<int16_t>(result); }
 const char* HelpFileKey(int message)
 {
     switch (message) {
-    case kMsgGettingStarted: return "(STR_GETTING_STARTED_FILENAME)";
-    case kMsgAdvancedTechniques: return "(STR_ADVANCED_TECHNIQUES_FILENAME)";
-    case kMsgHelp: return "(STR_HELP_FILENAME)";
-    case kMsgHelpLaunch: return "(STR_HELP_LAUNCH_FILENAME)";
-    case kMsgHelpUsingWizard: return "(STR_HELP_USING_WIZARD_FILENAME)";
-    case kMsgHelpToneControl: return "(STR_HELP_TONE_CONTROL_FILENAME)";
-    case kMsgHelpColorControl: return "(STR_HELP_COLOR_CONTROL_FILENAME)";
-    case kMsgHelpEpiblendControl: return "(STR_HELP_EPIBLEND_CONTROL_FILENAME)";
-    case kMsgHelpDetailControl: return "(STR_HELP_DETAIL_CONTROL_FILENAME)";
-    case kMsgHelpBatchProcessing: return "(STR_HELP_BATCH_FILENAME)";
-    case kMsgHelpPresets: return "(STR_HELP_PRESETS_FILENAME)";
-    case kMsgHelpSmartFilter: return "(STR_HELP_SMART_FILTER_FILENAME)";
-    case kMsgHelpLightroom: return "(STR_HELP_LIGHTROOM_FILENAME)";
-    case kMsgHelpAperture: return "(STR_HELP_APERTURE_FILENAME)";
-    default: return nullptr;
+    case kMsgGettingStarted:
+        return "(STR_GETTING_STARTED_FILENAME)";
+    case kMsgAdvancedTechniques:
+        return "(STR_ADVANCED_TECHNIQUES_FILENAME)";
+    case kMsgHelp:
+        return "(STR_HELP_FILENAME)";
+    case kMsgHelpLaunch:
+        return "(STR_HELP_LAUNCH_FILENAME)";
+    case kMsgHelpUsingWizard:
+        return "(STR_HELP_USING_WIZARD_FILENAME)";
+    case kMsgHelpToneControl:
+        return "(STR_HELP_TONE_CONTROL_FILENAME)";
+    case kMsgHelpColorControl:
+        return "(STR_HELP_COLOR_CONTROL_FILENAME)";
+    case kMsgHelpEpiblendControl:
+        return "(STR_HELP_EPIBLEND_CONTROL_FILENAME)";
+    case kMsgHelpDetailControl:
+        return "(STR_HELP_DETAIL_CONTROL_FILENAME)";
+    case kMsgHelpBatchProcessing:
+        return "(STR_HELP_BATCH_FILENAME)";
+    case kMsgHelpPresets:
+        return "(STR_HELP_PRESETS_FILENAME)";
+    case kMsgHelpSmartFilter:
+        return "(STR_HELP_SMART_FILTER_FILENAME)";
+    case kMsgHelpLightroom:
+        return "(STR_HELP_LIGHTROOM_FILENAME)";
+    case kMsgHelpAperture:
+        return "(STR_HELP_APERTURE_FILENAME)";
+    default:
+        return nullptr;
     }
 }
 

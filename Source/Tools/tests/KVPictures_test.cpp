@@ -552,7 +552,9 @@ TEST(RawPictures, TheDisclosureIsWrittenAsSixteenRowsOfStraightRGBA)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_EQ(bytes.size(), 16 * 16 * 4);
-    const auto byte = [&](int x, int y, int channel) { return static_cast<unsigned char>(bytes[(y * 16 + x) * 4 + channel]); };
+    const auto byte = [&](int x, int y, int channel) {
+        return static_cast<unsigned char>(bytes[(y * 16 + x) * 4 + channel]);
+    };
     EXPECT_EQ(byte(0, 0, 3), 0) << "a clear corner";
     EXPECT_EQ(byte(8, 7, 3), 255) << "the triangle's middle is opaque";
     // Red first: the light fill is the same in each colour byte, not

@@ -65,7 +65,10 @@ const TkLibICCProcs gTkLibICCProcsRec = {&ICCRegister, &ICCLookup, &ICCRemove};
 
 TkClassicStrings BuiltInStrings()
 {
-    return {"Zarvel Software Tutorials...", "About Zarvel Software...", "Zarvel", {"Help", "Aide", "Hilfe"},
+    return {"Zarvel Software Tutorials...",
+            "About Zarvel Software...",
+            "Zarvel",
+            {"Help", "Aide", "Hilfe"},
             "http://www.zarvelsoftware.com/tutorials/"};
 }
 
@@ -100,8 +103,8 @@ void PublishRegistry()
     const auto* suites = static_cast<const SPSuitesSuite*>(suite);
     void* reference = nullptr;
     for (const char* name : {kZarvelICCSuiteOlderName, kZarvelICCSuiteName})
-        static_cast<void>(suites->AddSuite(nullptr, nullptr, name, kZarvelICCSuiteVersion, 1, &gTkLibICCProcsRec,
-                                           &reference));
+        static_cast<void>(
+            suites->AddSuite(nullptr, nullptr, name, kZarvelICCSuiteVersion, 1, &gTkLibICCProcsRec, &reference));
     gSPBasic->ReleaseSuite(kSPSuitesSuiteName, kSPSuitesSuiteVersion);
 }
 
@@ -139,11 +142,20 @@ SPErr Shutdown()
 
 } // namespace
 
-const TkClassicStrings& TkClassicPluginStrings() { return gStrings; }
+const TkClassicStrings& TkClassicPluginStrings()
+{
+    return gStrings;
+}
 
-bool TkClassicNotifierInstalled() { return gNotifierInstalled; }
+bool TkClassicNotifierInstalled()
+{
+    return gNotifierInstalled;
+}
 
-const TkLibICCProcs& TkClassicRegistryProcs() { return gTkLibICCProcsRec; }
+const TkLibICCProcs& TkClassicRegistryProcs()
+{
+    return gTkLibICCProcsRec;
+}
 
 size_t TkClassicRegistryCount()
 {

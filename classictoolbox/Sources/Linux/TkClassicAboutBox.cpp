@@ -44,10 +44,18 @@ QLabel* AddLine(QVBoxLayout& layout, const QString& text, bool italic = false)
 QString FontFamily(int16_t family)
 {
     switch (family) {
-    case 2: case 16: case 20: return "serif";         // New York, Palatino, Times
-    case 3: case 21: return "sans-serif";             // Geneva, Helvetica
-    case 4: case 22: return "monospace";              // Monaco, Courier
-    default: return {};
+    case 2:
+    case 16:
+    case 20:
+        return "serif"; // New York, Palatino, Times
+    case 3:
+    case 21:
+        return "sans-serif"; // Geneva, Helvetica
+    case 4:
+    case 22:
+        return "monospace"; // Monaco, Courier
+    default:
+        return {};
     }
 }
 
@@ -82,15 +90,16 @@ void ShowCredits(QLabel& area, const std::vector<uint8_t>& text, const std::opti
     const auto runs = style ? TkParseStyleRuns(*style) : std::nullopt;
     if (!runs) {
         area.setTextFormat(Qt::PlainText);
-        area.setText(QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size())));
+        area.setText(
+            QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size())));
         return;
     }
     QString html;
     for (size_t i = 0; i < runs->size(); ++i) {
         const size_t start = std::min<size_t>((*runs)[i].start, text.size());
         const size_t end = i + 1 < runs->size() ? std::min<size_t>((*runs)[i + 1].start, text.size()) : text.size();
-        const QString part = QString::fromUtf8(reinterpret_cast<const char*>(text.data()) + start,
-                                               static_cast<qsizetype>(end - start));
+        const QString part =
+            QString::fromUtf8(reinterpret_cast<const char*>(text.data()) + start, static_cast<qsizetype>(end - start));
         html += StyledSpan(part, (*runs)[i]);
     }
     area.setTextFormat(Qt::RichText);

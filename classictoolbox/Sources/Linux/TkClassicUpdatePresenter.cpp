@@ -47,9 +47,8 @@ QCheckBox* AddAutomaticCheckBox(QDialog& dialog, QVBoxLayout& layout, bool on)
 std::string TkClassicUpdatePresenter::SuggestedSavePath(const std::string& fileName)
 {
     const std::string desktop = SpecialFolderPath(kZarvelDesktopFolder);
-    const std::string folder = !desktop.empty() && QDir(QString::fromStdString(desktop)).exists()
-                                   ? desktop
-                                   : QDir::homePath().toStdString();
+    const std::string folder =
+        !desktop.empty() && QDir(QString::fromStdString(desktop)).exists() ? desktop : QDir::homePath().toStdString();
     return folder + "/" + fileName;
 }
 

@@ -212,7 +212,7 @@ TEST_F(TkClassicWindows, CreditsShowTheirStylesAsRichText)
         style.insert(style.end(), run.begin(), run.end());
     resources.write("styl", 25000, style);
     resources.writeText("TEXT", 25001, "Plain thanks");
-    resources.write("styl", 25001, {0, 3, 0, 0});  // cut short: plain
+    resources.write("styl", 25001, {0, 3, 0, 0}); // cut short: plain
 
     TkClassicAboutBox box(25003, 25000, 25000);
     QLabel& area = CreditsArea(box);
@@ -220,7 +220,8 @@ TEST_F(TkClassicWindows, CreditsShowTheirStylesAsRichText)
         box.window().findChild<QPushButton*>("creditsButton")->click();
         EXPECT_EQ(area.textFormat(), Qt::RichText);
         const QString html = area.text();
-        EXPECT_TRUE(html.contains("font-weight:bold;font-size:18pt;font-family:sans-serif;color:#ff0000;")) << html.toStdString();
+        EXPECT_TRUE(html.contains("font-weight:bold;font-size:18pt;font-family:sans-serif;color:#ff0000;"))
+            << html.toStdString();
         EXPECT_TRUE(html.contains(">Programming</span>")) << html.toStdString();
         EXPECT_TRUE(html.contains("font-style:italic;font-size:12pt;font-family:serif;color:#000000;"));
         EXPECT_TRUE(html.contains("<br/>the &lt;Zarvel&gt; team</span>")) << "line breaks and markup of the text";

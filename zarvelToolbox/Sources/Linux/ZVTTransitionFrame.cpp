@@ -12,16 +12,19 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kSwipeBand = 48;     // the soft edge of the swipe, in pixels
-constexpr int kCopyBarWidth = 36;  // the copy machine's light
-constexpr int kNoiseBlock = 6;     // the disintegration's grain
-constexpr int kModPeriod = 24;     // the distance between the mod bands
-constexpr int kRippleRing = 18;    // the ripple's shining ring
-constexpr int kCurlFlap = 70;      // the widest the curled back gets
+constexpr int kSwipeBand = 48;    // the soft edge of the swipe, in pixels
+constexpr int kCopyBarWidth = 36; // the copy machine's light
+constexpr int kNoiseBlock = 6;    // the disintegration's grain
+constexpr int kModPeriod = 24;    // the distance between the mod bands
+constexpr int kRippleRing = 18;   // the ripple's shining ring
+constexpr int kCurlFlap = 70;     // the widest the curled back gets
 
 // How strongly an effect of the change itself (light, flash, shine) shows:
 // nothing at either end.
-double Swell(double time) { return std::sin(kPi * time); }
+double Swell(double time)
+{
+    return std::sin(kPi * time);
+}
 
 // The same value for a block whatever the frame: the noise the old page
 // falls apart in.
@@ -57,7 +60,11 @@ void DrawToThrough(QPainter& painter, const QImage& to, const QBrush& alpha)
 void CopyMachine(QPainter& painter, const QImage& to, double time, QSizeF size)
 {
     const double x = time * size.width();
-    DrawToWithin(painter, to, [&] { QPainterPath p; p.addRect(0, 0, x, size.height()); return p; }());
+    DrawToWithin(painter, to, [&] {
+        QPainterPath p;
+        p.addRect(0, 0, x, size.height());
+        return p;
+    }());
     QLinearGradient light(x - kCopyBarWidth / 2.0, 0, x + kCopyBarWidth / 2.0, 0);
     light.setColorAt(0, QColor(255, 255, 255, 0));
     light.setColorAt(0.5, QColor(255, 255, 255, static_cast<int>(230 * Swell(time))));
@@ -109,8 +116,8 @@ void PageCurl(QPainter& painter, const QImage& from, const QImage& to, double ti
     const double fold = (1 - time) * span;
     const auto beyond = [&](double offset) {
         QPainterPath path;
-        path.addPolygon(QPolygonF({QPointF(fold + offset, 0), QPointF(span, 0), QPointF(span, span),
-                                   QPointF(0, span), QPointF(0, fold + offset)}));
+        path.addPolygon(QPolygonF({QPointF(fold + offset, 0), QPointF(span, 0), QPointF(span, span), QPointF(0, span),
+                                   QPointF(0, fold + offset)}));
         return path;
     };
     DrawToWithin(painter, to, beyond(0));
@@ -173,17 +180,31 @@ QImage ZVTTransitionFrame(int style, const QImage& from, const QImage& to, doubl
     painter.setRenderHint(QPainter::Antialiasing);
     const QSize size = frame.size();
     switch (style) {
-    case 0: CopyMachine(painter, to, time, size); break;
-    case 1: Disintegrate(painter, to, time, size); break;
+    case 0:
+        CopyMachine(painter, to, time, size);
+        break;
+    case 1:
+        Disintegrate(painter, to, time, size);
+        break;
     case 2:
         painter.setOpacity(time);
         painter.drawImage(0, 0, to);
         break;
-    case 3: Flash(painter, to, time, size); break;
-    case 4: Mod(painter, to, time, size); break;
-    case 5: PageCurl(painter, from, to, time, size); break;
-    case 7: Swipe(painter, to, time, size); break;
-    default: Ripple(painter, to, time, size); break;
+    case 3:
+        Flash(painter, to, time, size);
+        break;
+    case 4:
+        Mod(painter, to, time, size);
+        break;
+    case 5:
+        PageCurl(painter, from, to, time, size);
+        break;
+    case 7:
+        Swipe(painter, to, time, size);
+        break;
+    default:
+        Ripple(painter, to, time, size);
+        break;
     }
     return frame;
 }

@@ -91,9 +91,10 @@ TEST_F(ZTBWelcomeDialog, TheBoxStateIsAnsweredWhenTheWindowCloses)
 // help items address them: encoded, with the part of the page to show.
 TEST_F(ZTBWelcomeDialog, TheShippedHelpPagesShowWithTheirLinks)
 {
-    const std::string shipped = "file://" KV_PLUGINS_DIR
-                                "/KalvaneFilterStub.plugin/Contents/PlugIns/KalvaneFilter.plugin/Contents/SharedSupport/"
-                                "Kalvane%203/";
+    const std::string shipped =
+        "file://" KV_PLUGINS_DIR
+        "/KalvaneFilterStub.plugin/Contents/PlugIns/KalvaneFilter.plugin/Contents/SharedSupport/"
+        "Kalvane%203/";
     struct Page {
         const char* address;
         const char* heading;

@@ -32,8 +32,14 @@ const QImage& To()
     return page;
 }
 
-bool IsOld(QColor c) { return c.red() > 150 && c.blue() < 80; }
-bool IsNew(QColor c) { return c.blue() > 150 && c.red() < 80; }
+bool IsOld(QColor c)
+{
+    return c.red() > 150 && c.blue() < 80;
+}
+bool IsNew(QColor c)
+{
+    return c.blue() > 150 && c.red() < 80;
+}
 
 // The share of pixels that show the new page.
 double NewShare(const QImage& frame)
@@ -48,11 +54,14 @@ double NewShare(const QImage& frame)
 struct Style {
     int style;
     const char* name;
-    QPoint oldAt;  // where the old page still shows half way (-1: nowhere in particular)
-    QPoint newAt;  // where the new page already shows
+    QPoint oldAt; // where the old page still shows half way (-1: nowhere in particular)
+    QPoint newAt; // where the new page already shows
 };
 
-void PrintTo(const Style& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Style& s, std::ostream* os)
+{
+    *os << s.name;
+}
 
 class Transition : public ::testing::TestWithParam<Style> {
 protected:
@@ -82,17 +91,15 @@ TEST_P(Transition, RunsFromTheOldPageToTheNewOne)
               NewShare(ZVTTransitionFrame(s.style, From(), To(), 0.75)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, Transition,
-    ::testing::Values(Style{0, "copymachine", {kWidth - 5, 80}, {5, 80}},
-                      Style{1, "disintegrate", {-1, -1}, {-1, -1}},
-                      Style{2, "dissolve", {-1, -1}, {-1, -1}},
-                      Style{3, "flash", {-1, -1}, {-1, -1}},
-                      Style{4, "mod", {-1, -1}, {-1, -1}},
-                      Style{5, "pagecurl", {3, 3}, {kWidth - 3, kHeight - 3}},
-                      Style{6, "ripple", {1, 1}, {kWidth / 2, kHeight / 2}},
-                      Style{7, "swipe", {kWidth - 3, 80}, {3, 80}}),
-    [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, Transition,
+                         ::testing::Values(Style{0, "copymachine", {kWidth - 5, 80}, {5, 80}},
+                                           Style{1, "disintegrate", {-1, -1}, {-1, -1}},
+                                           Style{2, "dissolve", {-1, -1}, {-1, -1}},
+                                           Style{3, "flash", {-1, -1}, {-1, -1}}, Style{4, "mod", {-1, -1}, {-1, -1}},
+                                           Style{5, "pagecurl", {3, 3}, {kWidth - 3, kHeight - 3}},
+                                           Style{6, "ripple", {1, 1}, {kWidth / 2, kHeight / 2}},
+                                           Style{7, "swipe", {kWidth - 3, 80}, {3, 80}}),
+                         [](const ::testing::TestParamInfo<Style>& info) { return std::string(info.param.name); });
 
 TEST(Transitions, EachStyleDrawsItsOwnFramesAndUnknownStylesRipple)
 {

@@ -8,17 +8,17 @@
 #include <gtest/gtest.h>
 
 #include "BrowserRecorder.h"
+#include "KVIdentifiers.h"
 #include "LoopbackHttpServer.h"
 #include "ModalDriver.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
-#include "KVIdentifiers.h"
 #include "ZVTProductUpdateCheck.h"
 #include "ZVTQtUpdatePresenter.h"
-#include "ZarvelPreferences.h"
 #include "ZVTResponsiveQuery.h"
 #include "ZarvelAutoUpdateDialogController.h"
+#include "ZarvelPreferences.h"
 
 namespace {
 
@@ -163,9 +163,9 @@ TEST_F(ProductUpdateCheck, AsksTheFeedAndSaysWhatItFound)
 {
     struct Case {
         const char* name;
-        std::optional<LoopbackHttpServer::Reply> reply;  // none: nothing listens
+        std::optional<LoopbackHttpServer::Reply> reply; // none: nothing listens
         ZVTUpdateOutcome expected;
-        const char* message;                              // of the no-update window; null: the offer
+        const char* message; // of the no-update window; null: the offer
     } cases[] = {
         {"newer", LoopbackHttpServer::Ok(Feed("M-KLV0300-3.0.10")), ZVTUpdateOutcome::kUpdateOffered, nullptr},
         {"same", LoopbackHttpServer::Ok(Feed("M-KLV0300-3.0.0")), ZVTUpdateOutcome::kUpToDate,
@@ -184,7 +184,7 @@ TEST_F(ProductUpdateCheck, AsksTheFeedAndSaysWhatItFound)
             pointFeedAt(server->url("/feed"));
         } else {
             LoopbackHttpServer closed({});
-            pointFeedAt(closed.url("/feed"));  // the port is free again once it has gone
+            pointFeedAt(closed.url("/feed")); // the port is free again once it has gone
         }
         QString shownText;
         WhenModalShown([&](QDialog& shown) {

@@ -36,7 +36,10 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& start) override { return Next(); }
     std::optional<std::string> ChooseWatermarkFile(const std::string& start) override { return Next(); }
     std::optional<std::string> ChooseSettingsFile(bool forSaving, const std::string& folder) override;
-    void ShowHelpPage(const std::string& title, const std::string& url) override { m_helpShown.push_back(title + " " + url); }
+    void ShowHelpPage(const std::string& title, const std::string& url) override
+    {
+        m_helpShown.push_back(title + " " + url);
+    }
     void RunModal() override;
     void EndModal() override { m_ended = true; }
 

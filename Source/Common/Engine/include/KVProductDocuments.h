@@ -12,8 +12,8 @@
 // replace the shipped ones), then the shared-support folder of the filter's
 // bundle, where the product ships them.
 struct KVProductDocument {
-    std::string path;      // absolute
-    std::string fragment;  // without "#"; empty for none
+    std::string path;     // absolute
+    std::string fragment; // without "#"; empty for none
 
     // A "file://" address of the path, percent-encoded, with the fragment.
     std::string URL() const;

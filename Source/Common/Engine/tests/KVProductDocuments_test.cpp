@@ -45,8 +45,8 @@ TEST_F(ProductDocuments, TheFirstFolderThatHoldsTheDocumentWins)
 
 TEST_F(ProductDocuments, ANameStaysInsideItsFolders)
 {
-    for (const char* name : {"", "../secret.html", "Kalvane 3/../../secret.html", "/etc/passwd", "Kalvane 3//Help/index.html",
-                             ".hidden/index.html", "Kalvane 3/Help/"})
+    for (const char* name : {"", "../secret.html", "Kalvane 3/../../secret.html", "/etc/passwd",
+                             "Kalvane 3//Help/index.html", ".hidden/index.html", "Kalvane 3/Help/"})
         EXPECT_FALSE(find(name)) << name;
 }
 

@@ -100,13 +100,20 @@ TEST_F(WelcomePage, ShowsTheShippedPageUnlessTheUserPutOneInPlace)
 // the part of it the item points at.
 TEST_F(WelcomePage, EveryHelpItemOpensItsPageInTheWelcomeWindow)
 {
-    const char* keys[] = {"(STR_HELP_FILENAME)", "(STR_GETTING_STARTED_FILENAME)",
-                          "(STR_ADVANCED_TECHNIQUES_FILENAME)", "(STR_HELP_LAUNCH_FILENAME)",
-                          "(STR_HELP_USING_WIZARD_FILENAME)", "(STR_HELP_TONE_CONTROL_FILENAME)",
-                          "(STR_HELP_COLOR_CONTROL_FILENAME)", "(STR_HELP_EPIBLEND_CONTROL_FILENAME)",
-                          "(STR_HELP_DETAIL_CONTROL_FILENAME)", "(STR_HELP_BATCH_FILENAME)",
-                          "(STR_HELP_PRESETS_FILENAME)", "(STR_HELP_SMART_FILTER_FILENAME)",
-                          "(STR_HELP_LIGHTROOM_FILENAME)", "(STR_HELP_APERTURE_FILENAME)"};
+    const char* keys[] = {"(STR_HELP_FILENAME)",
+                          "(STR_GETTING_STARTED_FILENAME)",
+                          "(STR_ADVANCED_TECHNIQUES_FILENAME)",
+                          "(STR_HELP_LAUNCH_FILENAME)",
+                          "(STR_HELP_USING_WIZARD_FILENAME)",
+                          "(STR_HELP_TONE_CONTROL_FILENAME)",
+                          "(STR_HELP_COLOR_CONTROL_FILENAME)",
+                          "(STR_HELP_EPIBLEND_CONTROL_FILENAME)",
+                          "(STR_HELP_DETAIL_CONTROL_FILENAME)",
+                          "(STR_HELP_BATCH_FILENAME)",
+                          "(STR_HELP_PRESETS_FILENAME)",
+                          "(STR_HELP_SMART_FILTER_FILENAME)",
+                          "(STR_HELP_LIGHTROOM_FILENAME)",
+                          "(STR_HELP_APERTURE_FILENAME)"};
     for (const char* key : keys) {
         shown.clear();
         ASSERT_EQ(LaunchFile(key), 0) << key;

@@ -18,11 +18,11 @@
 
 // The seven strings of list 16001, empty where the list lacks the item.
 struct TkClassicStrings {
-    std::string tutorialsTitle;   // item 1
-    std::string aboutTitle;       // item 2
-    std::string menuTitle;        // item 3
-    std::array<std::string, 3> helpMenuTitles;  // items 4 to 6: English, French, German
-    std::string tutorialsURL;     // item 7
+    std::string tutorialsTitle;                // item 1
+    std::string aboutTitle;                    // item 2
+    std::string menuTitle;                     // item 3
+    std::array<std::string, 3> helpMenuTitles; // items 4 to 6: English, French, German
+    std::string tutorialsURL;                  // item 7
 };
 inline constexpr int kTkClassicStringsId = 16001;
 

@@ -13,9 +13,9 @@
 // size in points (16-bit) and the colour as three 16-bit components.
 struct TkStyleRun {
     uint32_t start = 0;
-    int16_t family = 0;  // 0 the system font, 1 the application font, else a font number
-    uint8_t face = 0;    // kTkFace* bits
-    int16_t size = 0;    // 0: the default size
+    int16_t family = 0; // 0 the system font, 1 the application font, else a font number
+    uint8_t face = 0;   // kTkFace* bits
+    int16_t size = 0;   // 0: the default size
     uint16_t red = 0, green = 0, blue = 0;
 };
 
