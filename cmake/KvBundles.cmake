@@ -6,9 +6,15 @@
 # plug-in can interpose.
 
 # kv_bundle_module(TARGET BUNDLE <dir> EXECUTABLE <name> IDENTIFIER <id>
-#                  SYMBOLS <sym>... SOURCES <src>... LIBS <lib>...)
+#                  [NAME <product name>] SYMBOLS <sym>... SOURCES <src>... LIBS <lib>...)
+# The Info.plist names the bundle (CFBundleName: NAME, else the executable)
+# and gives its version twice: CFBundleVersion for the update check's
+# comparison, CFBundleShortVersionString for the about box.
 function(kv_bundle_module target)
-  cmake_parse_arguments(ARG "" "BUNDLE;EXECUTABLE;IDENTIFIER" "SYMBOLS;SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BUNDLE;EXECUTABLE;IDENTIFIER;NAME" "SYMBOLS;SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  if(NOT ARG_NAME)
+    set(ARG_NAME ${ARG_EXECUTABLE})
+  endif()
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   list(JOIN ARG_SYMBOLS "; " exported)
   file(WRITE ${map} "{\n  global: ${exported};\n  local: *;\n};\n")
@@ -31,7 +37,9 @@ function(kv_bundle_module target)
 <plist version=\"1.0\">
 <dict>
   <key>CFBundleIdentifier</key><string>${ARG_IDENTIFIER}</string>
+  <key>CFBundleName</key><string>${ARG_NAME}</string>
   <key>CFBundleVersion</key><string>${PROJECT_VERSION}</string>
+  <key>CFBundleShortVersionString</key><string>${PROJECT_VERSION}</string>
   <key>CFBundleExecutable</key><string>${ARG_EXECUTABLE}</string>
 </dict>
 </plist>

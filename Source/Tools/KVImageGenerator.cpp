@@ -3,7 +3,8 @@
 // into the filter's resources folder, the work modes' cursors into
 // the "cursors" folder of the work modes' pictures, the welcome chooser's
 // into its "welcome" folder and the guided window's step numbers into its
-// "steps" folder.
+// "steps" folder; the preview's raw disclosure picture and the about box's
+// box shot into the filter's resources folder as well.
 //
 //   kv_make_images FILTER_RESOURCES_FOLDER WORKMODES_IMAGES_FOLDER
 
@@ -20,7 +21,8 @@ int main(int argc, char** argv)
     }
     const bool controls = KVWritePictures(KVControlPictures(), argv[1]) &&
                           KVWritePictures(KVWindowPictures(), argv[1]) && KVWritePictures(KVHUDPictures(), argv[1]) &&
-                          KVWritePictures(KVFramedPictures(), argv[1]);
+                          KVWritePictures(KVFramedPictures(), argv[1]) &&
+                          KVWritePictures(KVBoxShotPictures(), argv[1]) && KVWriteRawPictures(KVRawPictures(), argv[1]);
     const bool cursors = KVWritePictures(KVCursorPictures(), std::string(argv[2]) + "/cursors");
     const bool welcome = KVWritePictures(KVWelcomePictures(), std::string(argv[2]) + "/welcome");
     const bool steps = KVWritePictures(KVWizardStepPictures(), std::string(argv[2]) + "/steps");

@@ -45,6 +45,17 @@ std::span<const KVPicture> KVWelcomePictures();
 // 32 x 32.
 std::span<const KVPicture> KVWizardStepPictures();
 
+// Pictures the filter reads as raw resources: rows of straight-alpha RGBA
+// bytes, top row first. "disclosure", 16 x 16: the triangle on the preview's
+// before/after labels.
+std::span<const KVPicture> KVRawPictures();
+
+// The box-shot picture of the product's about box, "ProductBoxShot".
+std::span<const KVPicture> KVBoxShotPictures();
+
+// Writes each picture's bytes as above into "<folder>/raw/<name>.bin".
+bool KVWriteRawPictures(std::span<const KVPicture> pictures, const std::string& folder);
+
 // Draws each picture into "<folder>/<name>.png", making the folder first.
 // False, after a message on stderr, when the folder or a file cannot be
 // written.

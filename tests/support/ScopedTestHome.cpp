@@ -36,6 +36,19 @@ ScopedTestHome::~ScopedTestHome()
     RemoveTree(m_path);
 }
 
+void ScopedTestHome::KeepUpdateChecksOnLoopback() const
+{
+    std::filesystem::create_directories(config());
+    // Port 1 of the loopback address: refused at once.
+    WriteFileText(config() + "/com.zarvelsoftware.zarveltoolbox2.plist",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                  "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                  "<plist version=\"1.0\">\n<dict>\n"
+                  "\t<key>kAutoUpdateURLKey</key>\n\t<string>http://127.0.0.1:1/feed</string>\n"
+                  "</dict>\n</plist>\n");
+}
+
 void RemoveTree(const std::string& path)
 {
     std::error_code ignored;

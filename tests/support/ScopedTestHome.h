@@ -19,6 +19,13 @@ public:
     std::string config() const { return m_path + "/config"; }
     std::string data() const { return m_path + "/data"; }
 
+    // Points the toolbox's update feed setting at a loopback port where
+    // nothing listens, for tests that run the product's windows (whose
+    // launch checks for updates): the check stays on this machine and
+    // fails at once, silently. Call it before the test writes other
+    // toolbox settings.
+    void KeepUpdateChecksOnLoopback() const;
+
 private:
     std::string m_path;
     std::vector<std::pair<std::string, std::string>> m_saved;  // name, value ("\x01" when unset)

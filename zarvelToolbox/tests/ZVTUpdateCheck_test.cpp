@@ -47,6 +47,7 @@ protected:
         inputs.feedAddress = "http://feed.invalid/items";
         inputs.couldNotConnectMessage = "could not connect";
         inputs.noUpdateMessage = "up to date";
+        inputs.cannotCheckMessage = "cannot check";
         environment.preferenceDomain = kDomain;
         environment.now = [] { return kNow; };
         environment.query = [this](const std::string& feed, const std::string& code, int minimum,
@@ -80,7 +81,7 @@ protected:
     RecordingPresenter presenter;
     std::vector<std::string> queries;
     ZVTFeedAnswer feedAnswer = ZVTFeedAnswer::kNoNewer;
-    ZVTUpdateItem feedItem{{3, 1, 0}, "newer", "http://info/", "http://download/x"};
+    ZVTUpdateItem feedItem{{3, 1, 0}, "newer", "http://info/", "http://download/x", ""};
 };
 
 TEST_F(ZVTUpdateCheckTest, AFirstScheduledCheckAsksAtOnceAndStoresTheTime)
@@ -189,8 +190,9 @@ TEST_F(ZVTUpdateCheckTest, MissingInputsEndTheCheck)
         presenter.messages.clear();
         EXPECT_EQ(run(false), ZVTUpdateOutcome::kNotDue);
         EXPECT_TRUE(presenter.messages.empty());
-        EXPECT_EQ(run(true), ZVTUpdateOutcome::kUpToDate);
-        EXPECT_EQ(presenter.messages, std::vector<std::string>{"up to date"});
+        // Never "up to date" when nothing was asked.
+        EXPECT_EQ(run(true), ZVTUpdateOutcome::kCouldNotCheck);
+        EXPECT_EQ(presenter.messages, std::vector<std::string>{"cannot check"});
         inputs = kept;
     }
     EXPECT_TRUE(queries.empty());

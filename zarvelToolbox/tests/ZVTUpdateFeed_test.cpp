@@ -93,6 +93,28 @@ TEST(ZVTUpdateFeed, MissingElementsLeaveEmptyTexts)
     EXPECT_EQ(item.infoLink, "");
 }
 
+TEST(ZVTUpdateFeed, OnlyAPlainHttpEnclosureIsADownloadLink)
+{
+    struct Case {
+        const char* enclosure;
+        const char* download;
+        const char* unfetchable;
+    } cases[] = {
+        {"<enclosure url=\"http://d/K.tgz\"/>", "http://d/K.tgz", ""},
+        {"<enclosure url=\"https://d/K.tgz\"/>", "", "https://d/K.tgz"},
+        {"<enclosure url=\"ftp://d/K.tgz\"/>", "", ""},
+    };
+    for (const Case& c : cases) {
+        ZVTUpdateItem item;
+        ASSERT_EQ(Parse(Feed(Item("M-ABC0300-312", c.enclosure)), "3.0", item), ZVTFeedAnswer::kNewer);
+        EXPECT_EQ(item.downloadLink, c.download) << c.enclosure;
+        EXPECT_EQ(item.unfetchableLink, c.unfetchable) << c.enclosure;
+        const std::string reason = ZVTUnfetchableReason(item);
+        EXPECT_EQ(reason.find(c.unfetchable) != std::string::npos && !reason.empty(), *c.unfetchable != '\0')
+            << c.enclosure;
+    }
+}
+
 TEST(ZVTUpdateFeed, MalformedFeedsAreNotRead)
 {
     const char* bodies[] = {

@@ -211,6 +211,7 @@ class KvaneWindowedRuns : public KvanePaletteProgram, public ::testing::WithPara
 TEST_P(KvaneWindowedRuns, WithTheWindowsShownTheUsersChoiceIsTheBridgesAnswer)
 {
     UseEditor(KV_KALVANE_PROGRAM);
+    home.KeepUpdateChecksOnLoopback();
     KVPreferences preferences; // straight to the full-control window
     ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 0), 0);
     ASSERT_EQ(preferences.synchronize(), 0);

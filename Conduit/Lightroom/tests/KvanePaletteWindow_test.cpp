@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <functional>
 #include <string>
@@ -243,6 +245,30 @@ TEST_F(KvanePaletteWindow, AMissingHelpFileIsReportedAndLogged)
     ASSERT_NE(log, nullptr);
     EXPECT_NE(std::string(log.get()).find("KvanePaletteController::OnHelpButton> ERROR: Help file not launched\n"),
               std::string::npos);
+}
+
+// The help page is opened with the user's default application (a stand-in
+// opener on the path records what it was given).
+TEST_F(KvanePaletteWindow, TheHelpPageOpensWithTheDefaultApplication)
+{
+    const std::string page = home.data() + "/Zarvel Software/Kalvane 3/Help/bridge.html";
+    ASSERT_TRUE(MakeFolders(home.data() + "/Zarvel Software/Kalvane 3/Help", 0700));
+    WriteFileText(page, "<p>The palette</p>");
+    const std::string bin = home.path() + "/bin";
+    const std::string opened = home.path() + "/opened.txt";
+    ASSERT_TRUE(MakeFolders(bin, 0700));
+    WriteFileText(bin + "/xdg-open", "#!/bin/sh\nprintf '%s' \"$1\" > '" + opened + ".part' && mv '" + opened +
+                                         ".part' '" + opened + "'\n");
+    ASSERT_EQ(chmod((bin + "/xdg-open").c_str(), 0700), 0);
+    const std::string path = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    window->setEventHandler(controller.get());
+    const long answer = controller->HandleMessage(KvanePaletteController::kHelp, 0, 0.0);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(answer, 0);
+    for (int i = 0; i < 200 && ReadFileText(opened).empty(); ++i)
+        QTest::qWait(25);
+    EXPECT_EQ(ReadFileText(opened), page);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "KVAutomationEntries.h"
+#include "KVIdentifiers.h"
+#include "KVProductDocuments.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelICCProfileList.h"
 
@@ -312,6 +314,8 @@ void Kalvane_BatchDialog::Clicked(const KVBatchControl& control)
         Load();
     else if (outlet == "saveButton")
         Save();
+    else if (outlet == "helpButton")
+        Help();
     else if (outlet == "srcChooseButton")
         ChooseFolder(m_settings.sourceFolder, "srcPathText");
     else if (outlet == "dstChooseButton")
@@ -465,6 +469,13 @@ void Kalvane_BatchDialog::Load()
     // An unreadable or invalid file changes nothing.
     if (path && m_settings.LoadFrom(*path))
         InitControls();
+}
+
+void Kalvane_BatchDialog::Help()
+{
+    static_cast<void>(KVOpenProductDocument(
+        KVIdentifiers::kProductDomain, "(STR_HELP_FILENAME)",
+        [this](const std::string& title, const std::string& url) { m_window.ShowHelpPage(title, url); }));
 }
 
 void Kalvane_BatchDialog::Save()

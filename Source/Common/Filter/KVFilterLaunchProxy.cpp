@@ -11,6 +11,7 @@
 #include "KVPreferences.h"
 #include "KVPresetLibrary.h"
 #include "KVProDialogModel.h"
+#include "KVProductDocuments.h"
 #include "KVScriptParams.h"
 #include "KVWindowsModule.h"
 #include "KVWizardDialogModel.h"
@@ -209,6 +210,11 @@ long DoFilter(PIActionDescriptor descriptor)
 
 long RunMainDialog(PIActionDescriptor descriptor)
 {
+    // The product's scheduled update check: at most once per interval, and
+    // silent unless a newer build exists.
+    if (Services().scheduledUpdateCheck &&
+        ReadPreference(KVPreferences::kCheckForUpdate, KVPreferences::kCheckForUpdateDefault) != 0)
+        Services().scheduledUpdateCheck();
     const int startInWizard = StartInWizardMode();
     ShowProgress("STR_LAUNCHING_WIZARD");
     const ImageGeometry image = RecordGeometry();
@@ -412,19 +418,21 @@ long SetSurroundingLayers(ZarvelModel* model, PIActionDescriptor descriptor)
 
 namespace {
 
+std::string FilterString(const char* key)
+{
+    return ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable, key);
+}
+
 void DoWelcome(bool showAtStartup)
 {
     if (!Services().welcomePage)
         return;
-    const std::string title =
-        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable, "(STR_WELCOME_DIALOG_TITLE)");
-    const std::string page =
-        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable, "(STR_WELCOME_HTML_PATH)");
-    std::string path;
-    if (page.empty() || !GetSpecialFolderPath(path, kZarvelApplicationSupportFolder, true))
+    const auto page = KVFindProductDocument(FilterString("(STR_WELCOME_HTML_PATH)"));
+    if (!page) {
+        ZARVEL_LOG_EVENT(kZarvelMissingFile);
         return;
-    AppendPathComponent(path, page);
-    Services().welcomePage(title, showAtStartup, "file://" + path);
+    }
+    Services().welcomePage(FilterString("(STR_WELCOME_DIALOG_TITLE)"), showAtStartup, page->URL());
 }
 
 bool ShowWelcomePreference()
@@ -444,16 +452,12 @@ void DoWelcomeDialog()
 
 int LaunchFile(const std::string& key)
 {
-    std::string path;
-    if (!GetSpecialFolderPath(path, kZarvelApplicationSupportFolder, false))
-        return 0;
-    const std::string name =
-        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable, key.c_str());
-    // A localised name is one file of the folder, never a way out of it.
-    if (!IsValidItemName(name))
-        return kZarvelMissingFile;
-    AppendPathComponent(path, name);
-    return ZarvelUtils::launchFile(path.c_str()) ? 0 : ZARVEL_LOGGED(kZarvelMissingFile);
+    // A help page shows in the welcome window, without its start-up box.
+    const auto welcomePage = Services().welcomePage;
+    KVShowPage showPage;
+    if (welcomePage)
+        showPage = [welcomePage](const std::string& title, const std::string& url) { welcomePage(title, false, url); };
+    return KVOpenProductDocument(KVIdentifiers::kFilterBundle, key.c_str(), showPage);
 }
 
 bool DoNotShowUI() { return sDoNotShowUI != 0; }

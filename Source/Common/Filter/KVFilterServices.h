@@ -54,6 +54,8 @@ struct KVFilterServices {
     // The toolbox's welcome window: title, show-at-startup flag, page URL.
     std::function<void(const std::string& title, bool showAtStartup, const std::string& url)> welcomePage;
     std::shared_ptr<KVLaunchProgress> progress;
+    // The toolbox's update check at launch (not asked by the user).
+    std::function<void()> scheduledUpdateCheck;
 
     static void Install(KVFilterServices services);
     // A copy of the installed services, safe to use while others install.

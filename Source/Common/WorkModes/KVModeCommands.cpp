@@ -14,6 +14,8 @@ namespace {
 // The toolbox's answers are 16-bit values.
 long Widened(int result) { return static_cast<int16_t>(result); }
 
+// The strings key naming each help item's document; null for a message
+// that is no help item.
 const char* HelpFileKey(int message)
 {
     switch (message) {
@@ -21,8 +23,32 @@ const char* HelpFileKey(int message)
         return "(STR_GETTING_STARTED_FILENAME)";
     case kMsgAdvancedTechniques:
         return "(STR_ADVANCED_TECHNIQUES_FILENAME)";
-    default:
+    case kMsgHelp:
         return "(STR_HELP_FILENAME)";
+    case kMsgHelpLaunch:
+        return "(STR_HELP_LAUNCH_FILENAME)";
+    case kMsgHelpUsingWizard:
+        return "(STR_HELP_USING_WIZARD_FILENAME)";
+    case kMsgHelpToneControl:
+        return "(STR_HELP_TONE_CONTROL_FILENAME)";
+    case kMsgHelpColorControl:
+        return "(STR_HELP_COLOR_CONTROL_FILENAME)";
+    case kMsgHelpEpiblendControl:
+        return "(STR_HELP_EPIBLEND_CONTROL_FILENAME)";
+    case kMsgHelpDetailControl:
+        return "(STR_HELP_DETAIL_CONTROL_FILENAME)";
+    case kMsgHelpBatchProcessing:
+        return "(STR_HELP_BATCH_FILENAME)";
+    case kMsgHelpPresets:
+        return "(STR_HELP_PRESETS_FILENAME)";
+    case kMsgHelpSmartFilter:
+        return "(STR_HELP_SMART_FILTER_FILENAME)";
+    case kMsgHelpLightroom:
+        return "(STR_HELP_LIGHTROOM_FILENAME)";
+    case kMsgHelpAperture:
+        return "(STR_HELP_APERTURE_FILENAME)";
+    default:
+        return nullptr;
     }
 }
 
@@ -45,12 +71,6 @@ bool KVRunModeCommand(int message, Kalvane_ModeDialog& window, const KVModeDialo
         if (host.showWelcome)
             host.showWelcome();
         return true;
-    case kMsgGettingStarted:
-    case kMsgAdvancedTechniques:
-    case kMsgHelp:
-        if (host.launchFile)
-            static_cast<void>(host.launchFile(HelpFileKey(message)));
-        return true;
     case kMsgAllTutorials:
         KVOpenWebPage("(STR_URL_TUTORIAL)");
         return true;
@@ -61,6 +81,11 @@ bool KVRunModeCommand(int message, Kalvane_ModeDialog& window, const KVModeDialo
         KVOpenWebPage("(STR_URL_FIND_MORE)");
         return true;
     default:
+        if (const char* key = HelpFileKey(message)) {
+            if (host.launchFile)
+                static_cast<void>(host.launchFile(key));
+            return true;
+        }
         return false;
     }
 }

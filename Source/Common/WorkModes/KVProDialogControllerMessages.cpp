@@ -48,6 +48,17 @@ long KVProDialogController::Dispatch(int message, long parameter, double value)
     case kMsgAdvancedTechniques:
     case kMsgAllTutorials:
     case kMsgHelp:
+    case kMsgHelpLaunch:
+    case kMsgHelpUsingWizard:
+    case kMsgHelpToneControl:
+    case kMsgHelpColorControl:
+    case kMsgHelpEpiblendControl:
+    case kMsgHelpDetailControl:
+    case kMsgHelpBatchProcessing:
+    case kMsgHelpPresets:
+    case kMsgHelpSmartFilter:
+    case kMsgHelpLightroom:
+    case kMsgHelpAperture:
     case kMsgCheckForUpdates:
     case kMsgLogoButton:
     case kMsgFindMoreOnline:

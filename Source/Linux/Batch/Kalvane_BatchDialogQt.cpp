@@ -19,6 +19,7 @@
 #include "KVBatchWindowScript.h"
 #include "KVDialogOutlets.h"
 #include "KVInterfaceFile.h"
+#include "KVToolboxGlue.h"
 #include "ZarvelErrors.h"
 
 namespace {
@@ -348,6 +349,11 @@ std::optional<std::string> Kalvane_BatchDialogQt::ChooseSettingsFile(bool forSav
     if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return std::nullopt;
     return panel.selectedFiles().front().toStdString();
+}
+
+void Kalvane_BatchDialogQt::ShowHelpPage(const std::string& title, const std::string& url)
+{
+    KVShowToolboxWelcomePage(title, false, url);
 }
 
 void Kalvane_BatchDialogQt::RunModal()

@@ -540,3 +540,43 @@ TEST(WizardStepPictures, TenIsTwoDigitsWide)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RawPictures, TheDisclosureIsWrittenAsSixteenRowsOfStraightRGBA)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(KVWriteRawPictures(KVRawPictures(), folder.path().toStdString()));
+    QFile file(folder.path() + "/raw/disclosure.bin");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_EQ(bytes.size(), 16 * 16 * 4);
+    const auto byte = [&](int x, int y, int channel) {
+        return static_cast<unsigned char>(bytes[(y * 16 + x) * 4 + channel]);
+    };
+    EXPECT_EQ(byte(0, 0, 3), 0) << "a clear corner";
+    EXPECT_EQ(byte(8, 7, 3), 255) << "the triangle's middle is opaque";
+    // Red first: the light fill is the same in each colour byte, not
+    // premultiplied.
+    const QImage drawn = Drawn(KVRawPictures(), "disclosure");
+    EXPECT_EQ(byte(8, 7, 0), qRed(drawn.pixel(8, 7)));
+    EXPECT_GT(byte(8, 7, 0), 200);
+    EXPECT_LT(Alpha(drawn, 8, 13), 40) << "the triangle points down and ends above the bottom";
+}
+
+TEST(BoxShotPictures, ShowsABoxWithTheGreyBeforeAndTheColouredAfter)
+{
+    const QImage box = Drawn(KVBoxShotPictures(), "ProductBoxShot");
+    ASSERT_EQ(box.size(), QSize(180, 220));
+    EXPECT_EQ(Alpha(box, 0, 0), 0) << "the background is clear";
+    EXPECT_EQ(Alpha(box, 179, 219), 0);
+    // The emblem: grey on the left, warm colour on the right.
+    const QColor before = box.pixelColor(50, 100);
+    const QColor after = box.pixelColor(110, 140);
+    EXPECT_LT(std::abs(before.red() - before.blue()), 8);
+    EXPECT_GT(after.red() - after.blue(), 60);
+    EXPECT_EQ(after.alpha(), 255);
+}
+
+} // namespace

@@ -17,6 +17,7 @@ inline QString WindowArtefactPath(const QString& suffix = {})
     QString name = test != nullptr ? QString("%1.%2").arg(test->test_suite_name(), test->name()) : "window";
     if (!suffix.isEmpty())
         name += "-" + suffix;
+    name.replace('/', '_');  // parameterised tests' names
     QDir().mkpath(KV_ARTEFACTS_DIR);
     return QString(KV_ARTEFACTS_DIR) + "/" + name + ".png";
 }

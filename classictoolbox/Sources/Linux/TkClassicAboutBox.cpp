@@ -7,7 +7,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "TkResources.h"
+#include "TkStyleRuns.h"
 #include "TkToolboxLib.h"
 #include "ZarvelQtApplication.h"
 
@@ -34,6 +37,73 @@ QLabel* AddLine(QVBoxLayout& layout, const QString& text, bool italic = false)
     line->setFont(font);
     layout.addWidget(line);
     return line;
+}
+
+// A classic font number as a family the style sheet knows; empty for the
+// system and application fonts and numbers it does not know.
+QString FontFamily(int16_t family)
+{
+    switch (family) {
+    case 2:
+    case 16:
+    case 20:
+        return "serif"; // New York, Palatino, Times
+    case 3:
+    case 21:
+        return "sans-serif"; // Geneva, Helvetica
+    case 4:
+    case 22:
+        return "monospace"; // Monaco, Courier
+    default:
+        return {};
+    }
+}
+
+// One run of the credits as a styled span; the text's line breaks
+// (carriage returns) become breaks.
+QString StyledSpan(const QString& text, const TkStyleRun& run)
+{
+    QString style;
+    if ((run.face & kTkFaceBold) != 0)
+        style += "font-weight:bold;";
+    if ((run.face & kTkFaceItalic) != 0)
+        style += "font-style:italic;";
+    if ((run.face & kTkFaceUnderline) != 0)
+        style += "text-decoration:underline;";
+    if (run.size > 0)
+        style += QString("font-size:%1pt;").arg(run.size);
+    if (const QString family = FontFamily(run.family); !family.isEmpty())
+        style += "font-family:" + family + ";";
+    style += QString("color:#%1%2%3;")
+                 .arg(run.red >> 8, 2, 16, QChar('0'))
+                 .arg(run.green >> 8, 2, 16, QChar('0'))
+                 .arg(run.blue >> 8, 2, 16, QChar('0'));
+    QString body = text.toHtmlEscaped();
+    body.replace("\r\n", "<br/>").replace('\r', "<br/>").replace('\n', "<br/>");
+    return "<span style=\"" + style + "\">" + body + "</span>";
+}
+
+// The credits text with its style runs as rich text; plain text without
+// (valid) runs.
+void ShowCredits(QLabel& area, const std::vector<uint8_t>& text, const std::optional<std::vector<uint8_t>>& style)
+{
+    const auto runs = style ? TkParseStyleRuns(*style) : std::nullopt;
+    if (!runs) {
+        area.setTextFormat(Qt::PlainText);
+        area.setText(
+            QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size())));
+        return;
+    }
+    QString html;
+    for (size_t i = 0; i < runs->size(); ++i) {
+        const size_t start = std::min<size_t>((*runs)[i].start, text.size());
+        const size_t end = i + 1 < runs->size() ? std::min<size_t>((*runs)[i + 1].start, text.size()) : text.size();
+        const QString part =
+            QString::fromUtf8(reinterpret_cast<const char*>(text.data()) + start, static_cast<qsizetype>(end - start));
+        html += StyledSpan(part, (*runs)[i]);
+    }
+    area.setTextFormat(Qt::RichText);
+    area.setText(html);
 }
 
 // Clicks on the credits area.
@@ -139,9 +209,9 @@ void TkClassicAboutBox::drawCreditsStage()
             m_creditsArea->setPixmap(image.scaled(m_creditsArea->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
         return;
     }
-    if (const auto text = TkReadResource("TEXT", m_firstTextId + m_stages.stage() - 1))
-        m_creditsArea->setText(QString::fromUtf8(reinterpret_cast<const char*>(text->data()),
-                                                 static_cast<qsizetype>(text->size())));
+    const int id = m_firstTextId + m_stages.stage() - 1;
+    if (const auto text = TkReadResource("TEXT", id))
+        ShowCredits(*m_creditsArea, *text, TkReadResource("styl", id));
 }
 
 void TkDoSplashScreen(int16_t dialogId, int16_t pictureId, int16_t stringsId, int16_t firstTextId)

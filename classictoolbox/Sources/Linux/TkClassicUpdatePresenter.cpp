@@ -12,28 +12,19 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <cstdlib>
 #include <thread>
 
 #include "TkClassicUpdate.h"
 #include "TkToolboxLib.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
-
-// The user's Desktop as the place first offered: $(xdg-user-dir DESKTOP)
-// is the usual setting; ~/Desktop when none is configured.
-QString SuggestedFolder()
-{
-    const char* home = std::getenv("HOME");
-    const QString desktop = QString::fromUtf8(home != nullptr ? home : "") + "/Desktop";
-    return QDir(desktop).exists() ? desktop : QDir::homePath();
-}
 
 std::string AskWhereToSave(const std::string& fileName)
 {
     return QFileDialog::getSaveFileName(nullptr, "Save the Update",
-                                        SuggestedFolder() + "/" + QString::fromStdString(fileName))
+                                        QString::fromStdString(TkClassicUpdatePresenter::SuggestedSavePath(fileName)))
         .toStdString();
 }
 
@@ -53,6 +44,14 @@ QCheckBox* AddAutomaticCheckBox(QDialog& dialog, QVBoxLayout& layout, bool on)
 
 } // namespace
 
+std::string TkClassicUpdatePresenter::SuggestedSavePath(const std::string& fileName)
+{
+    const std::string desktop = SpecialFolderPath(kZarvelDesktopFolder);
+    const std::string folder =
+        !desktop.empty() && QDir(QString::fromStdString(desktop)).exists() ? desktop : QDir::homePath().toStdString();
+    return folder + "/" + fileName;
+}
+
 TkClassicUpdatePresenter::TkClassicUpdatePresenter() : m_chooser(AskWhereToSave) {}
 
 TkClassicUpdatePresenter::TkClassicUpdatePresenter(SaveLocationChooser chooser) : m_chooser(std::move(chooser)) {}
@@ -68,6 +67,13 @@ int TkClassicUpdatePresenter::showUpdate(const ZVTUpdateItem& item, bool& automa
     description->setObjectName("description");
     description->setWordWrap(true);
     layout->addWidget(description);
+    if (const std::string reason = ZVTUnfetchableReason(item); !reason.empty()) {
+        auto* note = new QLabel(QString::fromStdString(reason));
+        note->setObjectName("downloadNote");
+        note->setWordWrap(true);
+        note->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(note);
+    }
     QCheckBox* box = AddAutomaticCheckBox(dialog, *layout, automaticChecks);
     auto* buttons = new QDialogButtonBox;
     QPushButton* moreInfo = buttons->addButton("More Info…", QDialogButtonBox::HelpRole);

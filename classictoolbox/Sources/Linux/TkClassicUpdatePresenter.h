@@ -22,6 +22,11 @@ public:
     void showNoUpdate(const std::string& message, bool& automaticChecks) override;
     void download(const ZVTUpdateItem& item) override;
 
+    // Where the save window first offers to put the file: the user's
+    // Desktop folder (the XDG user folders' setting, else ~/Desktop), or
+    // the home folder when that does not exist.
+    static std::string SuggestedSavePath(const std::string& fileName);
+
     // The build was saved whole.
     bool downloaded() const { return m_downloaded; }
 

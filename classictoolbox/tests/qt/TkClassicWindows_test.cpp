@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include "TkClassicAboutBox.h"
 #include "TkClassicUpdate.h"
 #include "TkClassicUpdatePresenter.h"
+#include "TkStyleRuns.h"
 #include "TkToolboxLib.h"
 #include "ZarvelResourceContext.h"
 #include "WindowArtefacts.h"
@@ -110,7 +112,7 @@ TEST_F(TkClassicWindows, ACheckDownloadsTheBuildWhereTheUserChose)
 
 TEST_F(TkClassicWindows, DeclinedPlaceOrBadNameSavesNothing)
 {
-    ZVTUpdateItem item{{3, 1, 0}, "", "", "http://127.0.0.1:9/builds/"};
+    ZVTUpdateItem item{{3, 1, 0}, "", "", "http://127.0.0.1:9/builds/", ""};
     TkClassicUpdatePresenter presenter([](const std::string&) { return std::string(); });
     WhenModalShown([](QDialog& alert) { alert.accept(); }, "failedAlert");
     presenter.download(item);  // a link ending in "/" names no file
@@ -123,7 +125,7 @@ TEST_F(TkClassicWindows, DeclinedPlaceOrBadNameSavesNothing)
 
 TEST_F(TkClassicWindows, TheOfferWithoutADownloadLinkDefaultsToMoreInfo)
 {
-    ZVTUpdateItem item{{3, 1, 0}, "", "http://info/", ""};
+    ZVTUpdateItem item{{3, 1, 0}, "", "http://info/", "", ""};
     TkClassicUpdatePresenter presenter;
     bool automatic = true;
     WhenModalShown([](QDialog& offer) {
@@ -134,6 +136,24 @@ TEST_F(TkClassicWindows, TheOfferWithoutADownloadLinkDefaultsToMoreInfo)
     });
     EXPECT_EQ(presenter.showUpdate(item, automatic), ZVTUpdatePresenter::kSkip);
     EXPECT_FALSE(automatic);
+}
+
+// A build offered only at a secure address cannot be fetched here: the
+// offer says so and gives the address.
+TEST_F(TkClassicWindows, ASecureOnlyDownloadIsDisabledAndSaysWhy)
+{
+    ZVTUpdateItem item{{3, 1, 0}, "", "http://info/", "", "https://dl.invalid/K.tgz"};
+    TkClassicUpdatePresenter presenter;
+    bool automatic = true;
+    WhenModalShown([](QDialog& offer) {
+        EXPECT_FALSE(offer.findChild<QPushButton*>("downloadButton")->isEnabled());
+        const QLabel* note = offer.findChild<QLabel*>("downloadNote");
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().contains("https://dl.invalid/K.tgz"));
+        SaveWindowArtefact(offer);
+        offer.findChild<QPushButton*>("cancelButton")->click();
+    });
+    EXPECT_EQ(presenter.showUpdate(item, automatic), ZVTUpdatePresenter::kSkip);
 }
 
 } // namespace
@@ -159,6 +179,74 @@ TEST_F(TkClassicWindows, TheCheckRequestReportsThroughTheDispatcher)
     EXPECT_EQ(ZarvelResourceContext::Current(), resources.folder());
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].substr(0, 27), "GET /feed?product=M-ABC0300");
+}
+
+// A style run of the "styl" resource: start, line height, ascent, family,
+// face and filler, size, red, green, blue.
+std::vector<uint8_t> StyleRun(uint32_t start, int16_t family, uint8_t face, int16_t size, uint16_t red)
+{
+    const auto word = [](std::vector<uint8_t>& out, uint16_t value) {
+        out.push_back(static_cast<uint8_t>(value >> 8));
+        out.push_back(static_cast<uint8_t>(value & 0xFF));
+    };
+    std::vector<uint8_t> run;
+    word(run, static_cast<uint16_t>(start >> 16));
+    word(run, static_cast<uint16_t>(start & 0xFFFF));
+    word(run, 16);
+    word(run, 12);
+    word(run, static_cast<uint16_t>(family));
+    run.push_back(face);
+    run.push_back(0);
+    word(run, static_cast<uint16_t>(size));
+    word(run, red);
+    word(run, 0);
+    word(run, 0);
+    return run;
+}
+
+TEST_F(TkClassicWindows, CreditsShowTheirStylesAsRichText)
+{
+    resources.writeText("TEXT", 25000, "Programming\rthe <Zarvel> team");
+    std::vector<uint8_t> style = {0, 2};
+    for (const auto& run : {StyleRun(0, 21, kTkFaceBold, 18, 0xFFFF), StyleRun(11, 20, kTkFaceItalic, 12, 0)})
+        style.insert(style.end(), run.begin(), run.end());
+    resources.write("styl", 25000, style);
+    resources.writeText("TEXT", 25001, "Plain thanks");
+    resources.write("styl", 25001, {0, 3, 0, 0}); // cut short: plain
+
+    TkClassicAboutBox box(25003, 25000, 25000);
+    QLabel& area = CreditsArea(box);
+    WhenModalShown([&](QDialog& shown) {
+        box.window().findChild<QPushButton*>("creditsButton")->click();
+        EXPECT_EQ(area.textFormat(), Qt::RichText);
+        const QString html = area.text();
+        EXPECT_TRUE(html.contains("font-weight:bold;font-size:18pt;font-family:sans-serif;color:#ff0000;"))
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(">Programming</span>")) << html.toStdString();
+        EXPECT_TRUE(html.contains("font-style:italic;font-size:12pt;font-family:serif;color:#000000;"));
+        EXPECT_TRUE(html.contains("<br/>the &lt;Zarvel&gt; team</span>")) << "line breaks and markup of the text";
+        SaveWindowArtefact(shown, "styled");
+        QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&area, &click);
+        EXPECT_EQ(area.textFormat(), Qt::PlainText);
+        EXPECT_EQ(area.text(), "Plain thanks");
+        shown.findChild<QPushButton*>("okButton")->click();
+    });
+    box.run();
+}
+
+TEST(TkClassicSaveFolder, TheDesktopIsTheUsersXdgDesktop)
+{
+    ScopedTestHome home;
+    const std::string desk = home.path() + "/Bureau";
+    std::filesystem::create_directories(desk);
+    std::filesystem::create_directories(home.config());
+    WriteFileText(home.config() + "/user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desk + "\"\n");
+    EXPECT_EQ(TkClassicUpdatePresenter::SuggestedSavePath("K.tgz"), desk + "/K.tgz");
+    // A desktop that does not exist: the home folder.
+    std::filesystem::remove(desk);
+    EXPECT_EQ(TkClassicUpdatePresenter::SuggestedSavePath("K.tgz"), QDir::homePath().toStdString() + "/K.tgz");
 }
 
 } // namespace

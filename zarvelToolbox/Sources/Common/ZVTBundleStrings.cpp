@@ -37,5 +37,6 @@ ZVTUpdateInputs ZVTUpdateInputsFromBundles(const std::optional<ZarvelBundle>& ca
     inputs.couldNotConnectMessage =
         ZVTLookupKey(toolbox, kToolboxStringsTable, "kAutoUpdateCouldNotConnectKey").value_or("");
     inputs.noUpdateMessage = ZVTLookupKey(toolbox, kToolboxStringsTable, "kAutoUpdateNoUpdateAvailableKey").value_or("");
+    inputs.cannotCheckMessage = ZVTLookupKey(toolbox, kToolboxStringsTable, "kAutoUpdateCannotCheckKey").value_or("");
     return inputs;
 }

@@ -91,7 +91,8 @@ ZVTUpdateOutcome RunUpdateCheck(const ZVTUpdateInputs& inputs, bool userInitiate
     bool automaticChecks = true;
     bool shown = false;
     bool couldNotConnect = false;
-    ZVTUpdateOutcome outcome = userInitiated ? ZVTUpdateOutcome::kUpToDate : ZVTUpdateOutcome::kNotDue;
+    // Until the feed answers, a user's check has found out nothing.
+    ZVTUpdateOutcome outcome = userInitiated ? ZVTUpdateOutcome::kCouldNotCheck : ZVTUpdateOutcome::kNotDue;
     std::optional<LastCheck> lastCheck;
 
     const ZVTVersion current = ZVTVersion::FromDotted(inputs.bundleVersion.value_or(""));
@@ -129,9 +130,12 @@ ZVTUpdateOutcome RunUpdateCheck(const ZVTUpdateInputs& inputs, bool userInitiate
         }
     }
 
-    if (userInitiated && !shown)
-        presenter.showNoUpdate(couldNotConnect ? inputs.couldNotConnectMessage : inputs.noUpdateMessage,
-                               automaticChecks);
+    if (userInitiated && !shown) {
+        const std::string& message = outcome == ZVTUpdateOutcome::kUpToDate ? inputs.noUpdateMessage
+                                     : couldNotConnect                      ? inputs.couldNotConnectMessage
+                                                                            : inputs.cannotCheckMessage;
+        presenter.showNoUpdate(message, automaticChecks);
+    }
     if (lastCheck && !automaticChecks)
         lastCheck->store(kNoAutomaticChecks);
     return outcome;

@@ -32,12 +32,12 @@ const char* Search(const char* start, const char* end, const char* marker)
     return at == std::string_view::npos ? nullptr : start + at;
 }
 
-// The download address inside an enclosure element: from the first
-// "http:" or "https:" up to the next double quote.
-std::optional<std::string> EnclosureAddress(const char* start, const char* end)
+// An address inside an enclosure element: from the first occurrence of
+// the scheme up to the next double quote.
+std::optional<std::string> EnclosureAddress(const char* start, const char* end, std::string_view scheme)
 {
     const std::string_view element(start, static_cast<size_t>(end - start));
-    const size_t at = std::min(element.find("http:"), element.find("https:"));
+    const size_t at = element.find(scheme);
     if (at == std::string_view::npos)
         return std::nullopt;
     return ExtractTag(start + at, end, nullptr, "\"");
@@ -59,13 +59,26 @@ void FillItem(const char* start, const char* end, const ZVTVersion& version, ZVT
     item = ZVTUpdateItem{};
     item.version = version;
     const char* enclosureEnd = nullptr;
-    if (const char* enclosure = FindTag(start, end, kLink0, kLink1, &enclosureEnd))
-        item.downloadLink = EnclosureAddress(enclosure, enclosureEnd).value_or("");
+    if (const char* enclosure = FindTag(start, end, kLink0, kLink1, &enclosureEnd)) {
+        // Only a plain HTTP address can be fetched; a secure one is kept to
+        // tell the user why there is nothing to download.
+        item.downloadLink = EnclosureAddress(enclosure, enclosureEnd, "http:").value_or("");
+        if (item.downloadLink.empty())
+            item.unfetchableLink = EnclosureAddress(enclosure, enclosureEnd, "https:").value_or("");
+    }
     item.description = ExtractTag(start, end, kDesc0, kDesc1).value_or("");
     item.infoLink = ExtractTag(start, end, kInfo0, kInfo1).value_or("");
 }
 
 } // namespace
+
+std::string ZVTUnfetchableReason(const ZVTUpdateItem& item)
+{
+    if (!item.downloadLink.empty() || item.unfetchableLink.empty())
+        return {};
+    return "This build is offered only at a secure (https) address, which the update check cannot download: " +
+           item.unfetchableLink + "\nOpen that address in your web browser to download it.";
+}
 
 const char* FindTag(const char* start, const char* end, const char* open, const char* close, const char** closeAt)
 {

@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPropertyAnimation>
 #include <QStackedWidget>
+#include <QVariantAnimation>
+
+#include "ZVTTransitionFrame.h"
 
 AnimatingTabView::AnimatingTabView(QStackedWidget& pages) : QObject(&pages), m_pages(pages)
 {
@@ -38,32 +39,28 @@ void AnimatingTabView::selectTabViewItem(int index)
         return;
     }
 
-    // The old page's picture lies over the new page and gives way to it.
-    QLabel cover(&m_pages);
-    cover.setPixmap(m_pages.grab());
-    cover.setGeometry(m_pages.rect());
+    // Pictures of both pages; the frames between them lie over the new
+    // page until the change is done.
+    const QImage from = m_pages.grab().toImage();
     m_pages.setCurrentIndex(index);
+    const QImage to = m_pages.grab().toImage();
+    QLabel cover(&m_pages);
+    cover.setGeometry(m_pages.rect());
+    cover.setPixmap(QPixmap::fromImage(from));
     cover.show();
     cover.raise();
 
-    QPropertyAnimation animation;
-    if (m_transitionStyle == kSwipeStyle) {
-        animation.setTargetObject(&cover);
-        animation.setPropertyName("pos");
-        animation.setStartValue(QPoint(0, 0));
-        animation.setEndValue(QPoint(-m_pages.width(), 0));
-    } else {
-        auto* fade = new QGraphicsOpacityEffect(&cover);
-        cover.setGraphicsEffect(fade);
-        animation.setTargetObject(fade);
-        animation.setPropertyName("opacity");
-        animation.setStartValue(1.0);
-        animation.setEndValue(0.0);
-    }
+    QVariantAnimation animation;
+    animation.setStartValue(0.0);
+    animation.setEndValue(1.0);
     animation.setDuration(duration);
     animation.setEasingCurve(QEasingCurve::InOutQuad);
+    connect(&animation, &QVariantAnimation::valueChanged, &cover, [&](const QVariant& time) {
+        cover.setPixmap(QPixmap::fromImage(ZVTTransitionFrame(m_transitionStyle, from, to, time.toDouble())));
+        cover.repaint();
+    });
     QEventLoop loop;
-    connect(&animation, &QPropertyAnimation::finished, &loop, &QEventLoop::quit);
+    connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
     animation.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     m_lastTransitionMs = duration;

@@ -7,13 +7,12 @@ class QStackedWidget;
 // Turns the pages of a stacked widget with an animated transition: a click
 // on the page area shows the next page (after the last, the first); with
 // Shift held that change runs in slow motion. The change blocks until the
-// transition has run, as the page is drawn over by the old one fading (or,
-// for the swipe style, sliding) away.
+// transition has run, its frames (ZVTTransitionFrame, in the style set)
+// drawn over the new page.
 class AnimatingTabView : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDefaultStyle = 6;
-    static constexpr int kSwipeStyle = 7;
     static constexpr int kTransitionMs = 500;
     static constexpr int kSlowMotionMs = 3000;
 

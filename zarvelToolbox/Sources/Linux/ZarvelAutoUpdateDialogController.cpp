@@ -56,6 +56,11 @@ void ZarvelAutoUpdateDialogController::windowDidLoad()
                          [this] { ZVTBrowser::Open(m_updateItem.infoLink); });
     }
     ShowTextIfAny(window, "_description", m_updateItem.description);
+    if (auto* note = Outlet<QLabel>(window, "_downloadNote")) {
+        const std::string reason = ZVTUnfetchableReason(m_updateItem);
+        note->setText(QString::fromStdString(reason));
+        note->setVisible(!reason.empty());
+    }
     ShowBox(window, m_checkAtLaunch);
 }
 

@@ -4,8 +4,7 @@
 
 #include "ZTBWelcomeDialogController.h"
 #include "ZVTBundleStrings.h"
-#include "ZVTQtUpdatePresenter.h"
-#include "ZVTResponsiveQuery.h"
+#include "ZVTProductUpdateCheck.h"
 #include "ZarvelAboutDialogController.h"
 #include "ZarvelQtApplication.h"
 
@@ -25,12 +24,8 @@ void zarvelCheckUpdate(const char* callerBundleIdentifier, const char* callerStr
 {
     if (!ZarvelQtApplication::Ensure())
         return;
-    const ZVTUpdateInputs inputs = ZVTUpdateInputsFromBundles(
-        ZarvelBundle::WithIdentifier(Text(callerBundleIdentifier)), Text(callerStringsTable), ZVTToolboxBundle());
-    ZVTUpdateEnvironment environment = ZVTUpdateEnvironment::Standard();
-    environment.query = ZVTResponsiveQuery(environment.query);
-    ZVTQtUpdatePresenter presenter;
-    (void)RunUpdateCheck(inputs, userInitiated != 0, presenter, environment);
+    static_cast<void>(ZVTCheckProductUpdate(ZarvelBundle::WithIdentifier(Text(callerBundleIdentifier)),
+                                            Text(callerStringsTable), ZVTToolboxBundle(), userInitiated != 0));
 }
 
 void zarvelAboutProduct(const char* callerBundleIdentifier, const char* callerStringsTable)

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,43 @@ TEST_F(ZTBWelcomeDialog, TheBoxStateIsAnsweredWhenTheWindowCloses)
         });
         EXPECT_EQ(doWelcomeDialog("Welcome", c.initial, page.c_str()), c.expected)
             << int(c.initial) << " " << c.tick;
+    }
+}
+
+// The product's own pages, as the filter's bundle ships them and as the
+// help items address them: encoded, with the part of the page to show.
+TEST_F(ZTBWelcomeDialog, TheShippedHelpPagesShowWithTheirLinks)
+{
+    const std::string shipped =
+        "file://" KV_PLUGINS_DIR
+        "/KalvaneFilterStub.plugin/Contents/PlugIns/KalvaneFilter.plugin/Contents/SharedSupport/"
+        "Kalvane%203/";
+    struct Page {
+        const char* address;
+        const char* heading;
+        const char* name;
+    } pages[] = {
+        {"Welcome/index.html", "Welcome to Kalvane 3", "welcome"},
+        {"Help/index.html", "Kalvane 3 Help", "help"},
+        {"Help/full-control.html#detail", "Full control", "fullcontrol"},
+    };
+    for (const Page& page : pages) {
+        WhenModalShown([&](QDialog& shown) {
+            QTextBrowser& view = PageView(shown);
+            EXPECT_TRUE(view.toPlainText().startsWith(page.heading)) << page.address;
+            EXPECT_EQ(shown.windowTitle(), "Kalvane 3 Help");
+            if (std::string(page.address).find('#') != std::string::npos) {
+                EXPECT_GT(view.verticalScrollBar()->value(), 0) << "the page shows the part asked for";
+            }
+            SaveWindowArtefact(shown, page.name);
+            if (std::string(page.name) == "help") {
+                emit view.anchorClicked(QUrl("batch.html"));
+                EXPECT_TRUE(view.toPlainText().startsWith("Batch processing"));
+                EXPECT_TRUE(opened.empty());
+            }
+            shown.findChild<QPushButton*>("myCloseButton")->click();
+        });
+        doNonPrefWelcomeDialog("Kalvane 3 Help", 0, (shipped + page.address).c_str());
     }
 }
 

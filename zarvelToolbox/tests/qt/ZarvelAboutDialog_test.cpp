@@ -137,4 +137,49 @@ TEST_F(ZarvelAboutDialog, AnApplicationThatIsNotTestingTheInterfaceChangesPagesA
     qApp->setProperty("isTestingInterface", QVariant());
 }
 
+// The product's own bundles, as built: their Info.plist and strings name
+// the box, and their box shot fills it.
+class ProductAboutBox : public ::testing::TestWithParam<const char*> {
+protected:
+    ProductAboutBox() { QtTestApp(); }
+    ScopedTestHome home;
+};
+
+TEST_P(ProductAboutBox, ShowsTheProductsNameVersionCopyrightAndPicture)
+{
+    const auto product = ZarvelBundle::FromPath(std::string(KV_PLUGINS_DIR) + "/" + GetParam());
+    ASSERT_TRUE(product) << GetParam();
+    ZarvelAboutDialogController about("KVLocalizable", product, ZarvelBundle::FromPath(KV_TOOLBOX_BUNDLE_PATH));
+    ASSERT_NE(about.window(), nullptr);
+    QDialog& window = *about.window();
+    EXPECT_EQ(window.findChild<QLabel*>("_productName")->text(), "Kalvane 3");
+    EXPECT_EQ(window.findChild<QLabel*>("_versionNumber")->text(), "Version 3.0.0");
+    EXPECT_EQ(window.findChild<QLabel*>("_copyright")->text(), "© 2026 Zarvel Software. All rights reserved.");
+    EXPECT_EQ(window.findChild<QPushButton*>("_companyButton")->text(), "www.zarvelsoftware.com");
+    EXPECT_EQ(about.companyURL(), "http://www.zarvelsoftware.com/");
+    const QLabel& picture = *window.findChild<QLabel*>("_productBoxImageView");
+    ASSERT_FALSE(picture.pixmap().isNull());
+    const QImage shown = picture.pixmap().toImage();
+    EXPECT_GT(qAlpha(shown.pixel(shown.width() / 2, shown.height() / 2)), 200) << "the box fills the picture's middle";
+
+    WhenModalShown([&](QDialog& dialog) {
+        // Nothing clipped: each text fits its label, on one line or, where
+        // the label wraps, in its height.
+        for (const char* name : {"_productName", "_versionNumber", "_copyright"}) {
+            const QLabel& label = *dialog.findChild<QLabel*>(name);
+            if (label.wordWrap())
+                EXPECT_LE(label.heightForWidth(label.width()), label.height()) << name;
+            else
+                EXPECT_LE(label.sizeHint().width(), label.width()) << name;
+        }
+        SaveWindowArtefact(dialog, QString(GetParam()).section(QChar(0x2e), 0, 0));
+        dialog.findChild<QPushButton*>("_okButton")->click();
+    });
+    EXPECT_EQ(about.run(), ZarvelAboutDialogController::kOKResponse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bundles, ProductAboutBox,
+                         ::testing::Values("KalvaneFilterStub.plugin/Contents/PlugIns/KalvaneFilter.plugin",
+                                           "KalvaneBatch.plugin"));
+
 } // namespace

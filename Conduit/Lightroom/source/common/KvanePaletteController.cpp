@@ -1,9 +1,15 @@
 #include "KvanePaletteController.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
 #include "KVIdentifiers.h"
 #include "KvanePaletteModel.h"
 #include "KvanePaletteView.h"
 #include "ZKvanePresetModel.h"
+#include "ZarvelBundle.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelUtils.h"
@@ -13,7 +19,7 @@ namespace {
 constexpr const char* kAuthorLabelKey = "STR_AUTHOR_COLON";
 constexpr const char* kDescriptionLabelKey = "STR_DESC_COLON";
 constexpr const char* kSelectPresetKey = "STR_SELECT_PRESET";
-constexpr const char* kHelpFile = "Kalvane 3/Help/KvanePalette.html";
+constexpr const char* kHelpFile = "Kalvane 3/Help/bridge.html";
 
 } // namespace
 
@@ -137,10 +143,18 @@ void KvanePaletteController::StoreAndEnd(bool showUI)
 
 int KvanePaletteController::OnHelpButton()
 {
-    std::string path = SpecialFolderPath(kZarvelApplicationSupportFolder);
-    AppendPathComponent(path, "Zarvel Software");
-    AppendPathComponent(path, kHelpFile);
-    if (!ZarvelUtils::launchFile(path.c_str())) {
+    // A page put in the user's application support folder comes first;
+    // else the one the bridge's bundle ships.
+    std::vector<std::string> candidates;
+    if (std::string support = SpecialFolderPath(kZarvelApplicationSupportFolder); !support.empty())
+        candidates.push_back(support + "/Zarvel Software/" + kHelpFile);
+    if (const auto bundle = ZarvelBundle::Main())
+        candidates.push_back(bundle->ContentsPath() + "/SharedSupport/" + kHelpFile);
+    const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    });
+    if (found == candidates.end() || !ZarvelUtils::launchFile(found->c_str())) {
         ZarvelErrors::LogEntry("KvanePaletteController::OnHelpButton> ERROR: Help file not launched\n");
         return kZarvelMissingFile;
     }

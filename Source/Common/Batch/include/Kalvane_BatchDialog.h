@@ -89,6 +89,8 @@ private:
     void End(int32_t result);
     void Load();
     void Save();
+    // The product's help page.
+    void Help();
     void ChooseFolder(std::string& folder, const char* pathText);
 
     BatchSettings& m_settings;

@@ -36,12 +36,18 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& start) override { return Next(); }
     std::optional<std::string> ChooseWatermarkFile(const std::string& start) override { return Next(); }
     std::optional<std::string> ChooseSettingsFile(bool forSaving, const std::string& folder) override;
+    void ShowHelpPage(const std::string& title, const std::string& url) override
+    {
+        m_helpShown.push_back(title + " " + url);
+    }
     void RunModal() override;
     void EndModal() override { m_ended = true; }
 
     // What a control shows; a control never addressed reads as default.
     const State& Get(const KVBatchControl& control) const;
     int NamingRows() const { return m_namingRows; }
+    // The help pages shown, "title url" each.
+    const std::vector<std::string>& HelpShown() const { return m_helpShown; }
     // The answers of the next choosers, in order; nothing answers Cancel.
     void QueueChoice(std::optional<std::string> answer) { m_choices.push_back(std::move(answer)); }
     // The folder the last settings chooser started in.
@@ -61,6 +67,7 @@ private:
     std::vector<std::optional<std::string>> m_choices;
     std::function<void(KVBatchDialogActions&)> m_script;
     std::string m_settingsFolder;
+    std::vector<std::string> m_helpShown;
     int m_namingRows = 0;
     bool m_ended = false;
 };

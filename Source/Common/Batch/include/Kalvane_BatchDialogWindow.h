@@ -63,6 +63,9 @@ public:
     // A "kvbp" settings file in folder, to open or to save as.
     virtual std::optional<std::string> ChooseSettingsFile(bool forSaving, const std::string& folder) = 0;
 
+    // A help page (a file: address) in the product's help window.
+    virtual void ShowHelpPage(const std::string& title, const std::string& url) = 0;
+
     // Shows the window and returns when EndModal was called or the window
     // was closed.
     virtual void RunModal() = 0;

@@ -2,6 +2,7 @@
 // source, naming limits, field validation, units, missing presets and
 // profiles, Apply and Cancel.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -365,6 +366,23 @@ TEST(BatchDialogSources, ThePresetsOnDiskAreOfferedEveryTime)
     EXPECT_EQ(
         window.Get({KVBatchPane::kDialog, 0, "stackPopup"}).items,
         (std::vector<std::string>{BatchSettings::kNoStackText, "Warm 9.kvpe", "Warm 10.kvpe", "Portraits/Soft.kvpe"}));
+}
+
+// Help opens the product's help page, found in the automation bundle that
+// holds the dialog (loaded here as the host loads it).
+TEST_F(BatchDialogTest, HelpShowsTheProductsHelpPage)
+{
+    ScopedTestHome home;
+    const std::string bundle = std::string(KV_PLUGINS_DIR) + "/KalvaneBatch.plugin";
+    void* module = dlopen((bundle + "/Contents/Linux/KalvaneBatch").c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    Open().Clicked(DialogOutlet("helpButton"));
+    ASSERT_EQ(window.HelpShown().size(), 1u);
+    const std::string shown = window.HelpShown()[0];
+    EXPECT_EQ(shown.substr(0, 16), "Kalvane 3 Help f") << shown;
+    EXPECT_NE(shown.find(".plugin/Contents/SharedSupport/Kalvane%203/Help/index.html"), std::string::npos)
+        << shown;
+    dlclose(module);
 }
 
 } // namespace

@@ -10,10 +10,12 @@
 #include "KVPreferences.h"
 #include "KVPresetFile.h"
 #include "KVScriptParams.h"
+#include "LoggedEvents.h"
 #include "support/ModelTestHost.h"
 #include "ScopedTestHome.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelKernel.h"
+#include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
 namespace {
@@ -333,6 +335,19 @@ TEST(ProModelDisclosure, TheIconIsSixteenSquarePixelsOfFourBytesReadRaw)
     EXPECT_EQ(tile.m_rowBytes, 64);
     EXPECT_TRUE(tile.m_bHasTransparency);
     EXPECT_EQ(tile.bits(15)[63], static_cast<unsigned char>(pixels[15 * 64 + 63]));
+}
+
+TEST(ProModelDisclosure, TheShippedIconLoadsWithoutAnEvent)
+{
+    ScopedTestHome home;
+    KVProDialogModel model;
+    ZarvelImageTile tile;
+    ASSERT_EQ(model.GetDisclosureImage(tile, KV_FILTER_RESOURCES), 0);
+    // The triangle: clear in the corner, light and opaque in its middle.
+    EXPECT_EQ(tile.bits(0)[3], 0);
+    EXPECT_GT(tile.bits(7)[8 * 4 + 3], 200);
+    EXPECT_GT(tile.bits(7)[8 * 4], 200);
+    EXPECT_TRUE(LoggedEvents(ReadFileText(ZarvelErrors::LogPath())).empty());
 }
 
 } // namespace

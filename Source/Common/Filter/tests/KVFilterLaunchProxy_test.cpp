@@ -156,6 +156,26 @@ TEST_F(LaunchProxy, StateMachine)
     }
 }
 
+// The scheduled update check runs as an interactive launch starts, unless
+// the user turned it off in the preferences.
+TEST_F(LaunchProxy, AnInteractiveLaunchChecksForUpdatesUnlessTurnedOff)
+{
+    int checks = 0;
+    KVFilterServices installed = KVFilterServices::Installed();
+    installed.scheduledUpdateCheck = [&checks] { ++checks; };
+    KVFilterServices::Install(std::move(installed));
+    SetStartInWizard(0);
+    services.proRuns.assign({Result(2), Result(2)});
+    EXPECT_EQ(RunShown(), kUserCanceledErr);
+    EXPECT_EQ(checks, 1);
+
+    KVPreferences prefs;
+    ASSERT_EQ(prefs.putInt(KVPreferences::kCheckForUpdate, 0), 0);
+    ASSERT_EQ(prefs.synchronize(), 0);
+    EXPECT_EQ(RunShown(), kUserCanceledErr);
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(LaunchProxy, SecondGuidedRunSkipsTheSkinStepAndGetsNoSurroundingLayers)
 {
     ZarvelPSImageCache* above = new ZarvelPSImageCache(0, false);

@@ -36,6 +36,7 @@ public:
     std::optional<std::string> ChooseFolder(const std::string& start) override;
     std::optional<std::string> ChooseWatermarkFile(const std::string& start) override;
     std::optional<std::string> ChooseSettingsFile(bool forSaving, const std::string& folder) override;
+    void ShowHelpPage(const std::string& title, const std::string& url) override;
     void RunModal() override;
     void EndModal() override;
 

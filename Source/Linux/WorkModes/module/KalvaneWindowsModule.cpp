@@ -39,6 +39,8 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
     KVInstallLaunchDialogs(services, "Kalvane");
     if (!services.welcomePage)
         services.welcomePage = &KVShowToolboxWelcomePage;
+    if (!services.scheduledUpdateCheck)
+        services.scheduledUpdateCheck = [] { static_cast<void>(DoCheckUpdate(false)); };
     if (!services.makeWelcomeChooser)
         KVInstallWelcomeChooser(services, installers->showWelcomePage);
     installers->installServices(std::move(services));

@@ -80,6 +80,7 @@ class KalvaneEdit : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        home.KeepUpdateChecksOnLoopback();
         folder = home.path() + "/work";
         fs::create_directories(folder);
         fs::copy_file(KV_SAMPLES_DIR "/chelsea.png", folder + "/photo.png");

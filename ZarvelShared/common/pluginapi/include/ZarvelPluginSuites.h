@@ -219,6 +219,16 @@ typedef struct TkLibICCProcs {
     ICCRemoveProc Remove;
 } TkLibICCProcs;
 
+// --- Suites suite ----------------------------------------------------------
+
+// Through which a plug-in offers a suite of its own to the others: the
+// host keeps the record under the name and versions. A null list is the
+// host's own list; the suite reference answered may be ignored.
+typedef struct SPSuitesSuite {
+    SPErr (*AddSuite)(void* suiteList, SPPluginRef host, const char* name, int32_t apiVersion,
+                      int32_t internalVersion, const void* suiteProcs, void** suite);
+} SPSuitesSuite;
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif
@@ -247,6 +257,10 @@ constexpr const char* kPSColorSpaceSuiteName = "Photoshop ColorSpace Suite for P
 constexpr int32_t kPSColorSpaceSuiteVersion = 1;
 constexpr const char* kPSChannelPortsSuiteName = "Photoshop ChannelPorts Suite for Plug-ins";
 constexpr int32_t kPSChannelPortsSuiteVersion = 3;
+constexpr const char* kSPSuitesSuiteName = "SP Suites Suite";
+constexpr int32_t kSPSuitesSuiteVersion = 2;
+// The registry's older name, kept for plug-ins that ask by it.
+constexpr const char* kZarvelICCSuiteOlderName = "Zarvel ICC Suite";
 constexpr const char* kZarvelICCSuiteName = "Zarvel ICC Suite Mach-O";
 constexpr int32_t kZarvelICCSuiteVersion = 1;
 

@@ -30,6 +30,9 @@ struct ZARVEL_EXPORT ZVTUpdateInputs {
     std::string feedAddress;
     std::string couldNotConnectMessage;
     std::string noUpdateMessage;
+    // A check the user asked for that cannot be made (the product does not
+    // say its version or product line): never reported as "up to date".
+    std::string cannotCheckMessage;
 };
 
 // How the user takes part. The dialogs change automaticChecks to the state
@@ -71,8 +74,8 @@ struct ZARVEL_EXPORT ZVTUpdateEnvironment {
 
 enum class ZVTUpdateOutcome : int {
     kNotDue,          // a scheduled check that was not due, or had no inputs
-    kCouldNotCheck,   // the feed could not be read
-    kUpToDate,        // read; nothing newer (or the product's inputs are missing)
+    kCouldNotCheck,   // the feed could not be read, or a user's check had no inputs
+    kUpToDate,        // read; nothing newer
     kUpdateOffered,   // the user saw the newer build and skipped it
     kUpdateTaken,     // the user chose Download
 };

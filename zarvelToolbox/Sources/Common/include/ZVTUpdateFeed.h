@@ -34,8 +34,14 @@ struct ZARVEL_EXPORT ZVTUpdateItem {
     ZVTVersion version;
     std::string description;
     std::string infoLink;
-    std::string downloadLink;
+    std::string downloadLink;    // a plain HTTP address only
+    std::string unfetchableLink; // without a download link: the secure address the feed gave
 };
+
+// Why a newer build offers nothing to download: its address is a secure
+// one, which the update check cannot fetch. Empty when there is a download
+// link, or when the feed gave no address at all.
+ZARVEL_EXPORT std::string ZVTUnfetchableReason(const ZVTUpdateItem& item);
 
 // Start of the text between open and close within [start, end), or null.
 // A null open marker means "from start". The first close marker of the

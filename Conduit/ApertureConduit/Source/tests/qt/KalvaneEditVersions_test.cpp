@@ -31,6 +31,7 @@ class KalvaneEditVersions : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        home.KeepUpdateChecksOnLoopback();
         folder = home.path() + "/work";
         fs::create_directories(folder);
         // The user chose to start in full control: no welcome chooser.

@@ -61,7 +61,7 @@ TEST_F(WizardControllerTest, IdsTheGuidedModeDoesNotHandleChangeNothing)
     const std::vector<std::string> before = window->Calls();
     const uint32_t keys = model->stepKeys[0];
     for (const int message :
-         {18, 19, 20, 21, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 51, 55, 61, 63, 79, 87, 88, 10009, 10012, 4711})
+         {18, 19, 20, 21, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 63, 79, 87, 88, 10009, 10012, 4711})
         EXPECT_EQ(Send(message, 3), 0) << message;
     EXPECT_EQ(window->Calls(), before);
     EXPECT_EQ(Step(), kWizardStepDynamicRange);

@@ -51,6 +51,7 @@ protected:
     std::unique_ptr<ZarvelOffscreenGLView> navSurface;
     // What the host was asked.
     std::vector<int> alerts;
+    std::vector<std::string> helpKeys;  // the help documents asked for
     int writes = 0;
     int writeStatus = 0;
     bool silent = false;
@@ -90,6 +91,10 @@ inline void ProControllerTest::MakeController()
     };
     host.isSilent = [this] { return silent; };
     host.alert = [this](int code) { alerts.push_back(code); };
+    host.launchFile = [this](const std::string& key) {
+        helpKeys.push_back(key);
+        return 0;
+    };
     controller = std::make_unique<KVProDialogController>(
         [this] {
             auto made = std::make_unique<Kalvane_ProDialogHeadless>(previewSurface.get(), navSurface.get());

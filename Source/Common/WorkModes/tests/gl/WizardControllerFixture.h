@@ -73,6 +73,10 @@ protected:
         };
         host.isSilent = [this] { return silent; };
         host.alert = [this](int code) { alerts.push_back(code); };
+        host.launchFile = [this](const std::string& key) {
+            helpKeys.push_back(key);
+            return 0;
+        };
         return host;
     }
 
@@ -104,4 +108,5 @@ protected:
     int writeStatus = 0;
     bool silent = false;
     std::vector<int> alerts;
+    std::vector<std::string> helpKeys;  // the help documents asked for
 };
