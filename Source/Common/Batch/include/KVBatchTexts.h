@@ -8,8 +8,9 @@
 
 class BatchLog;
 
-// The texts of the batch run's panels: formats in the automation plug-in's
-// strings table "KVLocalizable", filled in with the values. Nothing when the
+// The texts of the batch run's panels: formats in the product's strings
+// table "KVLocalizable" (in the automation plug-in's bundle too), filled in
+// with the values. Nothing when the
 // table lacks the key: the panel then keeps its interface file's text.
 class KVBatchTexts {
 public:
