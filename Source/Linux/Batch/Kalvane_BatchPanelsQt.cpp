@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "BatchProgress.h"
-#include "KVBatchWindowScript.h"
 #include "KVDialogOutlets.h"
 #include "KVInterfaceFile.h"
 
@@ -40,7 +39,6 @@ int RunBatchPanel(const char* file, const char* textOutlet, const std::string& t
             });
     panel->adjustSize();
     KVConstrainToScreen(*panel);
-    KVBatchWindowScript::ArmFromEnvironment(*panel);
     panel->exec();
     return answer;
 }
