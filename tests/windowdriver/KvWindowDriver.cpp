@@ -1,7 +1,7 @@
 // The window tests' stand-in for a user. Preloaded (LD_PRELOAD) into a
 // program the tests run, it watches the program's dialogs: once a dialog
-// shows, the steps of KALVANE_TEST_WINDOW_SCRIPT (separated by ';') are
-// acted out on it, each step on the dialog that has its outlet (a child of
+// runs modally, the steps of KALVANE_TEST_WINDOW_SCRIPT (separated by ';')
+// are acted out on it, each step on the dialog that has its outlet (a child of
 // that object name); steps naming nothing of a dialog pass it by, so one
 // script drives nested windows. A dialog that goes away stops its steps.
 //
@@ -39,7 +39,7 @@
 namespace {
 
 constexpr const char* kScriptVariable = "KALVANE_TEST_WINDOW_SCRIPT";
-constexpr const char* kActedProperty = "kvWindowDriverActed";
+constexpr const char* kArmedProperty = "kvWindowDriverArmed";
 constexpr int kActDelayMs = 100;
 
 const QStringList& Steps()
@@ -163,8 +163,9 @@ void ActOut(QDialog& window)
     }
 }
 
-// Each dialog acts once, when it first shows (a window hidden and shown
-// again during its own steps does not start them over).
+// Each dialog acts once, in its first modal run: a dialog shown off screen
+// (to realise its views) or shown before its run starts waits, as a user
+// would, until it is the modal window in front.
 class WindowDriver : public QObject {
 public:
     using QObject::QObject;
@@ -174,14 +175,19 @@ public:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog == nullptr || !dialog->isWindow() || dialog->property(kActedProperty).toBool())
+        if (dialog == nullptr || !dialog->isWindow() || dialog->property(kArmedProperty).toBool())
             return false;
-        dialog->setProperty(kActedProperty, true);
-        const QPointer<QDialog> shown(dialog);
-        QTimer::singleShot(kActDelayMs, dialog, [shown] {
-            if (!shown.isNull() && shown->isVisible())
-                ActOut(*shown);
+        dialog->setProperty(kArmedProperty, true);
+        // Owned by the dialog: it goes with it.
+        auto* poll = new QTimer(dialog);
+        QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll] {
+            if (!dialog->isVisible() || dialog->testAttribute(Qt::WA_DontShowOnScreen) ||
+                QApplication::activeModalWidget() != dialog)
+                return;
+            poll->stop();
+            ActOut(*dialog);
         });
+        poll->start(kActDelayMs);
         return false;
     }
 };

@@ -18,7 +18,7 @@ std::unique_ptr<KvaneInotifyWatch> KvaneInotifyWatch::Open(const std::string& pa
     std::unique_ptr<KvaneInotifyWatch> watch(new KvaneInotifyWatch);
     watch->m_queue.Adopt(inotify_init1(IN_CLOEXEC | IN_NONBLOCK));
     if (!watch->m_queue.IsOpen() || path.empty() ||
-        inotify_add_watch(watch->m_queue.get(), path.c_str(), kWatchedChanges | IN_DONT_FOLLOW) < 0)
+        inotify_add_watch(watch->m_queue.get(), path.c_str(), kWatchedChanges) < 0)
         return nullptr;
     return watch;
 }
