@@ -1,6 +1,6 @@
 // The window tests' stand-in for a user. Preloaded (LD_PRELOAD) into a
 // program the tests run, it watches the program's dialogs: once a dialog
-// runs modally, the steps of KALVANE_TEST_WINDOW_SCRIPT (separated by ';')
+// shows on screen, the steps of KALVANE_TEST_WINDOW_SCRIPT (separated by ';')
 // are acted out on it, each step on the dialog that has its outlet (a child of
 // that object name); steps naming nothing of a dialog pass it by, so one
 // script drives nested windows. A dialog that goes away stops its steps.
@@ -163,9 +163,8 @@ void ActOut(QDialog& window)
     }
 }
 
-// Each dialog acts once, in its first modal run: a dialog shown off screen
-// (to realise its views) or shown before its run starts waits, as a user
-// would, until it is the modal window in front.
+// Each dialog acts once, when it is first on screen: one shown off screen
+// to realise its views waits until it really shows.
 class WindowDriver : public QObject {
 public:
     using QObject::QObject;
@@ -181,8 +180,7 @@ public:
         // Owned by the dialog: it goes with it.
         auto* poll = new QTimer(dialog);
         QObject::connect(poll, &QTimer::timeout, dialog, [dialog, poll] {
-            if (!dialog->isVisible() || dialog->testAttribute(Qt::WA_DontShowOnScreen) ||
-                QApplication::activeModalWidget() != dialog)
+            if (!dialog->isVisible() || dialog->testAttribute(Qt::WA_DontShowOnScreen))
                 return;
             poll->stop();
             ActOut(*dialog);
