@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "ZKvaneTextSearch.h"
 #include "ZarvelErrors.h"
@@ -32,27 +33,35 @@ std::string PresetNameOfFile(const std::string& path)
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// The category of one sub-folder: its presets in name order, each with the
-// path of its real file (the extension as it is written), or no children
-// when the folder cannot be listed.
+// The presets of one folder in name order, each with the path of its real
+// file (the extension as it is written); none when the folder cannot be
+// listed.
+std::optional<ZKvanePresetTree> ScanPresets(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (!GetFolderContentsFullPaths(folder, files, false, ZKvanePresetModel::kPresetExtension))
+        return std::nullopt;
+    std::sort(files.begin(), files.end());
+    ZKvanePresetTree presets;
+    for (const std::string& file : files) {
+        auto preset = std::make_shared<ZKvanePresetEntry>();
+        preset->name = PresetNameOfFile(file);
+        preset->path = file;
+        static_cast<void>(ZKvanePresetModel::GetMetadata(preset.get()));
+        presets.push_back(std::move(preset));
+    }
+    return presets;
+}
+
+// The category of one sub-folder, without children when the folder cannot
+// be listed.
 std::shared_ptr<ZKvanePresetEntry> ScanCategory(const std::string& base, const std::string& folderName)
 {
     auto category = std::make_shared<ZKvanePresetEntry>();
     category->name = folderName;
     std::string folder = base;
     AppendPathComponent(folder, folderName);
-    std::vector<std::string> files;
-    if (!GetFolderContentsFullPaths(folder, files, false, ZKvanePresetModel::kPresetExtension))
-        return category;
-    std::sort(files.begin(), files.end());
-    category->children.emplace();
-    for (const std::string& file : files) {
-        auto preset = std::make_shared<ZKvanePresetEntry>();
-        preset->name = PresetNameOfFile(file);
-        preset->path = file;
-        static_cast<void>(ZKvanePresetModel::GetMetadata(preset.get()));
-        category->children->push_back(std::move(preset));
-    }
+    category->children = ScanPresets(folder);
     return category;
 }
 
@@ -75,10 +84,14 @@ ZKvanePresetModel::ZKvanePresetModel()
 void ZKvanePresetModel::LoadPresets()
 {
     const std::string base = PresetsFolder();
-    std::vector<std::string> files;
+    std::vector<std::string> names;
     std::vector<std::string> folders;
-    if (base.empty() || !GetFolderContents(base, files, kPresetExtension, &folders))
+    if (base.empty() || !GetFolderContents(base, names, kPresetExtension, &folders))
         return;
+    // The presets at the top of the folder come first, as the full-control
+    // list shows them.
+    if (std::optional<ZKvanePresetTree> loose = ScanPresets(base))
+        m_tree->insert(m_tree->end(), loose->begin(), loose->end());
     std::sort(folders.begin(), folders.end());
     for (const std::string& folder : folders)
         m_tree->push_back(ScanCategory(base, folder));
@@ -103,10 +116,16 @@ void ZKvanePresetModel::PerformSearch(const char* text)
 {
     m_searchResults->children->clear();
     const std::string word = text ? text : "";
+    const auto gather = [this, &word](const std::shared_ptr<ZKvanePresetEntry>& preset) {
+        if (PresetMatches(*preset, word))
+            m_searchResults->children->push_back(preset);
+    };
+    for (const std::shared_ptr<ZKvanePresetEntry>& entry : *m_tree)
+        if (entry->IsPreset())
+            gather(entry);
     for (ZKvanePresetEntry* category : GetPresetCategories())
         for (const std::shared_ptr<ZKvanePresetEntry>& preset : *category->children)
-            if (PresetMatches(*preset, word))
-                m_searchResults->children->push_back(preset);
+            gather(preset);
     if (!SearchIsShown())
         m_tree->insert(m_tree->begin(), m_searchResults);
 }

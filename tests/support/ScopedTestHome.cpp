@@ -18,21 +18,12 @@ ScopedTestHome::ScopedTestHome()
         throw std::runtime_error("cannot make a temporary folder");
     m_path = pattern;
     const std::string folders[] = {state(), config(), data()};
-    for (size_t i = 0; i < std::size(kVariables); ++i) {
-        const char* old = std::getenv(kVariables[i]);
-        m_saved.emplace_back(kVariables[i], old != nullptr ? old : kUnset);
-        setenv(kVariables[i], folders[i].c_str(), 1);
-    }
+    for (size_t i = 0; i < std::size(kVariables); ++i)
+        m_variables.Set(kVariables[i], folders[i]);
 }
 
 ScopedTestHome::~ScopedTestHome()
 {
-    for (const auto& [name, value] : m_saved) {
-        if (value == kUnset)
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
-    }
     RemoveTree(m_path);
 }
 
@@ -49,11 +40,28 @@ void ScopedTestHome::KeepUpdateChecksOnLoopback() const
                   "</dict>\n</plist>\n");
 }
 
+void ScopedEnvironment::Set(const std::string& name, const std::string& value)
+{
+    const char* old = std::getenv(name.c_str());
+    m_saved.emplace_back(name, old != nullptr ? old : kUnset);
+    setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    // Newest first, so a variable set twice ends as it was before both.
+    for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+        if (saved->second == kUnset)
+            unsetenv(saved->first.c_str());
+        else
+            setenv(saved->first.c_str(), saved->second.c_str(), 1);
+    }
+}
+
 void RemoveTree(const std::string& path)
 {
     std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
-                                 ignored);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path, ignored);
 }
 

@@ -4,6 +4,21 @@
 #include <utility>
 #include <vector>
 
+// Environment variables set for a scope: each is put back as it was
+// (or unset again) when the object goes.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment() = default;
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+    void Set(const std::string& name, const std::string& value);
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved; // name, value ("\x01" when unset)
+};
+
 // A fresh home for one test: a temporary folder with the XDG state,
 // config and data folders pointed below it. The variables are restored and
 // the folder removed when the object goes.
@@ -28,7 +43,7 @@ public:
 
 private:
     std::string m_path;
-    std::vector<std::pair<std::string, std::string>> m_saved;  // name, value ("\x01" when unset)
+    ScopedEnvironment m_variables;
 };
 
 // Removes a file or a whole folder tree; no error when it is missing.

@@ -8,8 +8,10 @@
 
 #include "ZKvanePresetEntry.h"
 
-// The user's presets as the bridges browse them: one category a sub-folder
-// of the presets folder, holding the "kvpe" files in it (sorted by name),
+// The user's presets as the bridges browse them: the "kvpe" files at the
+// top of the presets folder first (as the full-control list shows them),
+// then one category a sub-folder, holding the "kvpe" files in it (each
+// level sorted by name),
 // each preset's author, description and preview image read from its file.
 // A search gathers the matching presets into a category at the front of
 // the tree, "Search Results" unless SetLocalizedNames names it otherwise.
@@ -27,7 +29,7 @@ public:
     virtual void clearAll() {}
 
     // Scans the presets folder (created when missing) and appends its
-    // categories to the tree as it stands. A folder that cannot be listed
+    // presets and categories to the tree as it stands. A folder that cannot be listed
     // adds nothing; a category folder that cannot be listed is added
     // without children.
     void LoadPresets();
@@ -41,8 +43,9 @@ public:
     std::vector<ZKvanePresetEntry*> GetPresetCategories() const;
 
     // Fills the search results with the presets whose name, author or
-    // description contains the text (ignoring case), each once, in category
-    // order, and puts them at the front of the tree.
+    // description contains the text (ignoring case), each once, in tree
+    // order (the top-level presets first), and puts them at the front of
+    // the tree.
     void PerformSearch(const char* text);
     // Takes the search results out of the tree and empties them.
     void ClearSearch();

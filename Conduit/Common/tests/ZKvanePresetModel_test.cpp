@@ -99,6 +99,33 @@ TEST_F(PresetBrowserModel, CategoriesAreTheSubFoldersAndPresetsTheirKvpeFilesInN
     EXPECT_EQ(ZKvanePresetModel::GetPresetPath(categories[0]), "");
 }
 
+TEST_F(PresetBrowserModel, PresetsAtTheTopOfTheFolderComeFirstInNameOrderAndAreSearched)
+{
+    WriteFileText(Folder() + "/Zest.kvpe", PresetFileText("Zoe", "warm top"));
+    WriteFileText(Folder() + "/Amber Light.KVPE", PresetFileText("", ""));
+    WriteFileText(Folder() + "/readme.txt", "not a preset");
+    AddPreset("Portraits", "Warm Skin.kvpe", PresetFileText("Ann", "faces"));
+
+    ZKvanePresetModel model;
+    const ZKvanePresetTree& tree = *model.Tree();
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(tree[0]->name, "Amber Light");
+    EXPECT_EQ(tree[1]->name, "Zest");
+    EXPECT_EQ(tree[2]->name, "Portraits");
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(ZKvanePresetModel::ItemIsPreset(tree[i].get()));
+        EXPECT_FALSE(tree[i]->children.has_value()) << "a preset has no children to expand";
+    }
+    EXPECT_EQ(ZKvanePresetModel::GetPresetPath(tree[0].get()), Folder() + "/Amber Light.KVPE");
+    EXPECT_EQ(ZKvanePresetModel::GetPresetAuthor(tree[1].get()), "Zoe");
+    ASSERT_EQ(model.GetPresetCategories().size(), 1u) << "the categories stay the sub-folders alone";
+
+    const std::shared_ptr<ZKvanePresetEntry> zest = tree[1];
+    model.PerformSearch("warm");
+    EXPECT_EQ(Names(*model.Tree()->front()), (std::vector<std::string>{"Zest", "Warm Skin"}));
+    EXPECT_EQ(model.Tree()->front()->children->front(), zest) << "the results hold the preset itself";
+}
+
 TEST_F(PresetBrowserModel, SearchIgnoresCaseInNamesAuthorsAndDescriptionsAndListsEachPresetOnce)
 {
     AddPreset("A", "WarmGlow.kvpe", PresetFileText("x", "warm evening light")); // name and description

@@ -5,16 +5,24 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "KvaneArgList.h"
 #include "KvaneBridgeMain.h"
 #include "KvaneCommandLine.h"
 #include "KvaneEditorLocator.h"
+#include "KvaneInotifyWatch.h"
 #include "KvanePaletteModel.h"
 #include "KvaneSessionPrefs.h"
+#include "LoggedEvents.h"
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
@@ -33,6 +41,10 @@ public:
         return paletteResult;
     }
     void ShowAlert(const std::string& text) override { alerts.push_back(text); }
+    std::unique_ptr<KvaneFileWatch> WatchFile(const std::string& path) override
+    {
+        return KvaneInotifyWatch::Open(path);
+    }
     KvaneProgramOutcome RunProgram(const std::vector<std::string>& arguments) override
     {
         runs.push_back(arguments);
@@ -266,5 +278,89 @@ INSTANTIATE_TEST_SUITE_P(KvaneBridgeMain, KvaneExitStatuses,
                          ::testing::Values(ExitStatusCase{0, 0}, ExitStatusCase{1005, 5}, ExitStatusCase{1007, 7},
                                            ExitStatusCase{1016, 16}, ExitStatusCase{1001, 1}, ExitStatusCase{2000, 255},
                                            ExitStatusCase{-1, 255}));
+
+// What a watched file goes through while the proxy waits for it, and the
+// wait's answer and log line.
+struct FileWaitCase {
+    const char* label;
+    std::function<void(const std::string& file)> happening; // from another thread
+    int result;
+    const char* logged;
+    bool fileRemains;
+};
+
+void PrintTo(const FileWaitCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class KvaneFileWaits : public KvaneProxyRuns, public ::testing::WithParamInterface<FileWaitCase> {};
+
+TEST_P(KvaneFileWaits, OnlyTheFilesDeletionEndsTheWaitAndSilenceTimesOut)
+{
+    const std::string file = home.path() + "/handed.tif";
+    WriteFileText(file, "before");
+    ZarvelErrors::ClearErrorLog();
+    KvaneLaunchProxy proxy(platform);
+    std::thread happening([&] { GetParam().happening(file); });
+    const int result = proxy.WaitForFileModification(file.c_str(), std::chrono::milliseconds(1500));
+    const bool remains = std::filesystem::exists(file);
+    happening.join();
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_EQ(remains, GetParam().fileRemains) << "the wait ended before the file was deleted";
+    const std::unique_ptr<char[]> log(ZarvelErrors::DumpErrorLog());
+    ASSERT_NE(log, nullptr);
+    EXPECT_NE(std::string(log.get()).find(std::string("KvaneLaunchProxy::WaitForFileModification> ") +
+                                          GetParam().logged + "\n"),
+              std::string::npos)
+        << log.get();
+}
+
+// Events come while the proxy waits: each one restarts its wait.
+void Pause()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KvaneProxyRuns, KvaneFileWaits,
+    ::testing::Values(FileWaitCase{"WrittenThenDeleted",
+                                   [](const std::string& file) {
+                                       Pause();
+                                       WriteFileText(file, "written by the editor");
+                                       Pause();
+                                       chmod(file.c_str(), 0600);
+                                       Pause();
+                                       std::remove(file.c_str());
+                                   },
+                                   0, "FILE MODIFIED", false},
+                      FileWaitCase{"ReplacedByRenamingANewFileOverIt",
+                                   [](const std::string& file) {
+                                       Pause();
+                                       WriteFileText(file + ".new", "saved");
+                                       std::filesystem::rename(file + ".new", file);
+                                   },
+                                   0, "FILE MODIFIED", true},
+                      FileWaitCase{"OnlyWrittenTimesOut",
+                                   [](const std::string& file) {
+                                       Pause();
+                                       WriteFileText(file, "written, never deleted");
+                                   },
+                                   1007, "TIMED OUT!", true},
+                      FileWaitCase{"UntouchedTimesOut", [](const std::string&) {}, 1007, "TIMED OUT!", true}),
+    [](const ::testing::TestParamInfo<FileWaitCase>& info) { return std::string(info.param.label); });
+
+TEST_F(KvaneProxyRuns, AFileThatCannotBeWatchedFailsAtOnceAndIsLogged)
+{
+    ZarvelErrors::ClearErrorLog();
+    KvaneLaunchProxy proxy(platform);
+    const std::string missing = home.path() + "/no such image.tif";
+    EXPECT_EQ(proxy.WaitForFileModification(missing.c_str(), std::chrono::milliseconds(100)), 1002);
+    const std::unique_ptr<char[]> log(ZarvelErrors::DumpErrorLog());
+    ASSERT_NE(log, nullptr);
+    const std::vector<LoggedEvent> events = LoggedEvents(log.get());
+    ASSERT_EQ(events.size(), 1u) << log.get();
+    EXPECT_EQ(events[0].code, 1002);
+}
 
 } // namespace

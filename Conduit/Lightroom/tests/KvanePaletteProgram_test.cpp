@@ -24,6 +24,7 @@
 #include "KvaneProcessRunner.h"
 #include "KvaneSessionPrefs.h"
 #include "ScopedTestHome.h"
+#include "WindowScript.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 
@@ -216,9 +217,10 @@ TEST_P(KvaneWindowedRuns, WithTheWindowsShownTheUsersChoiceIsTheBridgesAnswer)
     ASSERT_EQ(preferences.putInt(KVPreferences::kStartInWizardMode, 0), 0);
     ASSERT_EQ(preferences.synchronize(), 0);
     const std::string image = Copy(kSamplePhoto, "shown.png");
-    setenv("KALVANE_TEST_WINDOW_SCRIPT", GetParam().script, 1);
-    const KvaneProgramOutcome bridge = RunBridge({"S", "PROCESS_IMAGE", "true", image, kSamplePreset, image});
-    unsetenv("KALVANE_TEST_WINDOW_SCRIPT");
+    const KvaneProgramOutcome bridge = [&] {
+        ScopedWindowScript user(GetParam().script);
+        return RunBridge({"S", "PROCESS_IMAGE", "true", image, kSamplePreset, image});
+    }();
     EXPECT_EQ(bridge.exitStatus, GetParam().exitStatus);
     EXPECT_EQ(ReadFileText(image) != ReadFileText(kSamplePhoto), GetParam().corrected);
     EXPECT_EQ(SessionState(), 3);
@@ -297,9 +299,10 @@ TEST_P(KvanePaletteScripts, GetSettingsShowsThePaletteAndAnswersWhatTheUserChose
     ASSERT_TRUE(MakeFolders(category, 0755));
     std::filesystem::copy_file(kSamplePreset, category + "/Clarity.kvpe");
     const std::string answer = home.path() + "/settings.xml";
-    setenv("KALVANE_TEST_WINDOW_SCRIPT", GetParam().script, 1);
-    const KvaneProgramOutcome run = RunBridge({"session & co", "GET_SETTINGS", answer});
-    unsetenv("KALVANE_TEST_WINDOW_SCRIPT");
+    const KvaneProgramOutcome run = [&] {
+        ScopedWindowScript user(GetParam().script);
+        return RunBridge({"session & co", "GET_SETTINGS", answer});
+    }();
     EXPECT_EQ(run.exitStatus, GetParam().exitStatus);
     if (GetParam().showUI == nullptr) {
         EXPECT_EQ(FileExists(answer), 0);

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -15,9 +17,12 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "KalvaneTextListCell.h"
 #include "KvaneEditorLocator.h"
 #include "KvanePaletteController.h"
 #include "KvanePaletteModel.h"
@@ -230,6 +235,81 @@ TEST_F(KvanePaletteWindow, ASearchShowsItsResultsFirstAndAnEmptyFieldRestoresThe
     EXPECT_EQ(firstRow, ZKvanePresetModel::kSearchResultsName);
     EXPECT_EQ(resultsShown, 2); // by name, and by description
     EXPECT_EQ(rowsAfterClearing, 2);
+}
+
+TEST_F(KvanePaletteWindow, APresetAtTheTopOfTheFolderIsListedFirstAndCanBeApplied)
+{
+    WriteFileText(KvanePaletteModel::GetPresetBasePath() + "/Amber.kvpe",
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                  "<key>author</key><string>Cy</string></dict></plist>\n");
+    controller.reset();
+    window.reset();
+    KvanePaletteModel::Destroy();
+    model = &KvanePaletteModel::SharedInstance();
+    window = std::make_unique<Kalvane_MainPalette>(*model);
+    ASSERT_TRUE(window->IsLoaded());
+    controller = std::make_unique<KvanePaletteController>(*model, *window);
+
+    std::vector<std::string> rows;
+    bool applyEnabled = false;
+    std::string description;
+    const int result = RunModal([&] {
+        auto* list = Outlet<QTreeView>("PresetList");
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            rows.push_back(list->model()->index(row, 0).data().toString().toStdString());
+        const QModelIndex amber = list->model()->index(0, 0);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(amber).center());
+        applyEnabled = Outlet<QAbstractButton>("ApplyPresetButton")->isEnabled();
+        description = Outlet<QLabel>("DescriptionTextBox")->text().toStdString();
+        SaveWindowArtefact(*window);
+        QTest::mouseClick(Outlet<QAbstractButton>("ApplyPresetButton"), Qt::LeftButton);
+    });
+    EXPECT_EQ(rows, (std::vector<std::string>{"Amber", "Landscapes", "Portraits"}));
+    EXPECT_TRUE(applyEnabled);
+    EXPECT_EQ(description, "Author: Cy\n");
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(model->m_preset, KvanePaletteModel::GetPresetBasePath() + "/Amber.kvpe");
+}
+
+TEST_F(KvanePaletteWindow, ThePresetRowsAreDrawnByTheRowCell)
+{
+    RunModal([&] {
+        auto* list = Outlet<QTreeView>("PresetList");
+        auto* cell = dynamic_cast<KalvaneTextListCell*>(list->itemDelegate());
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->margin(), 4.0f);
+        EXPECT_EQ(list->font().pixelSize(), 11);
+        const QModelIndex landscapes = list->model()->index(0, 0);
+        list->expand(landscapes);
+        list->setCurrentIndex(list->model()->index(0, 0, landscapes));
+        QCoreApplication::processEvents();
+        const QImage shown = list->viewport()->grab().toImage();
+        SaveWindowArtefact(*window);
+        // Pixels of a row close to a grey (the small text's strokes are
+        // smoothed, so few are exactly the text's grey), or (for black) of
+        // any very dark shade.
+        const auto count = [&](const QModelIndex& index, const QColor& colour) {
+            const QRect row = list->visualRect(index);
+            int found = 0;
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                for (int x = row.left(); x <= row.right(); ++x) {
+                    const QColor pixel = shown.pixelColor(x, y);
+                    const bool grey =
+                        std::abs(pixel.red() - pixel.green()) < 4 && std::abs(pixel.red() - pixel.blue()) < 4;
+                    found += colour == Qt::black ? pixel.lightness() < 20
+                                                 : grey && std::abs(pixel.red() - colour.red()) <= 12;
+                }
+            return found;
+        };
+        const QColor grey(KalvaneTextListCell::kTextGrey, KalvaneTextListCell::kTextGrey,
+                          KalvaneTextListCell::kTextGrey);
+        const QModelIndex other = list->model()->index(1, 0);
+        EXPECT_GT(count(other, grey), 5) << "light grey text";
+        EXPECT_GT(count(other, Qt::black), 5) << "its shadow";
+        const QModelIndex chosen = list->currentIndex();
+        EXPECT_EQ(count(chosen, grey), 0) << "the chosen row is black on grey";
+        EXPECT_GT(count(chosen, Qt::black), 5);
+    });
 }
 
 } // namespace

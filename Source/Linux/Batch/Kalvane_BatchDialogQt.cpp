@@ -16,7 +16,6 @@
 
 #include <algorithm>
 
-#include "KVBatchWindowScript.h"
 #include "KVDialogOutlets.h"
 #include "KVInterfaceFile.h"
 #include "KVToolboxGlue.h"
@@ -118,7 +117,6 @@ std::unique_ptr<Kalvane_BatchDialogQt> Kalvane_BatchDialogQt::Make()
     window->m_description =
         new KVBatchDescriptionLine(window->m_window.get(), KVOutlet<QLabel>(*window->m_window, "_descriptionField"));
     window->m_description->Collect(*window->m_window);
-    KVBatchWindowScript::ArmFromEnvironment(*window->m_window);
     return window;
 }
 

@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "BatchProgress.h"
-#include "KVBatchWindowScript.h"
 #include "KVDialogOutlets.h"
 #include "KVInterfaceFile.h"
 
@@ -53,7 +52,6 @@ int RunBatchPanel(const char* file, const char* textOutlet, const std::optional<
             });
     panel->adjustSize();
     KVConstrainToScreen(*panel);
-    KVBatchWindowScript::ArmFromEnvironment(*panel);
     panel->exec();
     return answer;
 }

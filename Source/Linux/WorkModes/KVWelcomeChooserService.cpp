@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "KVFilterServices.h"
-#include "KVProAutoPress.h"
 #include "KVQtWelcomeWindow.h"
 #include "KVWelcomeChooser.h"
 
@@ -18,13 +17,7 @@ class QtWelcomeChooser final : public KVWelcomeDialogController {
 public:
     explicit QtWelcomeChooser(std::function<void()> showGettingStarted) : m_chooser(std::move(showGettingStarted)) {}
 
-    int Init() override
-    {
-        std::unique_ptr<KVQtWelcomeWindow> window = KVQtWelcomeWindow::Create();
-        if (window)
-            KVProAutoPress::ArmFromEnvironment(window->Window());
-        return m_chooser.Init(std::move(window));
-    }
+    int Init() override { return m_chooser.Init(KVQtWelcomeWindow::Create()); }
     int Run() override { return m_chooser.Run(); }
     KVWelcomeChoice Choice() const override { return static_cast<KVWelcomeChoice>(m_chooser.Chosen()); }
 

@@ -1,9 +1,10 @@
 #include "ZarvelQtErrorDialog.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QUiLoader>
 
-#include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
 
 // Outside every namespace, as the resource's initialiser is.
@@ -18,8 +19,7 @@ namespace {
 
 // The outlet of that name and class; null, logged by its name, when the
 // window has none.
-template <typename Outlet>
-Outlet* BindErrorDialogOutlet(QWidget& window, const char* name)
+template <typename Outlet> Outlet* BindErrorDialogOutlet(QWidget& window, const char* name)
 {
     auto* outlet = window.findChild<Outlet*>(name);
     if (outlet == nullptr)
@@ -32,8 +32,12 @@ Outlet* BindErrorDialogOutlet(QWidget& window, const char* name)
 std::unique_ptr<QDialog> ZarvelQtErrorDialog::Make(const ZarvelErrorAlert& alert, const QString& path)
 {
     InitialiseErrorDialogFile();
-    ZVWUiLoader loader;
-    std::unique_ptr<QWidget> loaded(loader.LoadFile(path));
+    QFile file(path);
+    std::unique_ptr<QWidget> loaded;
+    if (file.open(QIODevice::ReadOnly)) {
+        QUiLoader loader;
+        loaded.reset(loader.load(&file));
+    }
     if (qobject_cast<QDialog*>(loaded.get()) == nullptr || loaded->objectName() != kWindowName) {
         ZarvelErrors::LogEntry("ZarvelErrorDialogMac::init> Failed to load ZarvelErrorDialog nib\n");
         return nullptr;

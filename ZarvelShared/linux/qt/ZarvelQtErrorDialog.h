@@ -7,8 +7,10 @@
 #include "ZarvelDialogPresenter.h"
 #include "ZarvelExport.h"
 
-// The error alert's window, loaded from "ZarvelErrorDialog.ui" through the
-// widget framework's loader with its outlets bound by name: the code (empty
+// The error alert's window, loaded from "ZarvelErrorDialog.ui" with its
+// outlets bound by name. The file holds Qt's own widgets only and is loaded
+// by Qt's loader: the foundation builds on no widget framework of its own
+// (that framework builds on the foundation). The outlets: the code (empty
 // for 0), the description as plain text (nothing in it is interpreted) and
 // an OK button; the title becomes the window title unless it is empty.
 class ZARVEL_EXPORT ZarvelQtErrorDialog {

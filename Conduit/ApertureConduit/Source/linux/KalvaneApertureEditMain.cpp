@@ -6,7 +6,6 @@
 #include <string>
 
 #include "KVApertureEditHost.h"
-#include "ZKvaneApertureAutoPress.h"
 #include "ZKvaneApertureEdit.h"
 #include "ZKvaneApertureEditWindowQt.h"
 #include "ZKvaneApertureHarnessRuns.h"
@@ -66,6 +65,5 @@ extern "C" __attribute__((visibility("default"))) int32_t KalvaneApertureEditRun
         controller.endEditSessionWithCancel(true);
         return -1;
     }
-    ZKvaneApertureAutoPress::ArmFromEnvironment(*window);
     return controller.RunEditWindow(*window);
 }

@@ -10,22 +10,18 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 #include <QTreeView>
 
 #include <cstdio>
 
-#include "KalvaneTextListCell.h"
 #include "ZKvaneApertureEdit.h"
 #include "ZKvaneDataSourceProtocolHandler.h"
 #include "ZKvanePresetDataSource.h"
+#include "ZKvanePresetList.h"
 #include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
 
 namespace {
-
-// The name's inset from the row's left edge.
-constexpr float kPresetRowMargin = 4.0f;
 
 template <class Widget> Widget* ApertureOutlet(const QWidget& window, const char* name, bool& complete)
 {
@@ -72,12 +68,7 @@ void ZKvaneApertureEditWindowQt::Attach(ZKvaneApertureEdit& controller, ZKvanePr
 {
     m_controller = &controller;
     m_model = new ZKvaneDataSourceProtocolHandler(presets, m_window.get());
-    m_presetList->setModel(m_model);
-    m_presetList->setHeaderHidden(true);
-    m_presetList->setSelectionMode(QAbstractItemView::SingleSelection);
-    auto* cell = new KalvaneTextListCell(m_presetList);
-    cell->setMargin(kPresetRowMargin);
-    m_presetList->setItemDelegate(cell);
+    ZKvaneShowPresetsIn(*m_presetList, *m_model);
     m_presetList->setCurrentIndex(m_model->index(0, 0));
     ZKvaneApertureEdit* c = &controller;
     QObject::connect(m_applyPresetButton, &QAbstractButton::clicked, m_window.get(), [c] { c->onApplyPresetButton(); });
@@ -143,13 +134,9 @@ bool ZKvaneApertureEditWindowQt::Confirm(const std::string& text)
     QMessageBox sheet(QMessageBox::Warning, "Kalvane", QString::fromStdString(text), QMessageBox::NoButton,
                       m_window.get());
     QPushButton* continueButton = sheet.addButton("Continue", QMessageBox::AcceptRole);
-    QPushButton* cancelButton = sheet.addButton("Cancel", QMessageBox::RejectRole);
+    sheet.addButton("Cancel", QMessageBox::RejectRole);
     sheet.setDefaultButton(continueButton);
     sheet.setObjectName("ZKvaneApertureConfirmation");
-    if (m_scriptedConfirmation) {
-        QPushButton* answer = *m_scriptedConfirmation ? continueButton : cancelButton;
-        QTimer::singleShot(200, &sheet, [answer] { answer->click(); });
-    }
     sheet.exec();
     m_window->activateWindow();
     return sheet.clickedButton() == continueButton;
@@ -158,8 +145,6 @@ bool ZKvaneApertureEditWindowQt::Confirm(const std::string& text)
 void ZKvaneApertureEditWindowQt::Warn(const std::string& text)
 {
     QMessageBox sheet(QMessageBox::Warning, "Kalvane", QString::fromStdString(text), QMessageBox::Ok, m_window.get());
-    if (m_scriptedConfirmation)
-        QTimer::singleShot(200, &sheet, [&sheet] { sheet.accept(); });
     sheet.exec();
     m_window->activateWindow();
 }
@@ -216,28 +201,13 @@ QWidget* ZKvaneApertureEditWindowQt::Outlet(const std::string& name) const
     return m_window->findChild<QWidget*>(QString::fromStdString(name));
 }
 
-bool ZKvaneApertureEditWindowQt::SelectPreset(const std::string& categoryAndName)
+bool ZKvaneApertureEditWindowQt::SelectPreset(const std::string& path)
 {
-    const size_t slash = categoryAndName.find('/');
-    const QString category = QString::fromStdString(categoryAndName.substr(0, slash));
-    const QString name =
-        slash == std::string::npos ? QString() : QString::fromStdString(categoryAndName.substr(slash + 1));
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex categoryIndex = m_model->index(row, 0);
-        if (m_model->data(categoryIndex).toString() != category)
-            continue;
-        if (name.isEmpty()) {
-            m_presetList->setCurrentIndex(categoryIndex);
-            return true;
-        }
-        for (int child = 0; child < m_model->rowCount(categoryIndex); ++child) {
-            const QModelIndex presetIndex = m_model->index(child, 0, categoryIndex);
-            if (m_model->data(presetIndex).toString() == name) {
-                m_presetList->expand(categoryIndex);
-                m_presetList->setCurrentIndex(presetIndex);
-                return true;
-            }
-        }
-    }
-    return false;
+    const QModelIndex row = ZKvanePresetRow(*m_model, QString::fromStdString(path));
+    if (!row.isValid())
+        return false;
+    if (row.parent().isValid())
+        m_presetList->expand(row.parent());
+    m_presetList->setCurrentIndex(row);
+    return true;
 }

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "ZKvaneApertureEditWindow.h"
@@ -44,11 +43,9 @@ public:
     QDialog* Window() const { return m_window.get(); }
     // The outlet of that name; null when there is none.
     QWidget* Outlet(const std::string& name) const;
-    // The answer the next confirmations get without a user ("Continue" or
-    // "Cancel"), for the test hook.
-    void SetScriptedConfirmation(std::optional<bool> answer) { m_scriptedConfirmation = answer; }
-    // Selects the row of "Category/Preset"; false when there is none.
-    bool SelectPreset(const std::string& categoryAndName);
+    // Selects the row of "Name" (a top-level preset or a category) or
+    // "Category/Name"; false when there is none.
+    bool SelectPreset(const std::string& path);
 
 private:
     ZKvaneApertureEditWindowQt() = default;
@@ -65,5 +62,4 @@ private:
     QLabel* m_noPreviewTextView = nullptr;
     ZKvaneDataSourceProtocolHandler* m_model = nullptr; // owned by the window
     ZKvaneApertureEdit* m_controller = nullptr;
-    std::optional<bool> m_scriptedConfirmation;
 };

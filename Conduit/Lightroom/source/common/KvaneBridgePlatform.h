@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,22 @@ struct KvaneProgramOutcome {
     bool started = false; // false when it could not be started at all
     int exitStatus = -1;  // its exit status, when it exited
     int signal = 0;       // the signal that ended it, if one did
+};
+
+// What befell a watched file.
+enum class KvaneFileEvent {
+    kTimedOut, // nothing within the time allowed
+    kDeleted,  // its last name was removed (or another file renamed over it)
+    kChanged,  // written, extended, its attributes or links changed, renamed, its volume gone
+    kFailed,   // the watch could not be read
+};
+
+// A watch on one file, held until it goes.
+class KvaneFileWatch {
+public:
+    virtual ~KvaneFileWatch() = default;
+    // Waits at most the timeout for the file's next event.
+    virtual KvaneFileEvent Next(std::chrono::milliseconds timeout) = 0;
 };
 
 // What the bridge needs of the platform it runs on.
@@ -31,6 +49,8 @@ public:
     // Runs the program (arguments[0]) with the arguments, each one word
     // that no shell sees, and waits for it.
     virtual KvaneProgramOutcome RunProgram(const std::vector<std::string>& arguments) = 0;
+    // A watch on the file; null when it cannot be watched (no such file).
+    virtual std::unique_ptr<KvaneFileWatch> WatchFile(const std::string& path) = 0;
 
 protected:
     KvaneBridgePlatform() = default;

@@ -167,6 +167,33 @@ int KvaneLaunchProxy::ProcessOneImage(const char* imagePath)
     return result;
 }
 
+int KvaneLaunchProxy::WaitForFileModification(const char* path)
+{
+    const bool showUI = KvaneArgList::Exists() && KvaneArgList::SharedInstance().m_showUI;
+    return WaitForFileModification(path, showUI ? kWaitWithWindows : kWaitSilently);
+}
+
+int KvaneLaunchProxy::WaitForFileModification(const char* path, std::chrono::milliseconds timeout)
+{
+    const std::unique_ptr<KvaneFileWatch> watch = m_platform.WatchFile(path != nullptr ? path : "");
+    if (!watch)
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
+    for (;;) {
+        switch (watch->Next(timeout)) {
+        case KvaneFileEvent::kTimedOut:
+            ZarvelErrors::LogEntry("KvaneLaunchProxy::WaitForFileModification> TIMED OUT!\n");
+            return kZarvelCancelled;
+        case KvaneFileEvent::kDeleted:
+            ZarvelErrors::LogEntry("KvaneLaunchProxy::WaitForFileModification> FILE MODIFIED\n");
+            return 0;
+        case KvaneFileEvent::kFailed:
+            return ZARVEL_LOGGED(kZarvelOutOfMemory);
+        case KvaneFileEvent::kChanged:
+            break;
+        }
+    }
+}
+
 std::vector<std::string> KvaneLaunchProxy::EditorArguments(const std::string& editor, const std::string& image,
                                                            const std::string& preset, bool showUI)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ public:
     static constexpr int kSessionDone = 3;
     static constexpr int kSessionCancelled = 4;
 
+    // How long WaitForFileModification waits for each event.
+    static constexpr std::chrono::seconds kWaitWithWindows{300};
+    static constexpr std::chrono::seconds kWaitSilently{30};
+
     explicit KvaneLaunchProxy(KvaneBridgePlatform& platform) : m_platform(platform) {}
 
     // The verb's result, which becomes the exit code: 0 only when the
@@ -32,6 +37,12 @@ public:
     // run is recorded as "SessionState" 4, and a run with the windows
     // shown answers 1007 when it finds that state.
     [[nodiscard]] int ProcessOneImage(const char* imagePath);
+    // Waits until the file is deleted (an editor that saves by renaming a
+    // new file over it does so): 0; 1007 when 300 seconds (30 without the
+    // windows shown) pass without any event; 1002 when it cannot be
+    // watched. Each other event starts the wait afresh. No verb uses it.
+    [[nodiscard]] int WaitForFileModification(const char* path);
+    [[nodiscard]] int WaitForFileModification(const char* path, std::chrono::milliseconds timeout);
 
     // The editor's command line: "edit IMAGE" with the windows shown,
     // "apply --preset PRESET -- IMAGE" without them.

@@ -7,13 +7,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <cstdlib>
-
 #include "KvaneEditorLocator.h"
 #include "KvanePaletteController.h"
 #include "KvanePaletteModel.h"
-#include "KvanePresetItemModel.h"
 #include "KvaneSingleInstance.h"
+#include "ZKvaneDataSourceProtocolHandler.h"
+#include "ZKvanePresetList.h"
 #include "ZVWPainters.h"
 #include "ZVWUiLoader.h"
 #include "ZVWViews.h"
@@ -23,7 +22,6 @@
 namespace {
 
 constexpr int kPaletteFrontPollMs = 200;
-constexpr int kPaletteScriptStartMs = 100;
 constexpr int kPaletteLabelFontPixels = 11;
 
 const char* const kEditModeRadioNames[] = {"EditOriginalRadioButton", "EditCopyWithAdjRadioButton",
@@ -92,16 +90,13 @@ void Kalvane_MainPalette::LoadInterface()
         return;
     }
     if (m_model.PresetDataSource() != nullptr) {
-        m_presetItems = std::make_unique<KvanePresetItemModel>(*m_model.PresetDataSource());
-        m_presetList->setModel(m_presetItems.get());
+        m_presetItems = std::make_unique<ZKvaneDataSourceProtocolHandler>(*m_model.PresetDataSource());
+        ZKvaneShowPresetsIn(*m_presetList, *m_presetItems);
     }
     m_interfaceDescription = m_descriptionTextBox->text();
     QFont labelFont = m_descriptionTextBox->font();
     labelFont.setPixelSize(kPaletteLabelFontPixels);
     m_descriptionTextBox->setFont(labelFont);
-    QPalette listColours = m_presetList->palette();
-    listColours.setColor(QPalette::Text, PaletteGrey(175));
-    m_presetList->setPalette(listColours);
 }
 
 void Kalvane_MainPalette::ApplyPaletteColours()
@@ -213,57 +208,11 @@ int Kalvane_MainPalette::doModal()
     if (!m_loaded)
         return kZarvelMissingFile;
     Send(KvanePaletteController::kMainDialogVisible);
-    if (const char* script = std::getenv(kScriptVariable); script != nullptr && *script != '\0') {
-        const QString steps = QString::fromUtf8(script);
-        QTimer::singleShot(kPaletteScriptStartMs, this, [this, steps] { RunScript(steps); });
-    }
     show();
     raise();
     activateWindow();
     const int code = exec();
     return code == QDialog::Rejected ? kZarvelCancelled : code - QDialog::Accepted;
-}
-
-void Kalvane_MainPalette::RunScript(const QString& script)
-{
-    for (const QString& step : script.split(';', Qt::SkipEmptyParts)) {
-        const qsizetype equals = step.indexOf('=');
-        const QString outlet = equals < 0 ? step : step.left(equals);
-        if (equals >= 0 && outlet == "SearchField") {
-            m_searchField->setText(step.mid(equals + 1));
-        } else if (equals >= 0 && outlet == "PresetList") {
-            SelectPresetByName(step.mid(equals + 1));
-        } else if (auto* button = findChild<QAbstractButton*>(outlet); button != nullptr && button->isEnabled()) {
-            button->click();
-        } else {
-            ZarvelErrors::LogEntry("Kalvane_MainPalette> no enabled outlet %s to act on\n", qPrintable(outlet));
-        }
-        if (!isVisible())
-            return;
-    }
-    // A script that did not end the run must not leave it waiting.
-    ZarvelErrors::LogEntry("Kalvane_MainPalette> the script ended without closing the palette: cancelled\n");
-    EndModal(kZarvelCancelled);
-}
-
-void Kalvane_MainPalette::SelectPresetByName(const QString& categoryAndName)
-{
-    const QStringList names = categoryAndName.split('/');
-    if (!m_presetItems || names.size() != 2)
-        return;
-    for (int row = 0; row < m_presetItems->rowCount(); ++row) {
-        const QModelIndex category = m_presetItems->index(row, 0);
-        if (category.data().toString() != names[0])
-            continue;
-        for (int child = 0; child < m_presetItems->rowCount(category); ++child) {
-            const QModelIndex preset = m_presetItems->index(child, 0, category);
-            if (preset.data().toString() == names[1]) {
-                m_presetList->expand(category);
-                m_presetList->setCurrentIndex(preset);
-                return;
-            }
-        }
-    }
 }
 
 void Kalvane_MainPalette::Send(int message, long parameter)
@@ -323,7 +272,7 @@ void Kalvane_MainPalette::SetDescription(const std::optional<std::string>& text)
 
 ZKvanePresetEntry* Kalvane_MainPalette::SelectedEntry()
 {
-    return m_presetItems ? m_presetItems->Entry(m_presetList->currentIndex()) : nullptr;
+    return m_presetItems ? m_presetItems->EntryOf(m_presetList->currentIndex()) : nullptr;
 }
 
 void Kalvane_MainPalette::SelectListRow(int row)
@@ -338,7 +287,7 @@ void Kalvane_MainPalette::ReloadList(bool expandFirstRow)
 {
     if (!m_presetItems)
         return;
-    m_presetItems->Reload();
+    m_presetItems->ReloadData();
     if (expandFirstRow)
         m_presetList->expand(m_presetItems->index(0, 0));
 }

@@ -10,12 +10,12 @@
 #include "ZarvelNativeRadioButton.h"
 
 class KvanePaletteModel;
-class KvanePresetItemModel;
 class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTreeView;
+class ZKvaneDataSourceProtocolHandler;
 class ZarvelMessageHandler;
 
 // The bridge's palette window, loaded from the interface file
@@ -37,13 +37,6 @@ public:
     // window closed).
     int doModal();
 
-    // Test hook: with KALVANE_TEST_WINDOW_SCRIPT set, the window acts out
-    // its steps (';'-separated) once it shows: "Outlet" clicks a button,
-    // radio or check box, "SearchField=text" types a search,
-    // "PresetList=Category/Name" selects a preset. A script that
-    // leaves the palette open cancels it.
-    static constexpr const char* kScriptVariable = "KALVANE_TEST_WINDOW_SCRIPT";
-
     void SetApplyPresetEnabled(bool enabled) override;
     void SetEditModeSelection(int mode) override;
     void SelectPopUpTag(PopUp popUp, int tag) override;
@@ -63,15 +56,13 @@ private:
     void PaintPanes();
     void Connect();
     void Send(int message, long parameter = 0);
-    void RunScript(const QString& script);
-    void SelectPresetByName(const QString& categoryAndName);
     QComboBox* PopUpOf(PopUp popUp) const;
 
     KvanePaletteModel& m_model;
     ZarvelTextLookup m_texts;
     QString m_interfaceDescription; // the interface file's description text
     ZarvelMessageHandler* m_eventHandler = nullptr;
-    std::unique_ptr<KvanePresetItemModel> m_presetItems;
+    std::unique_ptr<ZKvaneDataSourceProtocolHandler> m_presetItems;
     QTimer m_frontRequests;
     bool m_loaded = false;
 

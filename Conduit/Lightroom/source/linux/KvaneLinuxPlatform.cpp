@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "Kalvane_MainPalette.h"
+#include "KvaneInotifyWatch.h"
 #include "KvanePaletteController.h"
 #include "KvaneProcessRunner.h"
 #include "KvaneSingleInstance.h"
@@ -52,4 +53,9 @@ void KvaneLinuxPlatform::ShowAlert(const std::string& text)
 KvaneProgramOutcome KvaneLinuxPlatform::RunProgram(const std::vector<std::string>& arguments)
 {
     return KvaneRunProgram(arguments);
+}
+
+std::unique_ptr<KvaneFileWatch> KvaneLinuxPlatform::WatchFile(const std::string& path)
+{
+    return KvaneInotifyWatch::Open(path);
 }

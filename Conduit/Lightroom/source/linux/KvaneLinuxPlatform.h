@@ -10,6 +10,7 @@ public:
     int ShowPalette(KvanePaletteModel& model) override;
     void ShowAlert(const std::string& text) override;
     KvaneProgramOutcome RunProgram(const std::vector<std::string>& arguments) override;
+    std::unique_ptr<KvaneFileWatch> WatchFile(const std::string& path) override;
 
     // Whether windows can be shown (DISPLAY or WAYLAND_DISPLAY is set).
     static bool HasDisplay();

@@ -11,6 +11,7 @@
 #include "BatchSettings.h"
 #include "HostDocumentPixels.h"
 #include "KVPresetLibrary.h"
+#include "WindowScript.h"
 #include "support/KalvaneRuns.h"
 
 namespace {
@@ -53,7 +54,7 @@ protected:
     }
     static KalvaneRun RunWithScript(const std::string& script)
     {
-        return RunCommand("KALVANE_TEST_WINDOW_SCRIPT='" + script + "' timeout 120 " KV_KALVANE_PROGRAM " batch");
+        return RunCommand("timeout 120 " + WindowScriptCommand(script) + KV_KALVANE_PROGRAM " batch");
     }
 
     fs::path root;

@@ -4,7 +4,6 @@
 
 #include "KVFilterServices.h"
 #include "KVLaunchDialogs.h"
-#include "KVProAutoPress.h"
 #include "KVToolboxGlue.h"
 #include "KVWelcomeChooserService.h"
 #include "KVWindowsModule.h"
@@ -23,18 +22,9 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
         return kZarvelBadArgument;
     if (!ZarvelQtApplication::Ensure())
         return kZarvelInvalidState;
-    installers->installProDialog([]() -> std::unique_ptr<Kalvane_ProDialog> {
-        std::unique_ptr<Kalvane_ProDialogQt> window = Kalvane_ProDialogQt::Make();
-        if (window)
-            KVProAutoPress::ArmFromEnvironment(*window);
-        return window;
-    });
-    installers->installWizardDialog([]() -> std::unique_ptr<Kalvane_WizardDialog> {
-        std::unique_ptr<Kalvane_WizardDialogQt> window = Kalvane_WizardDialogQt::Make();
-        if (window)
-            KVProAutoPress::ArmFromEnvironment(*window);
-        return window;
-    });
+    installers->installProDialog([]() -> std::unique_ptr<Kalvane_ProDialog> { return Kalvane_ProDialogQt::Make(); });
+    installers->installWizardDialog(
+        []() -> std::unique_ptr<Kalvane_WizardDialog> { return Kalvane_WizardDialogQt::Make(); });
     KVFilterServices services = installers->installedServices();
     KVInstallLaunchDialogs(services, "Kalvane");
     if (!services.welcomePage)

@@ -1,7 +1,7 @@
 // kalvane edit end to end under the test display: the real program, the
 // real bundles and the windows module, a copy of a real photo. A scripted
-// user (KVProAutoPress) moves a slider or chooses a guided variation, and
-// applies or cancels.
+// user (the window driver the test preloads into kalvane) moves a slider or
+// chooses a guided variation, and applies or cancels.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -16,14 +16,14 @@
 #include "ImageIO/ImageBuffer.h"
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
-#include "KVPreferences.h"
 #include "KVLookupData.h"
-#include "KVProAutoPress.h"
+#include "KVPreferences.h"
 #include "KVWizardCompression.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardFinalRender.h"
 #include "KVWizardSharpener.h"
 #include "ScopedTestHome.h"
+#include "WindowScript.h"
 #include "support/SamplePhotoCache.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +37,15 @@ struct KalvaneRun {
 
 // Runs kalvane with its arguments (quoted by the caller), a window script
 // and the display as given; never longer than two minutes.
-KalvaneRun RunKalvane(const std::string& arguments, const std::string& script, bool withDisplay, const std::string& folder)
+KalvaneRun RunKalvane(const std::string& arguments, const std::string& script, bool withDisplay,
+                      const std::string& folder)
 {
     const std::string errors = folder + "/errors.txt";
     std::string command = "cd '" + folder + "' && ";
     if (!withDisplay)
         command += "env -u DISPLAY -u WAYLAND_DISPLAY ";
-    command += std::string(KVProAutoPress::kVariable) + "='" + script + "' timeout 120 '" + KV_KALVANE_PROGRAM +
-               "' " + arguments + " > /dev/null 2> '" + errors + "'";
+    command += "timeout 120 " + WindowScriptCommand(script) + "'" + KV_KALVANE_PROGRAM + "' " + arguments +
+               " > /dev/null 2> '" + errors + "'";
     KalvaneRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -15,6 +15,7 @@
 
 #include "KVPreferences.h"
 #include "ScopedTestHome.h"
+#include "WindowScript.h"
 #include "ZarvelFileUtils.h"
 #include "support/ApertureTestFiles.h"
 
@@ -58,7 +59,7 @@ protected:
     // folder; never longer than three minutes.
     VersionsRun Kalvane(const std::string& arguments, const std::vector<std::string>& files, const std::string& script)
     {
-        std::string command = "cd '" + folder + "' && KALVANE_TEST_WINDOW_SCRIPT='" + script + "' timeout 180 '" +
+        std::string command = "cd '" + folder + "' && timeout 180 " + WindowScriptCommand(script) + "'" +
                               KV_KALVANE_PROGRAM + "' " + arguments;
         for (const std::string& file : files)
             command += " '" + file + "'";
@@ -104,7 +105,7 @@ TEST_F(KalvaneEditVersions, OpenGivesTheOtherVersionsTheFirstRunsOwnResult)
 TEST_F(KalvaneEditVersions, CancelLeavesEveryFileByteIdentical)
 {
     const std::vector<std::string> photos = Photos(3);
-    const VersionsRun edit = Kalvane("edit --versions", photos, "Preset=Warm/Clarity;_cancelButton");
+    const VersionsRun edit = Kalvane("edit --versions", photos, "_presetList=Warm/Clarity;_cancelButton");
     EXPECT_EQ(edit.status, 130) << edit.errors;
     for (const std::string& photo : photos)
         EXPECT_EQ(FileBytes(Path(photo)), original) << photo;
@@ -128,8 +129,9 @@ TEST_F(KalvaneEditVersions, ApplyPresetRunsOnTenAtOnceAndOnElevenOnlyOnceConfirm
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::vector<std::string> photos = Photos(c.versions);
-        const VersionsRun run = Kalvane("edit --versions", photos,
-                                        std::string("Confirm=") + c.answer + ";Preset=Warm/Clarity;_applyPresetButton");
+        const VersionsRun run =
+            Kalvane("edit --versions", photos,
+                    std::string("Confirm=") + c.answer + ";_presetList=Warm/Clarity;_applyPresetButton");
         EXPECT_EQ(run.status, c.status) << run.errors;
         for (const std::string& photo : photos) {
             if (c.changed)

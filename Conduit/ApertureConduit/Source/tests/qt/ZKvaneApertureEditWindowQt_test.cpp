@@ -4,21 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "KalvaneTextListCell.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
 #include "ZKvaneApertureEdit.h"
 #include "ZKvaneApertureEditWindowQt.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelPreferences.h"
 #include "support/ApertureEditDoubles.h"
 
@@ -43,6 +50,34 @@ protected:
     {
         if (window)
             window->Hide();
+    }
+    // A second window of the session, over the presets on disk now.
+    static void ShowWindowOf(ZKvaneApertureEdit& session, std::unique_ptr<ZKvaneApertureEditWindowQt>& shown)
+    {
+        shown = ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
+        ASSERT_NE(shown, nullptr);
+        session.editWindow(*shown);
+        shown->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->Window()));
+    }
+    // Once the window asks its question, the user reads it and presses the
+    // button of that label.
+    static void AnswerTheQuestion(const QString& label, QString& asked)
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, label, &asked] {
+            auto* sheet = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (sheet == nullptr || !sheet->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            asked = sheet->text();
+            SaveWindowArtefact(*sheet, "question");
+            for (QAbstractButton* button : sheet->buttons())
+                if (button->text() == label)
+                    button->click();
+        });
+        poll->start(50);
     }
     QAbstractButton* Button(const char* name) { return qobject_cast<QAbstractButton*>(window->Outlet(name)); }
     QString Text(const char* name) { return qobject_cast<QLabel*>(window->Outlet(name))->text(); }
@@ -87,11 +122,8 @@ TEST_F(ApertureEditWindow, APresetsPreviewImageIsShownInPlaceOfTheNoPreviewText)
     WriteTestPreset("Portraits", "Broken Picture", "Ed", "not an image",
                     QByteArray("no image").toBase64().toStdString());
     ZKvaneApertureEdit session(manager.Table(), runs);
-    std::unique_ptr<ZKvaneApertureEditWindowQt> shown = ZKvaneApertureEditWindowQt::Make(KV_APERTURE_INTERFACE_FILE);
-    ASSERT_NE(shown, nullptr);
-    session.editWindow(*shown);
-    shown->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->Window()));
+    std::unique_ptr<ZKvaneApertureEditWindowQt> shown;
+    ASSERT_NO_FATAL_FAILURE(ShowWindowOf(session, shown));
 
     ASSERT_TRUE(shown->SelectPreset("Portraits/Amber"));
     auto* image = qobject_cast<QLabel*>(shown->Outlet("_presetImageView"));
@@ -104,6 +136,69 @@ TEST_F(ApertureEditWindow, APresetsPreviewImageIsShownInPlaceOfTheNoPreviewText)
     EXPECT_FALSE(image->isVisible());
     EXPECT_TRUE(shown->Outlet("_noPreviewTextView")->isVisible());
     shown->Hide();
+}
+
+TEST_F(ApertureEditWindow, APresetAtTheTopOfTheFolderIsListedFirstAndAppliesLikeAnyOther)
+{
+    std::string folder;
+    static_cast<void>(GetStackPresetFolderPath(folder));
+    WriteFileText(folder + "/Amber.kvpe", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                          "<key>description</key><string>loose</string></dict></plist>\n");
+    ZKvaneApertureEdit session(manager.Table(), runs);
+    std::unique_ptr<ZKvaneApertureEditWindowQt> shown;
+    ASSERT_NO_FATAL_FAILURE(ShowWindowOf(session, shown));
+
+    auto* list = qobject_cast<QTreeView*>(shown->Outlet("_presetList"));
+    std::vector<QString> rows;
+    for (int row = 0; row < list->model()->rowCount(); ++row)
+        rows.push_back(list->model()->index(row, 0).data().toString());
+    EXPECT_EQ(rows, (std::vector<QString>{"Amber", "Landscapes", "Portraits"}));
+    EXPECT_FALSE(list->model()->hasChildren(list->model()->index(0, 0)));
+    EXPECT_NE(dynamic_cast<KalvaneTextListCell*>(list->itemDelegate()), nullptr) << "the styled row cell";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    ASSERT_NE(shown->SelectedItem(), nullptr);
+    EXPECT_EQ(shown->SelectedItem()->name, "Amber");
+    auto* apply = qobject_cast<QAbstractButton*>(shown->Outlet("_applyPresetButton"));
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_EQ(qobject_cast<QLabel*>(shown->Outlet("_descriptionField"))->text(), "Description: loose");
+    SaveWindowArtefact(*shown->Window());
+    apply->click();
+    ASSERT_EQ(runs.m_calls.size(), 2u);
+    EXPECT_EQ(runs.m_calls[0].preset, folder + "/Amber.kvpe");
+    shown->Hide();
+}
+
+TEST_F(ApertureEditWindow, TheButtonsSitOnOneBarAcrossTheWindowsFoot)
+{
+    QWidget* bar = window->Outlet("_buttonsEnclosingView");
+    ASSERT_NE(bar, nullptr);
+    QDialog& shown = *window->Window();
+    const QRect barFrame(bar->mapTo(&shown, QPoint(0, 0)), bar->size());
+    EXPECT_EQ(barFrame.left(), 0);
+    EXPECT_EQ(barFrame.right(), shown.width() - 1);
+    EXPECT_EQ(barFrame.bottom(), shown.height() - 1);
+    const QImage image = shown.grab().toImage();
+    SaveWindowArtefact(image);
+    // Across the buttons' middle, whatever is not a button is the bar's grey:
+    // no box of another colour beside Help.
+    std::vector<QRect> buttons;
+    for (const char* name : {"_helpButton", "_cancelButton", "_openButton", "_applyPresetButton"}) {
+        QWidget* button = window->Outlet(name);
+        buttons.emplace_back(button->mapTo(&shown, QPoint(0, 0)), button->size());
+    }
+    const int y = buttons.front().center().y();
+    int barPixels = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        bool onButton = false;
+        for (const QRect& button : buttons)
+            onButton = onButton || button.adjusted(-2, 0, 2, 0).contains(x, y);
+        if (onButton)
+            continue;
+        ++barPixels;
+        EXPECT_EQ(image.pixelColor(x, y), QColor(32, 32, 32)) << "at x " << x;
+    }
+    EXPECT_GT(barPixels, 40);
 }
 
 TEST_F(ApertureEditWindow, TypingASearchShowsTheResultsExpandedAtTheTop)
@@ -155,8 +250,11 @@ TEST_F(ApertureEditWindow, AStoredFrameIsTakenUnlessItLiesOnNoScreen)
 
 TEST_F(ApertureEditWindow, OpenAsksFirstWithTwoVersionsAndItsCancelEndsTheSessionCancelled)
 {
-    window->SetScriptedConfirmation(false);
+    QString asked;
+    AnswerTheQuestion("Cancel", asked);
     Button("_openButton")->click();
+    EXPECT_EQ(asked, "Only the first selected image will be opened in Kalvane. All subsequent images will have the "
+                     "same effect as the first image applied.");
     EXPECT_TRUE(runs.m_calls.empty());
     EXPECT_EQ(manager.m_cancelled, 1);
 }
