@@ -246,9 +246,9 @@ TEST_F(KvanePaletteWindow, APresetAtTheTopOfTheFolderIsListedFirstAndCanBeApplie
     window.reset();
     KvanePaletteModel::Destroy();
     model = &KvanePaletteModel::SharedInstance();
-    window = std::make_unique<Kalvane_MainPalette>(*model);
+    window = std::make_unique<Kalvane_MainPalette>(*model, nullptr, BridgeTexts());
     ASSERT_TRUE(window->IsLoaded());
-    controller = std::make_unique<KvanePaletteController>(*model, *window);
+    controller = std::make_unique<KvanePaletteController>(*model, *window, BridgeTexts());
 
     std::vector<std::string> rows;
     bool applyEnabled = false;
