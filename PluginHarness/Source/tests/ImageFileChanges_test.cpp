@@ -299,6 +299,9 @@ std::vector<uint8_t> ForgedPng(uint32_t width, uint32_t height)
 // image's 9 GB could not be taken in either way.
 TEST(ImageFileMemory, AForgedSizeIsRefusedBeforeTheBatchHostTakesIt)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves far more address space than the child's limit";
+#endif
     const TemporaryFolder folder;
     const std::vector<uint8_t> png = ForgedPng(100000, 32768);
     ASSERT_LE(png.size(), 80u);

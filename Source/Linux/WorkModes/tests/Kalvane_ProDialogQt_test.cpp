@@ -180,6 +180,9 @@ TEST_F(ProWindowQt, EndingActionsCloseWithTheirResultsOnlyWhenTheControllerAgree
         window->setEventHandler(&handler);
         bool stillOpen = false;
         ModalRobot robot("_window", [&](QWidget& shown) {
+            // The window becomes main once the display activates it, which
+            // a slow machine does after the robot's turn has come.
+            (void)QTest::qWaitFor([&] { return handler.becameMain >= 1; }, 5000);
             if (std::string(ending.name) == "close") {
                 shown.close();
                 return;
