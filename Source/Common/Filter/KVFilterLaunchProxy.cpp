@@ -18,8 +18,8 @@
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
-#include "ZarvelPSImageCache.h"
 #include "ZarvelPhotoshopUtils.h"
+#include "ZarvelPSImageCache.h"
 #include "ZarvelStringUtils.h"
 #include "ZarvelUtils.h"
 
@@ -30,10 +30,7 @@ constexpr const char* kStringsTable = "KVLocalizable";
 int sSkipEpiblend = 0;
 int sDoNotShowUI = 1;
 
-KVFilterServices Services()
-{
-    return KVFilterServices::Installed();
-}
+KVFilterServices Services() { return KVFilterServices::Installed(); }
 
 std::string Localized(const char* key)
 {
@@ -65,7 +62,8 @@ ImageGeometry RecordGeometry()
     return {record->wholeSize.h, record->wholeSize.v, mode >= 0 && mode < 31 ? 1 << mode : 0};
 }
 
-template <class Model> int InitModel(Model& model, const ImageGeometry& image)
+template <class Model>
+int InitModel(Model& model, const ImageGeometry& image)
 {
     model.m_filterRecord = SuiteHouse::m_pFilterRecord;
     return model.Init(static_cast<int>(image.width), static_cast<int>(image.height), image.modeMask);
@@ -73,7 +71,8 @@ template <class Model> int InitModel(Model& model, const ImageGeometry& image)
 
 // A preference of the product's domain; the default when it is missing or
 // unreadable.
-template <class T> T ReadPreference(const char* key, T fallback)
+template <class T>
+T ReadPreference(const char* key, T fallback)
 {
     T value = fallback;
     KVPreferences prefs;
@@ -108,7 +107,8 @@ int ChooseStart(KVWelcomeChoice& choice)
 
 // Renders the model's settings at full resolution and writes them to the
 // host, without a window. 0 or the failing code (logged).
-template <class Model, class Controller> int RenderWithoutWindow(Model& model, Controller& controller)
+template <class Model, class Controller>
+int RenderWithoutWindow(Model& model, Controller& controller)
 {
     controller.SetModel(&model);
     if (const int status = controller.Init(); status != 0)
@@ -305,7 +305,8 @@ int PrepareModeRun(tagLaunchData& launch, const char* progressKey, std::unique_p
 // Shows the window; the dialog result lands in the launch record. 0 or
 // the failing Init's code (logged): a window that cannot be made is a
 // failure, not a cancel.
-template <class Model, class Controller> int ShowModeWindow(tagLaunchData& launch, Model& model, Controller& controller)
+template <class Model, class Controller>
+int ShowModeWindow(tagLaunchData& launch, Model& model, Controller& controller)
 {
     controller.SetModel(&model);
     if (const int status = controller.Init(); status != 0)
@@ -400,7 +401,7 @@ long BatchFilterApplyStack(KVBatchStackSource* batch)
 {
     if (batch == nullptr)
         return 0;
-    sDoNotShowUI = 1; // a batch always applies silently
+    sDoNotShowUI = 1;  // a batch always applies silently
     std::unique_ptr<KVProDialogModel> model = Services().makeProModel();
     if (!model)
         return ZARVEL_LOGGED(kZarvelOutOfMemory);
@@ -437,10 +438,10 @@ void DoWelcome(bool showAtStartup)
 {
     if (!Services().welcomePage)
         return;
-    const std::string title = ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable,
-                                                                        "(STR_WELCOME_DIALOG_TITLE)");
-    const std::string page = ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable,
-                                                                       "(STR_WELCOME_HTML_PATH)");
+    const std::string title =
+        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable, "(STR_WELCOME_DIALOG_TITLE)");
+    const std::string page =
+        ZarvelStringUtils::GetLocalizedStringUTF8(KVIdentifiers::kFilterBundle, kStringsTable, "(STR_WELCOME_HTML_PATH)");
     std::string path;
     if (page.empty() || !GetSpecialFolderPath(path, kZarvelApplicationSupportFolder, true))
         return;
@@ -455,10 +456,7 @@ bool ShowWelcomePreference()
 
 } // namespace
 
-void ShowWelcomeDialog()
-{
-    DoWelcome(ShowWelcomePreference());
-}
+void ShowWelcomeDialog() { DoWelcome(ShowWelcomePreference()); }
 
 void DoWelcomeDialog()
 {
@@ -480,12 +478,6 @@ int LaunchFile(const std::string& key)
     return ZarvelUtils::launchFile(path.c_str()) ? 0 : ZARVEL_LOGGED(kZarvelMissingFile);
 }
 
-bool DoNotShowUI()
-{
-    return sDoNotShowUI != 0;
-}
+bool DoNotShowUI() { return sDoNotShowUI != 0; }
 
-bool ApplyToNewLayer()
-{
-    return false;
-}
+bool ApplyToNewLayer() { return false; }

@@ -179,7 +179,8 @@ StripPool& Pool()
 
 std::atomic<int> gMaxThreads{0};
 
-bool RunInline(int rows, int stripRows, const ZarvelParallel::StripFunction& strip, const std::atomic<bool>* cancel)
+bool RunInline(int rows, int stripRows, const ZarvelParallel::StripFunction& strip,
+               const std::atomic<bool>* cancel)
 {
     const InsideStrip inside;
     bool complete = true;
@@ -207,7 +208,8 @@ void ZarvelParallel::SetMaxThreads(int threads)
     gMaxThreads.store(std::max(0, threads), std::memory_order_relaxed);
 }
 
-bool ZarvelParallel::ForRows(int rows, int minRowsPerStrip, const StripFunction& strip, const std::atomic<bool>* cancel)
+bool ZarvelParallel::ForRows(int rows, int minRowsPerStrip, const StripFunction& strip,
+                             const std::atomic<bool>* cancel)
 {
     if (rows <= 0)
         return true;
