@@ -32,9 +32,10 @@ struct LimitedRun {
     KalvaneRun run;
 };
 
-// kalvane with the arguments, its address space limited to `limitBytes`;
-// killed if it has not ended by the deadline.
-LimitedRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitBytes)
+// kalvane with the arguments, its address space limited to `limitBytes`
+// (and its stack size, which new threads take as theirs, to `stackBytes`
+// when given); killed if it has not ended by the deadline.
+LimitedRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitBytes, rlim_t stackBytes = 0)
 {
     LimitedRun result;
     std::vector<char*> argv{const_cast<char*>("kalvane")};
@@ -45,13 +46,14 @@ LimitedRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitByt
     if (pipe(output) != 0)
         return result;
     const rlimit limit{limitBytes, limitBytes};
+    const rlimit stack{stackBytes, stackBytes};
     const pid_t child = fork();
     if (child == 0) {
         dup2(output[1], STDOUT_FILENO);
         dup2(output[1], STDERR_FILENO);
         close(output[0]);
         close(output[1]);
-        if (setrlimit(RLIMIT_AS, &limit) != 0)
+        if (setrlimit(RLIMIT_AS, &limit) != 0 || (stackBytes != 0 && setrlimit(RLIMIT_STACK, &stack) != 0))
             _exit(126);
         execv(KV_KALVANE_PROGRAM, argv.data());
         _exit(127);
@@ -139,6 +141,39 @@ TEST(KalvaneApplyMemoryLimit, EndsWithTheImageOrNotEnoughMemoryAndLeavesTheInput
         EXPECT_EQ(limited.run.status, 1) << limited.run.output;
         EXPECT_NE(limited.run.output.find("memory"), std::string::npos) << limited.run.output;
         EXPECT_FALSE(std::filesystem::exists(out)) << "no output from a run that stopped";
+    }
+#endif
+}
+
+TEST(KalvaneApplyMemoryLimit, WithNoRoomForAnotherThreadTheRunsUseOneAndGiveTheSameImage)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves far more address space than these limits";
+#else
+    // A new thread's stack is as large as the main thread's may grow: at
+    // 1 GB in 400 MB of address space no thread can start.
+    const TemporaryFolder folder;
+    const ScopedKalvaneHome home(folder.path());
+    const std::string photo = folder / "chelsea.png";
+    WriteBytes(photo, ReadBytes(SamplePhoto()));
+    const std::string applied = folder / "applied.png";
+    const std::string copied = folder / "copied.tif";
+    ASSERT_EQ(RunKalvane("apply --preset " + SamplePreset() + " '" + photo + "' -o '" + applied + "'").status, 0);
+    ASSERT_EQ(RunKalvane("copy '" + photo + "' '" + copied + "'").status, 0);
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+        {{"apply", "--preset", SamplePresetFile(), photo, "-o", folder / "one.png"}, applied},
+        {{"copy", photo, folder / "one.tif"}, copied},
+    };
+    for (const auto& [arguments, reference] : runs) {
+        SCOPED_TRACE(arguments.front());
+        const std::string out = arguments.back();
+        const LimitedRun limited = RunLimited(arguments, rlim_t{400} << 20, rlim_t{1} << 30);
+        ASSERT_FALSE(limited.hung) << "no end within the deadline; output so far:\n" << limited.run.output;
+        EXPECT_EQ(limited.run.signal, 0) << limited.run.output;
+        EXPECT_EQ(limited.run.status, 0) << limited.run.output;
+        EXPECT_EQ(ReadBytes(out), ReadBytes(reference)) << "one thread gives the image the pool gives";
+        EXPECT_EQ(ReadBytes(photo), ReadBytes(SamplePhoto())) << "the input is untouched";
     }
 #endif
 }
