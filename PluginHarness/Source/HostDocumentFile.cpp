@@ -4,6 +4,8 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -308,16 +310,27 @@ ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& t
     ImageRowPipe pipe(target);
     ImageProperties read;
     ImageStatus loaded;
-    ReaderThread reader(pipe, [&] {
-        try {
-            loaded = ImageFile::Load(from, pipe.In(), read);
-        } catch (const std::bad_alloc&) {
-            loaded = {ImageStatus::kTooLarge, from + ": the image does not fit in memory"};
-        } catch (const std::exception& e) {
-            loaded = {ImageStatus::kDamaged, from + ": unexpected failure (" + e.what() + ")"};
-        }
-        pipe.ReaderDone(loaded.ok());
-    });
+    std::optional<ReaderThread> reader;
+    try {
+        reader.emplace(pipe, [&] {
+            try {
+                loaded = ImageFile::Load(from, pipe.In(), read);
+            } catch (const std::bad_alloc&) {
+                loaded = {ImageStatus::kTooLarge, from + ": the image does not fit in memory"};
+            } catch (const std::exception& e) {
+                loaded = {ImageStatus::kDamaged, from + ": unexpected failure (" + e.what() + ")"};
+            }
+            pipe.ReaderDone(loaded.ok());
+        });
+    } catch (const std::system_error&) {
+        // No thread for the reading (no room left for its stack, a process
+        // limit): read the whole image, then write it.
+        failed = CopyStep::kRead;
+        if (ImageStatus whole = Load(from, host); !whole.ok())
+            return whole;
+        failed = CopyStep::kWrite;
+        return Save(to, host, kind);
+    }
     // The document exists once the rows begin; until the reader is done
     // only the writer touches the rest of the host.
     const bool piped = pipe.WaitBegun() && ImageFile::PropertiesPrecedeRows(pipe.BegunProperties().format);
@@ -329,7 +342,7 @@ ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& t
         if (!saved.ok())
             pipe.StopReader();
     }
-    reader.Join();
+    reader->Join();
     // A write that stopped for want of rows says what the read found.
     failed = !loaded.ok() && (!piped || saved.ok() || saved.code() == ImageStatus::kCancelled) ? CopyStep::kRead
                                                                                                  : CopyStep::kWrite;

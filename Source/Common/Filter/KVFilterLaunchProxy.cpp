@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 
 #include "FilterPluginMain.h"
@@ -135,6 +136,10 @@ long RunReplay(std::unique_ptr<Model> model, std::unique_ptr<Controller> control
     } catch (int code) {
         HideProgress();
         return ZARVEL_LOGGED(code != 0 ? code : kZarvelUnexpected);
+    } catch (const std::bad_alloc&) {
+        // A render's buffers outgrew the memory the process may have.
+        HideProgress();
+        return ZARVEL_LOGGED(kZarvelOutOfMemory);
     } catch (...) {
         HideProgress();
         return ZARVEL_LOGGED(kZarvelUnexpected);

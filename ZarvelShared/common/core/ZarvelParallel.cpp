@@ -4,6 +4,8 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -47,8 +49,21 @@ public:
     StripPool()
     {
         const unsigned workers = std::min(AllowedCores(), 64u) - 1;
-        for (unsigned i = 0; i < workers; ++i)
-            m_workers.emplace_back([this] { WorkerLoop(); });
+        try {
+            m_workers.reserve(workers);
+        } catch (const std::bad_alloc&) {
+            return; // the caller alone
+        }
+        for (unsigned i = 0; i < workers; ++i) {
+            // A thread that cannot start (no address space left for its
+            // stack, a process limit) leaves the pool smaller: the work runs
+            // on the threads that did start, or on the caller alone.
+            try {
+                m_workers.emplace_back([this] { WorkerLoop(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
     }
 
     ~StripPool()
