@@ -34,8 +34,9 @@ struct LimitedRun {
 
 // kalvane with the arguments, its address space limited to `limitBytes`
 // (and its stack size, which new threads take as theirs, to `stackBytes`
-// when given); killed if it has not ended by the deadline.
-LimitedRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitBytes, rlim_t stackBytes = 0)
+// when given); killed if it has not ended by the deadline. Unused where
+// the address sanitizer runs, whose reservations no such limit allows.
+[[maybe_unused]] LimitedRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitBytes, rlim_t stackBytes = 0)
 {
     LimitedRun result;
     std::vector<char*> argv{const_cast<char*>("kalvane")};
