@@ -22,14 +22,6 @@ constexpr const char* kTemporaryMark = ".tmp-";
 
 std::atomic<void (*)()> gBeforeRename{nullptr};
 
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // A hidden name beside the target that no other writer picks: process id,
 // a per-process counter and the clock.
 std::string TemporaryPath(const std::string& path)
@@ -39,7 +31,7 @@ std::string TemporaryPath(const std::string& path)
     clock_gettime(CLOCK_REALTIME, &now);
     std::string name;
     GetFileNameFromFullPath(path, name);
-    return FolderOf(path) + "/." + name + kTemporaryMark + std::to_string(getpid()) + "-" +
+    return FolderOfPath(path) + "/." + name + kTemporaryMark + std::to_string(getpid()) + "-" +
            std::to_string(counter.fetch_add(1)) + "-" + std::to_string(now.tv_nsec);
 }
 
@@ -180,7 +172,7 @@ int Writer::Open(const std::string& path, unsigned newFileMode)
     const bool replacing = stat(path.c_str(), &existing) == 0;
     if (replacing && !S_ISREG(existing.st_mode))
         return EISDIR;
-    RemoveStaleTemporaries(FolderOf(path));
+    RemoveStaleTemporaries(FolderOfPath(path));
     m_path = path;
     m_file.Adopt(CreateTemporary(path, newFileMode, m_temporary));
     if (!m_file.IsOpen()) {
@@ -255,7 +247,7 @@ int Writer::Finish(const std::string& path, bool mustBeFree)
     m_committed = true;
     // The lock goes with the descriptor, once the temporary name is gone.
     const int closed = m_file.Reset();
-    FlushFolder(FolderOf(path));
+    FlushFolder(FolderOfPath(path));
     return closed == 0 ? 0 : errno;
 }
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "ImageIO/ImageFile.h"
+#include "ZarvelFileUtils.h"
 
 namespace {
 
@@ -19,14 +20,6 @@ std::string BaseName(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // What a path will name once written: an existing file by its device and
@@ -124,7 +117,7 @@ std::vector<std::string> KalvaneOutputFolders(const std::vector<KalvaneOutput>& 
         std::error_code ignored;
         // In place, the file a link names is what is written, in its folder.
         const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, ignored);
-        for (const std::string& folder : {FolderOf(target), resolved.parent_path().string()})
+        for (const std::string& folder : {FolderOfPath(target), resolved.parent_path().string()})
             if (!folder.empty() && seen.insert(folder).second)
                 folders.push_back(folder);
     }

@@ -42,14 +42,16 @@ int KVWorkWithProgress::Run(const std::function<int()>& work) const
         // here, without the progress window.
         return RunHere(work);
     }
+    // The clock is read before each wait, so that a render already late at
+    // the first look shows the window however soon it then ends.
     bool shown = false;
-    while (done.wait_for(tick) != std::future_status::ready) {
-        if (now() - start <= kDelaySeconds)
-            continue;
-        // Every tick: the window keeps its text and stays painted.
-        showProgress();
-        shown = true;
-    }
+    do {
+        if (now() - start > kDelaySeconds) {
+            // Every tick: the window keeps its text and stays painted.
+            showProgress();
+            shown = true;
+        }
+    } while (done.wait_for(tick) != std::future_status::ready);
     const int status = done.get();
     if (shown && hideProgress)
         hideProgress();

@@ -136,3 +136,11 @@ void UTF8to16(char16_t* out, const char* text)
     if (out != nullptr)
         ZarvelUnicode::DecodeUTF8(out, text);
 }
+
+std::string FolderOfPath(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}

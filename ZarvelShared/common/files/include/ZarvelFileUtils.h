@@ -42,6 +42,10 @@ ZARVEL_EXPORT bool GetSpecialFolderPath(std::string& path, int32_t folderType, b
 // no folder.
 ZARVEL_EXPORT std::string SpecialFolderPath(int32_t folderType);
 
+// The folder a path names its item in: "." for a bare name, "/" for an
+// item of the root.
+ZARVEL_EXPORT std::string FolderOfPath(const std::string& path);
+
 // Creates every missing folder of an absolute path with the given mode.
 // True when the whole path exists as a folder afterwards.
 ZARVEL_EXPORT bool MakeFolders(const std::string& path, unsigned mode);
