@@ -112,19 +112,17 @@ TEST(KalvaneApplyMemoryLimit, EndsWithTheImageOrNotEnoughMemoryAndLeavesTheInput
     struct Case {
         std::string input;
         rlim_t megabytes;
-        bool mayComplete; // enough for the run on some machines
     };
     // Below 130 MB the program itself, its plug-ins and a few thread stacks
-    // fill the space: the worker threads cannot all start.
+    // fill the space: some worker threads cannot start. Whether the run
+    // then completes depends on how many cores want a thread, so every
+    // limit allows either end, never a third.
     std::vector<Case> cases;
-    for (const std::string& input : {png, tiff}) {
-        for (rlim_t megabytes : {80, 90, 100, 110, 120})
-            cases.push_back({input, megabytes, false});
-        for (rlim_t megabytes : {160, 200, 300})
-            cases.push_back({input, megabytes, true});
-    }
+    for (const std::string& input : {png, tiff})
+        for (rlim_t megabytes : {80, 90, 100, 110, 120, 160, 200, 300})
+            cases.push_back({input, megabytes});
     for (rlim_t megabytes : {150, 180, 200, 250})
-        cases.push_back({large, megabytes, true});
+        cases.push_back({large, megabytes});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input + " within " + std::to_string(c.megabytes) + " MB");
         const std::string out = folder / ("out" + std::filesystem::path(c.input).extension().string());
@@ -135,7 +133,7 @@ TEST(KalvaneApplyMemoryLimit, EndsWithTheImageOrNotEnoughMemoryAndLeavesTheInput
         ASSERT_FALSE(limited.hung) << "no end within the deadline; output so far:\n" << limited.run.output;
         EXPECT_EQ(limited.run.signal, 0) << limited.run.output;
         EXPECT_EQ(ReadBytes(c.input), before) << "the input is untouched";
-        if (c.mayComplete && limited.run.status == 0) {
+        if (limited.run.status == 0) {
             EXPECT_TRUE(std::filesystem::exists(out));
             continue;
         }
