@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ZarvelStringUtils.h"
+
 namespace PngRawProfile {
 namespace {
 
@@ -11,23 +13,12 @@ constexpr size_t kMaxBytes = 32u << 20;
 
 constexpr std::string_view kExifHeader{"Exif\0\0", 6};
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool IsSpace(char c)
 {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 
-}  // namespace
+} // namespace
 
 bool IsExifKeyword(std::string_view keyword)
 {
@@ -59,7 +50,7 @@ std::vector<uint8_t> ExifBlock(std::string_view text)
     for (; at < text.size() && bytes.size() < length; ++at) {
         if (IsSpace(text[at]))
             continue;
-        const int digit = HexDigit(text[at]);
+        const int digit = ZarvelStringUtils::HexDigitValue(text[at]);
         if (digit < 0)
             return {};
         if (high < 0) {
@@ -78,4 +69,4 @@ std::vector<uint8_t> ExifBlock(std::string_view text)
     return tiff ? bytes : std::vector<uint8_t>{};
 }
 
-}  // namespace PngRawProfile
+} // namespace PngRawProfile

@@ -15,6 +15,7 @@
 #include "ZarvelHostSuite.h"
 #include "ZarvelHostWindows.h"
 #include "ZarvelInstallSlot.h"
+#include "ZarvelStringUtils.h"
 
 namespace {
 
@@ -48,17 +49,6 @@ std::string WithoutDiacritics(const std::string& text)
     return out;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 uint32_t BigEndian32(const unsigned char b[4])
 {
     return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
@@ -76,10 +66,19 @@ bool ReadWord(std::FILE* file, uint32_t& value)
 uint32_t ColourFamilyTag(int mode)
 {
     switch (mode) {
-    case 3: case 11: case 16: return ZarvelFourCC("wRGB");
-    case 1: case 10: case 17: return ZarvelFourCC("wGry");
-    case 4: case 13: return ZarvelFourCC("wCMY");
-    default: return 0;
+    case 3:
+    case 11:
+    case 16:
+        return ZarvelFourCC("wRGB");
+    case 1:
+    case 10:
+    case 17:
+        return ZarvelFourCC("wGry");
+    case 4:
+    case 13:
+        return ZarvelFourCC("wCMY");
+    default:
+        return 0;
     }
 }
 
@@ -92,11 +91,20 @@ constexpr uint32_t kMaxProfileBytes = 64u << 20;
 
 } // namespace
 
-void ZarvelHostWindows::Install(ZarvelHostWindows* windows) { sHostWindows.Install(windows); }
+void ZarvelHostWindows::Install(ZarvelHostWindows* windows)
+{
+    sHostWindows.Install(windows);
+}
 
-ZarvelHostWindows* ZarvelHostWindows::Installed() { return sHostWindows.Current(); }
+ZarvelHostWindows* ZarvelHostWindows::Installed()
+{
+    return sHostWindows.Current();
+}
 
-void ZarvelPhotoshopUtils::SetProcessSignature(uint32_t signature) { sProcessSignature.store(signature); }
+void ZarvelPhotoshopUtils::SetProcessSignature(uint32_t signature)
+{
+    sProcessSignature.store(signature);
+}
 
 int ZarvelPhotoshopUtils::getProcessName(unsigned char name[5], std::string* second)
 {
@@ -177,8 +185,10 @@ std::string ZarvelPhotoshopUtils::FileSystemPathOfURL(const std::string& url)
         rest.erase(0, std::strlen("localhost"));
     std::string path;
     for (size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] == '%' && i + 2 < rest.size() && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
-            const char decoded = static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+        if (rest[i] == '%' && i + 2 < rest.size() && ZarvelStringUtils::HexDigitValue(rest[i + 1]) >= 0 &&
+            ZarvelStringUtils::HexDigitValue(rest[i + 2]) >= 0) {
+            const char decoded = static_cast<char>(ZarvelStringUtils::HexDigitValue(rest[i + 1]) * 16 +
+                                                   ZarvelStringUtils::HexDigitValue(rest[i + 2]));
             // A NUL would cut the path short of what the URL names.
             if (decoded == '\0')
                 return {};
@@ -224,11 +234,9 @@ bool ZarvelPhotoshopUtils::GetPresetPathFilter(const FilterRecord* record, std::
     return found;
 }
 
-bool ZarvelPhotoshopUtils::GetPresetPathActionsPluginMessage(const PSActionsPlugInMessage* message,
-                                                             std::string& path)
+bool ZarvelPhotoshopUtils::GetPresetPathActionsPluginMessage(const PSActionsPlugInMessage* message, std::string& path)
 {
-    if (message == nullptr || message->actionParameters == nullptr ||
-        message->actionParameters->descriptor == nullptr)
+    if (message == nullptr || message->actionParameters == nullptr || message->actionParameters->descriptor == nullptr)
         return false;
     const ZarvelHostSuite<PSActionDescriptorProcs> suite(message->d.basic, kPSActionDescriptorSuiteName,
                                                          kPSActionDescriptorSuiteVersion);

@@ -31,6 +31,18 @@ public:
     // True when the text holds a NUL: C interfaces would cut it short there.
     static bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
+    // The value of one hexadecimal digit of either case, or -1.
+    static constexpr int HexDigitValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
     // Clears out, then appends the UTF-8 form of the NUL-terminated 16-bit
     // text (surrogate pairs joined, a lone surrogate becomes U+FFFD). No
     // text leaves out empty.
@@ -44,8 +56,8 @@ public:
     // The key looked up in the table of the loaded bundle with that
     // identifier, or the key itself when the table lacks it. Nothing when
     // the key is null or no loaded bundle has the identifier.
-    static std::optional<std::string> CopyLocalizedString(const std::string& bundleIdentifier,
-                                                          const std::string& table, const char* key);
+    static std::optional<std::string> CopyLocalizedString(const std::string& bundleIdentifier, const std::string& table,
+                                                          const char* key);
     // As CopyLocalizedString; empty text where that answers nothing.
     static std::string GetLocalizedStringUTF8(const std::string& bundleIdentifier, const std::string& table,
                                               const char* key);
