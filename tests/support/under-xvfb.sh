@@ -2,12 +2,13 @@
 # under-xvfb.sh COMMAND [ARGS...]
 # Runs COMMAND on a virtual X server of its own. Xvfb picks a free display
 # and names it through -displayfd, so any number of window tests can start
-# at once without two of them taking the same display.
+# at once without two of them taking the same display. Its screen is
+# KV_XVFB_SCREEN (WIDTHxHEIGHTxDEPTH), 1280x1024x24 by default.
 set -uo pipefail
 
 workdir=$(mktemp -d "${TMPDIR:-/tmp}/kv-xvfb.XXXXXX") || exit 1
 mkfifo "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset \
     3>"$workdir/display" 2>"$workdir/server.log" &
 server=$!
 

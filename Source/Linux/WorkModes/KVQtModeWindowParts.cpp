@@ -60,12 +60,17 @@ void KVRealiseImageViews(QWidget& window)
     window.setAttribute(Qt::WA_DontShowOnScreen, false);
 }
 
-void KVCoverScreenCentred(QWidget& window)
+void KVCoverScreenCentred(QWidget& window, int roomOnTheRight)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        window.resize(area.size());
-        window.move(area.center() - window.rect().center());
+        if (roomOnTheRight > 0 && area.width() - roomOnTheRight >= window.minimumWidth()) {
+            window.resize(area.width() - roomOnTheRight, area.height());
+            window.move(area.topLeft());
+        } else {
+            window.resize(area.size());
+            window.move(area.center() - window.rect().center());
+        }
     }
     // The window manager's frame is known only once it is shown.
     KVFitFrameOnFirstShow(window);

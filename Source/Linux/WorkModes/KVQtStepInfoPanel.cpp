@@ -106,6 +106,13 @@ void KVQtStepInfoPanel::PlaceFirstTime()
     m_panel->move(window.right() - panel.width() - kStepInfoPanelInset, window.top() + kStepInfoPanelInset * 4);
 }
 
+int KVQtStepInfoPanel::RoomBeside() const
+{
+    // A second gap leaves room for the borders a window manager adds to
+    // the window.
+    return m_panel->frameGeometry().width() + 2 * kStepInfoPanelGap;
+}
+
 void KVQtStepInfoPanel::Show()
 {
     m_panel->show();

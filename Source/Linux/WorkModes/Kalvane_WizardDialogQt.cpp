@@ -348,6 +348,7 @@ void Kalvane_WizardDialogQt::RestoreFrame()
         KVConstrainToScreen(*m_window);
         return;
     }
-    // First run: as large as the main screen allows, centred on it.
-    KVCoverScreenCentred(*m_window);
+    // First run: as large as the main screen allows, less the room the
+    // step inspector needs beside it, so that it covers no variation.
+    KVCoverScreenCentred(*m_window, m_inspector ? m_inspector->RoomBeside() : 0);
 }

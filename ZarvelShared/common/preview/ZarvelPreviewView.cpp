@@ -404,19 +404,20 @@ void ZarvelPreviewView::DrawImageBorder()
 {
     if (!MakeCurrent())
         return;
-    ZarvelGLMatrixScope projection(GL_PROJECTION);
-    glScalef(m_hScaleFactor * m_magnification, m_vScaleFactor * m_magnification, 1.0f);
+    // In the view's pixels, through the centres of the pixels just outside
+    // the drawn photo: a line along a pixel edge may be drawn on either
+    // side of it, over the photo's last column or a pixel away from it.
+    const float right = static_cast<float>(ImagePixelWidth(m_hScaleFactor * m_magnification)) + 0.5f;
+    const float bottom = static_cast<float>(ImagePixelHeight(m_vScaleFactor * m_magnification)) + 0.5f;
     ZarvelGLAttribScope saved(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glColor4f(kBorderGrey, kBorderGrey, kBorderGrey, 1.0f);
-    const float width = static_cast<float>(static_cast<int>(m_imageScene.m_width));
-    const float height = static_cast<float>(static_cast<int>(m_imageScene.m_height));
     glBegin(GL_LINE_LOOP);
-    glVertex2f(-1.0f, 0.0f);
-    glVertex2f(width, 0.0f);
-    glVertex2f(width, height + 1.0f);
-    glVertex2f(-1.0f, height + 1.0f);
+    glVertex2f(-0.5f, -0.5f);
+    glVertex2f(right, -0.5f);
+    glVertex2f(right, bottom);
+    glVertex2f(-0.5f, bottom);
     glEnd();
 }
 

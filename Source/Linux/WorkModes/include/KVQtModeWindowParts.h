@@ -36,8 +36,10 @@ int KVExecModal(QDialog& window, QTimer& cursorTimer, int& drc);
 // shows the window off the screen once, laid out at its frame.
 void KVRealiseImageViews(QWidget& window);
 // A first run's frame: the main screen's usable area, centred on it, and
-// made to fit it with the window manager's frame once shown.
-void KVCoverScreenCentred(QWidget& window);
+// made to fit it with the window manager's frame once shown. With room to
+// keep free on the right (a floating panel's), the window stays that much
+// narrower, at the area's left, as long as it keeps its minimum width.
+void KVCoverScreenCentred(QWidget& window, int roomOnTheRight = 0);
 
 // The cursor over the preview by the controllers' index (0 arrow, 1 hand,
 // 2 zoom in, 3 zoom out, 4 zoom limit, 5 crop, 6 dropper): the product's

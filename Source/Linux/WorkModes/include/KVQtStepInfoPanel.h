@@ -34,6 +34,9 @@ public:
     void SetupStepMoreInfo(int step, bool midStep);
 
     QWidget& Panel() const { return *m_panel; }
+    // The width its first place beside the window takes on the screen,
+    // with the gaps and a window manager's frame.
+    int RoomBeside() const;
 
 private:
     explicit KVQtStepInfoPanel(std::unique_ptr<QWidget> panel);

@@ -31,25 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProWindowMenus : public ::testing::Test {
+class ProWindowMenus : public ProWindowWithRecorder {
 protected:
-    void SetUp() override
-    {
-        QtTestApp();
-        window = Kalvane_ProDialogQt::Make();
-        ASSERT_NE(window, nullptr);
-        window->setEventHandler(&handler);
-    }
-    void TearDown() override
-    {
-        if (window)
-            window->setEventHandler(nullptr);
-    }
     bool Expanded(int pane) const { return window->PanesView()->CollapsibleViewAtIndex(pane)->IsExpanded(); }
-
-    ScopedTestHome home;
-    RecordingHandler handler;
-    std::unique_ptr<Kalvane_ProDialogQt> window;
 };
 
 struct CommandCase {
@@ -65,8 +49,11 @@ TEST_F(ProWindowMenus, CommandsPostTheirMessagesOnlyWhileTheyMayAct)
     const auto nothing = [](Kalvane_ProDialogQt&) {};
     const CommandCase cases[] = {
         {"zoom in", "Zin ", nothing, true, {kMsgZoomIn}},
-        {"OK while OK is disabled", "ok  ", [](Kalvane_ProDialogQt& w) { OutletOf(w, "ApplyButton").setEnabled(false); },
-         false, {}},
+        {"OK while OK is disabled",
+         "ok  ",
+         [](Kalvane_ProDialogQt& w) { OutletOf(w, "ApplyButton").setEnabled(false); },
+         false,
+         {}},
         {"undo while undo is disabled", "undo", [](Kalvane_ProDialogQt& w) { w.enableUndo(false); }, false, {}},
         {"undo while enabled", "undo", [](Kalvane_ProDialogQt& w) { w.enableUndo(true); }, true, {kMsgUndoRedo}},
         {"batch while disabled", "Bach", [](Kalvane_ProDialogQt& w) { w.enableBatchMenuItem(false); }, false, {}},
@@ -159,7 +146,7 @@ TEST_F(ProWindowMenus, TheOneUndoItemShowsUndoOrRedo)
 
 struct SliderPressCase {
     const char* name;
-    int drag;  // pixels; 0 a click without a drag
+    int drag; // pixels; 0 a click without a drag
 };
 
 TEST_F(ProWindowMenus, ASliderReportsEachReleaseOnceDragOrClick)
@@ -224,8 +211,8 @@ TEST_F(ProWindowMenus, ADoubleClickOnTheHandOrZoomToolPostsItsMessage)
 
 struct PresetRowCase {
     const char* name;
-    const char* category;  // null: the top level
-    const char* row;       // null: nothing selected
+    const char* category; // null: the top level
+    const char* row;      // null: nothing selected
     bool enabled;
 };
 

@@ -22,64 +22,12 @@
 #include "KVFilterServices.h"
 #include "KVLaunchDialogs.h"
 #include "KVLaunchProgressWindow.h"
-#include "KVLookupData.h"
-#include "KVProDialogController.h"
-#include "KVProDialogModel.h"
 #include "KVProMessages.h"
-#include "QtTestApp.h"
-#include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
-#include "ZarvelCacheRef.h"
-#include "ZarvelPSImageCache.h"
-#include "ZarvelScriptedDialogPresenter.h"
-#include "support/ModalRobot.h"
-#include "support/ProWindowDriving.h"
-#include "support/TestBundle.h"
+#include "support/ProWindowRun.h"
+#include "support/WhatAUserSees.h"
 
 namespace {
-
-using Pixel = std::function<void(int x, int y, uint8_t rgb[3])>;
-
-ZarvelCacheRef MakePhoto(int width, int height, const Pixel& pixel)
-{
-    ZarvelCacheRef cache = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
-    EXPECT_EQ(cache->Create(ZarvelPSImageCache::kModeRGB, width, height, 1, 3, 0, 0, 0), 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            pixel(x, y, cache->GetData(y) + x * 3);
-    return cache;
-}
-
-// A landscape with a blue sky above green ground.
-void Landscape(int x, int y, uint8_t rgb[3], int width, int height)
-{
-    const bool sky = y < height / 2;
-    rgb[0] = static_cast<uint8_t>(sky ? 90 + x * 60 / width : 70);
-    rgb[1] = static_cast<uint8_t>(sky ? 140 : 120 + x * 40 / width);
-    rgb[2] = static_cast<uint8_t>(sky ? 210 : 60);
-}
-
-constexpr uint8_t kSkin[3] = {224, 172, 150};
-
-// The texts a user reads in a window: labels and button titles of every
-// visible widget.
-std::vector<QString> VisibleTexts(QWidget& window)
-{
-    std::vector<QString> texts;
-    for (QLabel* label : window.findChildren<QLabel*>())
-        if (label->isVisible())
-            texts.push_back(label->text());
-    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
-        if (button->isVisible())
-            texts.push_back(button->text());
-    return texts;
-}
-
-void ExpectNoStringKeys(QWidget& window)
-{
-    for (const QString& text : VisibleTexts(window))
-        EXPECT_FALSE(text.contains("(STR_")) << text.toStdString();
-}
 
 void ExpectInsideTheScreen(QWidget& widget, const char* what)
 {
@@ -88,69 +36,6 @@ void ExpectInsideTheScreen(QWidget& widget, const char* what)
     EXPECT_TRUE(area.contains(shown)) << what << " at " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
                                       << shown.height();
 }
-
-class ProWindowAsAUser : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        QtTestApp();
-        // The product's texts for the tone pane come from the strings table.
-        ASSERT_TRUE(UseTestBundleInEnglish());
-        KVLookupData::LoadLookupTables(KV_FILTER_RESOURCES);
-    }
-
-    // The real controller in the real window on a photo; the robot acts
-    // once the window shows and must end the run.
-    int Run(int width, int height, const Pixel& pixel, const std::function<void(Kalvane_ProDialogQt&)>& act)
-    {
-        image = MakePhoto(width, height, pixel);
-        controller.reset();
-        model = std::make_unique<KVProDialogModel>();
-        EXPECT_EQ(model->Init(width, height, 1 << 3), 0);
-        model->mSkinLibrary.SetLibraryLocation(KV_FILTER_RESOURCES);
-        model->SetOriginalImage(image.get());
-        EXPECT_EQ(model->SetSurroundingLayers(nullptr, nullptr), 0);
-        model->mCurrentPreviewData = ProStateData{};
-        model->mBeforePreviewData = ProStateData{};
-        host.writeImage = [this](const ZarvelPSImageCache&) {
-            ++writes;
-            return 0;
-        };
-        host.isSilent = [] { return false; };
-        Kalvane_ProDialogQt* shownWindow = nullptr;
-        controller = std::make_unique<KVProDialogController>(
-            [&]() -> std::unique_ptr<Kalvane_ProDialog> {
-                auto made = Kalvane_ProDialogQt::Make(KV_FILTER_RESOURCES);
-                shownWindow = made.get();
-                return made;
-            },
-            host);
-        controller->SetModel(model.get());
-        EXPECT_EQ(controller->Init(), 0);
-        ModalRobot robot("_window", [&](QWidget& shown) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&shown));
-            QTest::qWait(300);
-            act(*shownWindow);
-        });
-        const int result = controller->Run();
-        EXPECT_TRUE(robot.acted());
-        return result;
-    }
-
-    ScopedTestHome home;
-    ZarvelScriptedDialogPresenter presenter;
-    ZarvelDialogPresenterScope presenterScope{presenter};
-    void TearDown() override
-    {
-        controller.reset();
-        model.reset();
-    }
-    ZarvelCacheRef image;
-    std::unique_ptr<KVProDialogModel> model;
-    KVModeDialogHost host;
-    std::unique_ptr<KVProDialogController> controller;
-    int writes = 0;
-};
 
 TEST_F(ProWindowAsAUser, AtFitAWidePhotoFillsItsPaneAndTheStripsStayInSight)
 {
@@ -170,7 +55,7 @@ TEST_F(ProWindowAsAUser, AtFitAWidePhotoFillsItsPaneAndTheStripsStayInSight)
         // above the pane's foot) are not covered.
         EXPECT_GE(preview.x(), 60);
         EXPECT_LE(preview.geometry().bottom(), pane.height() - 50);
-        ExpectNoStringKeys(shown);
+        ExpectNoTextKeys(shown);
         ExpectInsideTheScreen(OutletOf(window, "ApplyButton"), "Apply");
         ExpectInsideTheScreen(OutletOf(window, "CancelButton"), "Cancel");
 

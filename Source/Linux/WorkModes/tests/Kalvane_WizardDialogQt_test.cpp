@@ -98,10 +98,13 @@ TEST_F(WizardWindowQt, OpensFromItsInterfaceFileWithEveryOutletAndMenuItemBound)
     EXPECT_NE(window->Inspector(), nullptr);
     EXPECT_EQ(window->windowTitle(), "Kalvane — Guided");
 
-    // First run: as large as the screen allows, centred on it.
+    // First run: as large as the screen allows, less the step inspector's
+    // room on its right.
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    EXPECT_EQ(window->Window()->geometry().size(), area.size());
-    EXPECT_EQ(window->Window()->geometry().center(), area.center());
+    const QRect first = window->Window()->geometry();
+    EXPECT_EQ(first.height(), area.height());
+    EXPECT_EQ(first.width(), area.width() - window->Inspector()->RoomBeside());
+    EXPECT_EQ(first.topLeft(), area.topLeft());
 }
 
 TEST_F(WizardWindowQt, TheFrameTheUserLeftComesBackInTheNextRun)
@@ -205,8 +208,15 @@ TEST_F(WizardWindowQt, TheInspectorOpensInEachRunUntilTheUserClosesIt)
     EXPECT_FALSE(InspectorShownInARun(false)) << "closed by the user in the run before";
 }
 
-TEST_F(WizardWindowQt, TheInspectorFirstOpensAtTheTopRightOfTheWindow)
+TEST_F(WizardWindowQt, WithNoRoomBesideTheUsersWindowTheInspectorFirstOpensAtItsTopRight)
 {
+    {
+        // The user's frame of an earlier run fills the screen.
+        auto window = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(window, nullptr);
+        window->Window()->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        KVStoreWindowFrame(*window->Window(), KVPreferences::kWizardWindowFrame);
+    }
     auto window = Kalvane_WizardDialogQt::Make();
     ASSERT_NE(window, nullptr);
     QRect panel;
@@ -221,6 +231,45 @@ TEST_F(WizardWindowQt, TheInspectorFirstOpensAtTheTopRightOfTheWindow)
     EXPECT_TRUE(frame.contains(panel)) << "over the window";
     EXPECT_GT(panel.left(), frame.center().x()) << "on its right";
     EXPECT_LT(panel.bottom(), frame.center().y()) << "at its top";
+}
+
+// The first run under a window manager: the window leaves the inspector
+// room on the screen, so that it covers neither variation (the two halves
+// of the preview). Run on a 1920x1080 screen as well (see CMakeLists.txt).
+TEST_F(WizardWindowQt, OnAFirstRunTheInspectorCoversNeitherVariation)
+{
+    WindowManagerScope manager;
+    auto window = Kalvane_WizardDialogQt::Make(KV_FILTER_RESOURCES);
+    ASSERT_NE(window, nullptr);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect panel;
+    QRect left;
+    QRect right;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        window->initStepInspector();
+        QWidget& hud = window->Inspector()->Panel();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&hud));
+        if (manager.running())
+            (void)QTest::qWaitFor([&] { return shown.frameGeometry() != shown.geometry(); }, 3000);
+        // The window's first frame is fitted to the screen meanwhile.
+        QTest::qWait(2200);
+        SaveWindowArtefact(shown.screen()->grabWindow(0).toImage(),
+                           QString("screen-%1x%2").arg(area.width()).arg(area.height()));
+        panel = hud.frameGeometry();
+        QWidget& preview = WizardOutlet(*window, "PreviewView");
+        const QRect view(preview.mapToGlobal(QPoint(0, 0)), preview.size());
+        left = QRect(view.left(), view.top(), view.width() / 2, view.height());
+        right = QRect(view.left() + view.width() / 2, view.top(), view.width() - view.width() / 2, view.height());
+        ExpectInsideAvailableArea(shown, {"_goProButton", "CancelButton", "ApplyButton"});
+        shown.close();
+    });
+    window->doModal();
+    ASSERT_TRUE(robot.acted());
+    EXPECT_FALSE(panel.intersects(left)) << "left variation";
+    EXPECT_FALSE(panel.intersects(right)) << "right variation";
+    EXPECT_TRUE(area.contains(panel));
+    // The window still takes most of the screen.
+    EXPECT_GE(right.right() - left.left(), area.width() / 2);
 }
 
 TEST_F(WizardWindowQt, TheInspectorIsAHudPanelFirstPlacedBesideTheWindowWhenTheScreenHasRoom)
