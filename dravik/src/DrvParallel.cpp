@@ -23,6 +23,8 @@ constexpr size_t kBandsPerThread = 4;
 
 thread_local bool t_running_bands = false;
 
+std::atomic<size_t> g_bands_for_testing{0};
+
 class RunningBands {
 public:
     RunningBands() : previous_(t_running_bands) { t_running_bands = true; }
@@ -149,24 +151,28 @@ BandPool& Pool()
     return pool;
 }
 
-// One thread per band, started for this call: for a call made while the
-// pool is busy (another instance in another thread) or from inside a band.
-void RunOnOwnThreads(size_t bands, const BandCall& call)
+// Threads started for this call, worker index t taking bands t, t +
+// threads, ...: for a call made while the pool is busy (another instance in
+// another thread) or from inside a band.
+void RunOnOwnThreads(uint32_t threads, const BandCall& call)
 {
-    auto band_start = [&](size_t b) { return call.count * b / bands; };
-    std::array<std::optional<std::thread>, kMaxWorkers> threads;
-    for (size_t b = 1; b < bands; ++b) {
+    auto band_start = [&](size_t b) { return call.count * b / call.bands; };
+    auto take_bands = [&](uint32_t worker) {
+        for (size_t b = worker; b < call.bands; b += threads)
+            call.function(call.context, band_start(b), band_start(b + 1), worker);
+    };
+    std::array<std::optional<std::thread>, kMaxWorkers> started;
+    for (uint32_t t = 1; t < threads; ++t) {
         try {
-            threads[b].emplace(call.function, call.context, band_start(b), band_start(b + 1),
-                               static_cast<uint32_t>(b));
+            started[t].emplace(take_bands, t);
         } catch (...) {
-            call.function(call.context, band_start(b), band_start(b + 1), static_cast<uint32_t>(b));
+            take_bands(t);
         }
     }
-    call.function(call.context, band_start(0), band_start(1), 0);
-    for (size_t b = 1; b < bands; ++b)
-        if (threads[b])
-            threads[b]->join();
+    take_bands(0);
+    for (uint32_t t = 1; t < threads; ++t)
+        if (started[t])
+            started[t]->join();
 }
 
 } // namespace
@@ -176,17 +182,24 @@ void RunBands(uint32_t workers, size_t count, size_t min_band, BandFunction func
     if (count == 0)
         return;
     min_band = std::max<size_t>(min_band, 1);
-    const size_t most_bands = (count + min_band - 1) / min_band;
+    const size_t forced = g_bands_for_testing.load(std::memory_order_relaxed);
+    const size_t most_bands = forced != 0 ? std::min(forced, count) : (count + min_band - 1) / min_band;
     const auto threads =
         static_cast<uint32_t>(std::min<size_t>(std::clamp<uint32_t>(workers, 1, kMaxWorkers), most_bands));
-    if (threads <= 1) {
+    if (threads <= 1 && forced == 0) {
         function(context, 0, count, 0);
         return;
     }
-    BandCall call{count, std::min(most_bands, threads * kBandsPerThread), function, context};
-    if (!t_running_bands && threads <= Pool().Capacity() && Pool().TryRun(threads, call))
+    const size_t bands = forced != 0 ? most_bands : std::min(most_bands, threads * kBandsPerThread);
+    const BandCall call{count, bands, function, context};
+    if (threads > 1 && !t_running_bands && threads <= Pool().Capacity() && Pool().TryRun(threads, call))
         return;
     RunOnOwnThreads(threads, call);
+}
+
+void SetBandCountForTesting(size_t bands)
+{
+    g_bands_for_testing.store(bands, std::memory_order_relaxed);
 }
 
 uint32_t DefaultWorkerCount()

@@ -29,6 +29,11 @@ void ParallelFor(uint32_t workers, size_t count, size_t min_band, Fn&& fn)
         &fn);
 }
 
+// For tests: while not 0, every call splits its range into this many bands
+// (or one per item when fewer), whatever its minimum band, so that a
+// kernel's result can be compared across splits. 0 restores the usual split.
+void SetBandCountForTesting(size_t bands);
+
 // Cores this process may run on, at most kMaxWorkers.
 [[nodiscard]] uint32_t DefaultWorkerCount();
 

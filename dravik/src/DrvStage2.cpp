@@ -125,6 +125,8 @@ DRAVIK_VECTOR_CLONES void FinalLoop(const float* lower, const float* upper, floa
         const float m = Min(A, Y);
         const float D = Min(PowF(ExpF(8.0f * upper[i]), 0.125f), 1.0f) - A;
         float E = LogF(Y - m) - LogF(D);
+        // E ends in [ln(1 / SNR), 0] (a NaN becomes 0): the SNR is at least 2,
+        // so E needs no second clip at 0 below.
         E = Min(E, 0.0f);
         E = Max(E, constants.ln_inverse_snr);
         const float F = log_lum[i];
@@ -132,7 +134,7 @@ DRAVIK_VECTOR_CLONES void FinalLoop(const float* lower, const float* upper, floa
         const float H = F < 0.0f ? -F : F;
         float W = Min(G * Max(G * 0.142857f, 1.0f) * 1.65f, H * Max(H * 0.6060606f, 1.0f) * 1.65f);
         W = Max(W, 0.000001f);
-        const float out = F + W * TanhF((Min(E, 0.0f) - F) / W);
+        const float out = F + W * TanhF((E - F) / W);
         z_to_gain[i] = ExpF(out - F);
     }
 }

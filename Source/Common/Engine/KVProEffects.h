@@ -57,7 +57,9 @@ public:
     KVProEffects(const KVProEffects&) = delete;
     KVProEffects& operator=(const KVProEffects&) = delete;
 
-    // Forgets every binding and table state; nothing is freed.
+    // Forgets every binding and table state, and frees what was made from
+    // the bound image: the compressed copy, the work images and the
+    // compression's analysis.
     void Reset();
     // Binds the layer, the unedited image (not owned; it must outlive the
     // engine) and its histogram; the layer shows the image and the cast

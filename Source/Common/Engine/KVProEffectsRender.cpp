@@ -24,6 +24,12 @@ KVProEffects::~KVProEffects() { Reset(); }
 
 void KVProEffects::Reset()
 {
+    // What was made from the bound image goes with the binding: the next
+    // Init may bind this image read again or another one, and a render
+    // must start from its pixels, not from a compressed copy or an
+    // analysis of the last ones.
+    ReleaseWorkImages();
+    m_dravikSession.ForgetAnalysis();
     m_Histograms = nullptr;
     mEffectLayer = nullptr;
     m_origTile = nullptr;

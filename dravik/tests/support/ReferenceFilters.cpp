@@ -364,26 +364,10 @@ Grid Stage2(const Grid& z_in, const Grid& F, const Params& p, float level)
     t = t < 0.999999f ? t : 0.999999f;
     const float v = 0.2f * t + (0.999999f - t) * 0.1f;
     const float K = ln(s) + ln(snr) + ln(static_cast<double>(v * v * v));
-    auto mn = [](float x, float y) { return x < y ? x : y; };
-    auto mx = [](float x, float y) { return x > y ? x : y; };
-
     Grid gain(z.w, z.h);
     for (uint32_t y = 0; y < z.h; ++y)
-        for (uint32_t x = 0; x < z.w; ++x) {
-            const float A = dravik::ExpF(lo.at(x, y));
-            const float Y = dravik::ExpF(z.at(x, y));
-            const float m = mn(A, Y);
-            const float D = mn(dravik::PowF(dravik::ExpF(8.0f * hi.at(x, y)), 0.125f), 1.0f) - A;
-            float E = dravik::LogF(Y - m) - dravik::LogF(D);
-            E = mx(mn(E, 0.0f), lnInv);
-            const float f = F.at(x, y);
-            const float G = K + f;
-            const float H = std::fabs(f);
-            float Wd = mn(G * mx(G * 0.142857f, 1.0f) * 1.65f, H * mx(H * 0.6060606f, 1.0f) * 1.65f);
-            Wd = mx(Wd, 0.000001f);
-            const float out = f + Wd * dravik::TanhF((mn(E, 0.0f) - f) / Wd);
-            gain.at(x, y) = dravik::ExpF(out - f);
-        }
+        for (uint32_t x = 0; x < z.w; ++x)
+            gain.at(x, y) = GainAt(lo.at(x, y), hi.at(x, y), z.at(x, y), F.at(x, y), lnInv, K);
     return gain;
 }
 

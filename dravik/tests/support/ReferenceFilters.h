@@ -4,6 +4,9 @@
 // that defines the results. The library's streamed, banded and threaded
 // versions must match them bit for bit.
 
+#include "DrvVectorMath.h"
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -49,6 +52,28 @@ struct Stage1Output {
 
 // The three streaming passes in the order that defines them.
 Stage1Output Stage1(const Grid& linear_lum, const Params& p);
+// The gain of one sample from its expanded envelopes (lo, hi), its clipped
+// score z and its log luminance F, given ln(1 / SNR) and the change limit
+// K, written out as the formula reads. Inline, so that a test compiled for
+// speed sweeps it fast.
+inline float GainAt(float lo, float hi, float z, float F, float ln_inverse, float K)
+{
+    auto mn = [](float x, float y) { return x < y ? x : y; };
+    auto mx = [](float x, float y) { return x > y ? x : y; };
+    const float A = dravik::ExpF(lo);
+    const float Y = dravik::ExpF(z);
+    const float m = mn(A, Y);
+    const float D = mn(dravik::PowF(dravik::ExpF(8.0f * hi), 0.125f), 1.0f) - A;
+    float E = dravik::LogF(Y - m) - dravik::LogF(D);
+    E = mx(mn(E, 0.0f), ln_inverse);
+    const float G = K + F;
+    const float H = std::fabs(F);
+    float W = mn(G * mx(G * 0.142857f, 1.0f) * 1.65f, H * mx(H * 0.6060606f, 1.0f) * 1.65f);
+    W = mx(W, 0.000001f);
+    const float out = F + W * dravik::TanhF((mn(E, 0.0f) - F) / W);
+    return dravik::ExpF(out - F);
+}
+
 // z-scores and log luminance to the gain map.
 Grid Stage2(const Grid& z, const Grid& log_lum, const Params& p, float level);
 

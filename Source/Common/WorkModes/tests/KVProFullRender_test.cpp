@@ -68,6 +68,15 @@ ProStateData EveryEffect()
     return s;
 }
 
+// Every effect with the compression on at a strength.
+ProStateData Compressed(int strength)
+{
+    ProStateData s = EveryEffect();
+    s.mToneData.m_bDravikEnabled = true;
+    s.mToneData.mDREStrength = strength;
+    return s;
+}
+
 struct Size {
     int width, height;
 };
@@ -228,9 +237,7 @@ TEST(ProFullRender, CompressedRenderEqualsTheWholePreviewAndRepeats)
     for (const int bytes : {1, 2}) {
         ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
         ProModel pro(image.get());
-        ProStateData settings = EveryEffect();
-        settings.mToneData.m_bDravikEnabled = true;
-        settings.mToneData.mDREStrength = 60;
+        const ProStateData settings = Compressed(60);
         pro.model.mCurrentPreviewData = settings;
         SilentPreview full(pro.model);
         ASSERT_EQ(full.Read(), 0) << bytes;
@@ -297,6 +304,87 @@ TEST(ProFullRender, ALastUseRenderLetsTheUneditedPixelsGo)
         EXPECT_EQ(image->m_refCount.load(), heldElsewhere) << bytes << ": the apply's side holds none";
         EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result)) << bytes;
     }
+}
+
+// How the preview's renderer stands when the apply's render starts.
+enum class RendererBefore { kFresh, kShownAndAlive, kShownAndReleased, kShownAndDisposed };
+
+// The apply's render of `settings` on its own copy of the picture, after a
+// preview that showed other settings (another compression strength, other
+// effects) and was then kept, released to save memory or disposed.
+std::vector<uint8_t> ApplyAfterAPreview(int bytes, const ProStateData& settings, RendererBefore before)
+{
+    ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
+    ProModel pro(image.get());
+    image.reset(); // the model holds the only reference, as in a session
+    SilentPreview preview(pro.model);
+    if (before != RendererBefore::kFresh) {
+        pro.model.mCurrentPreviewData = Compressed(35);
+        pro.model.mBeforePreviewData = Tone();
+        KVProRenderer& renderer = preview.view.Renderer();
+        EXPECT_EQ(renderer.PrepareLayers(true), 0);
+        renderer.GenerateMapTables();
+        EXPECT_EQ(renderer.ApplyEffects(ZarvelScene(1, 1, 0, 0, 600, 530), false), 0);
+        // A zoomed-out look too: the smaller levels are made.
+        EXPECT_EQ(renderer.ApplyEffects(ZarvelScene(0.25f, 0.25f, 0, 0, 600, 530), false), 0);
+    }
+    if (before == RendererBefore::kShownAndReleased)
+        preview.view.ReleaseRenderer();
+    if (before == RendererBefore::kShownAndDisposed)
+        (void)preview.view.Renderer().Dispose();
+    pro.model.mCurrentPreviewData = settings;
+    ZarvelPSImageCache* out = nullptr;
+    EXPECT_EQ(preview.view.ReadImage(out, KVProRenderer::UneditedUse::kLastUse), 0);
+    const ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
+    return result ? Bytes(*result) : std::vector<uint8_t>{};
+}
+
+// The apply's render does not depend on what the preview's renderer did
+// before it, nor on whether it was let go first: the same settings give the
+// same bytes as a render by a renderer that never showed anything.
+TEST(ProFullRender, TheApplysRenderIsTheSameWhetherThePreviewWasKeptReleasedOrDisposed)
+{
+    struct Case {
+        const char* name;
+        ProStateData settings;
+    };
+    for (const int bytes : {1, 2}) {
+        for (const Case& c : {Case{"compression at another strength", Compressed(80)},
+                              Case{"compression at the shown strength", Compressed(35)},
+                              Case{"no compression", EveryEffect()}}) {
+            const std::vector<uint8_t> fresh = ApplyAfterAPreview(bytes, c.settings, RendererBefore::kFresh);
+            ASSERT_FALSE(fresh.empty()) << c.name;
+            EXPECT_FALSE(fresh == Bytes(*proimages::Picture(600, 530, bytes))) << c.name << ": the settings show";
+            for (const auto before :
+                 {RendererBefore::kShownAndAlive, RendererBefore::kShownAndReleased, RendererBefore::kShownAndDisposed})
+                EXPECT_TRUE(ApplyAfterAPreview(bytes, c.settings, before) == fresh)
+                    << bytes << " bytes, " << c.name << ", renderer " << static_cast<int>(before);
+        }
+    }
+}
+
+// A render that keeps the unedited pixels (a replay's, or a second look)
+// after the preview's renderer was disposed reads them and never writes to
+// them: the model's image stays as it was, and the render is the one a
+// fresh preview gives.
+TEST(ProFullRender, ARenderAfterADisposedPreviewLeavesTheUneditedPixelsAlone)
+{
+    ZarvelCacheRef image = proimages::Picture(600, 530, 1);
+    const std::vector<uint8_t> input = Bytes(*image);
+    ProModel pro(image.get());
+    pro.model.mCurrentPreviewData = Compressed(50);
+    SilentPreview preview(pro.model);
+    KVProRenderer& renderer = preview.view.Renderer();
+    ASSERT_EQ(renderer.PrepareLayers(true), 0);
+    renderer.GenerateMapTables();
+    ASSERT_EQ(renderer.ApplyEffects(ZarvelScene(1, 1, 0, 0, 600, 530), false), 0);
+    (void)renderer.Dispose();
+
+    ASSERT_EQ(preview.Read(), 0);
+    EXPECT_TRUE(Bytes(*image) == input);
+    SilentPreview fresh(pro.model);
+    ASSERT_EQ(fresh.Read(), 0);
+    EXPECT_TRUE(Bytes(*preview.result) == Bytes(*fresh.result));
 }
 
 // With a host that can give the image again, the apply's render also lets
