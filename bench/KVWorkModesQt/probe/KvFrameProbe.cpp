@@ -51,10 +51,22 @@ std::string Setting(const char* name, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-int Steps() { return std::max(1, std::atoi(Setting("KALVANE_BENCH_STEPS", "5").c_str())); }
-double Quiet() { return std::atof(Setting("KALVANE_BENCH_QUIET", "1").c_str()); }
-double Timeout() { return std::max(1.0, std::atof(Setting("KALVANE_BENCH_TIMEOUT", "180").c_str())); }
-bool PlanIsGuided() { return Setting("KALVANE_BENCH_PLAN", "full-control") == "guided"; }
+int Steps()
+{
+    return std::max(1, std::atoi(Setting("KALVANE_BENCH_STEPS", "5").c_str()));
+}
+double Quiet()
+{
+    return std::atof(Setting("KALVANE_BENCH_QUIET", "1").c_str());
+}
+double Timeout()
+{
+    return std::max(1.0, std::atof(Setting("KALVANE_BENCH_TIMEOUT", "180").c_str()));
+}
+bool PlanIsGuided()
+{
+    return Setting("KALVANE_BENCH_PLAN", "full-control") == "guided";
+}
 
 void Click(QDialog& window, const char* name)
 {
@@ -71,7 +83,10 @@ void GiveUp(QDialog& window, const std::string& why)
     Click(window, "CancelButton");
 }
 
-std::string Seconds(double seconds) { return std::to_string(static_cast<int>(seconds)) + " s"; }
+std::string Seconds(double seconds)
+{
+    return std::to_string(static_cast<int>(seconds)) + " s";
+}
 
 // The stamp of the window's settling after `since`; gives up the run when
 // not even a frame came.

@@ -66,6 +66,12 @@ void ProbeLog::Measured(const std::string& name, double seconds)
     Append(name + " " + value);
 }
 
-void ProbeLog::Note(const std::string& text) { Append("note " + text); }
+void ProbeLog::Note(const std::string& text)
+{
+    Append("note " + text);
+}
 
-void ProbeLog::Error(const std::string& text) { Append("error " + text); }
+void ProbeLog::Error(const std::string& text)
+{
+    Append("error " + text);
+}

@@ -15,13 +15,12 @@ SavedFileWatch::SavedFileWatch(const std::string& path, std::string name, double
 {
     const std::filesystem::path file = std::filesystem::absolute(path);
     m_events = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (m_events < 0 ||
-        inotify_add_watch(m_events, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+    if (m_events < 0 || inotify_add_watch(m_events, file.parent_path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
         ProbeLog::Error(m_name + ": cannot watch " + file.parent_path().string() + ": " + std::strerror(errno));
         return;
     }
-    m_thread = std::thread(&SavedFileWatch::Watch, this, file.parent_path().string(), file.filename().string(),
-                           timeout);
+    m_thread =
+        std::thread(&SavedFileWatch::Watch, this, file.parent_path().string(), file.filename().string(), timeout);
 }
 
 SavedFileWatch::~SavedFileWatch()

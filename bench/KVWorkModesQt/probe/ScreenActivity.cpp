@@ -100,8 +100,10 @@ ScreenActivity::ScreenActivity(QDialog& window, const QString& preview, const QS
         connect(m_preview, &QOpenGLWidget::frameSwapped, this, &ScreenActivity::OnFrame);
     if (m_strips != nullptr)
         m_strips->installEventFilter(this);
-    if (m_valueField != nullptr)
-        connect(m_valueField, &QLineEdit::textChanged, this, [this] { m_lastValue = ProbeLog::Now(); });
+    if (m_valueField != nullptr) {
+        m_valueField->installEventFilter(this);
+        m_shownValue = m_valueField->text();
+    }
 }
 
 void ScreenActivity::OnFrame()
@@ -113,14 +115,28 @@ void ScreenActivity::OnFrame()
 
 bool ScreenActivity::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_strips && event->type() == QEvent::Paint)
+    if (event->type() != QEvent::Paint)
+        return false;
+    if (watched == m_strips)
         m_lastStrips = ProbeLog::Now();
+    // The program sets the value without signals: a paint showing new text
+    // is the change.
+    if (watched == m_valueField && m_valueField->text() != m_shownValue) {
+        m_shownValue = m_valueField->text();
+        m_lastValue = ProbeLog::Now();
+    }
     return false;
 }
 
-QString ScreenActivity::value() const { return m_valueField != nullptr ? m_valueField->text() : QString(); }
+QString ScreenActivity::value() const
+{
+    return m_valueField != nullptr ? m_valueField->text() : QString();
+}
 
-double ScreenActivity::LastChange() const { return std::max({m_lastFrame, m_lastStrips, m_lastValue}); }
+double ScreenActivity::LastChange() const
+{
+    return std::max({m_lastFrame, m_lastStrips, m_lastValue});
+}
 
 std::optional<double> ScreenActivity::WaitForPicture(double timeout)
 {

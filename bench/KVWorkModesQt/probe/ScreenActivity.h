@@ -15,7 +15,8 @@ class QWidget;
 // What one window puts on the screen, stamped as it happens: every frame
 // of its preview (a QOpenGLWidget's frame is swapped after the whole window
 // is composed, so it also marks the flush of every other widget's paint),
-// every paint of its strips view and every change of a pane's value field.
+// every paint of its strips view and every paint of a pane's value field
+// that shows a new value.
 // Until the preview first shows a picture, each frame's pixels are sampled.
 class ScreenActivity : public QObject {
 public:
@@ -30,7 +31,7 @@ public:
     std::optional<double> WaitForPicture(double timeout);
 
     struct Settled {
-        double last = 0.0; // the stamp of the last change seen
+        double last = 0.0;   // the stamp of the last change seen
         std::string missing; // what never came ("" when all did)
     };
     struct Needs {
@@ -59,6 +60,7 @@ private:
     double m_lastFrame = 0.0;
     double m_lastStrips = 0.0;
     double m_lastValue = 0.0;
+    QString m_shownValue;
 };
 
 // Lets the event loop run for `seconds`, sleeping while nothing happens.
