@@ -31,37 +31,9 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(cd "$here/../.." && pwd)
-build=$(realpath -m "${1:-$root/build/default}")
-runs=${RUNS:-5}
-steps=${STEPS:-5}
-screen=${SCREEN:-1920x1080}
-quiet=${QUIET:-1}
-limit=${TIMEOUT:-180}
-
-"$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
-(cd "$root" && cmake --preset default -B "$build" >/dev/null)
-cmake --build "$build" -j3 --target kalvane KalvaneWindows KvFrameProbe >/dev/null
-kalvane=${KALVANE:-$build/PluginHarness/Source/kalvane}
-probe=$build/bench/KVWorkModesQt/libKvFrameProbe.so
-
-# RawTherapee is a peer, not a dependency: installed here when it can be.
-if ! command -v rawtherapee-cli >/dev/null && [[ $(id -u) -eq 0 ]]; then
-  echo "installing RawTherapee for the comparison..." >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends rawtherapee >/dev/null 2>&1 || true
-fi
-
-# shellcheck source=../compare-common.sh
-source "$root/bench/compare-common.sh"
-cores=${CORES:-$(compare_default_cores)}
-one_core=${ONE_CORE:-${cores%%[-,]*}}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-compare_make_photos "$work"
 
 # The user's folders, with no update check (no network) and the start
 # each plan needs.
-home=$work/home
-mkdir -p "$home/config"
 write_preferences() { # $1: 1 starts guided (through the welcome chooser), 0 in full control
   cat >"$home/config/com.zarvelsoftware.kalvane3.plist" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
@@ -120,7 +92,7 @@ measure_windows() {
         pinned=$cores
         [[ $set == one ]] && pinned=$one_core
         for plan in full-control guided; do
-          launch "$input" "$pinned" "$plan" "run $run, $bits-bit, $set cores, $plan"
+          launch "$input" "$pinned" "$plan" "run $run, $bits-bit, $([[ $set == one ]] && echo "1 core" || echo "all cores"), $plan"
         done
       done
     done
@@ -231,13 +203,53 @@ print_table() {
     }' "$work/rawtherapee.txt" "$work/medians.txt"
 }
 
-export -f launch measure_windows write_preferences
+# The display's part, run by this script again under the virtual display
+# (xvfb-run is a POSIX shell script, which passes on no shell functions).
+if [[ ${1:-} == --under-display ]]; then
+  measure_windows
+  exit
+fi
+
+build=$(realpath -m "${1:-$root/build/default}")
+runs=${RUNS:-5}
+steps=${STEPS:-5}
+screen=${SCREEN:-1920x1080}
+quiet=${QUIET:-1}
+limit=${TIMEOUT:-180}
+
+"$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
+(cd "$root" && cmake --preset default -B "$build" >/dev/null)
+cmake --build "$build" -j3 --target kalvane KalvaneWindows KvFrameProbe >/dev/null
+kalvane=${KALVANE:-$build/PluginHarness/Source/kalvane}
+probe=$build/bench/KVWorkModesQt/libKvFrameProbe.so
+
+# RawTherapee is a peer, not a dependency: installed here when it can be.
+if ! command -v rawtherapee-cli >/dev/null && [[ $(id -u) -eq 0 ]]; then
+  echo "installing RawTherapee for the comparison..." >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends rawtherapee >/dev/null 2>&1 || true
+fi
+
+# shellcheck source=../compare-common.sh
+source "$root/bench/compare-common.sh"
+# Under a narrower affinity (taskset), the cores given; else the usual ones.
+if (($(nproc) < $(nproc --all))); then
+  given_cores=$(taskset -pc $$ | sed 's/.*: //')
+else
+  given_cores=$(compare_default_cores)
+fi
+cores=${CORES:-$given_cores}
+one_core=${ONE_CORE:-${cores%%[-,]*}}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+compare_make_photos "$work"
+home=$work/home
+mkdir -p "$home/config"
+
 export work home kalvane probe cores one_core runs steps quiet limit
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; kalvane pinned to core $one_core" \
   "(1 core) or cores $cores (all cores); medians of $runs launches ($steps steps each); screen $screen" >&2
-taskset -c "$cores" xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash -c measure_windows
-cores_all=$cores
-cores=$cores_all measure_rawtherapee
+taskset -c "$cores" xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash "$here/window-speed.sh" --under-display
+measure_rawtherapee
 medians >"$work/medians.txt"
 echo
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg); preview at Fit:" \

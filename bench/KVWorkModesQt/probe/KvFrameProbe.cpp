@@ -10,6 +10,8 @@
 //   slider step at Fit         a slider's new value -> the last frame that
 //   slider step at 100 %       changed (image, strips and value settled)
 //   guided step                a variation picked -> the next step settled
+//                              (the steps asked for, then on to a step
+//                              where Apply is enabled)
 //   apply                      Apply -> the image renamed into place
 //
 // The environment says what to do:
@@ -44,6 +46,8 @@
 namespace {
 
 constexpr const char* kArmedProperty = "kvFrameProbeArmed";
+// More than the guided mode's steps.
+constexpr int kMostPicks = 20;
 
 std::string Setting(const char* name, const char* fallback)
 {
@@ -142,8 +146,18 @@ bool SliderSteps(QDialog& window, ScreenActivity& activity, const std::string& w
     return true;
 }
 
+bool ApplyEnabled(QDialog& window)
+{
+    auto* apply = window.findChild<QAbstractButton*>("ApplyButton");
+    return apply != nullptr && apply->isEnabled();
+}
+
 void Apply(QDialog& window)
 {
+    if (!ApplyEnabled(window)) {
+        GiveUp(window, "apply: the Apply button is disabled");
+        return;
+    }
     static std::unique_ptr<SavedFileWatch> save;
     const std::string image = Setting("KALVANE_BENCH_IMAGE", "");
     const double since = ProbeLog::Now();
@@ -181,7 +195,13 @@ void Guided(QDialog& window)
     QTimer::singleShot(0, &window, [&window, activity] {
         if (!FirstFrame(window, *activity, "guided first frame"))
             return;
-        for (int pick = 0; pick < Steps(); ++pick) {
+        // The steps asked for, then on to a step that can be applied (the
+        // summary after the last), as a user goes through them.
+        for (int pick = 0; pick < Steps() || !ApplyEnabled(window); ++pick) {
+            if (pick == kMostPicks) {
+                GiveUp(window, "guided step: Apply was not enabled after " + std::to_string(pick) + " picks");
+                return;
+            }
             QOpenGLWidget* preview = activity->preview();
             if (preview == nullptr)
                 return;
