@@ -255,6 +255,7 @@ echo
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg); preview at Fit:" \
   "$(awk '/note full-control first frame: preview/ { print $NF; exit }' "$work/results.txt")"
 print_table
-echo "(* fewer samples than launched: see the messages above; ratio: kalvane on all cores / RawTherapee," \
-  "below 1 is faster; RawTherapee runs on cores $cores, open = read and write with a neutral profile," \
-  "apply = the same with tone, shadows/highlights, local contrast, dynamic-range compression and sharpening)"
+echo "* fewer samples than launched: see the messages above. ratio: kalvane on all cores / RawTherapee" \
+  "on the same cores, below 1 is faster. RawTherapee's figures are whole runs of its command line (read," \
+  "process, write): open with a neutral profile; apply with tone, shadows/highlights, local contrast," \
+  "dynamic-range compression and sharpening. kalvane's Apply starts with the photo already open."

@@ -92,21 +92,32 @@ std::string Seconds(double seconds)
     return std::to_string(static_cast<int>(seconds)) + " s";
 }
 
-// The stamp of the window's settling after `since`; gives up the run when
-// not even a frame came.
-bool Settle(QDialog& window, ScreenActivity& activity, const std::string& what, double since,
-            ScreenActivity::Needs needs, bool needsFrame, double& last)
+// What waiting for a step gave: the stamp of its last change (none when
+// the screen never settled), and whether the run goes on.
+struct Step {
+    std::optional<double> last;
+    bool goOn = true;
+};
+
+// Waits for the window to settle after `since`; gives up the run when not
+// even a frame came (and one was due).
+Step Settle(QDialog& window, ScreenActivity& activity, const std::string& what, double since,
+            ScreenActivity::Needs needs, bool needsFrame)
 {
     const ScreenActivity::Settled settled = activity.WaitUntilSettled(since, needs, Quiet(), Timeout());
-    last = settled.last;
-    if (settled.missing.empty() || (!needsFrame && settled.missing == "a frame of the preview"))
-        return true;
-    if (settled.missing == "a frame of the preview") {
+    const std::string& missing = settled.missing;
+    if (missing.empty() || (!needsFrame && missing == "a frame of the preview"))
+        return {settled.last};
+    if (missing == "a frame of the preview") {
         GiveUp(window, what + ": no frame of the preview within " + Seconds(Timeout()));
-        return false;
+        return {std::nullopt, false};
     }
-    ProbeLog::Note(what + ": " + settled.missing + " did not settle within " + Seconds(Timeout()));
-    return true;
+    if (missing == "a quiet screen") {
+        ProbeLog::Error(what + ": the window kept drawing for " + Seconds(Timeout()) + "; not measured");
+        return {};
+    }
+    ProbeLog::Note(what + ": " + missing + " did not change within " + Seconds(Timeout()));
+    return {settled.last};
 }
 
 // The photo: the first frame showing it, then a quiet window.
@@ -121,8 +132,7 @@ bool FirstFrame(QDialog& window, ScreenActivity& activity, const std::string& wh
     if (QOpenGLWidget* preview = activity.preview())
         ProbeLog::Note(what + ": preview " + std::to_string(preview->width()) + "x" +
                        std::to_string(preview->height()));
-    double last = 0.0;
-    return Settle(window, activity, what, *picture, {}, true, last);
+    return Settle(window, activity, what, *picture, {}, true).goOn;
 }
 
 bool SliderSteps(QDialog& window, ScreenActivity& activity, const std::string& what)
@@ -138,10 +148,11 @@ bool SliderSteps(QDialog& window, ScreenActivity& activity, const std::string& w
         const int value = slider->value() == base ? base + 10 : base;
         const double since = ProbeLog::Now();
         slider->setValue(value);
-        double last = 0.0;
-        if (!Settle(window, activity, what, since, {.value = true, .strips = true}, true, last))
+        const Step settled = Settle(window, activity, what, since, {.value = true, .strips = true}, true);
+        if (!settled.goOn)
             return false;
-        ProbeLog::Measured(what, last - since);
+        if (settled.last)
+            ProbeLog::Measured(what, *settled.last - since);
     }
     return true;
 }
@@ -175,8 +186,7 @@ void FullControl(QDialog& window)
             return;
         const double since = ProbeLog::Now();
         Click(window, "OneToOneButton");
-        double last = 0.0;
-        if (!Settle(window, *activity, "zoom to 100 %", since, {}, false, last) ||
+        if (!Settle(window, *activity, "zoom to 100 %", since, {}, false).goOn ||
             !SliderSteps(window, *activity, "slider step at 100 %"))
             return;
         Apply(window);
@@ -209,12 +219,13 @@ void Guided(QDialog& window)
             const double since = ProbeLog::Now();
             // The right-hand variation.
             QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(preview->width() * 3 / 4, preview->height() / 2));
-            double last = 0.0;
-            if (!Settle(window, *activity, "guided step", since, {}, true, last))
+            const Step settled = Settle(window, *activity, "guided step", since, {}, true);
+            if (!settled.goOn)
                 return;
             if (StepTitle(window) == before && !before.isEmpty())
                 ProbeLog::Note("guided step: the step stayed \"" + before.toStdString() + "\"");
-            ProbeLog::Measured("guided step", last - since);
+            if (settled.last)
+                ProbeLog::Measured("guided step", *settled.last - since);
         }
         Apply(window);
     });
