@@ -9,12 +9,13 @@
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
 #include "ImageIO/ImageStatus.h"
-#include "UninitialisedAllocator.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 class ImageRowPipe;
 class PSEmulator;
 
-using KeptBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+// Filled whole by the reader, so never cleared first.
+using KeptBytes = ZarvelUninitialisedVector<uint8_t>;
 
 // An image file opened as the emulated host's document: the reader
 // decodes straight into the host's image (16-bit samples brought to the

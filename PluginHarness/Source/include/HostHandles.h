@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "UninitialisedAllocator.h"
 #include "ZarvelPluginInterface.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 // A relocatable block of the host. Its bytes move only while it is
 // unlocked, so a locked block refuses to change size. The bytes' vector
 // clears nothing itself: the calls below clear what a plug-in is given.
 struct HandleBlock {
-    std::vector<uint8_t, UninitialisedAllocator<uint8_t>> bytes;
+    ZarvelUninitialisedVector<uint8_t> bytes;
     int32_t lockCount = 0;
 };
 
