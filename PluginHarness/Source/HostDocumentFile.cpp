@@ -19,11 +19,16 @@
 #include "PSImageRec.h"
 #include "SixteenBitRows.h"
 #include "ZarvelErrors.h"
+#include "ZarvelParallel.h"
 
 namespace {
 
 // Rows between two looks at the cancel flag and the bar.
 constexpr int32_t kReportRows = 64;
+// 16-bit rows read before they are brought to the host's range together,
+// strip by strip on the pool: a few megabytes, still in the cache.
+constexpr int32_t kRangeBatchRows = 128;
+constexpr int kRangeMinRowsPerStrip = 8;
 
 // Whether row y should stop as cancelled, reporting progress on the way.
 bool CancelledAt(int32_t y, int32_t height, bool report)
@@ -41,14 +46,18 @@ void FinishProgress(int32_t height, bool report)
         HostProgress::Update(height, height);
 }
 
-// The reader's rows into the document. Eight-bit colour without alpha is
-// decoded in place; anything else through one row of scratch.
+// The reader's rows into the document. Colour without alpha is decoded in
+// place, 16-bit rows then brought to the host's range where they lie;
+// anything else goes through one row of scratch. With batchRows above 1,
+// that many 16-bit rows wait to be converted together on the strip pool
+// (Finish converts the rest): only for a reader whose rows nobody sees
+// before the read is over.
 class DocumentTarget final : public ImageRowTarget {
 public:
-    DocumentTarget(PSEmulator& host, KeptBytes& alpha, KeptBytes& lowBits, int64_t progressPixels,
-                   int64_t pixelLimit, uint64_t memoryLimit)
-        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels),
-          m_pixelLimit(pixelLimit), m_memoryLimit(memoryLimit)
+    DocumentTarget(PSEmulator& host, KeptBytes& alpha, KeptBytes& lowBits, int64_t progressPixels, int64_t pixelLimit,
+                   uint64_t memoryLimit, int32_t batchRows)
+        : m_host(host), m_alpha(alpha), m_lowBits(lowBits), m_progressPixels(progressPixels), m_pixelLimit(pixelLimit),
+          m_memoryLimit(memoryLimit), m_batchRows(std::max(batchRows, 1))
     {
     }
 
@@ -61,12 +70,14 @@ public:
         if (const OSErr created = m_host.CreateDocument(layout.HostMode(), layout.width, layout.height, false))
             return {created, m_host.ErrorMessage()};
         m_layout = layout;
-        m_direct = layout.sampleBytes == 1 && layout.alphaPlanes == 0;
+        m_direct = layout.alphaPlanes == 0;
         m_report = m_progressPixels > 0 && int64_t{layout.width} * layout.height >= m_progressPixels;
         // The reader fills every byte of these, row by row.
         try {
             if (!m_direct)
                 m_scratch.resize(static_cast<size_t>(layout.RowBytes()));
+            if (m_direct && layout.sampleBytes == 2)
+                m_pending.reserve(static_cast<size_t>(m_batchRows));
             m_alpha.resize(static_cast<size_t>(AlphaBytes(layout)));
             m_lowBits.resize(static_cast<size_t>(LowBitBytes(layout)));
             if (layout.sampleBytes == 2 && layout.alphaPlanes)
@@ -88,8 +99,36 @@ public:
     {
         if (!m_direct)
             Split(y);
+        else if (m_layout.sampleBytes == 2) {
+            m_pending.push_back(y);
+            if (static_cast<int32_t>(m_pending.size()) >= m_batchRows || y + 1 == m_layout.height)
+                Finish();
+        }
         if (y + 1 == m_layout.height)
             FinishProgress(m_layout.height, m_report);
+    }
+
+    // Brings the 16-bit rows read so far to the host's range. Each strip
+    // converts its own rows, so the document is the same at any thread
+    // count.
+    void Finish()
+    {
+        if (m_pending.empty())
+            return;
+        const int64_t samples = int64_t{m_layout.width} * m_layout.colorPlanes;
+        const int64_t bitBytes = SixteenBitRows::BitBytes(samples);
+        const auto convert = [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                const int32_t y = m_pending[static_cast<size_t>(i)];
+                auto* row = reinterpret_cast<uint16_t*>(m_host.DocumentRow(y));
+                SixteenBitRows::ToHostRange(row, row, m_lowBits.data() + bitBytes * y, samples);
+            }
+        };
+        if (m_pending.size() == 1)
+            convert(0, 1);
+        else
+            (void)ZarvelParallel::ForRows(static_cast<int>(m_pending.size()), kRangeMinRowsPerStrip, convert);
+        m_pending.clear();
     }
 
 private:
@@ -110,16 +149,13 @@ private:
         const auto* from = reinterpret_cast<const uint16_t*>(m_scratch.data());
         const int64_t samples = width * colour;
         uint8_t* bits = m_lowBits.data() + SixteenBitRows::BitBytes(samples) * y;
-        if (m_layout.alphaPlanes) {
-            auto* alpha = reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y;
-            for (int64_t x = 0; x < width; ++x) {
-                for (int32_t c = 0; c < colour; ++c)
-                    m_colour[x * colour + c] = from[x * planes + c];
-                alpha[x] = from[x * planes + colour];
-            }
-            from = m_colour.data();
+        auto* alpha = reinterpret_cast<uint16_t*>(m_alpha.data()) + width * y;
+        for (int64_t x = 0; x < width; ++x) {
+            for (int32_t c = 0; c < colour; ++c)
+                m_colour[x * colour + c] = from[x * planes + c];
+            alpha[x] = from[x * planes + colour];
         }
-        SixteenBitRows::ToHostRange(from, reinterpret_cast<uint16_t*>(document), bits, samples);
+        SixteenBitRows::ToHostRange(m_colour.data(), reinterpret_cast<uint16_t*>(document), bits, samples);
     }
 
     // Whether every buffer held for the document fits in the memory limit.
@@ -148,7 +184,9 @@ private:
     int64_t m_progressPixels;
     int64_t m_pixelLimit;
     uint64_t m_memoryLimit;
+    int32_t m_batchRows;
     std::vector<uint16_t> m_colour;  // 16-bit colour samples of a row with alpha
+    std::vector<int32_t> m_pending;  // 16-bit rows read, still in the file's range
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
@@ -266,15 +304,17 @@ private:
 
 ImageStatus HostDocumentFile::Load(const std::string& path, PSEmulator& host)
 {
-    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit(), kRangeBatchRows);
     const ImageStatus status = ImageFile::Load(path, target, m_properties, &m_loadedIdentity);
+    target.Finish();
     return status.ok() ? Opened(path, host) : status;
 }
 
 ImageStatus HostDocumentFile::Load(std::span<const uint8_t> bytes, const std::string& name, PSEmulator& host)
 {
-    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit(), kRangeBatchRows);
     const ImageStatus status = ImageFile::Read(bytes, name, target, m_properties);
+    target.Finish();
     if (!status.ok())
         return {status.code(), name + ": " + status.message()};
     return Opened(name, host);
@@ -306,7 +346,8 @@ ImageStatus HostDocumentFile::Save(const std::string& path, PSEmulator& host, Im
 ImageStatus HostDocumentFile::Copy(const std::string& from, const std::string& to, PSEmulator& host,
                                    ImageFormat kind, CopyStep& failed, ImageFile::SaveGuard* guard)
 {
-    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit());
+    // The writer takes each row as soon as it is read.
+    DocumentTarget target(host, m_alpha, m_lowBits, m_progressPixels, m_pixelLimit, MemoryLimit(), 1);
     ImageRowPipe pipe(target);
     ImageProperties read;
     ImageStatus loaded;

@@ -9,36 +9,13 @@
 #include "ImageIO/ImageFile.h"
 #include "ImageIO/ImageProperties.h"
 #include "ImageIO/ImageStatus.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 class ImageRowPipe;
 class PSEmulator;
 
-// An allocator whose resize leaves new elements uninitialised: for buffers
-// a reader fills whole, so that no page is touched before the reader
-// writes it.
-template <typename T>
-struct UninitialisedAllocator : std::allocator<T> {
-    UninitialisedAllocator() = default;
-    template <typename U>
-    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept
-    {
-    }
-    template <typename U>
-    struct rebind {
-        using other = UninitialisedAllocator<U>;
-    };
-    template <typename U>
-    void construct(U* at) noexcept
-    {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <typename U, typename... Arguments>
-    void construct(U* at, Arguments&&... arguments)
-    {
-        ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
-    }
-};
-using KeptBytes = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+// Filled whole by the reader, so never cleared first.
+using KeptBytes = ZarvelUninitialisedVector<uint8_t>;
 
 // An image file opened as the emulated host's document: the reader
 // decodes straight into the host's image (16-bit samples brought to the

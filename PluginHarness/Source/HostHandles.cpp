@@ -32,6 +32,14 @@ void RecoverSpace(int32_t) {}
 
 Handle HostHandles::New(int32_t size)
 {
+    Handle h = NewForOverwrite(size);
+    if (h && size > 0)
+        std::memset(h->bytes.data(), 0, static_cast<size_t>(size));
+    return h;
+}
+
+Handle HostHandles::NewForOverwrite(int32_t size)
+{
     if (!HostMemoryLimit::Allows(size))
         return nullptr;
     try {
@@ -49,7 +57,7 @@ Handle HostHandles::NewWithBytes(const uint8_t* data, size_t size)
 {
     if (size > static_cast<size_t>(INT32_MAX))
         return nullptr;
-    Handle h = New(static_cast<int32_t>(size));
+    Handle h = NewForOverwrite(static_cast<int32_t>(size));
     if (h && size)
         std::memcpy(h->bytes.data(), data, size);
     return h;
@@ -86,6 +94,8 @@ OSErr HostHandles::SetSize(Handle h, int32_t newSize)
     } catch (const std::bad_alloc&) {
         return kMemFullErr;
     }
+    if (newSize > oldSize)
+        std::memset(h->bytes.data() + oldSize, 0, static_cast<size_t>(newSize - oldSize));
     sHandleBytes += newSize - oldSize;
     return 0;
 }

@@ -387,31 +387,25 @@ OSErr PSEmulator::Advance()
     if (!m_outBuffer.IsEmpty())
         if (const OSErr e = CopyImageBlock(m_outBuffer, m_output))
             return e;
-    m_inBuffer.DisposeBuffer();
-    m_outBuffer.DisposeBuffer();
-    m_maskBuffer.DisposeBuffer();
 
+    // Each buffer is filled anew from the document; one as large as the
+    // last request's serves again.
     FilterRecord& r = m_record;
-    if (const OSErr e = m_inBuffer.AssignBuffer(r.inRect, r.inLoPlane, r.inHiPlane, m_source.planeBytes))
-        return e;
     m_inBuffer.samplingRate = r.inputRate;
     m_inBuffer.padding = r.inputPadding;
-    if (const OSErr e = CopyImageBlock(m_source, m_inBuffer))
+    if (const OSErr e = m_inBuffer.AssignBufferFrom(m_source, r.inRect, r.inLoPlane, r.inHiPlane, m_source.planeBytes))
         return e;
 
-    if (const OSErr e = m_outBuffer.AssignBuffer(r.outRect, r.outLoPlane, r.outHiPlane, m_output.planeBytes))
-        return e;
     m_outBuffer.samplingRate = 0;
     m_outBuffer.padding = r.outputPadding;
-    if (const OSErr e = CopyImageBlock(m_output, m_outBuffer))
+    if (const OSErr e =
+            m_outBuffer.AssignBufferFrom(m_output, r.outRect, r.outLoPlane, r.outHiPlane, m_output.planeBytes))
         return e;
 
     if (m_hasSelection) {
-        if (const OSErr e = m_maskBuffer.AssignBuffer(r.maskRect, 0, 0, 1))
-            return e;
         m_maskBuffer.samplingRate = r.maskRate;
         m_maskBuffer.padding = r.maskPadding;
-        if (const OSErr e = CopyImageBlock(m_selection, m_maskBuffer))
+        if (const OSErr e = m_maskBuffer.AssignBufferFrom(m_selection, r.maskRect, 0, 0, 1))
             return e;
         r.maskData = m_maskBuffer.Data();
         r.maskRowBytes = static_cast<int32_t>(m_maskBuffer.RowBytes());

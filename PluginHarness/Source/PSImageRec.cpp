@@ -79,6 +79,33 @@ OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_
     return 0;
 }
 
+OSErr PSImageRec::AssignBufferFrom(const PSImageRec& source, const VRect& area, int32_t lo, int32_t hi, int32_t bytes)
+{
+    m_cache = nullptr;
+    m_shared = nullptr;
+    bounds = area;
+    loPlane = lo;
+    hiPlane = hi;
+    planeBytes = bytes;
+    const int64_t size = BufferSize();
+    if (size == 0 || size > INT32_MAX) {
+        DisposeBuffer();
+        return size == 0 ? CopyImageBlock(source, *this) : kMemFullErr;
+    }
+    // Freeing and taking a block for every tile would clear and fault in
+    // fresh pages each time.
+    if (!m_buffer || HostHandles::GetSize(m_buffer) < size) {
+        DisposeBuffer();
+        m_buffer = HostHandles::NewForOverwrite(static_cast<int32_t>(size));
+        if (!m_buffer)
+            return kMemFullErr;
+        m_locked = static_cast<uint8_t*>(HostHandles::Lock(m_buffer, false));
+    }
+    if (!CopyFillsTarget(source, *this))
+        std::memset(m_locked, 0, static_cast<size_t>(size));
+    return CopyImageBlock(source, *this);
+}
+
 uint8_t* PSImageRec::Row(int32_t y) const
 {
     if (m_shared)
@@ -131,14 +158,28 @@ void CopyPixels(const uint8_t* from, uint8_t* to, int32_t count, int64_t bytes, 
 
 }  // namespace
 
+BlockCopy::BlockCopy(const PSImageRec& source, const PSImageRec& target)
+    : step(std::max<int32_t>(1, (target.samplingRate + 32767) >> 16)),
+      overlaps(HostUtilities::SectRect(HostUtilities::RaiseRect(source.bounds, step), target.bounds, area)),
+      lo(std::max(source.loPlane, target.loPlane)), hi(std::min(source.hiPlane, target.hiPlane))
+{
+}
+
+bool CopyFillsTarget(const PSImageRec& source, const PSImageRec& target)
+{
+    const BlockCopy copy(source, target);
+    return !target.IsEmpty() && copy.overlaps && HostUtilities::RectInRect(target.bounds, copy.area) &&
+           copy.lo == target.loPlane && copy.hi == target.hiPlane && source.planeBytes == target.planeBytes;
+}
+
 OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target)
 {
-    const int32_t step = std::max<int32_t>(1, (target.samplingRate + 32767) >> 16);
-    const VRect scaled = HostUtilities::RaiseRect(source.bounds, step);
-    VRect area;
-    const bool overlaps = HostUtilities::SectRect(scaled, target.bounds, area);
-    const int32_t lo = std::max(source.loPlane, target.loPlane);
-    const int32_t hi = std::min(source.hiPlane, target.hiPlane);
+    const BlockCopy copy(source, target);
+    const int32_t step = copy.step;
+    const VRect& area = copy.area;
+    const bool overlaps = copy.overlaps;
+    const int32_t lo = copy.lo;
+    const int32_t hi = copy.hi;
 
     if (!target.IsEmpty() && !(overlaps && HostUtilities::RectInRect(target.bounds, area))) {
         if (target.padding == kPaddingError)

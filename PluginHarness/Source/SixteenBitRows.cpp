@@ -22,8 +22,7 @@ namespace {
 
 void ToHostRange(const uint16_t* file, uint16_t* host, uint8_t* evenBits, int64_t samples)
 {
-    for (int64_t i = 0; i < samples; ++i)
-        host[i] = static_cast<uint16_t>((uint32_t{file[i]} + 1) >> 1);
+    // The even-bits first: host may be file.
     const int64_t whole = samples / 8;
     for (int64_t j = 0; j < whole; ++j) {
         const uint16_t* s = file + j * 8;
@@ -38,6 +37,8 @@ void ToHostRange(const uint16_t* file, uint16_t* host, uint8_t* evenBits, int64_
             bits |= (~uint32_t{file[i]} & 1u) << (i - whole * 8);
         evenBits[whole] = static_cast<uint8_t>(bits);
     }
+    for (int64_t i = 0; i < samples; ++i)
+        host[i] = static_cast<uint16_t>((uint32_t{file[i]} + 1) >> 1);
 }
 
 uint16_t FileSampleBack(uint16_t host, uint16_t read, bool even)

@@ -16,6 +16,7 @@ constexpr int64_t BitBytes(int64_t samples)
     return (samples + 7) / 8;
 }
 
+// host may be file, converting the row in place.
 void ToHostRange(const uint16_t* file, uint16_t* host, uint8_t* evenBits, int64_t samples);
 
 // read and evenBits may be null (a document whose size changed): every

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "ZarvelPluginInterface.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 // A relocatable block of the host. Its bytes move only while it is
-// unlocked, so a locked block refuses to change size.
+// unlocked, so a locked block refuses to change size. The bytes' vector
+// clears nothing itself: the calls below clear what a plug-in is given.
 struct HandleBlock {
-    std::vector<uint8_t> bytes;
+    ZarvelUninitialisedVector<uint8_t> bytes;
     int32_t lockCount = 0;
 };
 
@@ -20,8 +22,11 @@ public:
     static const HandleProcs& Procs();
     static const PSHandleSuite2& Suite();
 
-    // None when the size is refused or memory runs out.
+    // None when the size is refused or memory runs out. Its bytes are 0.
     static Handle New(int32_t size);
+    // New, its bytes left as they come: for the host's own buffers that it
+    // overwrites whole at once.
+    static Handle NewForOverwrite(int32_t size);
     // A new handle holding a copy of the bytes; none as New.
     static Handle NewWithBytes(const uint8_t* data, size_t size);
     static void Dispose(Handle h);

@@ -30,9 +30,16 @@ public:
     // source (of geometry cache); null detaches.
     void AttachSharedRows(SharedOutputRows* rows, const ZarvelPSImageCache* cache);
 
-    // A buffer of its own for this area and these planes; an empty area
-    // disposes it. 0, or -108 when the block cannot be had.
+    // A buffer of its own for this area and these planes, its bytes 0; an
+    // empty area disposes it. 0, or -108 when the block cannot be had.
     [[nodiscard]] OSErr AssignBuffer(const VRect& bounds, int32_t loPlane, int32_t hiPlane, int32_t planeBytes);
+    // AssignBuffer, then CopyImageBlock(source, *this) with this block's
+    // sampling rate and padding, for buffers filled once for each request:
+    // the buffer held before serves again when it is large enough, and
+    // only a buffer the copy does not fill whole is cleared first. 0, -108,
+    // or the copy's code.
+    [[nodiscard]] OSErr AssignBufferFrom(const PSImageRec& source, const VRect& bounds, int32_t loPlane,
+                                         int32_t hiPlane, int32_t planeBytes);
     void DisposeBuffer();
 
     // First byte of a row of the block (bounds.top <= y < bounds.bottom),
@@ -69,6 +76,20 @@ private:
 // answers -3, -1 answers -30900, 0 or more fills the whole target with that
 // byte first, -2 leaves it.
 [[nodiscard]] OSErr CopyImageBlock(const PSImageRec& source, PSImageRec& target);
+
+// What CopyImageBlock takes: the whole step, the target's area the source
+// covers, and the planes both hold.
+struct BlockCopy {
+    BlockCopy(const PSImageRec& source, const PSImageRec& target);
+    int32_t step;
+    VRect area{};
+    bool overlaps;
+    int32_t lo;
+    int32_t hi;
+};
+
+// Whether CopyImageBlock writes every byte of the target.
+bool CopyFillsTarget(const PSImageRec& source, const PSImageRec& target);
 
 // The host keeps 16-bit samples in 0..32768 while plug-ins run; files hold
 // 0..65535. Both conversions round trip 65535 <-> 32768 and clamp anything

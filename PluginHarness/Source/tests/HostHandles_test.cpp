@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "HostHandles.h"
 #include "HostMemoryLimit.h"
 #include "support/SuiteFixtures.h"
@@ -43,6 +46,36 @@ TEST(HostHandles, NewSizeLockAndDispose)
     EXPECT_EQ(HostHandles::HandleBytes(), bytes);
     Procs().disposeProc(nullptr);
     EXPECT_EQ(Procs().getSizeProc(nullptr), 0);
+}
+
+// The host's own buffers are not cleared, but a plug-in never sees what
+// they held: its new handles and the bytes a handle grows by are 0.
+TEST(HostHandles, APlugInsBytesAreZeroWhereTheHostsBuffersWere)
+{
+    constexpr int32_t kSize = 1 << 20;
+    for (int round = 0; round < 3; ++round) {
+        Handle hosts = HostHandles::NewForOverwrite(kSize);
+        ASSERT_NE(hosts, nullptr);
+        std::memset(HostHandles::Lock(hosts, false), 0xA5, kSize);
+        HostHandles::Dispose(hosts);
+        Handle h = Procs().newProc(kSize);
+        ASSERT_NE(h, nullptr);
+        const auto* bytes = static_cast<const uint8_t*>(HostHandles::Lock(h, false));
+        EXPECT_EQ(std::count(bytes, bytes + kSize, 0), kSize) << round;
+        HostHandles::Unlock(h);
+        Procs().disposeProc(h);
+    }
+    Handle h = Procs().newProc(64);
+    ASSERT_NE(h, nullptr);
+    std::memset(HostHandles::Lock(h, false), 0xA5, 64);
+    HostHandles::Unlock(h);
+    ASSERT_EQ(Procs().setSizeProc(h, 8), 0);
+    ASSERT_EQ(Procs().setSizeProc(h, 64), 0);
+    const auto* bytes = static_cast<const uint8_t*>(HostHandles::Lock(h, false));
+    EXPECT_EQ(std::count(bytes, bytes + 8, 0xA5), 8) << "what it held stays";
+    EXPECT_EQ(std::count(bytes + 8, bytes + 64, 0), 56) << "what it grew by is 0";
+    HostHandles::Unlock(h);
+    Procs().disposeProc(h);
 }
 
 TEST(HostHandles, RequestsBeyondTheSpaceAreRefused)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -141,6 +143,59 @@ TEST(CopyImageBlock, EmptyTargetNeedsNoPadding)
     in.padding = kPaddingError;
     EXPECT_EQ(CopyImageBlock(doc.rec, in), 0);
     EXPECT_EQ(in.Data(), nullptr);
+}
+
+// A buffer filled anew for each request serves again when it is large
+// enough; whatever a plug-in left in it, it then holds the document's bytes
+// where the copy reaches and what a new buffer would hold elsewhere.
+TEST(CopyImageBlock, ABufferFilledAgainHoldsOnlyWhatTheCopyGivesIt)
+{
+    struct Case {
+        const char* what;
+        VRect area;
+        int32_t lo, hi, padding;
+        int outside;  // what the bytes the source does not cover hold
+    };
+    const Case cases[] = {
+        {"inside, every plane", VRect{1, 2, 5, 9}, 0, 2, kPaddingNone, -1},
+        {"past the document, left", VRect{5, 6, 9, 12}, 0, 2, kPaddingNone, 0},
+        {"past the document, padded", VRect{5, 6, 9, 12}, 0, 2, 0x1AB, 0xAB},
+        {"a plane the document lacks", VRect{0, 0, 8, 10}, 1, 3, kPaddingNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Document doc(10, 8, 3);
+        PSImageRec in;
+        in.padding = kPaddingNone;
+        ASSERT_EQ(in.AssignBufferFrom(doc.rec, VRect{0, 0, 8, 10}, 0, 3, 1), 0);
+        uint8_t* const first = in.Data();
+        std::fill(first, first + in.BufferSize(), 0xEE);  // a plug-in's scribbles
+        in.padding = c.padding;
+        ASSERT_EQ(in.AssignBufferFrom(doc.rec, c.area, c.lo, c.hi, 1), 0);
+        EXPECT_EQ(in.Data(), first) << "the larger buffer serves again";
+        const int32_t planes = c.hi - c.lo + 1;
+        size_t wrong = 0;
+        for (int32_t y = c.area.top; y < c.area.bottom; ++y)
+            for (int32_t x = c.area.left; x < c.area.right; ++x)
+                for (int32_t p = c.lo; p <= c.hi; ++p) {
+                    const bool held = y < 8 && x < 10 && p < 3;
+                    const int expected = held ? doc.At(y, x, p, 3) : c.outside;
+                    wrong += in.Row(y)[(x - c.area.left) * planes + (p - c.lo)] != expected;
+                }
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST(CopyImageBlock, ALargerRequestTakesALargerBuffer)
+{
+    Document doc(10, 8, 3);
+    PSImageRec in;
+    ASSERT_EQ(in.AssignBufferFrom(doc.rec, VRect{0, 0, 2, 2}, 0, 2, 1), 0);
+    ASSERT_EQ(in.AssignBufferFrom(doc.rec, VRect{0, 0, 8, 10}, 0, 2, 1), 0);
+    ASSERT_EQ(in.BufferSize(), 8 * 10 * 3);
+    EXPECT_EQ(std::memcmp(in.Row(7), doc.cache->GetData(7), 30), 0);
+    ASSERT_EQ(in.AssignBufferFrom(doc.rec, VRect{0, 0, 0, 0}, 0, 2, 1), 0);
+    EXPECT_EQ(in.Data(), nullptr) << "an empty request lets the buffer go";
 }
 
 TEST(SixteenBitRange, RoundTripsTheEnds)

@@ -23,6 +23,25 @@ TEST(SixteenBitRows, EverySampleComesBackAsItWasRead)
     EXPECT_EQ(back, file);
 }
 
+TEST(SixteenBitRows, ARowConvertedInPlaceKeepsItsEvenBits)
+{
+    for (int64_t samples : {int64_t{1}, int64_t{8}, int64_t{13}, int64_t{4096 + 3}}) {
+        std::vector<uint16_t> file(static_cast<size_t>(samples));
+        for (size_t i = 0; i < file.size(); ++i)
+            file[i] = static_cast<uint16_t>(i * 40503u + 1);
+        std::vector<uint16_t> apart(file.size());
+        std::vector<uint8_t> apartBits(SixteenBitRows::BitBytes(samples)), bits(apartBits.size());
+        SixteenBitRows::ToHostRange(file.data(), apart.data(), apartBits.data(), samples);
+        std::vector<uint16_t> row = file;
+        SixteenBitRows::ToHostRange(row.data(), row.data(), bits.data(), samples);
+        EXPECT_EQ(row, apart) << samples;
+        EXPECT_EQ(bits, apartBits) << samples;
+        std::vector<uint16_t> back(file.size());
+        SixteenBitRows::ToFileRange(row.data(), row.data(), bits.data(), back.data(), samples);
+        EXPECT_EQ(back, file) << samples;
+    }
+}
+
 TEST(SixteenBitRows, RowLoopsMatchTheOneSampleReference)
 {
     std::mt19937 random(11);

@@ -24,11 +24,11 @@ constexpr int kRegionTileRows = 2;
 // Grows a scratch buffer to exactly count samples, keeping nothing: the
 // old rows go before the new ones come, and no growth policy rounds the
 // size up.
-template <class Sample> void GrowScratchRows(std::vector<Sample>& buffer, size_t count)
+template <class Sample> void GrowScratchRows(ZarvelUninitialisedVector<Sample>& buffer, size_t count)
 {
     if (buffer.size() >= count)
         return;
-    buffer = std::vector<Sample>();
+    buffer = ZarvelUninitialisedVector<Sample>();
     buffer.resize(count);
 }
 

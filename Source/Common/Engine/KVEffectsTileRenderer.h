@@ -5,6 +5,7 @@
 #include "KVEffectsColourPass.h"
 #include "KVEffectsDetailPass.h"
 #include "ZarvelGeometry.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 class ZarvelImageTile;
 
@@ -34,12 +35,14 @@ class ZarvelImageTile;
 template <class Sample>
 class KVEffectsTileRenderer {
 public:
-    // Work memory kept between renders (the engine's).
+    // Work memory kept between renders (the engine's). A region writes
+    // every sample of its rows before reading them, so growth clears
+    // nothing.
     struct Scratch {
-        std::vector<Sample> effected;
-        std::vector<Sample> blurred;
+        ZarvelUninitialisedVector<Sample> effected;
+        ZarvelUninitialisedVector<Sample> blurred;
         // In place: the input rows a band saved before writing over them.
-        std::vector<Sample> saved;
+        ZarvelUninitialisedVector<Sample> saved;
     };
 
     KVEffectsTileRenderer(const KVEffectsColourPass<Sample>& colour, const KVEffectsDetailPass<Sample>& detail,

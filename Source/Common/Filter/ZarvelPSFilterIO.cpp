@@ -1,12 +1,15 @@
 #include "ZarvelPSFilterIO.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstring>
 
 #include "ZarvelErrors.h"
 #include "ZarvelHostSuite.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelPSImageIO.h"
+#include "ZarvelParallel.h"
 #include "ZarvelUtils.h"
 
 namespace {
@@ -32,7 +35,11 @@ LayerMaskSource ChooseLayerMaskSource(const ZarvelPSImageCache& cache, const Fil
     return LayerMaskSource::kNone;
 }
 
-// Copies one requested tile from the host's input buffer.
+// Rows of a tile copied per strip: a 512-pixel row of 16-bit RGB is 3 KiB.
+constexpr int kTileMinRowsPerStrip = 32;
+
+// Copies one requested tile from the host's input buffer, in strips of
+// rows: each row is read and written by one strip only.
 int CopyInputTile(ZarvelPSImageCache& cache, const FilterRecord& record, const VRect& tile, bool planeMask)
 {
     if (record.inData == nullptr)
@@ -42,27 +49,33 @@ int CopyInputTile(ZarvelPSImageCache& cache, const FilterRecord& record, const V
     const size_t hostPixel = (samples + (planeMask ? 1 : 0)) * bytes;
     if (static_cast<size_t>(tile.right - tile.left) * hostPixel > static_cast<size_t>(std::max(record.inRowBytes, 0)))
         return ZARVEL_LOGGED(kZarvelBadArgument);
-    const auto* hostRow = static_cast<const unsigned char*>(record.inData);
-    for (int32_t y = tile.top; y < tile.bottom; ++y, hostRow += record.inRowBytes) {
-        unsigned char* row = cache.GetData(y);
-        unsigned char* maskRow = planeMask ? cache.GetLayerMaskData(y) : nullptr;
-        if (row == nullptr || (planeMask && maskRow == nullptr))
-            return ZARVEL_LOGGED(kZarvelMissingObject);
-        row += static_cast<size_t>(tile.left) * samples * bytes;
-        const unsigned char* host = hostRow;
-        if (!planeMask) {
-            std::memcpy(row, host, static_cast<size_t>(tile.right - tile.left) * hostPixel);
-            continue;
+    const auto* hostRows = static_cast<const unsigned char*>(record.inData);
+    std::atomic<bool> missing{false};
+    const auto copyRows = [&](int first, int end) {
+        for (int32_t y = tile.top + first; y < tile.top + end; ++y) {
+            const unsigned char* host = hostRows + static_cast<ptrdiff_t>(y - tile.top) * record.inRowBytes;
+            unsigned char* row = cache.GetData(y);
+            unsigned char* maskRow = planeMask ? cache.GetLayerMaskData(y) : nullptr;
+            if (row == nullptr || (planeMask && maskRow == nullptr)) {
+                missing.store(true, std::memory_order_relaxed);
+                return;
+            }
+            row += static_cast<size_t>(tile.left) * samples * bytes;
+            if (!planeMask) {
+                std::memcpy(row, host, static_cast<size_t>(tile.right - tile.left) * hostPixel);
+                continue;
+            }
+            maskRow += static_cast<size_t>(tile.left) * bytes;
+            for (int32_t x = tile.left; x < tile.right; ++x, host += hostPixel) {
+                std::memcpy(row, host, samples * bytes);
+                std::memcpy(maskRow, host + samples * bytes, bytes);
+                row += samples * bytes;
+                maskRow += bytes;
+            }
         }
-        maskRow += static_cast<size_t>(tile.left) * bytes;
-        for (int32_t x = tile.left; x < tile.right; ++x, host += hostPixel) {
-            std::memcpy(row, host, samples * bytes);
-            std::memcpy(maskRow, host + samples * bytes, bytes);
-            row += samples * bytes;
-            maskRow += bytes;
-        }
-    }
-    return 0;
+    };
+    (void)ZarvelParallel::ForRows(tile.bottom - tile.top, kTileMinRowsPerStrip, copyRows);
+    return missing.load(std::memory_order_relaxed) ? ZARVEL_LOGGED(kZarvelMissingObject) : 0;
 }
 
 int CopySelectionTile(ZarvelPSImageCache& cache, const FilterRecord& record)
@@ -322,14 +335,22 @@ int ZarvelPSFilterIO::WriteImage(const ZarvelPSImageCache* cache, FilterRecord* 
             // The host's rows must hold what is written into them.
             if (rowSamples * hostBytes > static_cast<size_t>(std::max(record->outRowBytes, 0)))
                 return ZARVEL_LOGGED(kZarvelBadArgument);
-            auto* host = static_cast<unsigned char*>(record->outData);
-            for (int32_t y = tile.top; y < tile.bottom; ++y, host += record->outRowBytes) {
-                const unsigned char* row = cache->GetData(y);
-                if (row == nullptr)
-                    return ZARVEL_LOGGED(kZarvelMissingObject);
-                WriteRow(host, row + static_cast<size_t>(tile.left) * samples * cacheBytes, rowSamples, cacheBytes,
-                         hostBytes, hostFloat);
-            }
+            auto* hostRows = static_cast<unsigned char*>(record->outData);
+            std::atomic<bool> missing{false};
+            (void)ZarvelParallel::ForRows(tile.bottom - tile.top, kTileMinRowsPerStrip, [&](int first, int end) {
+                for (int32_t y = tile.top + first; y < tile.top + end; ++y) {
+                    const unsigned char* row = cache->GetData(y);
+                    if (row == nullptr) {
+                        missing.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                    WriteRow(hostRows + static_cast<ptrdiff_t>(y - tile.top) * record->outRowBytes,
+                             row + static_cast<size_t>(tile.left) * samples * cacheBytes, rowSamples, cacheBytes,
+                             hostBytes, hostFloat);
+                }
+            });
+            if (missing.load(std::memory_order_relaxed))
+                return ZARVEL_LOGGED(kZarvelMissingObject);
             // The last tile of a row of tiles: every row above its bottom is written.
             if (rowsWritten && tile.right == cache->m_width)
                 rowsWritten(tile.bottom);

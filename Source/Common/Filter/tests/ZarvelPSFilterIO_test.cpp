@@ -8,6 +8,7 @@
 #include "ScopedTestHome.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 #include "support/FakeFilterHost.h"
 
 namespace {
@@ -254,6 +255,56 @@ TEST_F(PSFilterIO, HandingOverWritesWhatSetImageWritesAndFreesEachBandOnceWritte
         EXPECT_FALSE(cache->IsComplete()) << depth.bytes;
         ZarvelPSImageCache::Release(cache);
     }
+}
+
+// Tiles are copied in strips of rows on the pool: the cache read and the
+// host's output written are the same bits at every thread count.
+TEST_F(PSFilterIO, TilesReadAndWrittenInStripsEqualOneThread)
+{
+    const struct {
+        int32_t mode;
+        int32_t layerMaskPlanes;
+    } cases[] = {{kImageModeRGB, 0}, {kImageModeRGB48, 0}, {kImageModeRGB48, 1}};
+    for (const auto& c : cases) {
+        std::vector<std::vector<uint8_t>> single;
+        std::vector<uint8_t> singleOutput;
+        for (const int threads : {1, 2, 3, 8, 0}) {
+            ZarvelParallel::SetMaxThreads(threads);
+            const auto where = ::testing::Message() << "mode " << c.mode << ", layer mask " << c.layerMaskPlanes
+                                                    << ", " << threads << " threads";
+            FakeFilterHost host(c.mode, 601, 530);
+            host.layerMaskPlanes = c.layerMaskPlanes;
+            host.Record().inLayerMasks = c.layerMaskPlanes;
+            FillImage(host);
+            ZarvelPSImageCache* cache = new ZarvelPSImageCache(0, true);
+            ASSERT_EQ(ZarvelPSFilterIO::GetImage(cache, &host.Record()), 0) << where;
+            std::vector<std::vector<uint8_t>> rows;
+            for (int32_t y = 0; y < 530; ++y) {
+                rows.emplace_back(cache->GetData(y), cache->GetData(y) + cache->m_rowBytes);
+                if (c.layerMaskPlanes)
+                    rows.emplace_back(cache->GetLayerMaskData(y),
+                                      cache->GetLayerMaskData(y) + 601 * cache->m_bytesPerChannel);
+            }
+            // The last row of the image came over as the host held it.
+            EXPECT_EQ(std::memcmp(cache->GetData(529), &host.image[static_cast<size_t>(host.SampleIndex(0, 529, 0))],
+                                  static_cast<size_t>(cache->m_bytesPerChannel) * 3),
+                      0)
+                << where;
+            FakeFilterHost written(c.mode, 601, 530);
+            FillImage(written);
+            ASSERT_EQ(ZarvelPSFilterIO::SetImage(cache, &written.Record()), 0) << where;
+            written.Flush();
+            if (threads == 1) {
+                single = rows;
+                singleOutput = written.output;
+            } else {
+                EXPECT_TRUE(rows == single) << where;
+                EXPECT_TRUE(written.output == singleOutput) << where;
+            }
+            ZarvelPSImageCache::Release(cache);
+        }
+    }
+    ZarvelParallel::SetMaxThreads(0);
 }
 
 TEST_F(PSFilterIO, RefusesWhatTheHostCannotTake)
