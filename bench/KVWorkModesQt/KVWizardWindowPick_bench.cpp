@@ -75,13 +75,18 @@ void BM_WizardWindowPick(benchmark::State& state)
         ClickLeft(*preview);
         (void)NextFrame(frames, frames);
     }
+    // The pick's own handling (the blink, the next step's images) apart
+    // from the frame that draws them.
+    double handling = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         // The blink draws frames of its own inside the click; the next step
         // is drawn by the first frame after it.
         ClickLeft(*preview);
+        const auto handled = std::chrono::steady_clock::now();
         const bool drawn = NextFrame(frames, frames);
         const auto end = std::chrono::steady_clock::now();
+        handling += std::chrono::duration<double, std::milli>(handled - start).count();
         if (!drawn || gModel->currentStep == step) {
             state.SkipWithError(drawn ? "the pick did not step on" : "no frame within 10 s");
             break;
@@ -90,6 +95,7 @@ void BM_WizardWindowPick(benchmark::State& state)
         back->click();
         (void)NextFrame(frames, frames);
     }
+    state.counters["handled_ms"] = benchmark::Counter(handling, benchmark::Counter::kAvgIterations);
     QObject::disconnect(counting);
     ZarvelParallel::SetMaxThreads(0);
 }
