@@ -26,9 +26,8 @@ public:
     virtual KVRect Bounds() const = 0;
     virtual void SetNeedsDisplay() = 0;
     virtual void SetNeedsDisplayInRect(const KVRect& rect) = 0;
-    // Redraws with the window's next frame, before anything else is drawn:
-    // whatever changes with it in the same event (the values beside it,
-    // the preview it holds) shows in that frame too.
+    // Redraws in the window's next frame, together with whatever changed
+    // in the same event (the values beside it, the preview it holds).
     virtual void Display() = 0;
     virtual KVPoint ConvertPointFromWindow(const KVPoint& point) const = 0;
 

@@ -189,8 +189,8 @@ TEST_F(ProWindowAsAUser, AtFitAWidePhotoFillsItsPaneAndTheStripsStayInSight)
     });
 }
 
-// What the screen shows of the brightness at each frame of a drag: the
-// pane's value, the slider, the tone strip and the number of frames drawn.
+// What the screen shows of the brightness in a frame: the pane's value,
+// the slider and the tone strip.
 struct BrightnessShown {
     QString text;
     int slider = 0;
