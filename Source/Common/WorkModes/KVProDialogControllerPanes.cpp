@@ -131,6 +131,9 @@ void KVProDialogController::RefreshAllFromModel()
 {
     static_cast<void>(m_previewView.RefreshFromModel());
     static_cast<void>(m_navView.RefreshFromModel());
+    // The readouts change with the settings: shown in the frame that draws
+    // the change, not in one more after it.
+    UpdateNavInfo(m_window->currentPreviewMouse());
     RefreshDialogTitle();
     RefreshZoomStop();
     ShowValue("PreviewViewModeButton", m_model->m_viewMode);

@@ -275,7 +275,7 @@ void KVProDialogController::OnMainDialogShown()
     }
 }
 
-void KVProDialogController::UpdateNavInfoAndDropper(VPoint point)
+void KVProDialogController::UpdateNavInfo(VPoint point)
 {
     tagBeforeAfterColorInfo colours;
     const bool sampled = m_previewView.ColorInfoAt(point, colours);
@@ -283,6 +283,11 @@ void KVProDialogController::UpdateNavInfoAndDropper(VPoint point)
         if (ZarvelControl* label = Outlet(kReadoutLabels[i]))
             label->SetText(sampled ? std::to_string(i < 3 ? colours.before[i] : colours.after[i - 3]) : std::string());
     }
+}
+
+void KVProDialogController::UpdateNavInfoAndDropper(VPoint point)
+{
+    UpdateNavInfo(point);
     const int tool = m_model->m_tool;
     if (!IsDropper(tool)) {
         m_window->showColorReadout(false);

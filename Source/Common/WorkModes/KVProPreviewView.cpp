@@ -52,15 +52,11 @@ int KVProPreviewView::RefreshFromModel()
         ZARVEL_LOG_EVENT(status);
         return status;
     }
-    if (const int current = m_viewports.GetCurrentViewport(); current != -1) {
+    if (const int current = m_viewports.GetCurrentViewport(); current != -1)
         if (const int status = SetCurrentViewport(current); status != 0)
             return status;
-        const ZarvelScene visible = CalcVisiblePreviewScene();
-        if (const int status = m_renderer.ApplyEffects(visible, false); status != 0) {
-            ZARVEL_LOG_EVENT(status);
-            return status;
-        }
-    }
+    // The tiles are processed when the next frame draws them (DrawScene):
+    // changes that come faster than frames are drawn once, the last one.
     PostRedrawMessage();
     return 0;
 }

@@ -319,6 +319,10 @@ bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool af
     if (!m_bLayersBuilt || (!after && BindBeforeSide() != 0))
         return false;
     KVProEffects& engine = after ? mAfterPreviewEffect : mBeforePreviewEffect;
+    // The tiles are processed when they are drawn: the one under the point
+    // is brought up to date first when a change has not been drawn yet.
+    if (engine.ApplyEffects(scene, after ? AfterState() : BeforeState()) != 0)
+        return false;
     return engine.EffectsValueAt(scene, rgb) == 0;
 }
 

@@ -49,7 +49,10 @@ void KVQtOwnerHandledView::SetNeedsDisplayInRect(const KVRect& rect)
 
 void KVQtOwnerHandledView::Display()
 {
-    repaint();
+    // Not a repaint: in a window with a GL preview every repaint composes
+    // and shows a whole frame, before the values that change with the
+    // strips are set and once for every event of a drag.
+    update();
 }
 
 KVPoint KVQtOwnerHandledView::ConvertPointFromWindow(const KVPoint& point) const

@@ -170,6 +170,8 @@ private:
     void OnCursorTimer();
     void OnMainDialogShown();
     void UpdateNavInfoAndDropper(VPoint point);
+    // The before and after readouts of the point (empty off the image).
+    void UpdateNavInfo(VPoint point);
     bool isValidPortForEpiblendDropper(VPoint point);
     bool PointInPreview(VPoint point) const;
     int EnteringCursor(VPoint point);

@@ -26,7 +26,8 @@ public:
     virtual KVRect Bounds() const = 0;
     virtual void SetNeedsDisplay() = 0;
     virtual void SetNeedsDisplayInRect(const KVRect& rect) = 0;
-    // Redraws at once.
+    // Redraws in the window's next frame, together with whatever changed
+    // in the same event (the values beside it, the preview it holds).
     virtual void Display() = 0;
     virtual KVPoint ConvertPointFromWindow(const KVPoint& point) const = 0;
 

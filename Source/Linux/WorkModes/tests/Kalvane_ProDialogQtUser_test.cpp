@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QOpenGLWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSlider>
@@ -23,6 +25,9 @@
 #include "KVLaunchDialogs.h"
 #include "KVLaunchProgressWindow.h"
 #include "KVProMessages.h"
+#include "KVTonePreviewControl.h"
+#include "QtTestApp.h"
+#include "ScopedTestHome.h"
 #include "WindowArtefacts.h"
 #include "support/ProWindowRun.h"
 #include "support/WhatAUserSees.h"
@@ -69,6 +74,89 @@ TEST_F(ProWindowAsAUser, AtFitAWidePhotoFillsItsPaneAndTheStripsStayInSight)
         EXPECT_GE(controller->PreviewView().Magnification() * kWidth, 0.75 * pane.width());
         Click(window, "CancelButton");
     });
+}
+
+// What the screen shows of the brightness in a frame: the pane's value,
+// the slider and the tone strip.
+struct BrightnessShown {
+    QString text;
+    int slider = 0;
+    double strip = 0.0;
+};
+
+TEST_F(ProWindowAsAUser, DuringADragThePanesValueTheSliderAndTheStripShowOneValueInEveryFrame)
+{
+    constexpr int kWidth = 1200, kHeight = 800;
+    const auto landscape = [](int x, int y, uint8_t rgb[3]) { Landscape(x, y, rgb, kWidth, kHeight); };
+    std::vector<BrightnessShown> frames;
+    int stripSteps = 0, burstFrames = -1;
+    double pressed = 0.0, released = 0.0;
+    BrightnessShown afterBurst;
+    Run(kWidth, kHeight, landscape, [&](Kalvane_ProDialogQt& window) {
+        QWidget& shown = *window.Window();
+        auto& slider = OutletOf<QSlider>(window, "ToneBrightnessSlider");
+        auto& value = OutletOf<QLineEdit>(window, "ToneBrightnessTextBox");
+        auto& preview = OutletOf<QOpenGLWidget>(window, "PreviewView");
+        QWidget& strips = OutletOf(window, "PreviewControl");
+        const KVTonePreviewControl& tone = controller->ToneControl();
+        const auto now = [&] {
+            return BrightnessShown{value.text(), slider.value() - 100, tone.BrightnessStrip().Value().Value()};
+        };
+        // A frame shows what the widgets hold when the window is composed.
+        const QMetaObject::Connection composed =
+            QObject::connect(&preview, &QOpenGLWidget::frameSwapped, [&] { frames.push_back(now()); });
+        const auto settle = [&] {
+            const size_t before = frames.size();
+            for (int waited = 0; waited < 3000 && frames.size() == before; waited += 10)
+                QTest::qWait(10);
+            QTest::qWait(50);
+        };
+
+        // Down the brightness strip with the mouse, a step at a time.
+        const QRect track = [&] {
+            const KVRect bounds{0.0, 0.0, static_cast<double>(strips.width()), static_cast<double>(strips.height())};
+            const KVRect r = tone.BrightnessStrip().TrackRect(bounds);
+            return QRect(static_cast<int>(r.x), static_cast<int>(strips.height() - r.MaxY()), static_cast<int>(r.width),
+                         static_cast<int>(r.height));
+        }();
+        const int x = track.center().x();
+        QTest::mousePress(&strips, Qt::LeftButton, {}, QPoint(x, track.top() + track.height() / 4));
+        settle();
+        pressed = now().strip;
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(&strips, QPoint(x, track.top() + track.height() / 4 + step * track.height() / 16));
+            settle();
+            ++stripSteps;
+        }
+        QTest::mouseRelease(&strips, Qt::LeftButton, {},
+                            QPoint(x, track.top() + track.height() / 4 + 8 * track.height() / 16));
+        settle();
+        released = now().strip;
+        SaveWindowArtefact(shown, "ProWindowUser_drag");
+        ExpectNoStringKeys(shown);
+
+        // The slider's events of a drag between two frames: one frame, the
+        // last value.
+        settle();
+        const size_t before = frames.size();
+        for (int step = 1; step <= 5; ++step)
+            slider.setValue(slider.value() + 3);
+        settle();
+        burstFrames = static_cast<int>(frames.size() - before);
+        afterBurst = now();
+        QObject::disconnect(composed);
+        Click(window, "CancelButton");
+    });
+    ASSERT_EQ(stripSteps, 8);
+    ASSERT_GE(frames.size(), 8u) << "a frame for every step of the drag";
+    for (const BrightnessShown& frame : frames) {
+        EXPECT_EQ(frame.text.toInt(), frame.slider) << "the pane's value against the slider";
+        EXPECT_EQ(frame.text.toInt(), static_cast<int>(frame.strip)) << "the pane's value against the strip";
+    }
+    EXPECT_GT(pressed, released + 20) << "the drag went down the strip";
+    EXPECT_EQ(burstFrames, 1) << "the burst is drawn once";
+    EXPECT_EQ(frames.back().text, afterBurst.text) << "the last frame shows the last value";
+    EXPECT_EQ(afterBurst.text.toInt(), frames.back().slider);
 }
 
 TEST_F(ProWindowAsAUser, TheSkinDropperSamplesASkinPatchAndOpensTheSkinPane)
