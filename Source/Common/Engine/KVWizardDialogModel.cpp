@@ -1,6 +1,8 @@
 #include "KVWizardDialogModel.h"
 
 #include <algorithm>
+#include <chrono>
+#include <system_error>
 #include <utility>
 
 #include "KVCastRemoval.h"
@@ -19,6 +21,8 @@ KVWizardDialogModel::KVWizardDialogModel() : ZarvelModel(nullptr), m_compressor(
 
 KVWizardDialogModel::~KVWizardDialogModel()
 {
+    // A compression under way reads the unedited image: it ends first.
+    CollectCompression();
     clearAll();
     undoList.Clear();
 }
@@ -26,7 +30,9 @@ KVWizardDialogModel::~KVWizardDialogModel()
 void KVWizardDialogModel::clearAll()
 {
     showPreview = true;
+    CollectCompression();
     m_images = Images{};
+    m_compressed = Compressed{};
     skipEpiblendStep = skipColorCastSteps = false;
     leftImageChanged = rightImageChanged = false;
     FactoryDefaults();
@@ -83,14 +89,62 @@ int KVWizardDialogModel::Init(int width, int height, int modeMask)
         ZARVEL_LOG_EVENT(kZarvelMissingFile);
         return kZarvelMissingFile;
     }
-    ZarvelCacheRef compressed;
-    if (const int status = m_compressor(*unedited, 100, compressed); status != 0 || !compressed) {
-        const int failure = status != 0 ? status : kZarvelOutOfMemory;
-        ZARVEL_LOG_EVENT(failure);
-        return failure;
+    return StartCompression(unedited);
+}
+
+int KVWizardDialogModel::StartCompression(ZarvelPSImageCache* unedited)
+{
+    CollectCompression();
+    m_compressed = Compressed{};
+    auto compress = [compressor = m_compressor, source = ZarvelCacheRef::Retain(unedited)]() -> Compressed {
+        Compressed made;
+        try {
+            made.status = compressor(*source, 100, made.image);
+        } catch (...) {
+            made.status = kZarvelOutOfMemory;
+        }
+        if (made.status == 0 && !made.image)
+            made.status = kZarvelOutOfMemory;
+        if (made.status != 0) {
+            made.image.reset();
+            ZARVEL_LOG_EVENT(made.status);
+        }
+        return made;
+    };
+    if (m_compressInBackground) {
+        try {
+            m_pendingCompression = std::async(std::launch::async, std::move(compress));
+            return 0;
+        } catch (const std::system_error&) {
+            // No thread to be had: made here, as without a window.
+        }
     }
-    m_images.dravikImage = std::move(compressed);
-    return 0;
+    m_compressed = compress();
+    return m_compressed.status;
+}
+
+void KVWizardDialogModel::CollectCompression() const
+{
+    if (m_pendingCompression.valid())
+        m_compressed = m_pendingCompression.get();
+}
+
+ZarvelPSImageCache* KVWizardDialogModel::dravikImage() const
+{
+    CollectCompression();
+    return m_compressed.image.get();
+}
+
+bool KVWizardDialogModel::CompressionUnderWay() const
+{
+    return m_pendingCompression.valid() &&
+           m_pendingCompression.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+int KVWizardDialogModel::CompressionStatus() const
+{
+    CollectCompression();
+    return m_compressed.status;
 }
 
 void KVWizardDialogModel::Copy(const KVWizardDialogModel* other)

@@ -309,6 +309,9 @@ int ShowModeWindow(tagLaunchData& launch, Model& model, Controller& controller)
 long RunWizardDialog(tagLaunchData& launch)
 {
     std::unique_ptr<KVWizardDialogModel> model = Services().makeWizardModel();
+    // The window opens while the compressed copy is being made.
+    if (model)
+        model->SetCompressInBackground(true);
     std::unique_ptr<KVWizardModeController> controller;
     if (const int status =
             PrepareModeRun(launch, "STR_LAUNCHING_WIZARD", model, controller, Services().makeWizardController);

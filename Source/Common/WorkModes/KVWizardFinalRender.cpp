@@ -106,7 +106,13 @@ int KVWizardFinalRender::Render(const KVWizardDialogModel& model, KVWizardSharpe
     // one at the record's opacity (so a replay of recorded settings, which
     // starts there, keeps its compression); maps and sharpening follow.
     ZarvelCacheRef blended;
-    if (model.currentStep == kWizardStepDynamicRange && data.dravikOpacity != 0 && model.dravikImage() != nullptr) {
+    const bool compressedShown = model.currentStep == kWizardStepDynamicRange && data.dravikOpacity != 0;
+    // The compressed copy was made in the background: a failure to make it
+    // fails the render, which would otherwise lose the compression.
+    if (compressedShown)
+        if (const int failed = model.CompressionStatus(); failed != 0)
+            return failed;  // logged by the model
+    if (compressedShown && model.dravikImage() != nullptr) {
         blended = ZarvelCacheRef::Adopt(new (std::nothrow) ZarvelPSImageCache(0, true));
         status = blended ? blended->Create(model.dravikImage(), right, data.dravikOpacity) : kZarvelOutOfMemory;
         if (status != 0) {

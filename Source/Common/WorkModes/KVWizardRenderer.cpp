@@ -105,6 +105,8 @@ int KVWizardRenderer::InitLayers(bool withSurroundings)
         m_aboveCache = ZarvelCacheRef::Retain(above);
         m_belowCache = ZarvelCacheRef::Retain(below);
     }
+    m_bCompressedPending = m_model->CompressionUnderWay();
+    ZarvelPSImageCache* compressed = m_bCompressedPending ? nullptr : m_model->dravikImage();
     struct Made {
         int id;
         ZarvelPSImageCache* image;
@@ -116,7 +118,9 @@ int KVWizardRenderer::InitLayers(bool withSurroundings)
         {kWizardLayerAbove, m_aboveCache.get(), kInsertLayerAtFront, true},
         {kWizardLayerLeft, m_model->leftImage(), kWizardLayerBelow, true},
         {kWizardLayerRight, m_model->rightImage(), kWizardLayerLeft, true},
-        {kWizardLayerCompressed, m_model->dravikImage(), kWizardLayerRight, false},
+        // Until the compressed copy is made the layer holds the right
+        // image: under it at any opacity, that shows the right image.
+        {kWizardLayerCompressed, compressed != nullptr ? compressed : m_model->rightImage(), kWizardLayerRight, false},
         {kWizardLayerSharpened, m_model->rightImage(), kWizardLayerRight, false},
     };
     for (const Made& layer : layers) {
@@ -312,10 +316,22 @@ int KVWizardRenderer::SetupAfterLayer()
     return 0;
 }
 
+bool KVWizardRenderer::TakeInCompressedImage()
+{
+    if (!m_bCompressedPending || m_model == nullptr || m_bNeedsInit || m_model->CompressionUnderWay())
+        return false;
+    m_bCompressedPending = false;
+    // A compression that failed leaves the stand-in; its failure is logged
+    // and reported when the result is rendered.
+    ZarvelPSImageCache* compressed = m_model->dravikImage();
+    return compressed != nullptr && ReplaceLayerFromImageCache(kWizardLayerCompressed, compressed) == 0;
+}
+
 bool KVWizardRenderer::UpdateSelf()
 {
+    const bool compressed = TakeInCompressedImage();
     if (!m_sharpener.IsDone() || m_bSharpenSwapped)
-        return false;
+        return compressed;
     if (ReplaceLayerFromImageTile(kWizardLayerSharpened, m_sharpener.Result()) == 0)
         m_bSharpenSwapped = true;
     return true;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <string>
 
 #include "KVSkinLibrary.h"
@@ -62,6 +63,10 @@ public:
     // The compression of the dynamic-range step: the filter bundle's
     // compression library unless another is set; Init fails (1016) without.
     void SetCompressor(Compressor compressor) { m_compressor = std::move(compressor); }
+    // With a window to show, Init leaves the compressed copy to a thread of
+    // its own: the first frame does not need it. A failure to make it is
+    // then logged, and returned by the render that needs it.
+    void SetCompressInBackground(bool background) { m_compressInBackground = background; }
     // Where the skin-tone libraries lie; the filter's resources by default.
     void SetSkinLibraryLocation(const std::string& folder) { skinLibrary.SetLibraryLocation(folder); }
 
@@ -113,7 +118,12 @@ public:
     // choice, that image after automatic cast removal, and the base images
     // of the two sides.
     ZarvelPSImageCache* originalImage() const { return m_images.originalImage.get(); }
-    ZarvelPSImageCache* dravikImage() const { return m_images.dravikImage.get(); }
+    // The compressed copy: dravikImage waits for one made in the background
+    // (the first time only); CompressionUnderWay never waits.
+    ZarvelPSImageCache* dravikImage() const;
+    bool CompressionUnderWay() const;
+    // 0, or the code the compression failed with (logged); waits for it.
+    [[nodiscard]] int CompressionStatus() const;
     ZarvelPSImageCache* dravikStepImage() const { return m_images.dravikStepImage.get(); }
     ZarvelPSImageCache* autoColorImage() const { return m_images.autoColorImage.get(); }
     ZarvelPSImageCache* leftImage() const { return m_images.leftImage.get(); }
@@ -154,7 +164,6 @@ private:
 
     struct Images {
         ZarvelCacheRef originalImage;
-        ZarvelCacheRef dravikImage;
         ZarvelCacheRef dravikStepImage;
         ZarvelCacheRef autoColorImage;
         ZarvelCacheRef leftImage;
@@ -162,4 +171,17 @@ private:
     };
     Images m_images;
     Compressor m_compressor;
+
+    struct Compressed {
+        ZarvelCacheRef image;
+        int status = 0;
+    };
+    // Starts the compression of the unedited image on a thread of its own
+    // (on this one when none can be had).
+    [[nodiscard]] int StartCompression(ZarvelPSImageCache* unedited);
+    // Waits for a compression under way and keeps what it made.
+    void CollectCompression() const;
+    bool m_compressInBackground = false;
+    mutable std::future<Compressed> m_pendingCompression;
+    mutable Compressed m_compressed;
 };

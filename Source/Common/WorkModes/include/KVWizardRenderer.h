@@ -55,6 +55,7 @@ public:
     // The worker's hand-over: before a right viewport or a final render
     // (layer 6 or 4 shown), on every timer tick (true when a finished
     // result was taken in), and before the final render (waits for it).
+    // A tick also takes in the model's compressed copy once it is made.
     [[nodiscard]] int SetupAfterLayer();
     bool UpdateSelf();
     int CompleteAfterLayer();
@@ -90,6 +91,7 @@ private:
     // drawn; true when the sharpen program was made current.
     [[nodiscard]] int PrepareVariation(const KVWizardColorMaps& maps, const tagWizardData& data, bool& sharpened);
     void RestartSharpening();
+    bool TakeInCompressedImage();
     void ReleaseResidentTiles(int id);
 
     KVWizardDialogModel* m_model = nullptr;
@@ -105,4 +107,6 @@ private:
     KVWizardColorMaps m_rightMaps = KVWizardColorMaps::Identity();
     KVWizardSharpener m_sharpener;
     bool m_bSharpenSwapped = false;
+    // The compressed layer holds a stand-in until the model's copy is made.
+    bool m_bCompressedPending = false;
 };

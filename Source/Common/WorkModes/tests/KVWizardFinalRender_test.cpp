@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "ImageBuffer.h"
 #include "ImageFile.h"
 #include "KVWizardColorMaps.h"
+#include "KVWizardCompression.h"
 #include "KVWizardData.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardSharpener.h"
+#include "ZarvelErrors.h"
 #include "ZarvelImageTile.h"
 #include "support/WizardImages.h"
 
@@ -281,6 +284,100 @@ TEST(WizardFinalRenderSteps, ARecordedVariationRendersOnARealPhotoWithoutADispla
         changed += std::memcmp(result->GetData(y), image->GetData(y), static_cast<size_t>(layout.width) * 3) != 0;
     }
     EXPECT_EQ(changed, layout.height);
+}
+
+// A guided model on the image whose compressed copy is made in the
+// background by the real library, held back until the gate opens.
+std::unique_ptr<KVWizardDialogModel> BackgroundModel(ZarvelPSImageCache* image, std::shared_future<void> gate,
+                                                     KVWizardCompressor compressor)
+{
+    wizard_test::LoadColourTables();
+    auto model = std::make_unique<KVWizardDialogModel>();
+    model->SetCompressor([gate, compressor](const ZarvelPSImageCache& source, int strength, ZarvelCacheRef& out) {
+        gate.wait();
+        return compressor(source, strength, out);
+    });
+    model->SetCompressInBackground(true);
+    model->SetOriginalImage(image);
+    EXPECT_EQ(model->Init(image->m_width, image->m_height, 1 << image->m_imageMode), 0);
+    return model;
+}
+
+std::vector<uint8_t> Bytes(const ZarvelPSImageCache& cache)
+{
+    std::vector<uint8_t> bytes;
+    for (int y = 0; y < cache.m_height; ++y)
+        bytes.insert(bytes.end(), cache.GetData(y), cache.GetData(y) + cache.m_rowBytes);
+    return bytes;
+}
+
+// The dynamic-range step's right variation, rendered at full resolution.
+std::vector<uint8_t> RenderFirstStep(const KVWizardDialogModel& model, int& status)
+{
+    KVWizardSharpener sharpener;
+    ZarvelPSImageCache* out = nullptr;
+    status = KVWizardFinalRender::Render(model, sharpener, {}, out);
+    const ZarvelCacheRef result = ZarvelCacheRef::Adopt(out);
+    return result ? Bytes(*result) : std::vector<uint8_t>{};
+}
+
+// Apply at once after the first frame, while the compressed copy is still
+// being made, saves what Apply saves once everything settled.
+TEST(WizardFinalRenderSteps, ApplyWhileTheCompressionIsMadeRendersWhatASettledApplyRenders)
+{
+    for (const int bytes : {1, 2}) {
+        ZarvelCacheRef image = MakeImage(300, 200, 3, bytes);
+        std::promise<void> openSettled, openEarly;
+        auto settled =
+            BackgroundModel(image.get(), openSettled.get_future().share(), KVDravikCompressor(KV_REAL_DRAVIK));
+        auto early = BackgroundModel(image.get(), openEarly.get_future().share(), KVDravikCompressor(KV_REAL_DRAVIK));
+        for (KVWizardDialogModel* model : {settled.get(), early.get()}) {
+            model->FirstStep(1);
+            ASSERT_TRUE(model->CompressionUnderWay()) << "Init returned before the compression";
+        }
+
+        openSettled.set_value();
+        ASSERT_NE(settled->dravikImage(), nullptr);
+        EXPECT_FALSE(settled->CompressionUnderWay());
+        int settledStatus = -1;
+        const std::vector<uint8_t> expected = RenderFirstStep(*settled, settledStatus);
+        ASSERT_EQ(settledStatus, 0);
+
+        // The render is asked for first; the compression ends while it waits.
+        int earlyStatus = -1;
+        std::future<std::vector<uint8_t>> applied =
+            std::async(std::launch::async, [&] { return RenderFirstStep(*early, earlyStatus); });
+        openEarly.set_value();
+        const std::vector<uint8_t> rendered = applied.get();
+        ASSERT_EQ(earlyStatus, 0);
+        EXPECT_TRUE(rendered == expected) << bytes << "-byte samples";
+        EXPECT_FALSE(rendered == Bytes(*image)) << "the compression shows";
+    }
+}
+
+// A compressed copy that could not be made fails the render that needs it,
+// instead of saving the image without it; other steps do not need it.
+TEST(WizardFinalRenderSteps, ACompressionThatFailedInTheBackgroundFailsTheRenderThatNeedsIt)
+{
+    ZarvelCacheRef image = MakeImage(40, 30, 3, 1);
+    std::promise<void> open;
+    open.set_value();
+    auto model = BackgroundModel(image.get(), open.get_future().share(),
+                                 [](const ZarvelPSImageCache&, int, ZarvelCacheRef& out) {
+                                     out.reset();
+                                     return static_cast<int>(kZarvelOutOfMemory);
+                                 });
+    model->FirstStep(1);
+    int status = 0;
+    EXPECT_TRUE(RenderFirstStep(*model, status).empty());
+    EXPECT_EQ(status, kZarvelOutOfMemory);
+    EXPECT_EQ(model->CompressionStatus(), kZarvelOutOfMemory);
+    EXPECT_EQ(model->dravikImage(), nullptr);
+
+    model->NextStep(true, 1);  // the unedited side: nothing compressed is needed
+    ASSERT_EQ(model->currentStep, kWizardStepAutoColor);
+    EXPECT_FALSE(RenderFirstStep(*model, status).empty());
+    EXPECT_EQ(status, 0);
 }
 
 TEST(WizardFinalRenderSteps, NoImageIsAFailureWithNoResult)

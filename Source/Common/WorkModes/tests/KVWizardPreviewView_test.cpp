@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "KVLookupData.h"
+#include "KVWizardCompression.h"
 #include "KVWizardDialogModel.h"
 #include "KVWizardFinalRender.h"
 #include "ScopedTestHome.h"
@@ -170,6 +172,48 @@ TEST_F(WizardPreview, AtTheDynamicRangeStepTheCompressedImageLiesOverTheRightOne
     // GL blends in the framebuffer's 8 bits, the cache blend in its own
     // arithmetic: they may round apart by one level.
     EXPECT_LE(LargestDifferenceFromFinalRender(Draw()), 1);
+}
+
+// The window opens while the compressed copy is made: until it comes, the
+// right side of the dynamic-range step shows the unedited image; the timer
+// tick that finds it made takes it in, and from then on the pane is what a
+// preview opened after the compression shows.
+TEST_F(WizardPreview, TheCompressedCopyMadeInTheBackgroundShowsFromTheTickThatFindsIt)
+{
+    Make(1);
+    std::promise<void> gate;
+    const std::shared_future<void> opened = gate.get_future().share();
+    model->SetCompressor([opened](const ZarvelPSImageCache& source, int strength, ZarvelCacheRef& out) {
+        opened.wait();
+        return KVDravikCompressor(KV_REAL_DRAVIK)(source, strength, out);
+    });
+    model->SetCompressInBackground(true);
+    ASSERT_EQ(model->Init(kImageWidth, kImageHeight, 1 << 3), 0);
+    model->FirstStep(4);
+    ASSERT_EQ(model->rightData.dravikOpacity, 50);
+    const auto reopen = [this] {
+        preview.Dispose();
+        ZarvelScene scene = model->m_imageScene;
+        ASSERT_EQ(preview.Init(view.get(), scene), 0);
+        ASSERT_EQ(preview.RefreshFromModel(), 0);
+    };
+    reopen();
+    ASSERT_TRUE(model->CompressionUnderWay());
+    const std::vector<uint8_t> early = Draw();
+    const int requests = view->RedrawRequests();
+    preview.UpdateSelf();
+    EXPECT_EQ(view->RedrawRequests(), requests) << "nothing new while the compression runs";
+
+    gate.set_value();
+    ASSERT_EQ(model->CompressionStatus(), 0);
+    preview.UpdateSelf();
+    EXPECT_GT(view->RedrawRequests(), requests);
+    const std::vector<uint8_t> late = Draw();
+    EXPECT_FALSE(late == early) << "the compression shows once it is in";
+    EXPECT_LE(LargestDifferenceFromFinalRender(late), 1);
+
+    reopen();
+    EXPECT_TRUE(Draw() == late) << "the settled pane is the pane of a preview opened after the compression";
 }
 
 TEST_F(WizardPreview, SixteenBitImagesMatchTheFinalRenderAsTheDisplayShowsThem)
