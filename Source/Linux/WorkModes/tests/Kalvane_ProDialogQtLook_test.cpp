@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "QtTestApp.h"
@@ -93,18 +94,37 @@ NavigatorStep StepOf(Kalvane_ProDialogQt& window)
             OutletOf(window, "_navigatorBottomPanel").isVisible() && OutletOf(window, "_miniSpacerView").isVisible()};
 }
 
-// Toggles the navigator by its menu command and samples the views halfway.
-std::vector<NavigatorStep> ToggleAndSample(Kalvane_ProDialogQt& window, qint64& took)
+// The views before, during and after a toggle of the navigator by its menu
+// command. The views are sampled all through the animation rather than at
+// one instant, which a busy machine may miss.
+struct Toggle {
+    NavigatorStep start;
+    std::vector<NavigatorStep> moving; // the navigator between its two heights
+    NavigatorStep end;
+    qint64 took = 0;
+};
+
+Toggle ToggleAndSample(Kalvane_ProDialogQt& window)
 {
-    std::vector<NavigatorStep> steps{StepOf(window)};
-    QTimer::singleShot(110, [&] { steps.push_back(StepOf(window)); });
+    Toggle toggle{StepOf(window), {}, {}, 0};
+    std::vector<NavigatorStep> samples;
+    QTimer sampler;
+    sampler.setInterval(5);
+    QObject::connect(&sampler, &QTimer::timeout, [&] { samples.push_back(StepOf(window)); });
+    sampler.start();
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(window.handleMenuCommand("Pnel"));
-    took = clock.elapsed();
+    toggle.took = clock.elapsed();
+    sampler.stop();
     QCoreApplication::processEvents();
-    steps.push_back(StepOf(window));
-    return steps;
+    toggle.end = StepOf(window);
+    const int low = std::min(toggle.start.navigatorHeight, toggle.end.navigatorHeight);
+    const int high = std::max(toggle.start.navigatorHeight, toggle.end.navigatorHeight);
+    for (const NavigatorStep& step : samples)
+        if (step.navigatorHeight > low && step.navigatorHeight < high)
+            toggle.moving.push_back(step);
+    return toggle;
 }
 
 TEST_F(ProWindowLook, TheNavigatorCollapsesAndExpandsWhileThePanesWellTakesItsPlace)
@@ -117,37 +137,34 @@ TEST_F(ProWindowLook, TheNavigatorCollapsesAndExpandsWhileThePanesWellTakesItsPl
     ZVWCollapsibleView& navigator = *window->NavigatorPane();
     ASSERT_TRUE(navigator.IsExpanded());
 
-    qint64 took = 0;
-    const std::vector<NavigatorStep> collapsing = ToggleAndSample(*window, took);
-    ASSERT_EQ(collapsing.size(), 3u);
-    const NavigatorStep& start = collapsing[0];
-    const NavigatorStep& half = collapsing[1];
-    const NavigatorStep& end = collapsing[2];
+    const Toggle collapsing = ToggleAndSample(*window);
+    const NavigatorStep& start = collapsing.start;
+    const NavigatorStep& end = collapsing.end;
     EXPECT_FALSE(navigator.IsExpanded());
-    EXPECT_GE(took, 200) << "a quarter of a second";
+    EXPECT_GE(collapsing.took, 200) << "a quarter of a second";
     EXPECT_FALSE(start.footShown) << "expanded, the foot is hidden";
-    EXPECT_LT(half.navigatorHeight, start.navigatorHeight);
-    EXPECT_GT(half.navigatorHeight, navigator.HeaderView()->height() + 2) << "halfway";
-    EXPECT_FALSE(half.footShown) << "hidden while it moves";
-    // Halfway the well has taken what the navigator gave up, its bottom
-    // where it was.
-    EXPECT_EQ(half.wellBottom, start.wellBottom);
-    EXPECT_EQ(start.wellTop - half.wellTop, start.navigatorHeight - half.navigatorHeight);
+    ASSERT_FALSE(collapsing.moving.empty()) << "no step between the two heights was drawn";
+    for (const NavigatorStep& step : collapsing.moving) {
+        EXPECT_FALSE(step.footShown) << "hidden while it moves";
+        // The well takes what the navigator gives up, its bottom where it was.
+        EXPECT_EQ(step.wellBottom, start.wellBottom);
+        EXPECT_EQ(start.wellTop - step.wellTop, start.navigatorHeight - step.navigatorHeight);
+    }
     EXPECT_EQ(end.navigatorHeight, navigator.HeaderView()->height() + 2);
     EXPECT_TRUE(end.footShown) << "collapsed, the foot comes back";
     EXPECT_EQ(end.wellBottom, start.wellBottom);
     SaveWindowArtefact(*window->Window(), "ProWindow_navigatorCollapsed");
 
-    const std::vector<NavigatorStep> expanding = ToggleAndSample(*window, took);
-    ASSERT_EQ(expanding.size(), 3u);
+    const Toggle expanding = ToggleAndSample(*window);
     EXPECT_TRUE(navigator.IsExpanded());
-    EXPECT_GT(expanding[1].navigatorHeight, expanding[0].navigatorHeight);
-    EXPECT_LT(expanding[1].navigatorHeight, start.navigatorHeight);
-    EXPECT_FALSE(expanding[1].footShown);
-    EXPECT_EQ(expanding[1].wellBottom, start.wellBottom);
-    EXPECT_EQ(expanding[2].navigatorHeight, start.navigatorHeight);
-    EXPECT_FALSE(expanding[2].footShown) << "expanded, the foot stays hidden";
-    EXPECT_EQ(expanding[2].wellTop, start.wellTop);
+    ASSERT_FALSE(expanding.moving.empty()) << "no step between the two heights was drawn";
+    for (const NavigatorStep& step : expanding.moving) {
+        EXPECT_FALSE(step.footShown);
+        EXPECT_EQ(step.wellBottom, start.wellBottom);
+    }
+    EXPECT_EQ(expanding.end.navigatorHeight, start.navigatorHeight);
+    EXPECT_FALSE(expanding.end.footShown) << "expanded, the foot stays hidden";
+    EXPECT_EQ(expanding.end.wellTop, start.wellTop);
 }
 
 TEST_F(ProWindowLook, ACollapsedNavigatorComesBackCollapsedInItsLayout)

@@ -133,7 +133,7 @@ TEST_F(ProWindowAsAUser, DuringADragThePanesValueTheSliderAndTheStripShowOneValu
         settle();
         released = now().strip;
         SaveWindowArtefact(shown, "ProWindowUser_drag");
-        ExpectNoStringKeys(shown);
+        ExpectNoTextKeys(shown);
 
         // The slider's events of a drag between two frames: one frame, the
         // last value.
