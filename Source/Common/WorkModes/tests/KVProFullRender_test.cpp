@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "KVDravik.h"
 #include "KVProPreviewView.h"
 #include "ProPreviewImages.h"
-#include "KVDravik.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelMemoryHeadroom.h"
 #include "ZarvelPSImageCache.h"
@@ -318,8 +318,8 @@ TEST(ProFullRender, ALastUseRenderWithoutTheCompressionWritesOverTheUneditedPixe
     // The compression off at the strength a new engine has, and at another,
     // which the engine takes as a change of compression.
     const int other = KVDravik::kDefaultStrength - 30;
-    for (const Case c : {Case{1, KVDravik::kDefaultStrength}, Case{2, KVDravik::kDefaultStrength}, Case{1, other},
-                         Case{2, other}}) {
+    for (const Case c :
+         {Case{1, KVDravik::kDefaultStrength}, Case{2, KVDravik::kDefaultStrength}, Case{1, other}, Case{2, other}}) {
         SCOPED_TRACE(std::to_string(c.bytes) + " bytes, strength " + std::to_string(c.strength));
         ProStateData settings = EveryEffect();
         settings.mToneData.mDREStrength = c.strength;
@@ -332,7 +332,7 @@ TEST(ProFullRender, ALastUseRenderWithoutTheCompressionWritesOverTheUneditedPixe
         ZarvelCacheRef image = proimages::Picture(600, 530, c.bytes);
         const unsigned char* unedited = image->GetData(0);
         ProModel applying(image.get());
-        image.reset();  // the model's alone, as in an apply
+        image.reset(); // the model's alone, as in an apply
         const ApplyRender applied = RenderAsTheApply(applying, settings);
         ASSERT_EQ(applied.status, 0);
         EXPECT_FALSE(applied.modelKeptTheImage);
@@ -379,8 +379,14 @@ protected:
 
 // Memory as a small machine has it: every block of the render fits, but
 // not the compression's planes and the image once more. And as a large one.
-bool TightMemory(uint64_t bytes) { return bytes < (uint64_t{4} << 20); }
-bool RoomyMemory(uint64_t) { return true; }
+bool TightMemory(uint64_t bytes)
+{
+    return bytes < (uint64_t{4} << 20);
+}
+bool RoomyMemory(uint64_t)
+{
+    return true;
+}
 
 TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainOnlyWhenMemoryIsShort)
 {
