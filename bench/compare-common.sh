@@ -13,9 +13,9 @@
 #                                     the sample photo
 #   compare_medians COMMAND...        runs COMMAND $runs times pinned to
 #                                     $cores; prints "wall-seconds
-#                                     cpu-seconds kilobytes", each the
-#                                     median (peak memory from
-#                                     /usr/bin/time -v)
+#                                     cpu-seconds kilobytes minor-faults",
+#                                     each the median (peak memory and
+#                                     faults from /usr/bin/time -v)
 #   compare_medians_interleaved NAME...
 #                                     the same for several exported shell
 #                                     functions taking no arguments, run
@@ -77,7 +77,7 @@ compare_default_cores() {
 }
 
 # compare_time_once RUNS_FILE COMMAND...: one pinned run, appended as
-# "wall cpu kilobytes".
+# "wall cpu kilobytes minor-faults".
 compare_time_once() {
     local runs_file=$1
     shift
@@ -86,13 +86,14 @@ compare_time_once() {
       /Elapsed \(wall clock\)/ { n = split($2, p, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + p[i]; wall = s }
       /User time/ { cpu += $2 } /System time/ { cpu += $2 }
       /Maximum resident set size/ { kb = $2 }
-      END { print wall, cpu, kb }' "$work/time.txt" >>"$runs_file"
+      /Minor \(reclaiming a frame\) page faults/ { faults = $2 }
+      END { print wall, cpu, kb, faults }' "$work/time.txt" >>"$runs_file"
 }
 
 # compare_median_line RUNS_FILE: the median of each column.
 compare_median_line() {
     local column
-    for column in 1 2 3; do
+    for column in 1 2 3 4; do
         sort -g -k"$column","$column" "$1" | awk -v c="$column" '{ v[NR] = $c } END { printf "%s ", v[int((NR + 1) / 2)] }'
     done
     echo

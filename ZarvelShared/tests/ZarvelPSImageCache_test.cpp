@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
@@ -319,6 +323,44 @@ TEST_F(ImageCache, LayerMaskRangeConversions)
     eight->ToPS16BitLayerMask();
     EXPECT_EQ(eight->GetLayerMaskData(0)[0], 201);
     ZarvelPSImageCache::Release(eight);
+}
+
+// The flags of the mapping that holds address, from /proc/self/smaps;
+// empty when none does.
+std::string MappingFlags(const void* address)
+{
+    const auto wanted = reinterpret_cast<uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        unsigned long long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &from, &to) == 2)
+            inside = from <= wanted && wanted < to;
+        else if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return {};
+}
+
+// A band of a large image is first touched row by row: the huge pages
+// wholly inside it are marked for the kernel, the bytes around them not.
+TEST_F(ImageCache, LargeBandsMarkTheHugePagesInsideThem)
+{
+    constexpr uintptr_t huge = uintptr_t{2} << 20;
+    ASSERT_EQ(cache->Create(ZarvelPSImageCache::kModeRGB48, 6000, 512, 2, 3, 0, 0, 0), 0);
+    const auto band = reinterpret_cast<uintptr_t>(cache->GetData(0));
+    const uintptr_t bandEnd = band + static_cast<uintptr_t>(ZarvelPSImageCache::kBandRows * cache->m_rowBytes);
+    const uintptr_t firstHuge = (band + huge - 1) / huge * huge;
+    ASSERT_LE(firstHuge + huge, bandEnd);
+    EXPECT_NE(MappingFlags(reinterpret_cast<void*>(firstHuge)).find(" hg "), std::string::npos);
+    EXPECT_NE(MappingFlags(reinterpret_cast<void*>(bandEnd / huge * huge - 1)).find(" hg "), std::string::npos);
+    if (firstHuge != band) {
+        EXPECT_EQ(MappingFlags(reinterpret_cast<void*>(band)).find(" hg "), std::string::npos);
+    }
+    if (bandEnd % huge != 0) {
+        EXPECT_EQ(MappingFlags(reinterpret_cast<void*>(bandEnd - 1)).find(" hg "), std::string::npos);
+    }
 }
 
 } // namespace

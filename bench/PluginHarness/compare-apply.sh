@@ -5,14 +5,17 @@
 # contrast: a wide unsharp mask; sharpening: a narrow one; each step a
 # `vips` call through .v files) on a 24-megapixel JPEG and 16-bit TIFF
 # made from the sample photo. The two sides run in turn, RUNS times each,
-# pinned to the cores CORES; prints the medians of wall time, CPU time and peak memory
-# (/usr/bin/time -v; for the chain, its largest step), the ratios
-# kalvane / vips (below 1: kalvane is faster or smaller) and kalvane's
-# peak over the decoded image.
+# pinned to each set of cores of CORES; prints for each set the medians of
+# wall time, CPU time, peak memory and minor page faults (/usr/bin/time -v;
+# for the chain, its largest step for memory, the sum for faults), the
+# ratios kalvane / vips (below 1: kalvane is faster or smaller) and
+# kalvane's peak over the decoded image; then, with several sets, each
+# tool's wall-time speed-up from the first set to the last.
 #
 #   bench/PluginHarness/compare-apply.sh [BUILD_DIR]    (default build/default)
-#   RUNS=3, CORES (a taskset list; 2-7 on eight cores or more, else all), KALVANE=path times another kalvane
-#   program (for a before and after) instead of building BUILD_DIR's.
+#   RUNS=3, CORES (taskset lists, separated by spaces; "2 2-7" on eight
+#   cores or more, else all), KALVANE=path times another kalvane program
+#   (for a before and after) instead of building BUILD_DIR's.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -22,12 +25,14 @@ runs=${RUNS:-3}
 
 "$root/scripts/setup.sh" "$root/scripts/bench-packages.txt"
 (cd "$root" && cmake --preset default -B "$build" >/dev/null)
-cmake --build "$build" -j4 --target kalvane kv_make_sample_preset >/dev/null
+cmake --build "$build" -j3 --target kalvane kv_make_sample_preset >/dev/null
 kalvane=${KALVANE:-$build/PluginHarness/Source/kalvane}
 
 # shellcheck source=../compare-common.sh
 source "$root/bench/compare-common.sh"
-cores=${CORES:-$(compare_default_cores)}
+default_sets=$(compare_default_cores)
+[[ $default_sets == 2-7 ]] && default_sets="2 2-7"
+read -r -a core_sets <<<"${CORES:-$default_sets}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -46,17 +51,37 @@ vips_chain() {
 export -f kalvane_apply vips_chain
 export work kalvane
 
-echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pinned to cores $cores, medians of $runs"
-printf "%-12s %-8s %9s %9s %9s %8s %8s %8s %9s\n" "file" "tool" "wall (s)" "cpu (s)" "peak (MB)" \
-  "wall x" "cpu x" "mem x" "/ decoded"
-for input in photo.jpg photo16.tif; do
-  bytes_per_sample=1
-  [[ $input == photo16.tif ]] && bytes_per_sample=2
-  decoded_kb=$((6000 * 4000 * 3 * bytes_per_sample / 1024))
-  export input
-  { read -r our_wall our_cpu our_memory; read -r wall cpu memory; } < <(compare_medians_interleaved kalvane_apply vips_chain)
-  awk -v f="$input" -v w="$wall" -v c="$cpu" -v m="$memory" -v d="$decoded_kb" \
-      -v ow="$our_wall" -v oc="$our_cpu" -v om="$our_memory" 'BEGIN {
-      printf "%-12s %-8s %9.2f %9.2f %9.0f %8.2f %8.2f %8.2f %9.2f\n", f, "kalvane", ow, oc, om / 1024, ow / w, oc / c, om / m, om / d
-      printf "%-12s %-8s %9.2f %9.2f %9.0f\n", f, "vips", w, c, m / 1024 }'
+declare -A walls
+for cores in "${core_sets[@]}"; do
+  echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pinned to cores $cores, medians of $runs"
+  printf "%-12s %-8s %9s %9s %9s %9s %8s %8s %8s %8s %9s\n" "file" "tool" "wall (s)" "cpu (s)" "peak (MB)" \
+    "faults" "wall x" "cpu x" "mem x" "faults x" "/ decoded"
+  for input in photo.jpg photo16.tif; do
+    bytes_per_sample=1
+    [[ $input == photo16.tif ]] && bytes_per_sample=2
+    decoded_kb=$((6000 * 4000 * 3 * bytes_per_sample / 1024))
+    export input
+    {
+      read -r our_wall our_cpu our_memory our_faults
+      read -r wall cpu memory faults
+    } < <(compare_medians_interleaved kalvane_apply vips_chain)
+    walls[$cores,$input,kalvane]=$our_wall
+    walls[$cores,$input,vips]=$wall
+    awk -v f="$input" -v w="$wall" -v c="$cpu" -v m="$memory" -v n="$faults" -v d="$decoded_kb" \
+        -v ow="$our_wall" -v oc="$our_cpu" -v om="$our_memory" -v on="$our_faults" 'BEGIN {
+        printf "%-12s %-8s %9.2f %9.2f %9.0f %9d %8.2f %8.2f %8.2f %8.2f %9.2f\n", f, "kalvane", ow, oc, om / 1024, on,
+               ow / w, oc / c, om / m, on / n, om / d
+        printf "%-12s %-8s %9.2f %9.2f %9.0f %9d\n", f, "vips", w, c, m / 1024, n }'
+  done
 done
+if ((${#core_sets[@]} > 1)); then
+  first=${core_sets[0]}
+  last=${core_sets[-1]}
+  echo "wall-time speed-up from cores $first to cores $last"
+  for input in photo.jpg photo16.tif; do
+    for tool in kalvane vips; do
+      awk -v f="$input" -v t="$tool" -v a="${walls[$first,$input,$tool]}" -v b="${walls[$last,$input,$tool]}" \
+        'BEGIN { printf "%-12s %-8s %8.2fx\n", f, t, a / b }'
+    done
+  done
+fi

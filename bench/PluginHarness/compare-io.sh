@@ -27,7 +27,7 @@ peers=${PEERS:-vips}
 kalvane=${KALVANE:-}
 if [[ -z $kalvane ]]; then
   (cd "$root" && cmake --preset default -B "$build" >/dev/null)
-  cmake --build "$build" -j4 --target kalvane >/dev/null
+  cmake --build "$build" -j3 --target kalvane >/dev/null
   kalvane=$build/PluginHarness/Source/kalvane
 fi
 
@@ -42,13 +42,13 @@ echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; runs pin
 printf "%-12s %-8s %9s %9s %9s %8s %8s %8s\n" "file" "tool" "wall (s)" "cpu (s)" "peak (MB)" "wall x" "cpu x" "mem x"
 for input in photo8.tif photo.jpg photo16.tif; do
   extension=${input##*.}
-  read -r our_wall our_cpu our_memory < <(compare_medians "$kalvane" copy "$work/$input" "$work/kalvane.$extension")
+  read -r our_wall our_cpu our_memory _ < <(compare_medians "$kalvane" copy "$work/$input" "$work/kalvane.$extension")
   printf "%-12s %-8s %9.2f %9.2f %9.0f\n" "$input" kalvane "$our_wall" "$our_cpu" "$((our_memory / 1024))"
   for tool in $peers; do
     if [[ $tool == vips ]]; then
-      read -r wall cpu memory < <(compare_medians vips copy "$work/$input" "$work/vips.$extension")
+      read -r wall cpu memory _ < <(compare_medians vips copy "$work/$input" "$work/vips.$extension")
     else
-      read -r wall cpu memory < <(compare_medians convert "$work/$input" "$work/convert.$extension")
+      read -r wall cpu memory _ < <(compare_medians convert "$work/$input" "$work/convert.$extension")
     fi
     awk -v f="$input" -v t="$tool" -v w="$wall" -v c="$cpu" -v m="$memory" \
         -v ow="$our_wall" -v oc="$our_cpu" -v om="$our_memory" 'BEGIN {

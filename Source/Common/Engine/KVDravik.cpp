@@ -14,6 +14,7 @@
 #include "ZarvelImageTile.h"
 #include "ZarvelImageUtils.h"
 #include "ZarvelMemoryAllocator.h"
+#include "ZarvelMemoryHeadroom.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelRowImage.h"
 
@@ -382,6 +383,14 @@ int KVDravik::ProcessImage(ZarvelImageTile* tile, const std::function<void()>& a
             wentAway = true;
         },
         [&] { return wentAway ? back() : 0; });
+}
+
+bool KVDravik::RoomToKeepImage(const ZarvelImageTile& image)
+{
+    const auto rows = static_cast<uint64_t>(std::max(image.rows(), 0));
+    const uint64_t pixels = rows * static_cast<uint64_t>(std::max(image.columns(), 0));
+    const uint64_t imageBytes = rows * static_cast<uint64_t>(std::max(image.m_rowBytes, 0));
+    return ZarvelMemoryHeadroom::Allows(pixels * kGainMapBytesPerPixel + imageBytes);
 }
 
 namespace {

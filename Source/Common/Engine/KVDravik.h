@@ -52,6 +52,14 @@ public:
     // render reads them again (0, or a code that ends the compression).
     [[nodiscard]] int ProcessImage(ZarvelImageTile* image, const std::function<void()>& away,
                                    const std::function<int()>& back);
+    // Whether an image may stay while the library works out its gain map:
+    // when the memory the system has available holds the planes the gain
+    // map fills and the image once more. Only where it does not is the
+    // lower peak of sending the pixels away worth reading them again.
+    [[nodiscard]] static bool RoomToKeepImage(const ZarvelImageTile& image);
+    // What the gain map's work fills per pixel: the analysis plane, the
+    // gain map and the pool of the reduced planes, in floats.
+    static constexpr int64_t kGainMapBytesPerPixel = 12;
     // A one-shot compression with a binding of its own.
     [[nodiscard]] static int ApplyDravikToImage(ZarvelPSImageCache* image, int strength);
     [[nodiscard]] static int ApplyDravikToImage(ZarvelImageTile* image, int strength);

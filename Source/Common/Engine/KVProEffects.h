@@ -194,6 +194,11 @@ private:
     [[nodiscard]] int LendEffectImageToLayer();
     // Frees the layer's level-0 rows until HandOverEffectImage fills it again.
     void ReleaseLayerImage();
+    // Whether the render is the last use of the unedited pixels and the
+    // engine holds nothing in their place, so it may write over them.
+    bool MayRenderOverUnedited() const;
+    // The result goes over the unedited pixels, which the layer shows.
+    [[nodiscard]] int RenderOverUnedited();
     // Calls and forgets the single render's uneditedRead.
     void LetUneditedGo();
     // The last use's compression: the unedited pixels compressed where

@@ -86,7 +86,8 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
         // the tiles processed for the settings before them.
         if ((m_isAnyChangeInData && !changes) || (m_layerCopyPending && changes)) {
             ClearEffectAppliedToTiles();
-            if (const int status = HandOverEffectImage(); status != 0)
+            const bool overUnedited = changes && level == 0 && MayRenderOverUnedited();
+            if (const int status = overUnedited ? RenderOverUnedited() : HandOverEffectImage(); status != 0)
                 return status;
         }
         m_isAnyChangeInData = changes;
@@ -167,6 +168,9 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
         LetUneditedGo();
         if (const int status = HandOverEffectImage(); status != 0)
             return status;
+    } else if (!m_bIsDravikActive && MayRenderOverUnedited()) {
+        if (const int status = RenderOverUnedited(); status != 0)
+            return status;
     } else {
         if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
             return status;
@@ -186,12 +190,13 @@ int KVProEffects::CompressUneditedInPlace()
 {
     // The unedited pixels are compressed where they are, and the work mip
     // map reads them there. While the library works out its gain map they
-    // are not read: when they can be read again they go, the work mip
-    // map's view of them too, and come back for the compression's render.
+    // are not read: when memory is short and they can be read again they
+    // go, the work mip map's view of them too, and come back for the
+    // compression's render.
     int status = m_workMIP.ReplaceTopLevelImage(m_origTile);
     if (status == 0) {
         m_effectTile = m_workMIP.GetImageAtLevel(0);
-        if (m_uneditedReadAgain)
+        if (m_uneditedReadAgain && !KVDravik::RoomToKeepImage(*m_effectTile))
             status = m_dravikSession.ProcessImage(
                 m_effectTile,
                 [this] {
@@ -209,6 +214,25 @@ int KVProEffects::CompressUneditedInPlace()
     // may have changed some of them).
     LetUneditedGo();
     return status;
+}
+
+bool KVProEffects::MayRenderOverUnedited() const
+{
+    return m_singleRender && m_uneditedRead && !m_ownEffectTile && m_effectTile == m_origTile;
+}
+
+int KVProEffects::RenderOverUnedited()
+{
+    // Without a copy for the layer the peak is the unedited image and the
+    // render's scratch rows: the work mip map reads the pixels, the layer
+    // shows them, and the render writes its result over them.
+    if (const int status = m_workMIP.ReplaceTopLevelImage(m_origTile); status != 0)
+        return status;
+    m_effectTile = m_workMIP.GetImageAtLevel(0);
+    // Their owner's references go now, so the result is the layer's alone.
+    LetUneditedGo();
+    m_rendersInPlace = true;
+    return LendEffectImageToLayer();
 }
 
 void KVProEffects::LetUneditedGo()

@@ -9,6 +9,7 @@
 
 #include "ZarvelCacheBlend.h"
 #include "ZarvelErrors.h"
+#include "ZarvelHugePages.h"
 #include "ZarvelMemoryHeadroom.h"
 #include "ZarvelParallel.h"
 
@@ -41,6 +42,8 @@ unsigned char* AllocCacheMemory(size_t size)
     auto* block = static_cast<unsigned char*>(malloc(std::max<size_t>(size, 1)));
     if (block == nullptr)
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+    else
+        ZarvelHugePages::Advise(block, size);
     return block;
 }
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "KVDravik.h"
 #include "KVProPreviewView.h"
 #include "ProPreviewImages.h"
 #include "ZarvelEventCodes.h"
+#include "ZarvelMemoryHeadroom.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelTexLayer.h"
 
@@ -268,9 +270,8 @@ struct ApplyRender {
     bool modelKeptTheImage = false;
 };
 
-ApplyRender RenderAsTheApply(ZarvelPSImageCache& image, const ProStateData& settings)
+ApplyRender RenderAsTheApply(ProModel& applying, const ProStateData& settings)
 {
-    ProModel applying(&image);
     applying.model.mCurrentPreviewData = settings;
     SilentPreview last(applying.model);
     ZarvelPSImageCache* out = nullptr;
@@ -279,6 +280,12 @@ ApplyRender RenderAsTheApply(ZarvelPSImageCache& image, const ProStateData& sett
     applied.result = ZarvelCacheRef::Adopt(out);
     applied.modelKeptTheImage = static_cast<bool>(applying.model.m_originalImage);
     return applied;
+}
+
+ApplyRender RenderAsTheApply(ZarvelPSImageCache& image, const ProStateData& settings)
+{
+    ProModel applying(&image);
+    return RenderAsTheApply(applying, settings);
 }
 
 // The apply's render is the last use of the unedited pixels: with the
@@ -387,14 +394,57 @@ TEST(ProFullRender, ARenderAfterADisposedPreviewLeavesTheUneditedPixelsAlone)
     EXPECT_TRUE(Bytes(*preview.result) == Bytes(*fresh.result));
 }
 
-// With a host that can give the image again, the apply's render also lets
-// the unedited pixels go while the compression works out its gain map and
-// reads them again for its render: the result is the one a render that
-// keeps them gives. A host that cannot give them again fails the render
-// with its code, and the model holds no image it would pass for unedited.
+// Without the compression the apply's render writes its result over the
+// unedited pixels too: the layer gets no copy of them, and the result, the
+// one a render that keeps them gives, is handed out where they were.
+TEST(ProFullRender, ALastUseRenderWithoutTheCompressionWritesOverTheUneditedPixels)
+{
+    struct Case {
+        int bytes;
+        int strength;
+    };
+    // The compression off at the strength a new engine has, and at another,
+    // which the engine takes as a change of compression.
+    const int other = KVDravik::kDefaultStrength - 30;
+    for (const Case c :
+         {Case{1, KVDravik::kDefaultStrength}, Case{2, KVDravik::kDefaultStrength}, Case{1, other}, Case{2, other}}) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " bytes, strength " + std::to_string(c.strength));
+        ProStateData settings = EveryEffect();
+        settings.mToneData.mDREStrength = c.strength;
+        ZarvelCacheRef keptImage = proimages::Picture(600, 530, c.bytes);
+        ProModel keeping(keptImage.get());
+        keeping.model.mCurrentPreviewData = settings;
+        SilentPreview kept(keeping.model);
+        ASSERT_EQ(kept.Read(), 0);
+
+        ZarvelCacheRef image = proimages::Picture(600, 530, c.bytes);
+        const unsigned char* unedited = image->GetData(0);
+        ProModel applying(image.get());
+        image.reset(); // the model's alone, as in an apply
+        const ApplyRender applied = RenderAsTheApply(applying, settings);
+        ASSERT_EQ(applied.status, 0);
+        EXPECT_FALSE(applied.modelKeptTheImage);
+        EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result));
+        EXPECT_FALSE(Bytes(*applied.result) == Bytes(*proimages::Picture(600, 530, c.bytes)))
+            << "the settings change the picture";
+        EXPECT_EQ(applied.result->GetData(0), unedited);
+    }
+}
+
+// With a host that can give the image again and too little memory to keep
+// it, the apply's render also lets the unedited pixels go while the
+// compression works out its gain map and reads them again for its render:
+// the result is the one a render that keeps them gives. A host that cannot
+// give them again fails the render with its code, and the model holds no
+// image it would pass for unedited. With room for them they stay, and the
+// host is not asked again.
 class ProFullRenderWithHost : public ::testing::Test {
 protected:
-    void TearDown() override { ZarvelModel::SetImageReader(nullptr); }
+    void TearDown() override
+    {
+        ZarvelModel::SetImageReader(nullptr);
+        ZarvelMemoryHeadroom::SetCheck(nullptr);
+    }
 
     // A host reader that gives a fresh picture, or fails with status; the
     // first row of the last picture given goes to firstRow.
@@ -415,8 +465,31 @@ protected:
     }
 };
 
-TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainForTheCompression)
+// Memory as a small machine has it: every block of the render fits, but
+// not the compression's planes and the image once more. And as a large one.
+bool TightMemory(uint64_t bytes)
 {
+    return bytes < (uint64_t{4} << 20);
+}
+bool RoomyMemory(uint64_t)
+{
+    return true;
+}
+
+TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainOnlyWhenMemoryIsShort)
+{
+    struct Case {
+        const char* memory;
+        ZarvelMemoryHeadroom::Check check;
+        int hostStatus;
+        int reads;
+    };
+    const Case cases[] = {
+        {"tight", TightMemory, 0, 1},
+        {"tight", TightMemory, 1003, 1},
+        {"roomy", RoomyMemory, 0, 0},
+        {"roomy", RoomyMemory, 1003, 0},
+    };
     for (const int bytes : {1, 2}) {
         ProStateData settings = EveryEffect();
         settings.mToneData.m_bDravikEnabled = true;
@@ -426,24 +499,30 @@ TEST_F(ProFullRenderWithHost, ALastUseRenderReadsTheUneditedPixelsAgainForTheCom
         SilentPreview kept(keeping.model);
         ASSERT_EQ(kept.Read(), 0) << bytes;
 
-        for (const int hostStatus : {0, 1003}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(bytes) + " bytes, " + c.memory + " memory, host " +
+                         std::to_string(c.hostStatus));
             int reads = 0;
             unsigned char* readAgain = nullptr;
-            InstallHost(bytes, reads, hostStatus, readAgain);
+            InstallHost(bytes, reads, c.hostStatus, readAgain);
             ZarvelCacheRef image = proimages::Picture(600, 530, bytes);
+            ZarvelMemoryHeadroom::SetCheck(c.check);
             const ApplyRender applied = RenderAsTheApply(*image, settings);
-            EXPECT_EQ(reads, 1) << bytes << ", host " << hostStatus;
-            EXPECT_FALSE(applied.modelKeptTheImage) << bytes << ", host " << hostStatus;
-            EXPECT_EQ(image->m_refCount.load(), 1) << bytes << ": only the test holds the first image";
-            if (hostStatus != 0) {
-                EXPECT_EQ(applied.status, hostStatus) << bytes;
+            ZarvelMemoryHeadroom::SetCheck(nullptr);
+            EXPECT_EQ(reads, c.reads);
+            EXPECT_FALSE(applied.modelKeptTheImage);
+            EXPECT_EQ(image->m_refCount.load(), 1) << "only the test holds the first image";
+            if (c.reads != 0 && c.hostStatus != 0) {
+                EXPECT_EQ(applied.status, c.hostStatus);
                 continue;
             }
-            ASSERT_EQ(applied.status, 0) << bytes;
-            EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result)) << bytes;
+            ASSERT_EQ(applied.status, 0);
+            EXPECT_TRUE(Bytes(*applied.result) == Bytes(*kept.result));
             // Rendered where they were read again, the pixels are handed
             // out as they are: no copy of the result is made.
-            EXPECT_EQ(applied.result->GetData(0), readAgain) << bytes;
+            if (c.reads != 0) {
+                EXPECT_EQ(applied.result->GetData(0), readAgain);
+            }
         }
     }
 }
