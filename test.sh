@@ -17,4 +17,10 @@ targets=()
 scripts/setup.sh
 cmake --preset "$preset" -DKV_DEBUG_INFO="${KV_DEBUG_INFO:-}" -DKV_UNITY_BUILD="${KV_UNITY_BUILD:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"
-ctest --preset "$preset" -j "$(nproc)"
+# The optimised build's tests spend most of their time waiting (for a child
+# process, a virtual X server, a window's timers): with as many tests as
+# cores at once the cores were idle over half the time, so twice as many
+# run. Under the sanitizers the tests keep the cores busy as they are.
+jobs=$(nproc)
+[[ $preset == default ]] && jobs=$((2 * jobs))
+ctest --preset "$preset" -j "$jobs"

@@ -18,6 +18,15 @@ elseif(NOT KV_DEBUG_INFO STREQUAL "")
   message(FATAL_ERROR "KV_DEBUG_INFO must be 0, 1, 2 or 3, not '${KV_DEBUG_INFO}'")
 endif()
 
+# mold links the many test programs in a fraction of the default linker's
+# time (scripts/debian-packages.txt installs it); without it the default
+# linker is used.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=mold KV_HAVE_MOLD)
+if(KV_HAVE_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 # Shared objects export only what is marked for export.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_C_VISIBILITY_PRESET hidden)
@@ -158,6 +167,10 @@ function(kv_tests name)
   # One precompiled header for every test program (see KV_TEST_COMPILE_OPTIONS).
   target_precompile_headers(${name}_tests REUSE_FROM KvTestSupport)
   target_compile_options(${name}_tests PRIVATE ${KV_TEST_COMPILE_OPTIONS})
+  # Linked at a fixed address: a position-independent test program has its
+  # data relocated at every start, hundreds of thousands of addresses under
+  # the sanitizers, and CTest starts a program for every test.
+  target_link_options(${name}_tests PRIVATE -no-pie)
   # The environment travels on the command line, in front of the program
   # (and of its launcher), for the discovery and every run alike: CTest
   # keeps only the first entry of a discovered test's ENVIRONMENT list.

@@ -8,6 +8,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -31,9 +32,15 @@ std::atomic<int> g_threads_ever{0};
 thread_local bool t_counted = false;
 
 // Runs one call over `count` items and records who took what; every item
-// counts how often it was visited.
-void RecordOneCall(uint32_t workers, size_t count, size_t min_band, Seen& seen, std::vector<int>& visits)
+// counts how often it was visited. With `await_a_worker`, the caller's
+// bands wait (five seconds at most) until another thread has taken one: on
+// a busy machine the caller can otherwise run every band before a worker
+// wakes.
+void RecordOneCall(uint32_t workers, size_t count, size_t min_band, Seen& seen, std::vector<int>& visits,
+                   bool await_a_worker = false)
 {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> a_worker_ran{false};
     ParallelFor(workers, count, min_band, [&](size_t begin, size_t end, uint32_t worker) {
         for (size_t i = begin; i < end; ++i)
             ++visits[i];
@@ -41,10 +48,19 @@ void RecordOneCall(uint32_t workers, size_t count, size_t min_band, Seen& seen, 
             t_counted = true;
             ++g_threads_ever;
         }
-        std::lock_guard<std::mutex> guard(seen.lock);
-        seen.bands.emplace_back(begin, end);
-        seen.threads_of_worker[worker].insert(std::this_thread::get_id());
-        seen.threads.insert(std::this_thread::get_id());
+        {
+            std::lock_guard<std::mutex> guard(seen.lock);
+            seen.bands.emplace_back(begin, end);
+            seen.threads_of_worker[worker].insert(std::this_thread::get_id());
+            seen.threads.insert(std::this_thread::get_id());
+        }
+        if (std::this_thread::get_id() != caller) {
+            a_worker_ran = true;
+            return;
+        }
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (await_a_worker && !a_worker_ran && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
 }
 
@@ -108,7 +124,7 @@ TEST(DrvParallelThreads, TheWorkerThreadsAreKeptFromOneCallToTheNext)
     Seen seen;
     std::vector<int> visits(1 << 16, 0);
     for (int call = 0; call < 20; ++call)
-        RecordOneCall(workers, visits.size(), 1, seen, visits);
+        RecordOneCall(workers, visits.size(), 1, seen, visits, /*await_a_worker=*/true);
     // The caller and the kept workers, however many calls.
     EXPECT_LE(g_threads_ever.load() - before, static_cast<int>(workers));
     EXPECT_GT(seen.threads.size(), 1u);

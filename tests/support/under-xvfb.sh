@@ -12,9 +12,16 @@ Xvfb -displayfd 3 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -nor
     3>"$workdir/display" 2>"$workdir/server.log" &
 server=$!
 
+# Xvfb can miss a SIGTERM that lands just as it goes back to waiting for
+# clients, and then waits for good (a test seen hanging for minutes on a
+# busy machine): it is asked again every half second until it has ended.
 stop_server() {
   kill "$server" 2>/dev/null
+  (while sleep 0.5; do kill "$server" 2>/dev/null || exit 0; done) &
+  local nudger=$!
   wait "$server" 2>/dev/null
+  kill "$nudger" 2>/dev/null
+  wait "$nudger" 2>/dev/null
   rm -rf "$workdir"
 }
 trap stop_server EXIT

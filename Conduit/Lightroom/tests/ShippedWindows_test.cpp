@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Read in one piece: the build's libraries are hundreds of megabytes, too
+// many to take a character at a time under the sanitizers.
 bool Holds(const fs::path& file, const std::string& text)
 {
     std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::string bytes(fs::file_size(file), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(in) << "could not read " << file;
     return bytes.find(text) != std::string::npos;
 }
 
