@@ -74,6 +74,10 @@ TEST_F(ProControllerTest, AFailedReplayGivesItsCodeAndAlertsOnlyWhenNotSilent)
         SCOPED_TRACE(silentCall);
         alerts.clear();
         silent = silentCall;
+        // A replay is the last use of the model's unedited image: each run
+        // starts from a photo of its own, as each replay of a host does.
+        picture = proimages::Picture(kImageWidth, kImageHeight, 1);
+        model.SetOriginalImage(picture.get());
         MakeController();
         const int status = controller->RunAutoPilot();
         EXPECT_EQ(status, -108);
