@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "ActionDescriptor.h"
@@ -461,6 +462,9 @@ OSErr PSEmulator::CallFilterPlugin(const PSEntryPoint& entry, PIActionDescriptor
 
     int16_t own = 0;
     OSErr status = 0;
+    std::optional<HostProgress::WindowsOpen> windowsOpen;
+    if (playOption == kPlayOptionDisplay)
+        windowsOpen.emplace();
     for (int16_t selector : {kFilterSelectorParameters, kFilterSelectorPrepare, kFilterSelectorStart}) {
         if (RunSelector(selector, own) != 0) {
             status = kFilterCallFailed;

@@ -13,6 +13,8 @@
 //   Outlet@x,y       clicks the outlet at x and y per cent of its size
 //   Name!close       closes the window of that object name as the window
 //                    manager would
+//   Name!signal=N    raises signal N in the program while the window of
+//                    that object name is on screen
 //   Confirm=Label    a message box answers with its button of that label
 //                    (its default button when it has none such)
 //
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QTreeView>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -129,6 +132,11 @@ void Answer(QMessageBox& box)
 
 void Act(QDialog& window, const QString& step)
 {
+    if (const qsizetype bang = step.indexOf("!signal="); bang > 0) {
+        if (window.objectName() == step.left(bang).trimmed())
+            std::raise(step.mid(bang + 8).toInt());
+        return;
+    }
     if (step.endsWith("!close")) {
         if (window.objectName() == step.chopped(6).trimmed())
             window.close();

@@ -29,6 +29,17 @@ public:
     static std::string CancelReason();
     static int CancelExitStatus();
 
+    // While one lives, the filter's windows are open and the host writes
+    // nothing: a signal ends the process at once with 128 + the signal,
+    // since the windows' own loop would never see the flag.
+    class WindowsOpen {
+    public:
+        WindowsOpen();
+        ~WindowsOpen();
+        WindowsOpen(const WindowsOpen&) = delete;
+        WindowsOpen& operator=(const WindowsOpen&) = delete;
+    };
+
     // The bar as it stands, for tests and the panels.
     static bool IsOpen();
     static int64_t BarValue();

@@ -59,6 +59,7 @@ int KVLaunchProgressWindow::Show()
     QWidget& window = *TheWindow();
     if (!(window.windowFlags() & Qt::WindowStaysOnTopHint))
         window.setWindowFlags(kStatusFlags);
+    CentreOnScreen(window);
     window.show();
     window.raise();
     window.activateWindow();
@@ -73,7 +74,10 @@ int KVLaunchProgressWindow::MoveBack()
     }
     QWidget& window = *TheWindow();
     const bool shown = window.isVisible();
+    // A change of flags makes a new native window, which a window manager
+    // would place anew (at the screen's corner): it is centred again.
     window.setWindowFlags(kNormalFlags);
+    CentreOnScreen(window);
     if (shown)
         window.show();
     return 0;

@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,30 @@ TEST_F(KalvaneEditGuided, CancelOrAWindowManagerCloseLeavesTheFileByteIdentical)
         SCOPED_TRACE(script);
         const KalvaneRun edit = RunKalvane("edit photo.png", script, true, folder);
         EXPECT_EQ(edit.status, 130) << edit.errors;
+        EXPECT_EQ(Bytes(folder + "/photo.png"), original);
+    }
+}
+
+// A signal while the windows are open (a logout, kill, Ctrl-C in the
+// terminal) ends kalvane as Cancel would: at once, with 128 + the signal,
+// and the file as it was. The windows' own loop never looks at the flag a
+// signal sets, so without this the windows stayed open for good.
+TEST_F(KalvaneEditGuided, ASignalWhileTheWindowsAreOpenEndsTheRunAndLeavesTheFile)
+{
+    struct Case {
+        const char* script;
+        int signal;
+    };
+    const Case cases[] = {
+        {"_withPeopleButton;_window!signal=15", SIGTERM}, // the guided window
+        {"welcomeWindow!signal=1", SIGHUP},               // the welcome chooser
+        {"_proButton;_window!signal=2", SIGINT},          // full control
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const KalvaneRun edit = RunKalvane("edit photo.png", c.script, true, folder);
+        EXPECT_EQ(edit.status, 128 + c.signal) << edit.errors;
+        EXPECT_NE(edit.errors.find("the file was not changed"), std::string::npos) << edit.errors;
         EXPECT_EQ(Bytes(folder + "/photo.png"), original);
     }
 }
