@@ -58,15 +58,20 @@ void PSImageRec::DisposeBuffer()
     m_locked = nullptr;
 }
 
-OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_t bytes)
+void PSImageRec::SetOwnArea(const VRect& area, int32_t lo, int32_t hi, int32_t bytes)
 {
-    DisposeBuffer();
     m_cache = nullptr;
     m_shared = nullptr;
     bounds = area;
     loPlane = lo;
     hiPlane = hi;
     planeBytes = bytes;
+}
+
+OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_t bytes)
+{
+    DisposeBuffer();
+    SetOwnArea(area, lo, hi, bytes);
     const int64_t size = BufferSize();
     if (size == 0)
         return 0;
@@ -81,12 +86,7 @@ OSErr PSImageRec::AssignBuffer(const VRect& area, int32_t lo, int32_t hi, int32_
 
 OSErr PSImageRec::AssignBufferFrom(const PSImageRec& source, const VRect& area, int32_t lo, int32_t hi, int32_t bytes)
 {
-    m_cache = nullptr;
-    m_shared = nullptr;
-    bounds = area;
-    loPlane = lo;
-    hiPlane = hi;
-    planeBytes = bytes;
+    SetOwnArea(area, lo, hi, bytes);
     const int64_t size = BufferSize();
     if (size == 0 || size > INT32_MAX) {
         DisposeBuffer();

@@ -62,6 +62,10 @@ public:
     int32_t padding = kPaddingNone;
 
 private:
+    // Views nothing of a document: the block is this area and these planes
+    // of a buffer of its own.
+    void SetOwnArea(const VRect& area, int32_t lo, int32_t hi, int32_t bytes);
+
     const ZarvelPSImageCache* m_cache = nullptr;
     SharedOutputRows* m_shared = nullptr;
     bool m_maskPlane = false;
