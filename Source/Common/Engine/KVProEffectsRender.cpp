@@ -91,7 +91,7 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
     // A single render without the compressed copy it shows would save the
     // image without the compression.
     if (sameCompression && m_singleRender && m_bIsDravikActive && m_compressionFailure != 0)
-        return m_compressionFailure;  // logged when found
+        return m_compressionFailure; // logged when found
     if (sameCompression) {
         // Settings that change nothing show the effect image itself, not
         // the tiles processed for the settings before them.
@@ -216,7 +216,7 @@ bool KVProEffects::TakeInCompression(bool wait)
     Compressed made = m_pendingCompression.get();
     if (made.status != 0) {
         // The stand-in stays in the preview; a single render fails.
-        m_compressionFailure = made.status;  // logged by the compression
+        m_compressionFailure = made.status; // logged by the compression
         return false;
     }
     m_ownEffectTile = std::move(made.image);

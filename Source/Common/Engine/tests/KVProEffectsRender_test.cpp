@@ -2,19 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <future>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "FakeDravikLog.h"
-#include "support/EffectsImages.h"
+#include "FakeCompression.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
 #include "LoggedEvents.h"
@@ -24,6 +20,7 @@
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
 #include "ZarvelTexLayer.h"
+#include "support/EffectsImages.h"
 
 namespace {
 
@@ -634,36 +631,6 @@ TEST_F(ProEffectsRender, WithoutLayerTheRenderFails)
     EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), ProStateData{}), 0);
 }
 
-// The stand-in compression library, reached through a handle of its own
-// on the file the engines load.
-class FakeCompression {
-public:
-    FakeCompression()
-    {
-        m_handle = dlopen(KV_FAKE_DRAVIK, RTLD_NOW | RTLD_LOCAL);
-        EXPECT_NE(m_handle, nullptr) << dlerror();
-        log = m_handle != nullptr ? static_cast<FakeDravikLog*>(dlsym(m_handle, "gFakeDravikLog")) : nullptr;
-        if (log != nullptr)
-            std::memset(log, 0, sizeof *log);
-    }
-    ~FakeCompression()
-    {
-        if (log != nullptr)
-            std::memset(log, 0, sizeof *log);
-        if (m_handle != nullptr)
-            dlclose(m_handle);
-    }
-    FakeCompression(const FakeCompression&) = delete;
-    FakeCompression& operator=(const FakeCompression&) = delete;
-    // While held, an analysis waits.
-    void Hold(bool held) { __atomic_store_n(&log->hold, held ? 1 : 0, __ATOMIC_RELEASE); }
-
-    FakeDravikLog* log = nullptr;
-
-private:
-    void* m_handle = nullptr;
-};
-
 // A preview engine whose first compressed copy is made in the background.
 std::unique_ptr<Engine> BackgroundEngine(std::unique_ptr<ZarvelImageTile> image, const std::string& library)
 {
@@ -676,7 +643,7 @@ std::unique_ptr<Engine> BackgroundEngine(std::unique_ptr<ZarvelImageTile> image,
 // once taken in, the preview is what an engine that waited for it shows.
 TEST_F(ProEffectsRender, TheFirstCompressionIsMadeInTheBackgroundAndShowsOnceTakenIn)
 {
-    FakeCompression fake;
+    FakeCompression fake(KV_FAKE_DRAVIK);
     ASSERT_NE(fake.log, nullptr);
     fake.log->invert = 1;
     fake.Hold(true);
@@ -706,7 +673,7 @@ TEST_F(ProEffectsRender, TheFirstCompressionIsMadeInTheBackgroundAndShowsOnceTak
 // it, and renders what it renders once everything settled.
 TEST_F(ProEffectsRender, OtherSettingsWhileTheCompressionIsMadeWaitForIt)
 {
-    FakeCompression fake;
+    FakeCompression fake(KV_FAKE_DRAVIK);
     ASSERT_NE(fake.log, nullptr);
     fake.log->invert = 1;
     fake.Hold(true);
@@ -740,7 +707,7 @@ TEST_F(ProEffectsRender, ASingleRenderWhileTheCompressionIsMadeRendersWhatASettl
     } cases[] = {{KV_FAKE_DRAVIK, 1, true}, {KV_REAL_DRAVIK, 1, false}, {KV_REAL_DRAVIK, 2, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.library) + ", " + std::to_string(c.planeBytes * 8) + " bits");
-        FakeCompression fake;
+        FakeCompression fake(KV_FAKE_DRAVIK);
         ASSERT_NE(fake.log, nullptr);
         fake.log->invert = 1;
         fake.Hold(c.held);
@@ -773,7 +740,7 @@ TEST_F(ProEffectsRender, ACompressionThatFailedFailsTheSingleRenderThatNeedsIt)
     const ScopedTestHome home;
     for (const bool inBackground : {true, false}) {
         SCOPED_TRACE(inBackground ? "background" : "on the main thread");
-        FakeCompression fake;
+        FakeCompression fake(KV_FAKE_DRAVIK);
         ASSERT_NE(fake.log, nullptr);
         fake.log->failPostAnalyze = 1;
         fake.Hold(inBackground);

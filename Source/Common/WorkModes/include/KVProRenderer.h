@@ -126,5 +126,5 @@ private:
     KVProEffects mBeforePreviewEffect;
     bool mGrayScalePreview = false;
     bool mNavRenderer = false;
-    bool m_bCompressionTakenIn = false;  // by a readout, for the next tick
+    bool m_bCompressionTakenIn = false; // by a readout, for the next tick
 };
