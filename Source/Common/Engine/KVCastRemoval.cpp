@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "KVHistogramGen.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelImageUtils.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelParallel.h"
+#include "ZarvelRowImage.h"
 
 namespace {
 
@@ -257,13 +259,24 @@ void findCastValues(ZarvelImageTile* tile, CastValues& out)
         return;
     // Only interleaved RGB, with or without transparency, is measured.
     const int pixelSamples = tile->m_bHasTransparency ? 4 : 3;
-    ZarvelImageUtils::ToFull16Bit(tile);
     CastValues values = CastValues::Neutral();
     const uint32_t mode = CastModeOfDepth(tile->m_planeBytes);
+    // The tile is only read, as other threads may be reading it meanwhile
+    // (a compression made in the background): 16-bit rows are widened to
+    // the full range in a copy, one row at a time.
+    const auto rowOf = [tile, wide = mode == kCastModeRGB16](int y) -> const uint8_t* {
+        const uint8_t* row = tile->bits(y);
+        if (!wide || row == nullptr)
+            return row;
+        thread_local std::vector<uint8_t> widened;
+        widened.assign(row, row + tile->m_rowBytes);
+        ZarvelImageUtils::ToFull16Bit(
+            ZarvelRowImage::ofBuffer(widened.data(), tile->m_rowBytes, 1, tile->columns(), 2, tile->m_planes));
+        return widened.data();
+    };
     if (mode != 0 && tile->m_planes == pixelSamples && tile->m_rowBytes != 0)
-        values = AnalyseRows(tile->rows(), static_cast<uint32_t>(tile->columns()), mode, tile->m_bHasTransparency,
-                             [tile](int y) { return tile->bits(y); });
-    ZarvelImageUtils::ToPS16Bit(tile);
+        values =
+            AnalyseRows(tile->rows(), static_cast<uint32_t>(tile->columns()), mode, tile->m_bHasTransparency, rowOf);
     out = values;
 }
 

@@ -55,8 +55,8 @@ void toneLine(uint8_t* row, uint32_t mode, uint32_t count, const uint8_t* lutR, 
               const uint8_t* lutB, const uint8_t* lut4, uint8_t hasAlpha);
 
 // The cast of a preview tile (out is left as it was for tiles under 16
-// pixels either way). 16-bit samples are analysed in the full range and
-// put back in the host's range.
+// pixels either way). 16-bit samples are analysed in the full range; the
+// tile is only read, so other threads may read it meanwhile.
 void findCastValues(ZarvelImageTile* tile, CastValues& out);
 
 // Measures and removes the cast of a whole RGB image in place. Images under

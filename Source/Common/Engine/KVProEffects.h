@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,7 +45,9 @@ struct ZarvelTexTile;
 // Statuses: 0; 1002 a missing layer, mip map, level image or
 // effect image; 1005 an unsupported sample size or a readout out of place;
 // the codes of the tile, blur, convolution and compression operations
-// pass through. Failures are logged where found. Main thread only.
+// pass through. Failures are logged where found. Main thread only; a
+// compression made in the background (SetCompressInBackground) runs on a
+// thread of its own and is taken in on the main thread.
 class KVProEffects {
 public:
     enum Channel { kRed = 0, kGreen = 1, kBlue = 2 };
@@ -85,6 +88,16 @@ public:
         m_uneditedRead = single ? std::move(uneditedRead) : nullptr;
         m_uneditedReadAgain = single && m_uneditedRead ? std::move(readAgain) : nullptr;
     }
+    // With a window to show, the first compressed copy is made on a thread
+    // of its own: until it is taken in, the tiles are processed from the
+    // unedited image. Renders of other settings, readouts and a single
+    // render wait for it; a failure to make it is returned by every render
+    // that needs it, until the compression is asked for again.
+    void SetCompressInBackground(bool background) { m_compressInBackground = background; }
+    bool CompressionUnderWay() const;
+    // Takes in a compressed copy made in the background: true when one was
+    // taken in (the tiles are then stale), never waiting unless wait.
+    bool TakeInCompression(bool wait);
     // Frees the work mip map's images, the compressed copy and the render's
     // scratch rows once the layer holds a render's result; the engine renders again only after
     // Init.
@@ -120,10 +133,18 @@ public:
     ZarvelImageTile* EffectTile() const { return m_effectTile; }
     bool IsDravikActive() const { return m_bIsDravikActive; }
     int DravikStrength() const { return m_dravikSession.Strength(); }
-    bool IsCompressionAnalysed() const { return m_dravikSession.IsAnalysed(); }
+    bool IsCompressionAnalysed()
+    {
+        (void)TakeInCompression(true);
+        return m_dravikSession.IsAnalysed();
+    }
     // Whether the engine holds a compressed copy of the image besides the
     // work mip map's (a single render drops it).
-    bool HoldsCompressedCopy() const { return m_ownEffectTile != nullptr; }
+    bool HoldsCompressedCopy()
+    {
+        (void)TakeInCompression(true);
+        return m_ownEffectTile != nullptr;
+    }
 
     // The histogram of the unedited image and the layer the processed tiles
     // go to; neither is owned. Tables are rebuilt only once both are set.
@@ -183,6 +204,12 @@ private:
     KVEffectsProcessing Processing() const;
     // Compression of a fresh copy of the unedited image by settings.
     [[nodiscard]] int RedoCompression(const ProStateData& settings);
+    // The first compressed copy into rows of the engine's own, on a thread
+    // of its own when background is true.
+    [[nodiscard]] int CompressIntoOwnCopy(bool background);
+    // The work mip map, the layer, the cast values and the tables follow a
+    // new effect image.
+    [[nodiscard]] int ShowNewEffectImage();
     // The layer shows a copy of the effect image of its own, apart from
     // the work mip map the tiles are processed from.
     [[nodiscard]] int HandOverEffectImage();
@@ -255,6 +282,19 @@ private:
     // map's level 0, which holds the compressed pixels then.
     ZarvelImageTile* m_effectTile = nullptr;
     std::unique_ptr<ZarvelImageTile> m_ownEffectTile;  // the compressed copy
+    struct Compressed {
+        std::unique_ptr<ZarvelImageTile> image;
+        int status = 0;
+    };
+    bool m_compressInBackground = false;
+    // The copy under way reads m_origTile and uses m_dravikSession, which
+    // nothing else touches until it is taken in.
+    std::future<Compressed> m_pendingCompression;
+    // The settings the unedited stand-in is shown for.
+    ProStateData m_standInFor;
+    // The code the background compression failed with (logged), which the
+    // renders of its settings return.
+    int m_compressionFailure = 0;
     ZarvelImageMipMap m_workMIP;                   // level 0: the effect image
     // The tile renderer's work memory, kept between renders.
     std::tuple<KVEffectsTileRenderer<uint8_t>::Scratch, KVEffectsTileRenderer<uint16_t>::Scratch> m_scratch;

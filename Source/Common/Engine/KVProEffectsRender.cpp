@@ -2,7 +2,9 @@
 // whether the compressed effect image must be made again, and when the
 // processed tiles are stale.
 #include <algorithm>
+#include <chrono>
 #include <new>
+#include <system_error>
 #include <utility>
 
 #include "KVProEffects.h"
@@ -29,6 +31,7 @@ void KVProEffects::Reset()
     // must start from its pixels, not from a compressed copy or an
     // analysis of the last ones.
     ReleaseWorkImages();
+    m_compressionFailure = 0;
     m_dravikSession.ForgetAnalysis();
     m_Histograms = nullptr;
     mEffectLayer = nullptr;
@@ -74,6 +77,10 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return kZarvelOutOfMemory;
     }
+    // The unedited stand-in serves the settings it was shown for; other
+    // settings, and a single render, need the compressed copy itself.
+    if (m_pendingCompression.valid() && (m_singleRender || !(shown == m_standInFor)))
+        (void)TakeInCompression(true);
     const bool changes = WillCurrentEffectChangeImageData();
     const int previous = m_curEffectMipLevel;
     const bool redo = m_isAnyChangeInData ? changes && level != previous : changes;
@@ -81,6 +88,10 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
 
     const bool sameCompression =
         tone.m_bDravikEnabled == m_bIsDravikActive && tone.mDREStrength == m_dravikSession.Strength();
+    // A single render without the compressed copy it shows would save the
+    // image without the compression.
+    if (sameCompression && m_singleRender && m_bIsDravikActive && m_compressionFailure != 0)
+        return m_compressionFailure; // logged when found
     if (sameCompression) {
         // Settings that change nothing show the effect image itself, not
         // the tiles processed for the settings before them.
@@ -108,6 +119,8 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
 
 int KVProEffects::RedoCompression(const ProStateData& settings)
 {
+    (void)TakeInCompression(true);
+    m_compressionFailure = 0;
     const ProToneData& tone = settings.mToneData;
     m_bIsDravikActive = tone.m_bDravikEnabled;
     m_dravikSession.SetStrength(tone.mDREStrength);
@@ -131,31 +144,96 @@ int KVProEffects::RedoCompression(const ProStateData& settings)
             status = CompressUneditedInPlace();
             compressedInPlace = true;
         } else if (!m_ownEffectTile) {
-            // The compression renders the unedited pixels into rows of the
-            // engine's own, which it is the first to touch: they take no
-            // memory while the library's analysis planes do.
-            auto compressed = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
-            if (!compressed || compressed->clone(m_origTile, 3) != 0 || compressed->alloc() != 0) { // layout only
-                ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
-                return kZarvelOutOfMemory;
-            }
-            status = m_dravikSession.ProcessImage(m_origTile, compressed.get());
-            // Rows a failed render never reached hold nothing to show.
-            if (status == 0) {
-                m_ownEffectTile = std::move(compressed);
-                m_effectTile = m_ownEffectTile.get();
-            }
+            const bool background = m_compressInBackground && !m_singleRender;
+            status = CompressIntoOwnCopy(background);
+            if (background && status == 0)
+                m_standInFor = settings;
         } else {
             status = m_dravikSession.ProcessImage(m_effectTile);
         }
         if (m_singleRender)
             m_dravikSession.ForgetAnalysis();
-        if (status != 0)
+        if (status != 0) {
+            // The settings stay bound: a later render of them would show
+            // the image without the compression.
+            m_compressionFailure = status;
             return status;
+        }
         // Nothing reads the compressed pixels after this render: its result
         // goes over them.
         m_rendersInPlace = compressedInPlace;
     }
+    return ShowNewEffectImage();
+}
+
+int KVProEffects::CompressIntoOwnCopy(bool background)
+{
+    // The compression renders the unedited pixels into rows of the
+    // engine's own, which it is the first to touch: they take no memory
+    // while the library's analysis planes do.
+    auto compressed = std::unique_ptr<ZarvelImageTile>(new (std::nothrow) ZarvelImageTile);
+    if (!compressed || compressed->clone(m_origTile, 3) != 0 || compressed->alloc() != 0) { // layout only
+        ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
+        return kZarvelOutOfMemory;
+    }
+    auto compress = [this, image = std::move(compressed)]() mutable {
+        Compressed made;
+        try {
+            made.status = m_dravikSession.ProcessImage(m_origTile, image.get());
+        } catch (...) {
+            made.status = kZarvelOutOfMemory;
+        }
+        // Rows a failed render never reached hold nothing to show.
+        if (made.status == 0)
+            made.image = std::move(image);
+        return made;
+    };
+    if (background) {
+        try {
+            m_pendingCompression = std::async(std::launch::async, std::move(compress));
+            return 0;
+        } catch (const std::system_error&) {
+            // No thread to be had: made here, as without a window.
+        }
+    }
+    Compressed made = compress();
+    if (made.status != 0)
+        return made.status;
+    m_ownEffectTile = std::move(made.image);
+    m_effectTile = m_ownEffectTile.get();
+    return 0;
+}
+
+bool KVProEffects::CompressionUnderWay() const
+{
+    return m_pendingCompression.valid() &&
+           m_pendingCompression.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+bool KVProEffects::TakeInCompression(bool wait)
+{
+    if (!m_pendingCompression.valid() || (!wait && CompressionUnderWay()))
+        return false;
+    Compressed made = m_pendingCompression.get();
+    if (made.status != 0) {
+        // The stand-in stays in the preview; a single render fails.
+        m_compressionFailure = made.status; // logged by the compression
+        return false;
+    }
+    m_ownEffectTile = std::move(made.image);
+    m_effectTile = m_ownEffectTile.get();
+    int status = ShowNewEffectImage();
+    if (status == 0 && m_curEffectMipLevel >= 0)
+        status = RestartLevel(m_curEffectMipLevel);
+    if (status != 0) {
+        m_compressionFailure = status;
+        ZARVEL_LOG_EVENT(status);
+    }
+    return true;
+}
+
+int KVProEffects::ShowNewEffectImage()
+{
     if (m_singleRender && m_ownEffectTile) {
         // A single render keeps the compressed pixels only in the layer's
         // copy and in the work mip map, which takes the engine's own over.
@@ -246,6 +324,9 @@ void KVProEffects::LetUneditedGo()
 
 void KVProEffects::ReleaseWorkImages()
 {
+    // A copy under way reads the image and the session: it ends first.
+    if (m_pendingCompression.valid())
+        (void)m_pendingCompression.get();
     for (int level = 0; level < ZarvelImageMipMap::kLevels; ++level) {
         if (ZarvelImageTile* image = m_workMIP.m_mipMapList[level]; image != nullptr)
             (void)image->dealloc();

@@ -337,6 +337,9 @@ long RunWizardDialog(tagLaunchData& launch)
 long RunProDialog(tagLaunchData& launch)
 {
     std::unique_ptr<KVProDialogModel> model = Services().makeProModel();
+    // The window opens while the after side's compressed copy is made.
+    if (model)
+        model->SetCompressInBackground(true);
     std::unique_ptr<KVProModeController> controller;
     if (const int status = PrepareModeRun(launch, "STR_LAUNCHING_PRO", model, controller, Services().makeProController);
         status != 0)

@@ -249,6 +249,7 @@ bool KVProDialogController::isValidPortForEpiblendDropper(VPoint point)
 
 void KVProDialogController::OnCursorTimer()
 {
+    m_previewView.UpdateSelf();
     if (m_timerSuspended)
         return;
     const VPoint point = m_window->currentPreviewMouse();

@@ -85,6 +85,12 @@ void KVProPreviewView::ReleaseTextures()
             (void)layer->RemoveAllResidentImageTile();
 }
 
+void KVProPreviewView::UpdateSelf()
+{
+    if (m_renderer.UpdateSelf())
+        PostRedrawMessage();
+}
+
 void KVProPreviewView::DrawOneSide(const ZarvelScene& scene, int filter, bool after)
 {
     (void)m_renderer.SetLayerVisible(KVProRenderer::kLayerBefore, !after);

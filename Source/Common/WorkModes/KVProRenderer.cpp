@@ -201,6 +201,8 @@ int KVProRenderer::BindEngine(KVProEffects& engine, int layerID)
         return status;
     }
     engine.SetSharpenKernel(m_pModel->GetSharpenKernel());
+    // A window's first frame does not wait for the after side's compression.
+    engine.SetCompressInBackground(&engine == &mAfterPreviewEffect && m_pModel->CompressesInBackground());
     return 0;
 }
 
@@ -319,11 +321,20 @@ bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool af
     if (!m_bLayersBuilt || (!after && BindBeforeSide() != 0))
         return false;
     KVProEffects& engine = after ? mAfterPreviewEffect : mBeforePreviewEffect;
+    if (after && engine.TakeInCompression(true))
+        m_bCompressionTakenIn = true;
     // The tiles are processed when they are drawn: the one under the point
     // is brought up to date first when a change has not been drawn yet.
     if (engine.ApplyEffects(scene, after ? AfterState() : BeforeState()) != 0)
         return false;
     return engine.EffectsValueAt(scene, rgb) == 0;
+}
+
+bool KVProRenderer::UpdateSelf()
+{
+    const bool taken = mAfterPreviewEffect.TakeInCompression(false) || m_bCompressionTakenIn;
+    m_bCompressionTakenIn = false;
+    return taken;
 }
 
 int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse unedited)
@@ -361,6 +372,8 @@ int KVProRenderer::RenderFullResolution(ZarvelPSImageCache& out, UneditedUse une
                 return BindOriginalTile(again);
             };
     }
+    // A compressed copy still being made is the one the render shows.
+    (void)mAfterPreviewEffect.TakeInCompression(true);
     // Set before the layers are built: the engine then hands its layer the
     // render's result only, not a copy of the unedited image first.
     mAfterPreviewEffect.SetSingleRender(true, std::move(letUneditedGo), std::move(readUneditedAgain));

@@ -134,6 +134,11 @@ public:
     bool SetupNavColorNaturalCorrection(uint8_t r, uint8_t g, uint8_t b, bool active);
 
     ZarvelKernel* GetSharpenKernel() const;
+    // With a window to show, the preview's after side makes its first
+    // compressed copy on a thread of its own: the first frame does not
+    // need it.
+    void SetCompressInBackground(bool background) { m_compressInBackground = background; }
+    bool CompressesInBackground() const { return m_compressInBackground; }
 
     // The 16 x 16 disclosure icon (4 bytes a pixel with transparency) from
     // the raw resource "raw/disclosure.bin" of the filter's resources (an
@@ -195,4 +200,5 @@ private:
     KVUndoList<KVProDialogModel> mUndoList;
     std::unique_ptr<KVPresetLibrary> mPresetTree;
     std::array<std::unique_ptr<ProStateData>, kSnapshotSlotCount> mSnapshotSlots;
+    bool m_compressInBackground = false;
 };

@@ -1,9 +1,11 @@
 #include "KVCastRemoval.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -285,6 +287,69 @@ TEST(CastRemovalImages, TileCastOfAGreyCastImage)
     EXPECT_EQ(values.Gamma1, 100u);
     // The tile is back in the host's range.
     EXPECT_EQ(reinterpret_cast<uint16_t*>(tile.bits(0))[2], corner);
+}
+
+// A tile whose rows lie in memory the process may only read, as pixels
+// another thread is reading at the same time must be treated.
+class ReadOnlyTile : public ZarvelImageTile {
+public:
+    explicit ReadOnlyTile(const ZarvelImageTile& source)
+    {
+        m_rScene = source.m_rScene;
+        EXPECT_EQ(alloc(source.m_planeBytes, source.m_planes), 0); // the format; the rows are the mapping's
+        m_size = static_cast<size_t>(source.m_rowBytes) * static_cast<size_t>(source.rows());
+        void* mapped = mmap(nullptr, m_size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(mapped, MAP_FAILED);
+        m_pixels = mapped == MAP_FAILED ? nullptr : static_cast<unsigned char*>(mapped);
+        if (m_pixels == nullptr)
+            return;
+        for (int y = 0; y < source.rows(); ++y)
+            std::memcpy(m_pixels + static_cast<size_t>(y) * source.m_rowBytes, source.bits(y),
+                        static_cast<size_t>(source.m_rowBytes));
+        EXPECT_EQ(mprotect(m_pixels, m_size, PROT_READ), 0);
+    }
+    ~ReadOnlyTile() override
+    {
+        if (m_pixels != nullptr)
+            munmap(m_pixels, m_size);
+    }
+    unsigned char* bits(int row) const override
+    {
+        return m_pixels == nullptr || row < 0 || row >= rows() ? nullptr
+                                                               : m_pixels + static_cast<size_t>(row) * m_rowBytes;
+    }
+
+private:
+    unsigned char* m_pixels = nullptr;
+    size_t m_size = 0;
+};
+
+// The cast of a tile is measured without writing to it, at both depths: the
+// same values as from pixels that may be written.
+TEST(CastRemovalImages, TheTileCastOnlyReadsThePixels)
+{
+    ScopedTestHome home;
+    for (const int planeBytes : {1, 2}) {
+        ZarvelImageTile tile;
+        tile.m_rScene = ZarvelScene(1, 1, 0, 0, 64, 64);
+        ASSERT_EQ(tile.alloc(planeBytes, 3), 0);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    const int level = 80 + (x + y) % 90 + (c == 2 ? 14 : 0);
+                    if (planeBytes == 2)
+                        reinterpret_cast<uint16_t*>(tile.bits(y))[x * 3 + c] = static_cast<uint16_t>(level * 128);
+                    else
+                        tile.bits(y)[x * 3 + c] = static_cast<uint8_t>(level);
+                }
+        CastValues writable = CastValues::Neutral();
+        findCastValues(&tile, writable);
+        ReadOnlyTile readOnly(tile);
+        CastValues read = CastValues::Neutral();
+        findCastValues(&readOnly, read);
+        EXPECT_EQ(read, writable) << planeBytes * 8 << " bits";
+        EXPECT_FALSE(writable == CastValues::Neutral()) << planeBytes * 8 << " bits";
+    }
 }
 
 } // namespace

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "support/EffectsImages.h"
+#include "FakeCompression.h"
 #include "KVHistogramGen.h"
 #include "KVLookupData.h"
 #include "LoggedEvents.h"
@@ -19,6 +20,7 @@
 #include "ZarvelImageTile.h"
 #include "ZarvelParallel.h"
 #include "ZarvelTexLayer.h"
+#include "support/EffectsImages.h"
 
 namespace {
 
@@ -627,6 +629,145 @@ TEST_F(ProEffectsRender, WithoutLayerTheRenderFails)
     auto image = EffectsImages::Noise(16, 16, 1, 3, 1);
     ASSERT_EQ(effects.Init(&layer, image.get(), nullptr), 0);
     EXPECT_EQ(effects.ApplyEffects(ZarvelScene(1, 1, 0, 0, 10, 10), ProStateData{}), 0);
+}
+
+// A preview engine whose first compressed copy is made in the background.
+std::unique_ptr<Engine> BackgroundEngine(std::unique_ptr<ZarvelImageTile> image, const std::string& library)
+{
+    auto engine = std::make_unique<Engine>(std::move(image), library);
+    engine->effects.SetCompressInBackground(true);
+    return engine;
+}
+
+// Until the compressed copy is made the tiles come from the unedited image;
+// once taken in, the preview is what an engine that waited for it shows.
+TEST_F(ProEffectsRender, TheFirstCompressionIsMadeInTheBackgroundAndShowsOnceTakenIn)
+{
+    FakeCompression fake(KV_FAKE_DRAVIK);
+    ASSERT_NE(fake.log, nullptr);
+    fake.log->invert = 1;
+    fake.Hold(true);
+    ProStateData settings = AllEffects();
+    Compress(settings);
+    auto background = BackgroundEngine(EffectsImages::Photo(1), KV_FAKE_DRAVIK);
+    ASSERT_EQ(background->Render(settings), 0) << "the first frame does not wait";
+    ASSERT_TRUE(background->effects.CompressionUnderWay());
+    EXPECT_FALSE(background->effects.TakeInCompression(false)) << "a tick does not wait";
+    EXPECT_EQ(FirstDifference(*background->effects.EffectTile(), *background->image), "")
+        << "the unedited image stands in";
+    const auto standIn = Copy(background->Output());
+
+    fake.Hold(false);
+    EXPECT_TRUE(background->effects.TakeInCompression(true));
+    EXPECT_FALSE(background->effects.CompressionUnderWay());
+    ASSERT_EQ(background->Render(settings), 0);
+
+    Engine waited(EffectsImages::Photo(1), KV_FAKE_DRAVIK);
+    ASSERT_EQ(waited.Render(settings), 0);
+    EXPECT_NE(FirstDifference(waited.Output(), *standIn), "") << "the compression shows";
+    EXPECT_EQ(FirstDifference(background->Output(), waited.Output()), "");
+    EXPECT_EQ(FirstDifference(*background->effects.EffectTile(), *waited.effects.EffectTile()), "");
+}
+
+// A slider step to other settings while the copy is being made waits for
+// it, and renders what it renders once everything settled.
+TEST_F(ProEffectsRender, OtherSettingsWhileTheCompressionIsMadeWaitForIt)
+{
+    FakeCompression fake(KV_FAKE_DRAVIK);
+    ASSERT_NE(fake.log, nullptr);
+    fake.log->invert = 1;
+    fake.Hold(true);
+    ProStateData settings = AllEffects();
+    Compress(settings);
+    auto background = BackgroundEngine(EffectsImages::Photo(1), KV_FAKE_DRAVIK);
+    ASSERT_EQ(background->Render(settings), 0);
+    ASSERT_TRUE(background->effects.CompressionUnderWay());
+    ProStateData stepped = settings;
+    stepped.mToneData.mBrightness += 5;
+    std::future<int> step = std::async(std::launch::async, [&] { return background->Render(stepped); });
+    fake.Hold(false);
+    ASSERT_EQ(step.get(), 0);
+    EXPECT_FALSE(background->effects.CompressionUnderWay());
+
+    Engine waited(EffectsImages::Photo(1), KV_FAKE_DRAVIK);
+    ASSERT_EQ(waited.Render(settings), 0);
+    ASSERT_EQ(waited.Render(stepped), 0);
+    EXPECT_EQ(FirstDifference(background->Output(), waited.Output()), "");
+}
+
+// Apply at once after the first frame, while the compressed copy is still
+// being made, renders the bytes an Apply renders once everything settled,
+// with the stand-in held back and with the real library at both depths.
+TEST_F(ProEffectsRender, ASingleRenderWhileTheCompressionIsMadeRendersWhatASettledOneRenders)
+{
+    const struct {
+        const char* library;
+        int planeBytes;
+        bool held;
+    } cases[] = {{KV_FAKE_DRAVIK, 1, true}, {KV_REAL_DRAVIK, 1, false}, {KV_REAL_DRAVIK, 2, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + ", " + std::to_string(c.planeBytes * 8) + " bits");
+        FakeCompression fake(KV_FAKE_DRAVIK);
+        ASSERT_NE(fake.log, nullptr);
+        fake.log->invert = 1;
+        fake.Hold(c.held);
+        ProStateData settings = AllEffects();
+        Compress(settings);
+        auto early = BackgroundEngine(EffectsImages::Photo(c.planeBytes), c.library);
+        ASSERT_EQ(early->Render(settings), 0);
+        if (c.held) {
+            ASSERT_TRUE(early->effects.CompressionUnderWay());
+        }
+        early->effects.SetSingleRender(true);
+        std::future<int> applied = std::async(std::launch::async, [&] { return early->Render(settings); });
+        fake.Hold(false);
+        ASSERT_EQ(applied.get(), 0);
+
+        Engine settled(EffectsImages::Photo(c.planeBytes), c.library);
+        ASSERT_EQ(settled.Render(settings), 0);
+        settled.effects.SetSingleRender(true);
+        ASSERT_EQ(settled.Render(settings), 0);
+        EXPECT_NE(FirstDifference(settled.Output(), *settled.image), "");
+        EXPECT_EQ(FirstDifference(early->Output(), settled.Output()), "");
+    }
+}
+
+// A compressed copy that could not be made leaves the preview on the
+// unedited image, and fails the single render that needs it (with or
+// without the background) instead of saving the image without it.
+TEST_F(ProEffectsRender, ACompressionThatFailedFailsTheSingleRenderThatNeedsIt)
+{
+    const ScopedTestHome home;
+    for (const bool inBackground : {true, false}) {
+        SCOPED_TRACE(inBackground ? "background" : "on the main thread");
+        FakeCompression fake(KV_FAKE_DRAVIK);
+        ASSERT_NE(fake.log, nullptr);
+        fake.log->failPostAnalyze = 1;
+        fake.Hold(inBackground);
+        ProStateData settings = AllEffects();
+        Compress(settings);
+        Engine engine(EffectsImages::Photo(1), KV_FAKE_DRAVIK);
+        engine.effects.SetCompressInBackground(inBackground);
+        const int first = engine.Render(settings);
+        fake.Hold(false);
+        int failure = first;
+        if (inBackground) {
+            ASSERT_EQ(first, 0);
+            EXPECT_FALSE(engine.effects.TakeInCompression(true)) << "nothing new to show";
+            ASSERT_EQ(engine.Render(settings), 0) << "the preview keeps the stand-in";
+            engine.effects.SetSingleRender(true);
+            failure = engine.Render(settings);
+        } else {
+            engine.effects.SetSingleRender(true);
+            EXPECT_EQ(engine.Render(settings), failure);
+        }
+        EXPECT_NE(failure, 0);
+        EXPECT_EQ(FirstDifference(*engine.effects.EffectTile(), *engine.image), "");
+
+        // Without the compression nothing needs the copy.
+        settings.mToneData.m_bDravikEnabled = false;
+        EXPECT_EQ(engine.Render(settings), 0);
+    }
 }
 
 }  // namespace

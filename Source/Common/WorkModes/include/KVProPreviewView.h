@@ -69,7 +69,9 @@ public:
     // Lets go of the layers' textures only (their pixels stay): before a
     // render on another thread, which could not reach their context.
     void ReleaseTextures();
-    void UpdateSelf() {}
+    // On a timer tick: redraws once a compressed copy made in the
+    // background is taken in.
+    void UpdateSelf();
 
     KVProRenderer& Renderer() { return m_renderer; }
     KVProDialogModel* ProModel() const;

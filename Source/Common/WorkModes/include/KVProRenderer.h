@@ -56,8 +56,12 @@ public:
     // Draws the layers back to front through the program; filter is
     // GL_LINEAR or GL_NEAREST.
     [[nodiscard]] int Draw(const ZarvelScene& scene, int filter);
-    // The processed colour at a one-pixel scene, after or before side.
+    // The processed colour at a one-pixel scene, after or before side; the
+    // after side waits for a compressed copy made in the background.
     bool GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool after);
+    // On a timer tick: true when a compressed copy made in the background
+    // was taken in since the last tick (the after side is then stale).
+    bool UpdateSelf();
     [[nodiscard]] int UVarEnableGraySacle(bool enable);
     // The engines' tables from the model's settings: the current and before
     // settings, or a navigator's hover settings.
@@ -122,4 +126,5 @@ private:
     KVProEffects mBeforePreviewEffect;
     bool mGrayScalePreview = false;
     bool mNavRenderer = false;
+    bool m_bCompressionTakenIn = false; // by a readout, for the next tick
 };

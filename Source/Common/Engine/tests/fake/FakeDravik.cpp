@@ -2,6 +2,7 @@
 // Built twice: whole, and without DrvDRC_Process (FAKE_WITHOUT_PROCESS).
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "FakeDravikLog.h"
 #include "dravik.h"
@@ -38,6 +39,10 @@ DRV_API int32_t DrvDRC_DefaultParameters(drv_DRC_parameters_t* parameters, drv_p
 
 DRV_API int32_t DrvDRC_PreAnalyze(drv_handle_t, drv_preanalysis_parameters_t parameters)
 {
+    while (__atomic_load_n(&gFakeDravikLog.hold, __ATOMIC_ACQUIRE) != 0) {
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
     gFakeDravikLog.preAnalyze++;
     gFakeDravikLog.frame = parameters.frame;
     return DRV_SUCCESS;
@@ -80,6 +85,13 @@ DRV_API int32_t DrvDRC_RenderBlock(drv_handle_t, drv_rendering_parameters_t bloc
 {
     gFakeDravikLog.renderBlocks++;
     gFakeDravikLog.renderedInPlace = blocks.input.pixels == blocks.output.pixels;
+    if (gFakeDravikLog.invert != 0)
+        for (uint64_t y = 0; y < blocks.input.rows; ++y) {
+            const auto* from = static_cast<const unsigned char*>(blocks.input.pixels) + y * blocks.input.row_bytes;
+            auto* to = static_cast<unsigned char*>(blocks.output.pixels) + y * blocks.output.row_bytes;
+            for (uint64_t i = 0; i < blocks.input.width * 3; ++i)
+                to[i] = static_cast<unsigned char>(255 - from[i]);
+        }
     return DRV_SUCCESS;
 }
 

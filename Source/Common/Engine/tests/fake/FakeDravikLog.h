@@ -16,4 +16,9 @@ struct FakeDravikLog {
     uint32_t largestSample;
     bool renderedInPlace;
     int failPostAnalyze;
+    // Set by a test: the analysis waits while hold is non-zero (read
+    // atomically), and a render of 8-bit RGB rows writes each sample's
+    // complement when invert is set.
+    int hold;
+    int invert;
 };

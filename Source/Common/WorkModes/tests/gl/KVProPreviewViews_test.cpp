@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#ifdef KV_FAKE_DRAVIK
+#include "FakeCompression.h"
+#endif
 #include "KVProNavView.h"
 #include "KVProPreviewView.h"
 #include "ProPreviewImages.h"
@@ -190,6 +195,79 @@ TEST(ProPreviewView, TheDrawnAfterSideEqualsTheFullResolutionRender)
     full.Dispose();
     view.Dispose();
 }
+
+#ifdef KV_FAKE_DRAVIK
+// The whole pane as drawn now.
+std::vector<uint8_t> ReadPane(ZarvelOffscreenGLView& platform)
+{
+    std::vector<uint8_t> pane(static_cast<size_t>(kPaneWidth) * kPaneHeight * 4);
+    if (platform.GLHost().MakeCurrent()) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, platform.GLHost().DefaultFramebuffer());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kPaneWidth, kPaneHeight, GL_RGBA, GL_UNSIGNED_BYTE, pane.data());
+    }
+    return pane;
+}
+
+// The window's first frame does not wait for the after side's compressed
+// copy: until it comes the after side shows the unedited image through the
+// other settings; the timer tick that finds it made takes it in and asks
+// for a redraw, and from then on the pane is what a preview that waited
+// for it shows.
+TEST(ProPreviewView, TheCompressionMadeInTheBackgroundShowsFromTheTickThatFindsIt)
+{
+    FakeCompression fake(KV_FAKE_DRAVIK);
+    ASSERT_NE(fake.log, nullptr);
+    fake.log->invert = 1;
+    ZarvelCacheRef image = proimages::Picture(500, 400, 1);
+    const auto open = [&](proimages::ProModel& pro, KVProPreviewView& view, ZarvelOffscreenGLView& platform) {
+        pro.model.m_viewMode = 0;
+        pro.model.m_zoomStop = ZarvelPreviewView::kZoomStopActual;
+        ProStateData& s = pro.model.mCurrentPreviewData;
+        s.mToneData.mBrightness = 25;
+        s.mToneData.m_bDravikEnabled = true;
+        s.mToneData.mDREStrength = 60;
+        view.SetModel(&pro.model);
+        ZarvelScene scene = pro.model.m_imageScene;
+        ASSERT_EQ(view.Init(&platform, scene), 0);
+        ASSERT_EQ(view.RefreshFromModel(), 0);
+        view.OnDraw();
+    };
+    proimages::ProModel waitedPro(image.get());
+    std::unique_ptr<ZarvelOffscreenGLView> waitedPlatform = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
+    ASSERT_NE(waitedPlatform, nullptr);
+    KVProPreviewView waited{KV_FAKE_DRAVIK};
+    open(waitedPro, waited, *waitedPlatform);
+    const std::vector<uint8_t> settled = ReadPane(*waitedPlatform);
+    waited.Dispose();
+
+    fake.Hold(true);
+    proimages::ProModel pro(image.get());
+    pro.model.SetCompressInBackground(true);
+    std::unique_ptr<ZarvelOffscreenGLView> platform = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
+    ASSERT_NE(platform, nullptr);
+    KVProPreviewView view{KV_FAKE_DRAVIK};
+    open(pro, view, *platform);
+    ASSERT_TRUE(view.Renderer().AfterEffect().CompressionUnderWay());
+    const std::vector<uint8_t> early = ReadPane(*platform);
+    EXPECT_FALSE(early == settled) << "the first frame shows the unedited image";
+    const int requests = platform->RedrawRequests();
+    view.UpdateSelf();
+    EXPECT_EQ(platform->RedrawRequests(), requests) << "nothing new while the compression runs";
+
+    fake.Hold(false);
+    while (view.Renderer().AfterEffect().CompressionUnderWay())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    view.UpdateSelf();
+    EXPECT_GT(platform->RedrawRequests(), requests);
+    view.OnDraw();
+    EXPECT_TRUE(ReadPane(*platform) == settled) << "the settled pane is the pane of a preview that waited";
+    const int settledRequests = platform->RedrawRequests();
+    view.UpdateSelf();
+    EXPECT_EQ(platform->RedrawRequests(), settledRequests) << "taken in once";
+    view.Dispose();
+}
+#endif
 
 // The navigator shows the hover settings, never the current ones.
 TEST(ProNavView, ShowsTheHoverSettingsOnAReducedCopy)
