@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
-#include <system_error>
 #include <utility>
 
 #include "KVProEffects.h"
+#include "KVWorkBeside.h"
 #include "ZarvelErrors.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelImageTile.h"
@@ -189,12 +189,8 @@ int KVProEffects::CompressIntoOwnCopy(bool background)
         return made;
     };
     if (background) {
-        try {
-            m_pendingCompression = std::async(std::launch::async, std::move(compress));
-            return 0;
-        } catch (const std::system_error&) {
-            // No thread to be had: made here, as without a window.
-        }
+        m_pendingCompression = KVStartBeside(std::move(compress));
+        return 0;
     }
     Compressed made = compress();
     if (made.status != 0)

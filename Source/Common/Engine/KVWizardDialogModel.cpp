@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <system_error>
 #include <utility>
 
 #include "KVCastRemoval.h"
@@ -10,6 +9,7 @@
 #include "KVSharpenKernel.h"
 #include "KVSkinToneMath.h"
 #include "KVWizardLookupTree.h"
+#include "KVWorkBeside.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
@@ -112,12 +112,8 @@ int KVWizardDialogModel::StartCompression(ZarvelPSImageCache* unedited)
         return made;
     };
     if (m_compressInBackground) {
-        try {
-            m_pendingCompression = std::async(std::launch::async, std::move(compress));
-            return 0;
-        } catch (const std::system_error&) {
-            // No thread to be had: made here, as without a window.
-        }
+        m_pendingCompression = KVStartBeside(std::move(compress));
+        return 0;
     }
     m_compressed = compress();
     return m_compressed.status;
