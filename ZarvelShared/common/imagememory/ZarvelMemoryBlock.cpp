@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "ZarvelErrors.h"
+#include "ZarvelHugePages.h"
 #include "ZarvelMemoryHeadroom.h"
 
 ZarvelMemoryBlock::~ZarvelMemoryBlock()
@@ -76,7 +77,7 @@ void* ZarvelMemoryBlock::AllocFromSystem(size_t size)
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return nullptr;
     }
-    void* address = malloc(size);
+    void* address = ZarvelHugePages::Allocate(size);
     if (address == nullptr) {
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return nullptr;

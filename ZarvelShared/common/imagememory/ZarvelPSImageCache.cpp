@@ -31,7 +31,7 @@ LiveCaches& Live()
     return live;
 }
 
-// Cache memory: a plain heap block that leaves the usual headroom. Either
+// Cache memory: a heap block that leaves the usual headroom. Either
 // plug-in may free what the other took, since both use this library.
 unsigned char* AllocCacheMemory(size_t size)
 {
@@ -39,11 +39,9 @@ unsigned char* AllocCacheMemory(size_t size)
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return nullptr;
     }
-    auto* block = static_cast<unsigned char*>(malloc(std::max<size_t>(size, 1)));
+    auto* block = static_cast<unsigned char*>(ZarvelHugePages::Allocate(size));
     if (block == nullptr)
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
-    else
-        ZarvelHugePages::Advise(block, size);
     return block;
 }
 
