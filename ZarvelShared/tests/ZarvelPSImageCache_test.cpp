@@ -325,26 +325,8 @@ TEST_F(ImageCache, LayerMaskRangeConversions)
     ZarvelPSImageCache::Release(eight);
 }
 
-// The flags of the mapping that holds address, from /proc/self/smaps;
-// empty when none does.
-std::string MappingFlags(const void* address)
-{
-    const auto wanted = reinterpret_cast<uintptr_t>(address);
-    std::ifstream smaps("/proc/self/smaps");
-    std::string line;
-    bool inside = false;
-    while (std::getline(smaps, line)) {
-        unsigned long long from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%llx-%llx ", &from, &to) == 2)
-            inside = from <= wanted && wanted < to;
-        else if (inside && line.rfind("VmFlags:", 0) == 0)
-            return line.substr(8) + " ";
-    }
-    return {};
-}
-
-// A band of a large image is first touched row by row: the huge pages
-// wholly inside it are marked for the kernel, the bytes around them not.
+// A band of a large image is first touched row by row: it starts on a huge
+// page, and the huge pages wholly inside it are marked for the kernel.
 TEST_F(ImageCache, LargeBandsMarkTheHugePagesInsideThem)
 {
     constexpr uintptr_t huge = uintptr_t{2} << 20;
@@ -353,6 +335,7 @@ TEST_F(ImageCache, LargeBandsMarkTheHugePagesInsideThem)
     const uintptr_t bandEnd = band + static_cast<uintptr_t>(ZarvelPSImageCache::kBandRows * cache->m_rowBytes);
     const uintptr_t firstHuge = (band + huge - 1) / huge * huge;
     ASSERT_LE(firstHuge + huge, bandEnd);
+    EXPECT_EQ(firstHuge, band);  // the band starts on a huge page
     EXPECT_NE(MappingFlags(reinterpret_cast<void*>(firstHuge)).find(" hg "), std::string::npos);
     EXPECT_NE(MappingFlags(reinterpret_cast<void*>(bandEnd / huge * huge - 1)).find(" hg "), std::string::npos);
     if (firstHuge != band) {
