@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -101,6 +103,19 @@ TEST(KVWorkBeside, WithNoThreadToBeHadDoesTheWholeWorkHere)
             _exit(22); // the work came back empty
         if (sum != kSum)
             _exit(23);
+        // A failure in the work reaches whoever asks for the result, not
+        // the one who started it.
+        std::future<long> failing;
+        try {
+            failing = KVStartBeside([]() -> long { throw std::runtime_error("no memory for the copy"); });
+        } catch (const std::exception&) {
+            _exit(25);
+        }
+        try {
+            failing.get();
+            _exit(26);
+        } catch (const std::runtime_error&) {
+        }
         release = true;
         for (std::thread& holder : holders)
             holder.join();
@@ -112,6 +127,7 @@ TEST(KVWorkBeside, WithNoThreadToBeHadDoesTheWholeWorkHere)
     if (WEXITSTATUS(status) == 21)
         GTEST_SKIP() << "a thread still started under the address-space limit";
     EXPECT_NE(WEXITSTATUS(status), 22) << "the work done here was a moved-from copy";
+    EXPECT_NE(WEXITSTATUS(status), 25) << "the work's failure was thrown at its start";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
