@@ -19,7 +19,9 @@ template <typename Work> std::future<std::invoke_result_t<Work&>> KVStartBeside(
     } catch (const std::system_error&) {
         // No thread to be had: done here.
     }
-    std::promise<Result> done;
-    done.set_value((*held)());
-    return done.get_future();
+    // Done here, the work's result or exception reaches the future as it
+    // would from the thread.
+    std::packaged_task<Result()> here([held] { return (*held)(); });
+    here();
+    return here.get_future();
 }
