@@ -52,7 +52,7 @@ void FinishProgress(int32_t height, bool report)
 // that many 16-bit rows wait to be converted together on the strip pool
 // (Finish converts the rest): only for a reader whose rows nobody sees
 // before the read is over.
-class DocumentTarget final : public ImageRowTarget {
+class DocumentTarget final : public ImageRowTarget, private ImageRowBands {
 public:
     DocumentTarget(PSEmulator& host, KeptBytes& alpha, KeptBytes& lowBits, int64_t progressPixels, int64_t pixelLimit,
                    uint64_t memoryLimit, int32_t batchRows)
@@ -108,6 +108,10 @@ public:
             FinishProgress(m_layout.height, m_report);
     }
 
+    // Colour without alpha lies where the reader puts it, whichever thread
+    // does.
+    ImageRowBands* Bands() override { return m_direct ? this : nullptr; }
+
     // Brings the 16-bit rows read so far to the host's range. Each strip
     // converts its own rows, so the document is the same at any thread
     // count.
@@ -132,6 +136,31 @@ public:
     }
 
 private:
+    bool NextBand(int32_t first, int32_t) override
+    {
+        if (first == m_layout.height) {
+            FinishProgress(m_layout.height, m_report);
+            return true;
+        }
+        if (m_report)
+            HostProgress::Update(first, m_layout.height);
+        return !HostProgress::Cancelled();
+    }
+
+    uint8_t* BandRow(int32_t y) override { return m_host.DocumentRow(y); }
+
+    void BandRowsDone(int32_t first, int32_t end) override
+    {
+        if (m_layout.sampleBytes != 2)
+            return;
+        const int64_t samples = int64_t{m_layout.width} * m_layout.colorPlanes;
+        const int64_t bitBytes = SixteenBitRows::BitBytes(samples);
+        for (int32_t y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(m_host.DocumentRow(y));
+            SixteenBitRows::ToHostRange(row, row, m_lowBits.data() + bitBytes * y, samples);
+        }
+    }
+
     void Split(int32_t y)
     {
         const int32_t planes = m_layout.Planes();
