@@ -227,9 +227,12 @@ private:
 class DocumentSource final : public ImageRowSource {
 public:
     // With sameSize, the kept alpha plane and the low bits of the samples
-    // as read still fit the document.
-    DocumentSource(PSEmulator& host, const KeptBytes& alpha, const KeptBytes& lowBits,
-                   bool sameSize, int64_t progressPixels)
+    // as read still fit the document. With batchRows above 1, 16-bit rows
+    // without alpha are brought back to the file's range that many at a
+    // time on the strip pool, ahead of the writer: only for a document
+    // whose rows are all there before the write starts.
+    DocumentSource(PSEmulator& host, const KeptBytes& alpha, const KeptBytes& lowBits, bool sameSize,
+                   int64_t progressPixels, int32_t batchRows)
         : m_host(host), m_alpha(alpha), m_lowBits(sameSize ? &lowBits : nullptr)
     {
         const bool withAlpha = sameSize && !alpha.empty();
@@ -241,8 +244,9 @@ public:
         m_layout.sampleBytes = info.planeBytes;
         m_direct = m_layout.sampleBytes == 1 && !withAlpha;
         m_report = progressPixels > 0 && int64_t{info.width} * info.height >= progressPixels;
+        m_batchRows = m_layout.sampleBytes == 2 && !withAlpha ? std::clamp(batchRows, 1, info.height) : 1;
         if (!m_direct)
-            m_scratch.resize(static_cast<size_t>(m_layout.RowBytes()));
+            m_scratch.resize(static_cast<size_t>(m_layout.RowBytes() * m_batchRows));
         if (m_layout.sampleBytes == 2 && withAlpha)
             m_colour.resize(static_cast<size_t>(int64_t{info.width} * info.planes));
     }
@@ -255,6 +259,8 @@ public:
             return nullptr;
         if (y + 1 == m_layout.height)
             FinishProgress(m_layout.height, m_report);
+        if (m_batchRows > 1)
+            return BatchedRow(y);
         const uint8_t* document = m_host.ResultRow(y);
         if (m_direct)
             return document;
@@ -263,7 +269,28 @@ public:
     }
 
 private:
-    void Join(const uint8_t* document, int32_t y)
+    // Row y from the batch that holds it, converting the batch from y on
+    // first. Each row is converted on its own, so the bytes are the same
+    // at any thread count.
+    const uint8_t* BatchedRow(int32_t y)
+    {
+        const int64_t rowBytes = m_layout.RowBytes();
+        if (y < m_batchFirst || y >= m_batchEnd) {
+            const int32_t rows = std::min(m_batchRows, m_layout.height - y);
+            m_batchFirst = y;
+            m_batchEnd = y + rows;
+            (void)ZarvelParallel::ForRows(rows, kRangeMinRowsPerStrip, [&](int first, int end) {
+                for (int32_t r = first; r < end; ++r)
+                    Join(m_host.ResultRow(y + r), y + r, m_scratch.data() + rowBytes * r);
+            });
+        }
+        return m_scratch.data() + rowBytes * (y - m_batchFirst);
+    }
+
+    void Join(const uint8_t* document, int32_t y) { Join(document, y, m_scratch.data()); }
+
+    // Row y of the document into row, in the file's layout and range.
+    void Join(const uint8_t* document, int32_t y, uint8_t* row)
     {
         const int32_t planes = m_layout.Planes();
         const int32_t colour = m_layout.colorPlanes;
@@ -271,8 +298,8 @@ private:
         if (m_layout.sampleBytes == 1) {
             const uint8_t* alpha = m_alpha.data() + width * y;
             for (int64_t x = 0; x < width; ++x) {
-                std::memcpy(m_scratch.data() + x * planes, document + x * colour, colour);
-                m_scratch[x * planes + colour] = alpha[x];
+                std::memcpy(row + x * planes, document + x * colour, colour);
+                row[x * planes + colour] = alpha[x];
             }
             return;
         }
@@ -281,7 +308,7 @@ private:
         const bool kept = m_lowBits && !m_lowBits->empty();
         const uint8_t* bits = kept ? m_lowBits->data() + SixteenBitRows::BitBytes(samples) * y : nullptr;
         const auto* read = kept ? reinterpret_cast<const uint16_t*>(m_host.DocumentRow(y)) : nullptr;
-        auto* to = reinterpret_cast<uint16_t*>(m_scratch.data());
+        auto* to = reinterpret_cast<uint16_t*>(row);
         if (!m_layout.alphaPlanes) {
             SixteenBitRows::ToFileRange(from, read, bits, to, samples);
             return;
@@ -302,6 +329,9 @@ private:
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
+    int32_t m_batchRows = 1;
+    int32_t m_batchFirst = 0;  // the converted rows: m_batchFirst .. m_batchEnd - 1
+    int32_t m_batchEnd = 0;
     std::vector<uint8_t> m_scratch;
 };
 
@@ -444,7 +474,9 @@ ImageStatus HostDocumentFile::SaveRows(const std::string& path, PSEmulator& host
     TiffExif::Update(properties.exif, info.width, info.height, info.resolutionUnit, info.hResolution,
                      info.vResolution);
     // Through a pipe the reader shows the progress.
-    DocumentSource source(host, m_alpha, m_lowBits, sameSize, pipe ? 0 : m_progressPixels);
+    // Rows that come through a pipe are converted as they come.
+    DocumentSource source(host, m_alpha, m_lowBits, sameSize, pipe ? 0 : m_progressPixels,
+                          pipe ? 1 : kRangeBatchRows);
     if (!pipe)
         return ImageFile::Save(path, source, properties, guard);
     ImageRowPipe::Rows rows(*pipe, source);
