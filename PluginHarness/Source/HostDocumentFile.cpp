@@ -29,6 +29,10 @@ constexpr int32_t kReportRows = 64;
 // strip by strip on the pool: a few megabytes, still in the cache.
 constexpr int32_t kRangeBatchRows = 128;
 constexpr int kRangeMinRowsPerStrip = 8;
+// Touching a document's pages: a write a page, rows enough a strip to be
+// worth a hand-over.
+constexpr size_t kPageBytes = 4096;
+constexpr int kTouchMinRowsPerStrip = 64;
 
 // Whether row y should stop as cancelled, reporting progress on the way.
 bool CancelledAt(int32_t y, int32_t height, bool report)
@@ -92,6 +96,8 @@ public:
     {
         if (CancelledAt(y, m_layout.height, m_report))
             return nullptr;
+        if (y == 0)
+            TouchDocument();
         return m_direct ? m_host.DocumentRow(y) : m_scratch.data();
     }
 
@@ -136,6 +142,23 @@ public:
     }
 
 private:
+    // A reader that fills the rows one after another does so on one
+    // thread: the document's fresh pages are first touched here, on every
+    // core, so that the kernel's clearing of them is not added to the
+    // decoding. The reader overwrites every byte.
+    void TouchDocument()
+    {
+        const auto rowBytes = static_cast<size_t>(int64_t{m_layout.width} * m_layout.colorPlanes * m_layout.sampleBytes);
+        (void)ZarvelParallel::ForRows(m_layout.height, kTouchMinRowsPerStrip, [&](int first, int end) {
+            for (int32_t y = first; y < end; ++y) {
+                uint8_t* row = m_host.DocumentRow(y);
+                for (size_t at = 0; at < rowBytes; at += kPageBytes)
+                    row[at] = 0;
+                row[rowBytes - 1] = 0;
+            }
+        });
+    }
+
     bool NextBand(int32_t first, int32_t) override
     {
         if (first == m_layout.height) {
