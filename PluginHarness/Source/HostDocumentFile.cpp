@@ -32,7 +32,8 @@ constexpr int kRangeMinRowsPerStrip = 8;
 // Touching a document's pages: a write a page, rows enough a strip to be
 // worth a hand-over.
 constexpr size_t kPageBytes = 4096;
-constexpr int kTouchMinRowsPerStrip = 64;
+constexpr size_t kTouchAheadBytes = 8 << 20;
+constexpr int kTouchMinRowsPerStrip = 16;
 
 // Whether row y should stop as cancelled, reporting progress on the way.
 bool CancelledAt(int32_t y, int32_t height, bool report)
@@ -96,8 +97,8 @@ public:
     {
         if (CancelledAt(y, m_layout.height, m_report))
             return nullptr;
-        if (y == 0)
-            TouchDocument();
+        if (y >= m_touchedEnd)
+            TouchRowsFrom(y);
         return m_direct ? m_host.DocumentRow(y) : m_scratch.data();
     }
 
@@ -143,14 +144,19 @@ public:
 
 private:
     // A reader that fills the rows one after another does so on one
-    // thread: the document's fresh pages are first touched here, on every
-    // core, so that the kernel's clearing of them is not added to the
-    // decoding. The reader overwrites every byte.
-    void TouchDocument()
+    // thread: the document's fresh pages are first touched here, a few
+    // megabytes ahead of it at a time, on every core, so that the kernel's
+    // clearing of them is not added to the decoding. Only so far ahead: a
+    // file whose data ends early takes no more memory than it reached. The
+    // reader overwrites every byte.
+    void TouchRowsFrom(int32_t top)
     {
         const auto rowBytes = static_cast<size_t>(int64_t{m_layout.width} * m_layout.colorPlanes * m_layout.sampleBytes);
-        (void)ZarvelParallel::ForRows(m_layout.height, kTouchMinRowsPerStrip, [&](int first, int end) {
-            for (int32_t y = first; y < end; ++y) {
+        const auto rows = static_cast<int32_t>(std::clamp<int64_t>(
+            static_cast<int64_t>(kTouchAheadBytes / rowBytes), 1, int64_t{m_layout.height} - top));
+        m_touchedEnd = top + rows;
+        (void)ZarvelParallel::ForRows(rows, kTouchMinRowsPerStrip, [&](int first, int end) {
+            for (int32_t y = top + first; y < top + end; ++y) {
                 uint8_t* row = m_host.DocumentRow(y);
                 for (size_t at = 0; at < rowBytes; at += kPageBytes)
                     row[at] = 0;
@@ -242,6 +248,7 @@ private:
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
+    int32_t m_touchedEnd = 0;  // rows whose pages were touched ahead of the reader
     std::vector<uint8_t> m_scratch;
 };
 
