@@ -18,6 +18,7 @@
 #include "ZarvelPSImageCache.h"
 #include "ZarvelParallel.h"
 #include "ZarvelRowImage.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 namespace {
 
@@ -258,7 +259,9 @@ int KVDravik::Analyse(const Image& image, const std::function<void()>& analysed)
     result = DrvDRC_PreAnalyze_Thunk(pre);
     // The image is only read: 16-bit strips are widened to the full range
     // in a copy.
-    std::vector<unsigned char> widened;
+    // Every byte of a strip is copied in on the workers, which so first
+    // touch its pages.
+    ZarvelUninitialisedVector<unsigned char> widened;
     if (Succeeded(result))
         result = ForEachStrip(image, nullptr, [&](int y, int rows, unsigned char* pixels, unsigned char*) {
             if (image.bytesPerSample == 2) {
