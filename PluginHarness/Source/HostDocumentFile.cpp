@@ -29,6 +29,11 @@ constexpr int32_t kReportRows = 64;
 // strip by strip on the pool: a few megabytes, still in the cache.
 constexpr int32_t kRangeBatchRows = 128;
 constexpr int kRangeMinRowsPerStrip = 8;
+// Touching a document's pages: a write a page, rows enough a strip to be
+// worth a hand-over.
+constexpr size_t kPageBytes = 4096;
+constexpr size_t kTouchAheadBytes = 8 << 20;
+constexpr int kTouchMinRowsPerStrip = 16;
 
 // Whether row y should stop as cancelled, reporting progress on the way.
 bool CancelledAt(int32_t y, int32_t height, bool report)
@@ -52,7 +57,7 @@ void FinishProgress(int32_t height, bool report)
 // that many 16-bit rows wait to be converted together on the strip pool
 // (Finish converts the rest): only for a reader whose rows nobody sees
 // before the read is over.
-class DocumentTarget final : public ImageRowTarget {
+class DocumentTarget final : public ImageRowTarget, private ImageRowBands {
 public:
     DocumentTarget(PSEmulator& host, KeptBytes& alpha, KeptBytes& lowBits, int64_t progressPixels, int64_t pixelLimit,
                    uint64_t memoryLimit, int32_t batchRows)
@@ -92,6 +97,8 @@ public:
     {
         if (CancelledAt(y, m_layout.height, m_report))
             return nullptr;
+        if (y >= m_touchedEnd)
+            TouchRowsFrom(y);
         return m_direct ? m_host.DocumentRow(y) : m_scratch.data();
     }
 
@@ -107,6 +114,10 @@ public:
         if (y + 1 == m_layout.height)
             FinishProgress(m_layout.height, m_report);
     }
+
+    // Colour without alpha lies where the reader puts it, whichever thread
+    // does.
+    ImageRowBands* Bands() override { return m_direct ? this : nullptr; }
 
     // Brings the 16-bit rows read so far to the host's range. Each strip
     // converts its own rows, so the document is the same at any thread
@@ -132,6 +143,53 @@ public:
     }
 
 private:
+    // A reader that fills the rows one after another does so on one
+    // thread: the document's fresh pages are first touched here, a few
+    // megabytes ahead of it at a time, on every core, so that the kernel's
+    // clearing of them is not added to the decoding. Only so far ahead: a
+    // file whose data ends early takes no more memory than it reached. The
+    // reader overwrites every byte.
+    void TouchRowsFrom(int32_t top)
+    {
+        const auto rowBytes = static_cast<size_t>(int64_t{m_layout.width} * m_layout.colorPlanes * m_layout.sampleBytes);
+        const auto rows = static_cast<int32_t>(std::clamp<int64_t>(
+            static_cast<int64_t>(kTouchAheadBytes / rowBytes), 1, int64_t{m_layout.height} - top));
+        m_touchedEnd = top + rows;
+        (void)ZarvelParallel::ForRows(rows, kTouchMinRowsPerStrip, [&](int first, int end) {
+            for (int32_t y = top + first; y < top + end; ++y) {
+                uint8_t* row = m_host.DocumentRow(y);
+                for (size_t at = 0; at < rowBytes; at += kPageBytes)
+                    row[at] = 0;
+                row[rowBytes - 1] = 0;
+            }
+        });
+    }
+
+    bool NextBand(int32_t first, int32_t) override
+    {
+        if (first == m_layout.height) {
+            FinishProgress(m_layout.height, m_report);
+            return true;
+        }
+        if (m_report)
+            HostProgress::Update(first, m_layout.height);
+        return !HostProgress::Cancelled();
+    }
+
+    uint8_t* BandRow(int32_t y) override { return m_host.DocumentRow(y); }
+
+    void BandRowsDone(int32_t first, int32_t end) override
+    {
+        if (m_layout.sampleBytes != 2)
+            return;
+        const int64_t samples = int64_t{m_layout.width} * m_layout.colorPlanes;
+        const int64_t bitBytes = SixteenBitRows::BitBytes(samples);
+        for (int32_t y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<uint16_t*>(m_host.DocumentRow(y));
+            SixteenBitRows::ToHostRange(row, row, m_lowBits.data() + bitBytes * y, samples);
+        }
+    }
+
     void Split(int32_t y)
     {
         const int32_t planes = m_layout.Planes();
@@ -190,6 +248,7 @@ private:
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
+    int32_t m_touchedEnd = 0;  // rows whose pages were touched ahead of the reader
     std::vector<uint8_t> m_scratch;
 };
 
@@ -198,9 +257,12 @@ private:
 class DocumentSource final : public ImageRowSource {
 public:
     // With sameSize, the kept alpha plane and the low bits of the samples
-    // as read still fit the document.
-    DocumentSource(PSEmulator& host, const KeptBytes& alpha, const KeptBytes& lowBits,
-                   bool sameSize, int64_t progressPixels)
+    // as read still fit the document. With batchRows above 1, 16-bit rows
+    // without alpha are brought back to the file's range that many at a
+    // time on the strip pool, ahead of the writer: only for a document
+    // whose rows are all there before the write starts.
+    DocumentSource(PSEmulator& host, const KeptBytes& alpha, const KeptBytes& lowBits, bool sameSize,
+                   int64_t progressPixels, int32_t batchRows)
         : m_host(host), m_alpha(alpha), m_lowBits(sameSize ? &lowBits : nullptr)
     {
         const bool withAlpha = sameSize && !alpha.empty();
@@ -212,8 +274,9 @@ public:
         m_layout.sampleBytes = info.planeBytes;
         m_direct = m_layout.sampleBytes == 1 && !withAlpha;
         m_report = progressPixels > 0 && int64_t{info.width} * info.height >= progressPixels;
+        m_batchRows = m_layout.sampleBytes == 2 && !withAlpha ? std::clamp(batchRows, 1, info.height) : 1;
         if (!m_direct)
-            m_scratch.resize(static_cast<size_t>(m_layout.RowBytes()));
+            m_scratch.resize(static_cast<size_t>(m_layout.RowBytes() * m_batchRows));
         if (m_layout.sampleBytes == 2 && withAlpha)
             m_colour.resize(static_cast<size_t>(int64_t{info.width} * info.planes));
     }
@@ -226,6 +289,8 @@ public:
             return nullptr;
         if (y + 1 == m_layout.height)
             FinishProgress(m_layout.height, m_report);
+        if (m_batchRows > 1)
+            return BatchedRow(y);
         const uint8_t* document = m_host.ResultRow(y);
         if (m_direct)
             return document;
@@ -234,7 +299,28 @@ public:
     }
 
 private:
-    void Join(const uint8_t* document, int32_t y)
+    // Row y from the batch that holds it, converting the batch from y on
+    // first. Each row is converted on its own, so the bytes are the same
+    // at any thread count.
+    const uint8_t* BatchedRow(int32_t y)
+    {
+        const int64_t rowBytes = m_layout.RowBytes();
+        if (y < m_batchFirst || y >= m_batchEnd) {
+            const int32_t rows = std::min(m_batchRows, m_layout.height - y);
+            m_batchFirst = y;
+            m_batchEnd = y + rows;
+            (void)ZarvelParallel::ForRows(rows, kRangeMinRowsPerStrip, [&](int first, int end) {
+                for (int32_t r = first; r < end; ++r)
+                    Join(m_host.ResultRow(y + r), y + r, m_scratch.data() + rowBytes * r);
+            });
+        }
+        return m_scratch.data() + rowBytes * (y - m_batchFirst);
+    }
+
+    void Join(const uint8_t* document, int32_t y) { Join(document, y, m_scratch.data()); }
+
+    // Row y of the document into row, in the file's layout and range.
+    void Join(const uint8_t* document, int32_t y, uint8_t* row)
     {
         const int32_t planes = m_layout.Planes();
         const int32_t colour = m_layout.colorPlanes;
@@ -242,8 +328,8 @@ private:
         if (m_layout.sampleBytes == 1) {
             const uint8_t* alpha = m_alpha.data() + width * y;
             for (int64_t x = 0; x < width; ++x) {
-                std::memcpy(m_scratch.data() + x * planes, document + x * colour, colour);
-                m_scratch[x * planes + colour] = alpha[x];
+                std::memcpy(row + x * planes, document + x * colour, colour);
+                row[x * planes + colour] = alpha[x];
             }
             return;
         }
@@ -252,7 +338,7 @@ private:
         const bool kept = m_lowBits && !m_lowBits->empty();
         const uint8_t* bits = kept ? m_lowBits->data() + SixteenBitRows::BitBytes(samples) * y : nullptr;
         const auto* read = kept ? reinterpret_cast<const uint16_t*>(m_host.DocumentRow(y)) : nullptr;
-        auto* to = reinterpret_cast<uint16_t*>(m_scratch.data());
+        auto* to = reinterpret_cast<uint16_t*>(row);
         if (!m_layout.alphaPlanes) {
             SixteenBitRows::ToFileRange(from, read, bits, to, samples);
             return;
@@ -273,6 +359,9 @@ private:
     ImageLayout m_layout;
     bool m_direct = true;
     bool m_report = false;
+    int32_t m_batchRows = 1;
+    int32_t m_batchFirst = 0;  // the converted rows: m_batchFirst .. m_batchEnd - 1
+    int32_t m_batchEnd = 0;
     std::vector<uint8_t> m_scratch;
 };
 
@@ -415,7 +504,9 @@ ImageStatus HostDocumentFile::SaveRows(const std::string& path, PSEmulator& host
     TiffExif::Update(properties.exif, info.width, info.height, info.resolutionUnit, info.hResolution,
                      info.vResolution);
     // Through a pipe the reader shows the progress.
-    DocumentSource source(host, m_alpha, m_lowBits, sameSize, pipe ? 0 : m_progressPixels);
+    // Rows that come through a pipe are converted as they come.
+    DocumentSource source(host, m_alpha, m_lowBits, sameSize, pipe ? 0 : m_progressPixels,
+                          pipe ? 1 : kRangeBatchRows);
     if (!pipe)
         return ImageFile::Save(path, source, properties, guard);
     ImageRowPipe::Rows rows(*pipe, source);

@@ -3,7 +3,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "DrvParallel.h"
+
 namespace dravik {
+
+namespace {
+
+// Rows a band of a plane copy: enough to be worth a hand-over.
+constexpr size_t kCopyMinRows = 32;
+
+} // namespace
 
 uint32_t ComputeAlignedWidth(uint32_t width, uint32_t alignment_bytes)
 {
@@ -93,10 +102,13 @@ bool NextRecursiveBuffer(Plane& child, const Plane& parent, const Plane& host)
     return placed >= rows_strips && placed > 0;
 }
 
-void Copy(const Plane& from, Plane& to)
+void Copy(const Plane& from, Plane& to, uint32_t workers)
 {
-    for (uint32_t y = 0; y < from.height; ++y)
-        std::memcpy(to.Row(y), from.Row(y), sizeof(float) * from.width);
+    // Rows on the workers: the target's pages are first touched here.
+    ParallelFor(workers, from.height, kCopyMinRows, [&](size_t begin, size_t end, uint32_t) {
+        for (size_t y = begin; y < end; ++y)
+            std::memcpy(to.Row(static_cast<uint32_t>(y)), from.Row(static_cast<uint32_t>(y)), sizeof(float) * from.width);
+    });
 }
 
 void Add(float value, Plane& plane)

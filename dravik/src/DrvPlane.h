@@ -72,7 +72,7 @@ private:
 [[nodiscard]] bool NextRecursiveBuffer(Plane& child, const Plane& parent, const Plane& host);
 
 // Copies the sample rectangle of `from` into `to`.
-void Copy(const Plane& from, Plane& to);
+void Copy(const Plane& from, Plane& to, uint32_t workers);
 // Adds a constant to every sample.
 void Add(float value, Plane& plane);
 // log of the mean of exp over the plane, with row means in double precision.

@@ -178,7 +178,7 @@ void Stage2(State& state, float level)
     const ParamTable& params = state.params;
     const WorkerPool pool = WorkersOf(state);
     Downsample2x(state.gain, state.quarter_a, level, pool);
-    Copy(state.quarter_a, state.quarter_b);
+    Copy(state.quarter_a, state.quarter_b, pool.workers);
 
     Layout layout;
     BuildLayout(layout, state);

@@ -25,7 +25,7 @@ ImageStatus Named(const std::string& path, const ImageStatus& status)
 
 // Passes rows through to the caller's target, releasing the file's pages
 // that were read every few rows.
-class ReleasingTarget final : public ImageRowTarget {
+class ReleasingTarget final : public ImageRowTarget, private ImageRowBands {
 public:
     ReleasingTarget(ImageRowTarget& target, const MappedFile& file) : m_target(target), m_file(file) {}
     ImageStatus Begin(const ImageLayout& layout, const ImageProperties& properties, int64_t readerBytes) override
@@ -39,11 +39,26 @@ public:
         if (y % kReleaseRows == kReleaseRows - 1)
             m_file.ReleasePages();
     }
+    ImageRowBands* Bands() override
+    {
+        m_bands = m_target.Bands();
+        return m_bands ? this : nullptr;
+    }
+    bool NextBand(int32_t first, int32_t end) override
+    {
+        // No worker reads the file between two bands.
+        if (first > 0)
+            m_file.ReleasePages();
+        return m_bands->NextBand(first, end);
+    }
+    uint8_t* BandRow(int32_t y) override { return m_bands->BandRow(y); }
+    void BandRowsDone(int32_t first, int32_t end) override { m_bands->BandRowsDone(first, end); }
 
 private:
     static constexpr int32_t kReleaseRows = 256;
     ImageRowTarget& m_target;
     const MappedFile& m_file;
+    ImageRowBands* m_bands = nullptr;
 };
 
 // Passes the caller's rows to the writer, starting the disk write of what
@@ -154,6 +169,7 @@ public:
     }
     uint8_t* Row(int32_t y) override { return m_target.Row(y); }
     void RowDone(int32_t y) override { m_target.RowDone(y); }
+    ImageRowBands* Bands() override { return m_target.Bands(); }
     bool Finished() const { return m_finished; }
 
 private:

@@ -4,16 +4,18 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "TiffExif.h"
+#include "ZarvelParallel.h"
 
 namespace TiffCodec {
 namespace {
@@ -369,6 +371,133 @@ ImageStatus ReadStrips(TIFF* tif, const Geometry& g, const ImageLayout& layout, 
     return ImageStatus::Ok();
 }
 
+// Image rows a band of strips covers: a few megabytes, enough strips for
+// every worker, and a look at the cancel flag between bands.
+constexpr int64_t kBandRows = 512;
+
+// A libtiff handle on the file's bytes, with its own position.
+struct StripReader {
+    MemoryStream stream;
+    TiffPtr tif;
+    std::vector<uint8_t> strip; // a strip whose rows are not one block in the target
+};
+
+std::unique_ptr<StripReader> OpenStripReader(std::span<const uint8_t> file)
+{
+    auto reader = std::make_unique<StripReader>();
+    reader->stream = MemoryStream{file, 0};
+    reader->tif.reset(TIFFClientOpen("image", "rm", &reader->stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
+                                     MapProc, UnmapProc));
+    return reader->tif ? std::move(reader) : nullptr;
+}
+
+// Whether the strips of this file decode independently into whole rows of
+// the image: interleaved samples and a codec that keeps no state from one
+// strip to the next.
+bool StripsDecodeApart(TIFF* tif, const Geometry& g, const ImageLayout& layout, uint32_t& rowsPerStrip)
+{
+    switch (g.compression) {
+    case COMPRESSION_NONE:
+    case COMPRESSION_LZW:
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_PACKBITS:
+        break;
+    default:
+        return false;
+    }
+    if (g.planar == PLANARCONFIG_SEPARATE && layout.Planes() > 1)
+        return false;
+    rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::min(rowsPerStrip, g.height);
+    const uint64_t strips = (uint64_t{g.height} + rowsPerStrip - 1) / std::max<uint32_t>(rowsPerStrip, 1);
+    return rowsPerStrip > 0 && strips > 1 && TIFFNumberOfStrips(tif) == strips &&
+           TIFFScanlineSize64(tif) == static_cast<uint64_t>(layout.RowBytes()) &&
+           TIFFStripSize64(tif) == static_cast<uint64_t>(layout.RowBytes()) * rowsPerStrip;
+}
+
+// Decodes one strip into its rows of the target.
+bool ReadStrip(StripReader& reader, uint32_t strip, int32_t top, int32_t rows, const ImageLayout& layout,
+               ImageRowBands& bands)
+{
+    const auto rowBytes = static_cast<size_t>(layout.RowBytes());
+    bool block = true;
+    for (int32_t r = 1; r < rows && block; ++r)
+        block = bands.BandRow(top + r) == bands.BandRow(top) + rowBytes * static_cast<size_t>(r);
+    const tmsize_t bytes = static_cast<tmsize_t>(rowBytes * static_cast<size_t>(rows));
+    uint8_t* into = bands.BandRow(top);
+    if (!block) {
+        reader.strip.resize(static_cast<size_t>(bytes));
+        into = reader.strip.data();
+    }
+    if (TIFFReadEncodedStrip(reader.tif.get(), strip, into, bytes) != bytes)
+        return false;
+    if (!block)
+        for (int32_t r = 0; r < rows; ++r)
+            std::memcpy(bands.BandRow(top + r), into + rowBytes * static_cast<size_t>(r), rowBytes);
+    bands.BandRowsDone(top, top + rows);
+    return true;
+}
+
+// The strips band by band on the strip pool, each worker through a handle
+// of its own: every strip decodes to the same bytes on whichever thread.
+// A strip that cannot be read fails the read as the row-by-row reader
+// fails it, at the strip's first row (the first such strip of its band).
+ImageStatus ReadStripBands(std::span<const uint8_t> file, uint32_t rowsPerStrip, const ImageLayout& layout,
+                           ImageRowBands& bands)
+{
+    std::mutex lock;
+    std::vector<std::unique_ptr<StripReader>> idle;
+    uint32_t failed = UINT32_MAX;
+    std::string failure;
+    const auto strips = static_cast<uint32_t>((int64_t{layout.height} + rowsPerStrip - 1) / rowsPerStrip);
+    const auto bandStrips = static_cast<uint32_t>(std::max<int64_t>(kBandRows / rowsPerStrip, 1));
+    for (uint32_t first = 0; first < strips; first += bandStrips) {
+        const uint32_t end = std::min(strips, first + bandStrips);
+        const auto top = static_cast<int32_t>(first * rowsPerStrip);
+        if (!bands.NextBand(top, static_cast<int32_t>(std::min<int64_t>(int64_t{end} * rowsPerStrip, layout.height))))
+            return ImageStatus::Cancelled();
+        const bool ran = ZarvelParallel::ForRows(static_cast<int>(end - first), 1, [&](int from, int to) {
+            std::unique_ptr<StripReader> reader;
+            {
+                std::lock_guard<std::mutex> guard(lock);
+                if (!idle.empty()) {
+                    reader = std::move(idle.back());
+                    idle.pop_back();
+                }
+            }
+            tLastError.clear();
+            if (!reader)
+                reader = OpenStripReader(file);
+            for (int i = from; i < to; ++i) {
+                const uint32_t strip = first + static_cast<uint32_t>(i);
+                const auto y = static_cast<int32_t>(strip * rowsPerStrip);
+                const int32_t rows = std::min<int32_t>(static_cast<int32_t>(rowsPerStrip), layout.height - y);
+                if (!reader || !ReadStrip(*reader, strip, y, rows, layout, bands)) {
+                    std::lock_guard<std::mutex> guard(lock);
+                    if (strip < failed) {
+                        failed = strip;
+                        failure = tLastError;
+                    }
+                    break;
+                }
+            }
+            if (reader) {
+                std::lock_guard<std::mutex> guard(lock);
+                idle.push_back(std::move(reader));
+            }
+        });
+        (void)ran; // no cancel flag: every strip ran
+        if (failed != UINT32_MAX) {
+            tLastError = failure;
+            return Damaged("row " + std::to_string(failed * rowsPerStrip) + " cannot be read");
+        }
+    }
+    (void)bands.NextBand(layout.height, layout.height);
+    return ImageStatus::Ok();
+}
+
 // The tiles of a tiled file, checked against the image.
 struct Tiles {
     uint32_t width = 0;
@@ -484,7 +613,12 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     ReadProperties(tif.get(), g, properties);
     if (ImageStatus status = target.Begin(layout, properties, tiled ? tiles.ReaderBytes(layout) : 0); !status.ok())
         return status;
-    return tiled ? ReadTiles(tif.get(), g, tiles, layout, target) : ReadStrips(tif.get(), g, layout, target);
+    if (tiled)
+        return ReadTiles(tif.get(), g, tiles, layout, target);
+    uint32_t rowsPerStrip = 0;
+    if (ImageRowBands* bands = target.Bands(); bands && StripsDecodeApart(tif.get(), g, layout, rowsPerStrip))
+        return ReadStripBands(file, rowsPerStrip, layout, *bands);
+    return ReadStrips(tif.get(), g, layout, target);
 }
 
 ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& properties)

@@ -16,7 +16,9 @@
 #include "ZarvelMemoryAllocator.h"
 #include "ZarvelMemoryHeadroom.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 #include "ZarvelRowImage.h"
+#include "ZarvelUninitialisedAllocator.h"
 
 namespace {
 
@@ -32,6 +34,17 @@ ZarvelRowImage StripRows(const KVDravik::Image& image, int rows, unsigned char* 
 {
     return ZarvelRowImage::ofBuffer(first, image.rowBytes, rows, image.width, image.bytesPerSample,
                                     image.samplesPerPixel);
+}
+
+// Rows of a strip per task of the copies and range changes around the
+// library's calls.
+constexpr int kRowWorkMinRows = 16;
+
+// work(firstRow, endRow) on the strip pool for the rows of one strip: each
+// row is copied or converted on its own, so any split gives the same bytes.
+template <class RowWork> void ForStripRows(int rows, const RowWork& work)
+{
+    (void)ZarvelParallel::ForRows(rows, kRowWorkMinRows, work);  // no cancel flag: every row runs
 }
 
 KVDravik::Image DescribeCache(ZarvelPSImageCache* cache)
@@ -246,13 +259,22 @@ int KVDravik::Analyse(const Image& image, const std::function<void()>& analysed)
     result = DrvDRC_PreAnalyze_Thunk(pre);
     // The image is only read: 16-bit strips are widened to the full range
     // in a copy.
-    std::vector<unsigned char> widened;
+    // Every byte of a strip is copied in on the workers, which so first
+    // touch its pages.
+    ZarvelUninitialisedVector<unsigned char> widened;
     if (Succeeded(result))
         result = ForEachStrip(image, nullptr, [&](int y, int rows, unsigned char* pixels, unsigned char*) {
             if (image.bytesPerSample == 2) {
-                widened.assign(pixels, pixels + static_cast<int64_t>(rows) * image.rowBytes);
+                const auto rowBytes = static_cast<size_t>(image.rowBytes);
+                widened.resize(static_cast<size_t>(rows) * rowBytes);
+                const unsigned char* const from = pixels;
                 pixels = widened.data();
-                ZarvelImageUtils::ToFull16Bit(StripRows(image, rows, pixels));
+                ForStripRows(rows, [&](int first, int end) {
+                    unsigned char* const to = pixels + static_cast<size_t>(first) * rowBytes;
+                    std::memcpy(to, from + static_cast<size_t>(first) * rowBytes,
+                                static_cast<size_t>(end - first) * rowBytes);
+                    ZarvelImageUtils::ToFull16Bit(StripRows(image, end - first, to));
+                });
             }
             return DrvDRC_AnalyzeBlock_Thunk(Block(image, y, rows, pixels));
         });
@@ -306,15 +328,19 @@ int KVDravik::Render(const Image& source, const Image& target, const std::functi
     // when its strip comes.
     if (Succeeded(result))
         result = ForEachStrip(source, &target, [&](int y, int rows, unsigned char* from, unsigned char* to) {
-            if (to != from)
-                std::memcpy(to, from, static_cast<size_t>(rows) * static_cast<size_t>(target.rowBytes));
-            const ZarvelRowImage strip = StripRows(target, rows, to);
-            ZarvelImageUtils::ToFull16Bit(strip);
+            const auto rowBytes = static_cast<size_t>(target.rowBytes);
+            ForStripRows(rows, [&](int first, int end) {
+                unsigned char* const rowsTo = to + static_cast<size_t>(first) * rowBytes;
+                if (to != from)
+                    std::memcpy(rowsTo, from + static_cast<size_t>(first) * rowBytes,
+                                static_cast<size_t>(end - first) * rowBytes);
+                ZarvelImageUtils::ToFull16Bit(StripRows(target, end - first, rowsTo));
+            });
             drv_rendering_parameters_t blocks{};
             blocks.input = Block(target, y, rows, to);
             blocks.output = blocks.input;
             const int32_t rendered = DrvDRC_RenderBlock_Thunk(blocks);
-            ZarvelImageUtils::ToPS16Bit(strip);
+            ZarvelImageUtils::ToPS16Bit(StripRows(target, rows, to));
             return rendered;
         });
     if (Succeeded(result))

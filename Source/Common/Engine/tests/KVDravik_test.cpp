@@ -10,6 +10,7 @@
 #include "ScopedTestHome.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelParallel.h"
 #include "support/CacheBytes.h"
 #include "support/EffectsImages.h"
 
@@ -221,6 +222,39 @@ TEST(RealDravik, ATargetGetsWhatAnInPlaceRenderGivesAndTheSourceStays)
         ASSERT_EQ(KVDravik(KV_REAL_DRAVIK).ProcessImage(source.get(), &target), 0);
         EXPECT_EQ(EffectsImages::FirstDifference(target, *inPlace), "") << planeBytes * 8 << " bits";
         EXPECT_EQ(EffectsImages::FirstDifference(*source, *unchanged), "") << planeBytes * 8 << " bits";
+    }
+}
+
+// The strips handed to the library are copied and widened on the strip
+// pool: in place and into a target, 8 and 16 bits, the compressed pixels
+// are the same at every thread count.
+TEST(RealDravik, SameBitsAtEveryThreadCount)
+{
+    ScopedTestHome home;
+    for (const int planeBytes : {1, 2}) {
+        const int white = planeBytes == 2 ? 32768 : 255;
+        // Taller than a strip, so that several strips are analysed and rendered.
+        const auto source = EffectsImages::Make(211, 1500, planeBytes, 3, [white](int x, int y, int c) {
+            const int level = (x * 7 + y * 3 + c * 11) % 256;
+            return level * white / 255;
+        });
+        std::unique_ptr<ZarvelImageTile> single;
+        for (const int threads : {1, 2, 3, 8, 0}) {
+            ZarvelParallel::SetMaxThreads(threads);
+            const auto where = ::testing::Message() << planeBytes * 8 << " bits, " << threads << " threads";
+            auto inPlace = EffectsImages::Copy(*source);
+            ASSERT_EQ(KVDravik(KV_REAL_DRAVIK).ProcessImage(inPlace.get()), 0) << where;
+            ZarvelImageTile target;
+            ASSERT_EQ(target.clone(source.get(), 3), 0); // the layout only
+            ASSERT_EQ(target.alloc(), 0);
+            ASSERT_EQ(KVDravik(KV_REAL_DRAVIK).ProcessImage(source.get(), &target), 0) << where;
+            EXPECT_EQ(EffectsImages::FirstDifference(target, *inPlace), "") << where;
+            if (threads == 1)
+                single = std::move(inPlace);
+            else
+                EXPECT_EQ(EffectsImages::FirstDifference(*inPlace, *single), "") << where;
+        }
+        ZarvelParallel::SetMaxThreads(0);
     }
 }
 
