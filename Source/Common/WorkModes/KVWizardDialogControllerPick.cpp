@@ -3,6 +3,7 @@
 // on a thread of their own, and the next step is taken when the blink
 // ends. What the user does meanwhile waits for it, in order, as it would
 // behind a blink that held the main thread.
+#include <algorithm>
 #include <chrono>
 
 #include "KVWizardDialogController.h"
@@ -20,6 +21,18 @@ constexpr double kPickImagesPoll = 0.01;
 
 struct KVWizardDialogController::Pick {
     bool left = false;
+    // The phases are shown 0.2 s apart from the click on, however long
+    // one takes to draw.
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    int phase = 0;
+    double SecondsToNextPhase()
+    {
+        ++phase;
+        const std::chrono::duration<double> due =
+            phase * std::chrono::duration<double>(KVWizardPreviewView::kHighlightPause);
+        const std::chrono::duration<double> left = start + due - std::chrono::steady_clock::now();
+        return std::max(left.count(), 0.0);
+    }
     // Made beside the blink at the dynamic-range step; not valid elsewhere.
     std::future<KVWizardDialogModel::DynamicRangeImages> images;
 };
@@ -40,7 +53,7 @@ void KVWizardDialogController::BeginPick(bool left)
         FinishPick();
         return;
     }
-    if (m_window->runAfter(KVWizardPreviewView::kHighlightPause, [this] { OnBlinkTimer(); }))
+    if (m_window->runAfter(m_pick->SecondsToNextPhase(), [this] { OnBlinkTimer(); }))
         return;
     // A window without a timer (no display): the blink holds this thread.
     do
@@ -54,7 +67,7 @@ void KVWizardDialogController::OnBlinkTimer()
     if (!m_pick || !m_window)
         return;
     if (m_previewView.NextHighlightPhase()) {
-        (void)m_window->runAfter(KVWizardPreviewView::kHighlightPause, [this] { OnBlinkTimer(); });
+        (void)m_window->runAfter(m_pick->SecondsToNextPhase(), [this] { OnBlinkTimer(); });
         return;
     }
     FinishPick();

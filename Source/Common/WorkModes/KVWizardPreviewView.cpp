@@ -204,9 +204,9 @@ void KVWizardPreviewView::ShowBlinkPhase()
     // White and grey by turns.
     m_blinkGrey = m_blinkPhase % 2 == 0 ? 1.0f : 0.6f;
     // Each phase is a frame shown at once by the view's own paint (a GL
-    // widget shows nothing that is only flushed into its context); after
-    // the first it draws only the outline, over the frame on show.
-    m_outlineOnly = m_blinkPhase > 0;
+    // widget shows nothing that is only flushed into its context); it draws
+    // only the outline, over the frame on show.
+    m_outlineOnly = true;
     if (!m_view->DisplayNow())
         OnDraw();
     m_outlineOnly = false;

@@ -56,8 +56,8 @@ public:
     // StartHighlight plays the click and shows the first phase (false:
     // there is no surface, no blink); NextHighlightPhase shows the next
     // and answers whether another follows; EndHighlight asks for the
-    // frame without the outline. A phase after the first draws only the
-    // outline over the frame on show.
+    // frame without the outline. A phase draws only the outline over the
+    // frame on show.
     static constexpr float kHighlightPause = 0.2f;
     bool StartHighlight(bool left);
     bool NextHighlightPhase();
