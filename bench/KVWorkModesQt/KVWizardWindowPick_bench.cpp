@@ -5,7 +5,8 @@
 // automatic colour of the whole photograph) and at the brightness step
 // (new colour maps only); Back, untimed, returns to the same step for the
 // next trial. The pick's outline blinks for its fixed 0.6 s inside the
-// time. Runs inside the window's modal run, which it ends with Cancel.
+// time; handled_ms is the click until the step is taken. Runs inside the
+// window's modal run, which it ends with Cancel.
 #include <benchmark/benchmark.h>
 
 #include <QAbstractButton>
@@ -52,6 +53,15 @@ void ClickLeft(QWidget& preview)
     QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(preview.width() / 4, preview.height() / 2));
 }
 
+// Waits until the step is no longer `step` (the pick's blink has ended).
+void WaitForStepAfter(int step)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (gModel->currentStep == step && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
 // Picks the left variation at the step state.range(1) and times it until
 // the next step is drawn.
 void BM_WizardWindowPick(benchmark::State& state)
@@ -72,7 +82,9 @@ void BM_WizardWindowPick(benchmark::State& state)
         (void)NextFrame(frames, frames);
     }
     while (gModel->currentStep < step) {
+        const int before = gModel->currentStep;
         ClickLeft(*preview);
+        WaitForStepAfter(before);
         (void)NextFrame(frames, frames);
     }
     // The pick's own handling (the blink, the next step's images) apart
@@ -80,9 +92,11 @@ void BM_WizardWindowPick(benchmark::State& state)
     double handling = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        // The blink draws frames of its own inside the click; the next step
-        // is drawn by the first frame after it.
+        // The blink runs from the window's timer while the next step's
+        // images are made; the step is taken when it ends and drawn by the
+        // first frame after that.
         ClickLeft(*preview);
+        WaitForStepAfter(step);
         const auto handled = std::chrono::steady_clock::now();
         const bool drawn = NextFrame(frames, frames);
         const auto end = std::chrono::steady_clock::now();

@@ -5,7 +5,8 @@
 // that object name); steps naming nothing of a dialog pass it by, so one
 // script drives nested windows. A dialog that goes away stops its steps.
 //
-//   Outlet           clicks a button
+//   Outlet           clicks a button (a disabled one once it is enabled,
+//                    waiting up to 10 s)
 //   Outlet=value     a pop-up: selects item number value; a slider: sets it;
 //                    a field: types the text; a check box or radio: sets it
 //                    (0 or 1); a list: selects the row "Name" or
@@ -27,6 +28,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -44,6 +46,9 @@ namespace {
 constexpr const char* kScriptVariable = "KALVANE_TEST_WINDOW_SCRIPT";
 constexpr const char* kArmedProperty = "kvWindowDriverArmed";
 constexpr int kActDelayMs = 100;
+// How long a disabled button is waited for, and how often it is looked at.
+constexpr int kEnabledWithinMs = 10000;
+constexpr int kEnabledPollMs = 20;
 
 const QStringList& Steps()
 {
@@ -151,10 +156,19 @@ void Act(QDialog& window, const QString& step)
     QWidget* outlet = window.findChild<QWidget*>((equals < 0 ? step : step.left(equals)).trimmed());
     if (outlet == nullptr)
         return;
-    if (equals >= 0)
+    if (equals >= 0) {
         SetValue(*outlet, step.mid(equals + 1));
-    else if (auto* button = qobject_cast<QAbstractButton*>(outlet))
-        button->click();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(outlet)) {
+        // As a user does: a button that the step before enables (a guided
+        // pick once its blink has ended) is pressed when it is enabled.
+        const QPointer<QAbstractButton> alive(button);
+        QElapsedTimer waited;
+        waited.start();
+        while (!alive.isNull() && !alive->isEnabled() && waited.elapsed() < kEnabledWithinMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, kEnabledPollMs);
+        if (!alive.isNull())
+            alive->click();
+    }
 }
 
 void ActOut(QDialog& window)

@@ -112,7 +112,7 @@ int KVWizardDialogModel::StartCompression(ZarvelPSImageCache* unedited)
         return made;
     };
     if (m_compressInBackground) {
-        m_pendingCompression = KVStartBeside(std::move(compress));
+        m_pendingCompression = KVStartBeside(std::move(compress)).share();
         return 0;
     }
     m_compressed = compress();
@@ -121,8 +121,12 @@ int KVWizardDialogModel::StartCompression(ZarvelPSImageCache* unedited)
 
 void KVWizardDialogModel::CollectCompression() const
 {
-    if (m_pendingCompression.valid())
-        m_compressed = m_pendingCompression.get();
+    if (!m_pendingCompression.valid())
+        return;
+    const Compressed& made = m_pendingCompression.get();
+    m_compressed.image = ZarvelCacheRef::Retain(made.image.get());
+    m_compressed.status = made.status;
+    m_pendingCompression = {};
 }
 
 ZarvelPSImageCache* KVWizardDialogModel::dravikImage() const
@@ -221,7 +225,7 @@ void KVWizardDialogModel::FirstStep(int key)
         undoList.ReplaceNewest(*this);
 }
 
-void KVWizardDialogModel::NextStep(bool leftChosen, int key)
+void KVWizardDialogModel::NextStep(bool leftChosen, int key, DynamicRangeImages* made)
 {
     if (currentStep >= kWizardStepSummary)
         return;
@@ -232,7 +236,7 @@ void KVWizardDialogModel::NextStep(bool leftChosen, int key)
     if (entered == kWizardStepEpiblend && !EnsureSkinLibrary())
         entered = StepAfter(currentStep);
     currentStep = entered;
-    CommitChoice(entered, leftChosen);
+    CommitChoice(entered, leftChosen, made);
     SetStepPreviewValues(key);
 }
 
@@ -246,7 +250,7 @@ void KVWizardDialogModel::GoOneStepForward()
         entered = StepAfter(left);
     currentStep = entered;
     choiceBits = furthestChoiceBits & ((1u << entered) - 1u);
-    CommitChoice(entered, (choiceBits & (1u << left)) == 0);
+    CommitChoice(entered, (choiceBits & (1u << left)) == 0, nullptr);
     SetStepPreviewValues(static_cast<int>(forwardKeys[static_cast<size_t>(entered)]));
 }
 
@@ -284,40 +288,69 @@ void KVWizardDialogModel::GoOneStepBackward()
     SetStepPreviewValues(static_cast<int>(stepKeys[static_cast<size_t>(currentStep)]));
 }
 
-void KVWizardDialogModel::CommitDynamicRange(bool leftChosen)
+std::function<KVWizardDialogModel::DynamicRangeImages()> KVWizardDialogModel::DynamicRangeWork(bool leftChosen) const
 {
-    ZarvelCacheRef blended;
-    if (!leftChosen) {
-        blended = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
-        if (const int status = blended->Create(dravikImage(), rightImage(), rightData.dravikOpacity); status != 0) {
-            ZARVEL_LOG_EVENT(status);
-            blended.reset();
+    struct Held {
+        std::shared_future<Compressed> pending;
+        ZarvelCacheRef compressed;
+        ZarvelCacheRef right;
+        ZarvelCacheRef left;
+    };
+    auto held = std::make_shared<Held>();
+    held->pending = m_pendingCompression;
+    held->compressed = ZarvelCacheRef::Retain(m_compressed.image.get());
+    held->right = ZarvelCacheRef::Retain(rightImage());
+    held->left = ZarvelCacheRef::Retain(leftImage());
+    const int opacity = rightData.dravikOpacity;
+    return [held, opacity, leftChosen]() -> DynamicRangeImages {
+        DynamicRangeImages made;
+        if (!leftChosen) {
+            const ZarvelPSImageCache* compressed =
+                held->pending.valid() ? held->pending.get().image.get() : held->compressed.get();
+            made.stepImage = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
+            if (const int status = made.stepImage->Create(compressed, held->right.get(), opacity); status != 0) {
+                ZARVEL_LOG_EVENT(status);
+                made.stepImage.reset();
+            }
         }
+        const ZarvelPSImageCache* base = made.stepImage ? made.stepImage.get() : held->left.get();
+        if (base != nullptr) {
+            made.autoColorImage = CopyOf(base);
+            if (made.autoColorImage)
+                doCastRemoval(made.autoColorImage.get());
+        }
+        return made;
+    };
+}
+
+void KVWizardDialogModel::CommitDynamicRange(bool leftChosen, DynamicRangeImages* made)
+{
+    DynamicRangeImages here;
+    if (made == nullptr) {
+        here = DynamicRangeWork(leftChosen)();
+        made = &here;
     }
     // Without the blend the step goes on with the image it had.
-    if (blended) {
-        m_images.dravikStepImage = std::move(blended);
+    if (made->stepImage) {
+        m_images.dravikStepImage = std::move(made->stepImage);
         SetLeftImage(dravikStepImage());
     } else {
         m_images.dravikStepImage = ZarvelCacheRef::Retain(leftImage());
     }
-    ZarvelCacheRef corrected = leftImage() != nullptr ? CopyOf(leftImage()) : ZarvelCacheRef();
-    if (corrected) {
-        doCastRemoval(corrected.get());
-        m_images.autoColorImage = std::move(corrected);
-    } else {
+    if (made->autoColorImage)
+        m_images.autoColorImage = std::move(made->autoColorImage);
+    else
         m_images.autoColorImage = ZarvelCacheRef::Retain(leftImage());
-    }
     SetRightImage(autoColorImage());
 }
 
-void KVWizardDialogModel::CommitChoice(WizardStep entered, bool leftChosen)
+void KVWizardDialogModel::CommitChoice(WizardStep entered, bool leftChosen, DynamicRangeImages* made)
 {
     tagWizardData& chosen = leftChosen ? leftData : rightData;
     tagWizardData& other = leftChosen ? rightData : leftData;
     switch (entered) {
     case kWizardStepAutoColor:
-        CommitDynamicRange(leftChosen);
+        CommitDynamicRange(leftChosen, made);
         break;
     case kWizardStepBrightness:
         if (leftChosen)

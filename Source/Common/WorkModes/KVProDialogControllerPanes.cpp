@@ -131,9 +131,6 @@ void KVProDialogController::RefreshAllFromModel()
 {
     static_cast<void>(m_previewView.RefreshFromModel());
     static_cast<void>(m_navView.RefreshFromModel());
-    // The readouts change with the settings: shown in the frame that draws
-    // the change, not in one more after it.
-    UpdateNavInfo(m_window->currentPreviewMouse());
     RefreshDialogTitle();
     RefreshZoomStop();
     ShowValue("PreviewViewModeButton", m_model->m_viewMode);
@@ -143,6 +140,11 @@ void KVProDialogController::RefreshAllFromModel()
         RefreshPane(pane);
     RefreshPreviewControlsFromModel();
     RefreshUndoRedoMenu();
+    // The readouts change with the settings: shown in the frame that draws
+    // the change, not in one more after it. Read once the preview control
+    // has placed the preview for the new values (it moves under a still
+    // pointer), so that the draw finds them as they are.
+    UpdateNavInfo(m_window->currentPreviewMouse());
 }
 
 void KVProDialogController::RefreshPreviewControls()

@@ -152,6 +152,8 @@ void KVWizardDialogController::ReleaseWindow()
     if (!m_window)
         return;
     m_bReady = false;
+    // A window closed during a pick's blink: the pick is not taken.
+    AbandonPick();
     // Once, while the window and its context still live; then the view
     // lets go of the window's surface.
     m_previewView.Dispose();

@@ -27,7 +27,7 @@ const VPoint* MousePosition(long parameter)
 
 long KVWizardDialogController::HandleMessage(int message, long parameter, double)
 {
-    if (!m_bReady || !m_window || m_model == nullptr)
+    if (!m_bReady || !m_window || m_model == nullptr || WaitsForPick(message, parameter))
         return 0;
     return Dispatch(message, parameter);
 }

@@ -43,12 +43,7 @@ void KVWizardDialogController::OnChooseVariation(VPoint point)
     const int viewport = m_previewView.LocalToViewport(local);
     if (viewport != ZarvelPreviewView::kViewportLeft && viewport != ZarvelPreviewView::kViewportRight)
         return;
-    const bool left = viewport == ZarvelPreviewView::kViewportLeft;
-    m_previewView.HighlightPreview(left);
-    m_model->NextStep(left, m_model->GetNextStepKeyDefault());
-    DoCurrentStepInitialization();
-    m_model->PushModel();
-    RefreshAllFromModel();
+    BeginPick(viewport == ZarvelPreviewView::kViewportLeft);
 }
 
 void KVWizardDialogController::OnSampleSkin(VPoint point)

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr float kBlinkPause = 0.2f;
+// White, grey, white, grey.
+constexpr int kBlinkPhases = 4;
 
 } // namespace
 
@@ -157,23 +158,74 @@ void KVWizardPreviewView::PlayHighlightSound()
 
 void KVWizardPreviewView::HighlightPreview(bool left)
 {
+    if (!StartHighlight(left))
+        return;
+    while (true) {
+        Sleep(kHighlightPause);
+        if (!NextHighlightPhase())
+            break;
+    }
+    EndHighlight();
+}
+
+bool KVWizardPreviewView::StartHighlight(bool left)
+{
     PlayHighlightSound();
     if (m_view == nullptr)
-        return;
-    // Each phase is a whole frame drawn by the view's own paint: a GL
-    // widget shows nothing that is only flushed into its context.
-    const float greys[] = {1.0f, 0.6f, 1.0f, 0.6f};
+        return false;
     m_blinkViewport = left ? kViewportLeft : kViewportRight;
-    for (int i = 0; i < 4; ++i) {
-        m_blinkGrey = greys[i];
-        if (!m_view->DisplayNow())
-            OnDraw();
-        if (i < 3)
-            Sleep(kBlinkPause);
-    }
+    m_blinkPhase = 0;
+    ShowBlinkPhase();
+    return true;
+}
+
+bool KVWizardPreviewView::NextHighlightPhase()
+{
+    if (m_blinkViewport == -1 || m_blinkPhase + 1 >= kBlinkPhases)
+        return false;
+    ++m_blinkPhase;
+    ShowBlinkPhase();
+    // The last phase is shown until the next frame.
+    return m_blinkPhase + 1 < kBlinkPhases;
+}
+
+void KVWizardPreviewView::EndHighlight()
+{
+    if (m_blinkViewport == -1)
+        return;
     m_blinkViewport = -1;
+    m_outlineOnly = false;
     // Served after the blink: the outline goes with the next frame.
     PostRedrawMessage();
+}
+
+void KVWizardPreviewView::ShowBlinkPhase()
+{
+    // White and grey by turns.
+    m_blinkGrey = m_blinkPhase % 2 == 0 ? 1.0f : 0.6f;
+    // Each phase is a frame shown at once by the view's own paint (a GL
+    // widget shows nothing that is only flushed into its context); it draws
+    // only the outline, over the frame on show.
+    m_outlineOnly = true;
+    if (!m_view->DisplayNow())
+        OnDraw();
+    m_outlineOnly = false;
+}
+
+void KVWizardPreviewView::OnDraw()
+{
+    if (!m_outlineOnly || m_blinkViewport == -1) {
+        ZarvelPreviewView::OnDraw();
+        return;
+    }
+    if (!MakeCurrent())
+        return;
+    const int remembered = m_viewports.GetCurrentViewport();
+    if (SetCurrentViewport(m_blinkViewport) == 0)
+        DrawBeforeAfterDecals();
+    if (remembered != -1)
+        (void)SetCurrentViewport(remembered);
+    glFlush();
 }
 
 void KVWizardPreviewView::DrawBeforeAfterDecals()

@@ -245,6 +245,15 @@ void Kalvane_WizardDialogQt::OnCursorTick()
         Post(kMsgCursorTimer);
 }
 
+bool Kalvane_WizardDialogQt::runAfter(double seconds, std::function<void()> work)
+{
+    if (!m_window)
+        return false;
+    // Bound to the window: a timer of a window that went never fires.
+    QTimer::singleShot(static_cast<int>(seconds * 1000.0 + 0.5), Qt::PreciseTimer, m_window.get(), std::move(work));
+    return true;
+}
+
 int Kalvane_WizardDialogQt::doModal()
 {
     m_drc = 0;

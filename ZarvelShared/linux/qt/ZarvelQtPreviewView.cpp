@@ -12,6 +12,9 @@
 ZarvelQtPreviewView::ZarvelQtPreviewView(QWidget* parent) : ZarvelQtGLView(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // A frame may draw over the last one (the guided pick's blink draws
+    // only its outline): the surface keeps its pixels between frames.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
 }
 
 void ZarvelQtPreviewView::resizeGL(int, int) { Post(kZarvelMsgPreviewReshape, 0, 0.0); }

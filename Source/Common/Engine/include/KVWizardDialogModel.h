@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <string>
 
@@ -72,8 +73,22 @@ public:
 
     // --- Step machine ---
     void FirstStep(int key);
-    // Below the summary step only.
-    void NextStep(bool leftChosen, int key);
+    // The images the dynamic-range step's choice leads to: the step's image
+    // (null: the left base image goes on) and that image after automatic
+    // cast removal (null: the step's image goes on).
+    struct DynamicRangeImages {
+        ZarvelCacheRef stepImage;
+        ZarvelCacheRef autoColorImage;
+    };
+    // The work that makes them for a choice at the dynamic-range step, from
+    // the images as they are now (held by the work, the compressed copy
+    // waited for inside it); it touches nothing of the model, so it may run
+    // on another thread while the window goes on showing this step.
+    std::function<DynamicRangeImages()> DynamicRangeWork(bool leftChosen) const;
+    // Below the summary step only. At the dynamic-range step `made` holds
+    // what DynamicRangeWork made for the same choice, or null to make it
+    // here.
+    void NextStep(bool leftChosen, int key, DynamicRangeImages* made = nullptr);
     void GoOneStepForward();
     void GoOneStepBackward();
     void SetCurrentStepKey(int key);
@@ -155,8 +170,8 @@ private:
     bool EnsureSkinLibrary();
     bool SkinLibraryLoaded() const { return skinLibrary.LoadedLibrary() == kEpiblendLibrary; }
     void ClearForwardHistory();
-    void CommitChoice(WizardStep entered, bool leftChosen);
-    void CommitDynamicRange(bool leftChosen);
+    void CommitChoice(WizardStep entered, bool leftChosen, DynamicRangeImages* made);
+    void CommitDynamicRange(bool leftChosen, DynamicRangeImages* made);
     void SetLeftImage(ZarvelPSImageCache* cache);
     void SetRightImage(ZarvelPSImageCache* cache);
     // A new cache copying source, or none (logged).
@@ -182,6 +197,7 @@ private:
     // Waits for a compression under way and keeps what it made.
     void CollectCompression() const;
     bool m_compressInBackground = false;
-    mutable std::future<Compressed> m_pendingCompression;
+    // Shared: the dynamic-range work may wait for it on its own thread.
+    mutable std::shared_future<Compressed> m_pendingCompression;
     mutable Compressed m_compressed;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,19 @@ private:
     int RenderAndWrite();
     void ReleaseWindow();
 
+    // The pick's blink and the step it leads to
+    // (KVWizardDialogControllerPick.cpp).
+    struct Pick;
+    struct WaitingMessage;
+    void BeginPick(bool left);
+    void OnBlinkTimer();
+    void FinishPick();
+    void AbandonPick();
+    // Whether the message waits for the pick under way (kept to be played
+    // after it, or, for Apply and the switch, not answered).
+    bool WaitsForPick(int message, long parameter);
+    void PlayWaitingMessages();
+
     // Messages, tools, zoom, keys and the pointer
     // (KVWizardDialogControllerMessages.cpp).
     long Dispatch(int message, long parameter);
@@ -125,4 +139,6 @@ private:
     std::string m_documentName;
     uint32_t m_imageModeMask = 0;
     int m_applyStatus = 0;  // of the last apply of the modal run
+    std::unique_ptr<Pick> m_pick;  // while a pick blinks
+    std::deque<WaitingMessage> m_waiting;
 };

@@ -49,9 +49,21 @@ public:
     bool IsPointInImage(VPoint point) const;
     // The click sound and a blinking outline around the left (true) or
     // right viewport, white and grey twice, each phase a frame the view
-    // shows at once; blocks for 0.6 s. The next frame drawn after it has no
-    // outline.
+    // shows at once, 0.2 s apart; blocks for 0.6 s. The next frame drawn
+    // after it has no outline.
     void HighlightPreview(bool left);
+    // The same blink driven from outside, the pauses left to the caller:
+    // StartHighlight plays the click and shows the first phase (false:
+    // there is no surface, no blink); NextHighlightPhase shows the next
+    // and answers whether another follows; EndHighlight asks for the
+    // frame without the outline. A phase draws only the outline over the
+    // frame on show.
+    static constexpr float kHighlightPause = 0.2f;
+    bool StartHighlight(bool left);
+    bool NextHighlightPhase();
+    void EndHighlight();
+    bool IsHighlighting() const { return m_blinkViewport != -1; }
+    void OnDraw() override;
     void PlayHighlightSound();
     static void Sleep(float seconds);
     // The average colour of the (2r + 1)-pixel square under the pane point
@@ -76,7 +88,12 @@ private:
     KVWizardRenderer m_renderer;
     std::function<void()> m_clickSound;
     bool m_disposed = false;
-    // The viewport the pick outline blinks around (-1: none) and its grey.
+    void ShowBlinkPhase();
+
+    // The viewport the pick outline blinks around (-1: none), its phase
+    // and grey, and whether the frame being shown draws the outline alone.
     int m_blinkViewport = -1;
+    int m_blinkPhase = 0;
     float m_blinkGrey = 1.0f;
+    bool m_outlineOnly = false;
 };

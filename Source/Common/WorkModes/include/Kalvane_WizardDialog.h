@@ -32,6 +32,10 @@ public:
     // The click sound of a chosen variation; silent where there is no
     // audio device.
     virtual void playClickSound() = 0;
+    // Runs work once `seconds` have passed, from the window's own event
+    // loop, unless the window is gone by then. False (and nothing run) for
+    // a window without an event loop: the caller then waits itself.
+    virtual bool runAfter(double seconds, std::function<void()> work) = 0;
 };
 
 // Makes the guided window (its interface loaded, its frame restored); null

@@ -18,6 +18,7 @@ public:
     void initStepInspector() override { Record("inspector init"); }
     void toggleStepInspector() override;
     void playClickSound() override { Record("click"); }
+    bool runAfter(double, std::function<void()>) override { return false; }
 
     // The step the window shows, and whether it is a mid step.
     int Step() const { return m_step; }

@@ -61,6 +61,7 @@ public:
     void initStepInspector() override;
     void toggleStepInspector() override;
     void playClickSound() override { (void)m_click.Play(); }
+    bool runAfter(double seconds, std::function<void()> work) override;
 
     // A host menu command by its code (Kalvane_WizardDialogQtMenus.cpp):
     // false, with nothing done, for a code the window does not answer, for

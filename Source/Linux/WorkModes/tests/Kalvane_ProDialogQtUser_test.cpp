@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCursor>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,92 @@ TEST_F(ProWindowAsAUser, DuringADragThePanesValueTheSliderAndTheStripShowOneValu
     EXPECT_EQ(burstFrames, 1) << "the burst is drawn once";
     EXPECT_EQ(frames.back().text, afterBurst.text) << "the last frame shows the last value";
     EXPECT_EQ(afterBurst.text.toInt(), frames.back().slider);
+}
+
+// What one composed frame showed: the navigator's six readouts (before
+// red, green, blue, after red, green, blue) and the pane's value.
+struct ReadoutsShown {
+    QStringList readouts;
+    QString value;
+};
+
+TEST_F(ProWindowAsAUser, ASliderStepShowsTheNavigatorsReadoutsInTheFrameThatDrawsIt)
+{
+    constexpr int kWidth = 1200, kHeight = 800;
+    // Colours that change from pixel to pixel, so that a readout a pixel
+    // off shows another value.
+    const auto ramp = [](int x, int y, uint8_t rgb[3]) {
+        rgb[0] = static_cast<uint8_t>(40 + (x * 7 + y * 3) % 160);
+        rgb[1] = static_cast<uint8_t>(60 + (x * 3 + y * 5) % 120);
+        rgb[2] = static_cast<uint8_t>(30 + (x + y * 7) % 180);
+    };
+    constexpr const char* kReadouts[] = {"NavViewInfoBeforeRed", "NavViewInfoBeforeGreen", "NavViewInfoBeforeBlue",
+                                         "NavViewInfoAfterRed",  "NavViewInfoAfterGreen",  "NavViewInfoAfterBlue"};
+    constexpr int kSteps = 4;
+    std::vector<std::vector<ReadoutsShown>> framesOfStep(kSteps);
+    std::vector<ReadoutsShown> settled(kSteps);
+    std::vector<QStringList> expected(kSteps);
+    Run(kWidth, kHeight, ramp, [&](Kalvane_ProDialogQt& window) {
+        QWidget& shown = *window.Window();
+        auto& slider = OutletOf<QSlider>(window, "ToneBrightnessSlider");
+        auto& value = OutletOf<QLineEdit>(window, "ToneBrightnessTextBox");
+        auto& preview = OutletOf<QOpenGLWidget>(window, "PreviewView");
+        const auto now = [&] {
+            ReadoutsShown seen{{}, value.text()};
+            for (const char* readout : kReadouts)
+                seen.readouts << OutletOf<QLineEdit>(window, readout).text();
+            return seen;
+        };
+        // The pointer rests over the photo, as the user's hand on the mouse.
+        const QPoint over(preview.width() / 3, preview.height() / 2);
+        QCursor::setPos(preview.mapToGlobal(over));
+        QTest::mouseMove(&preview, over);
+        int frames = 0;
+        std::vector<ReadoutsShown>* recording = nullptr;
+        const QMetaObject::Connection composed = QObject::connect(&preview, &QOpenGLWidget::frameSwapped, [&] {
+            ++frames;
+            if (recording != nullptr)
+                recording->push_back(now());
+        });
+        // Quiet: no frame for longer than two of the cursor timer's ticks.
+        const auto quiet = [&] {
+            for (int waited = 0; waited < 5000; waited += 600) {
+                const int before = frames;
+                QTest::qWait(600);
+                if (frames == before)
+                    return;
+            }
+        };
+        quiet();
+        for (int step = 0; step < kSteps; ++step) {
+            recording = &framesOfStep[static_cast<size_t>(step)];
+            slider.setValue(slider.value() + (step % 2 == 0 ? 12 : -5));
+            quiet();
+            recording = nullptr;
+            settled[static_cast<size_t>(step)] = now();
+            tagBeforeAfterColorInfo colours;
+            if (controller->PreviewView().ColorInfoAt(window.currentPreviewMouse(), colours))
+                for (int c = 0; c < 6; ++c)
+                    expected[static_cast<size_t>(step)]
+                        << QString::number(c < 3 ? colours.before[c] : colours.after[c - 3]);
+        }
+        QObject::disconnect(composed);
+        SaveWindowArtefact(shown, "ProWindowUser_readoutsAfterStep");
+        ExpectNoTextKeys(shown);
+        Click(window, "CancelButton");
+    });
+    for (int step = 0; step < kSteps; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const std::vector<ReadoutsShown>& frames = framesOfStep[static_cast<size_t>(step)];
+        ASSERT_FALSE(frames.empty()) << "the step is drawn";
+        EXPECT_EQ(frames.size(), 1u) << "one frame shows the step: nothing changes after it";
+        const ReadoutsShown& first = frames.front();
+        EXPECT_EQ(first.readouts, settled[static_cast<size_t>(step)].readouts)
+            << "the frame that draws the step shows its readouts";
+        EXPECT_EQ(first.value, settled[static_cast<size_t>(step)].value);
+        EXPECT_EQ(first.readouts, expected[static_cast<size_t>(step)]) << "the preview's colours under the pointer";
+    }
+    EXPECT_NE(settled[0].readouts.mid(3), settled[1].readouts.mid(3)) << "the after side follows the brightness";
 }
 
 TEST_F(ProWindowAsAUser, TheSkinDropperSamplesASkinPatchAndOpensTheSkinPane)

@@ -16,8 +16,11 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QOpenGLWidget>
 #include <QTextBrowser>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -596,11 +599,21 @@ protected:
     }
     void TearDown() override { controller.reset(); }
 
-    // A click on the left variation of the preview.
-    void ChooseLeft()
+    // A click on a variation of the preview; the pick blinks from the
+    // window's timer, so the click returns at once.
+    void ClickVariation(bool left)
     {
         QWidget& preview = WizardOutlet(*window, "PreviewView");
-        QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(preview.width() / 4, preview.height() / 2));
+        QTest::mouseClick(&preview, Qt::LeftButton, {},
+                          QPoint(preview.width() * (left ? 1 : 3) / 4, preview.height() / 2));
+    }
+    // A click on the left variation, and the blink and the step it leads
+    // to waited for.
+    void ChooseLeft()
+    {
+        const int before = model.currentStep;
+        ClickVariation(true);
+        (void)QTest::qWaitFor([&] { return model.currentStep != before; }, 5000);
         QTest::qWait(150);
     }
     // A key typed into the preview.
@@ -741,6 +754,139 @@ TEST_F(WizardWindowRun, ThePickBlinksOnTheScreenAroundTheChosenSideThenGoes)
     EXPECT_GT(greyLeft, 200) << "an outline round the left variation";
     EXPECT_EQ(greyRight, 0) << "nothing round the right one";
     EXPECT_EQ(greyAfter, 0) << "the outline goes with the next frame";
+}
+
+// Whether two caches hold the same pixels (both null counts as the same).
+bool SamePixels(const ZarvelPSImageCache* a, const ZarvelPSImageCache* b)
+{
+    if (a == nullptr || b == nullptr)
+        return a == b;
+    if (a->m_width != b->m_width || a->m_height != b->m_height || a->m_channels != b->m_channels ||
+        a->m_extraChannels != b->m_extraChannels || a->m_bytesPerChannel != b->m_bytesPerChannel)
+        return false;
+    const size_t rowBytes = static_cast<size_t>(a->m_width) * static_cast<size_t>(a->m_channels + a->m_extraChannels) *
+                            static_cast<size_t>(a->m_bytesPerChannel);
+    for (int y = 0; y < a->m_height; ++y)
+        if (std::memcmp(a->GetData(y), b->GetData(y), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+class WizardWindowPick : public WizardWindowRun {
+protected:
+    // The model as a pick taken at once leaves it: the same photo, the
+    // first step as Run prepares it, then the choices.
+    void ExpectAsTakenAtOnce(const std::vector<bool>& choicesLeft)
+    {
+        KVWizardDialogModel twin;
+        twin.SetCompressor(KVDravikCompressor(KV_REAL_DRAVIK));
+        twin.SetOriginalImage(image.get());
+        ASSERT_EQ(twin.Init(image->m_width, image->m_height, 1 << 3), 0);
+        twin.SetSkinLibraryLocation(KV_FILTER_RESOURCES);
+        ASSERT_EQ(twin.SetSurroundingLayers(nullptr, nullptr), 0);
+        twin.FirstStep(1);
+        for (const bool left : choicesLeft)
+            twin.NextStep(left, twin.GetNextStepKeyDefault());
+        EXPECT_EQ(model.currentStep, twin.currentStep);
+        EXPECT_EQ(model.choiceBits, twin.choiceBits);
+        EXPECT_TRUE(model.leftData == twin.leftData);
+        EXPECT_TRUE(model.rightData == twin.rightData);
+        EXPECT_TRUE(SamePixels(model.leftImage(), twin.leftImage())) << "the left variation's image";
+        EXPECT_TRUE(SamePixels(model.rightImage(), twin.rightImage())) << "the right variation's image";
+    }
+    // Counts the preview's frames from now on.
+    void CountFrames()
+    {
+        auto& preview = static_cast<QOpenGLWidget&>(WizardOutlet(*window, "PreviewView"));
+        QObject::connect(&preview, &QOpenGLWidget::frameSwapped, [this] { ++frames; });
+    }
+
+    int frames = 0;
+};
+
+TEST_F(WizardWindowPick, ThePickBlinksWhileTheWindowGoesOnThenLandsOnTheStepItsChoiceGives)
+{
+    int stepDuringBlink = -1, framesDuringBlink = 0, undoStates = 0;
+    bool timerRanDuringBlink = false;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QTest::qWait(300);
+        CountFrames();
+        // The right variation: the compressed blend and its automatic
+        // colour are made beside the blink.
+        ClickVariation(false);
+        QTimer::singleShot(50, [&] { timerRanDuringBlink = model.currentStep == 0; });
+        QTest::qWait(300);
+        stepDuringBlink = model.currentStep;
+        framesDuringBlink = frames;
+        SaveWindowArtefact(shown, "WizardPick_duringBlink");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.currentStep != 0; }, 5000));
+        QTest::qWait(200);
+        SaveWindowArtefact(shown, "WizardPick_nextStep");
+        ExpectNoTextKeys(shown);
+        undoStates = static_cast<int>(model.undoCount());
+        ClickOutlet(*window, "CancelButton");
+    });
+    EXPECT_EQ(controller->Run(), 2);
+    EXPECT_EQ(stepDuringBlink, 0) << "the step is taken when the blink ends";
+    EXPECT_TRUE(timerRanDuringBlink) << "the window answers while its pick blinks";
+    EXPECT_GE(framesDuringBlink, 2) << "the blink's phases are frames of their own";
+    EXPECT_EQ(undoStates, 2) << "the start and the pick";
+    ExpectAsTakenAtOnce({false});
+    EXPECT_EQ(writes, 0);
+}
+
+TEST_F(WizardWindowPick, WhatTheUserDoesDuringTheBlinkWaitsForItAndIsPlayedInOrder)
+{
+    std::vector<int> steps;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QTest::qWait(300);
+        // Right, then left while the right one blinks: two steps on.
+        ClickVariation(false);
+        QTest::qWait(150);
+        steps.push_back(model.currentStep);
+        ClickVariation(true);
+        (void)QTest::qWaitFor([&] { return model.currentStep == 2; }, 5000);
+        steps.push_back(model.currentStep);
+        QTest::qWait(300);
+        steps.push_back(model.currentStep);
+        // A pick, then Back while it blinks: on, then back again.
+        ClickVariation(true);
+        QTest::qWait(150);
+        ClickOutlet(*window, "PrevStepButton");
+        steps.push_back(model.currentStep);
+        (void)QTest::qWaitFor([&] { return model.furthestStep == 3; }, 5000);
+        QTest::qWait(100);
+        steps.push_back(model.currentStep);
+        SaveWindowArtefact(shown, "WizardPick_playedInOrder");
+        ClickOutlet(*window, "CancelButton");
+    });
+    EXPECT_EQ(controller->Run(), 2);
+    const std::vector<int> expected{0, 2, 2, 2, 2};
+    EXPECT_EQ(steps, expected) << "the waiting pick is played on the next step, Back after the pick";
+    EXPECT_EQ(model.furthestStep, 3) << "the pick reached the third step before Back";
+    ExpectAsTakenAtOnce({false, true});
+}
+
+TEST_F(WizardWindowPick, CancelDuringTheBlinkEndsTheRunWithNothingWrittenOrTaken)
+{
+    int stepAtCancel = -1;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QTest::qWait(300);
+        ClickVariation(false);
+        QTest::qWait(100);
+        stepAtCancel = model.currentStep;
+        ClickOutlet(*window, "CancelButton");
+    });
+    EXPECT_EQ(controller->Run(), 2);
+    // The window's timers went with it: nothing comes after the run.
+    QTest::qWait(900);
+    EXPECT_EQ(stepAtCancel, 0);
+    EXPECT_EQ(writes, 0) << "the photo is not written";
+    EXPECT_EQ(model.currentStep, 0) << "the pick is not taken";
+    EXPECT_EQ(model.undoCount(), 1u);
 }
 
 } // namespace
