@@ -10,6 +10,7 @@
 #include "KVPresetFile.h"
 #include "KVSharpenKernel.h"
 #include "KVStringUtils.h"
+#include "KVWorkBeside.h"
 #include "ZarvelErrors.h"
 #include "ZarvelImageTile.h"
 #include "ZarvelStringUtils.h"
@@ -25,6 +26,9 @@ KVProDialogModel::KVProDialogModel() : ZarvelModel(nullptr)
 
 KVProDialogModel::~KVProDialogModel()
 {
+    // A read still under way writes the model's image.
+    if (m_pendingRead.valid())
+        m_pendingRead.wait();
     mPresetTree.reset();
     clearAll();
 }
@@ -59,6 +63,26 @@ int KVProDialogModel::Init(int width, int height, int modeMask)
     ZarvelModel::Init(width, height, modeMask);
     mPresetTree->LoadPresets();
     return 0;
+}
+
+void KVProDialogModel::ReadOriginalImageBeside()
+{
+    if (m_pendingRead.valid())
+        return;
+    m_pendingRead = KVStartBeside([this] {
+        ZarvelPSImageCache* image = nullptr;
+        return ZarvelModel::GetOriginalImage(image);
+    });
+}
+
+int KVProDialogModel::GetOriginalImage(ZarvelPSImageCache*& cache)
+{
+    if (m_pendingRead.valid())
+        if (const int status = m_pendingRead.get(); status != 0) {
+            cache = nullptr;
+            return status; // logged by the read
+        }
+    return ZarvelModel::GetOriginalImage(cache);
 }
 
 void KVProDialogModel::Copy(const KVProDialogModel* other)

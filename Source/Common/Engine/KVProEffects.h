@@ -267,9 +267,10 @@ private:
     bool m_bIsDravikActive = false;
     bool m_singleRender = false;
     // The layer reads the effect image's rows and gets its own copy only
-    // when a render writes to it: a single render mostly hands it the
-    // compressed image or its result instead, and a whole copy made at
-    // Init would go unused.
+    // when a render writes its level 0: a single render mostly hands it the
+    // compressed image or its result instead, and a window's renders below
+    // full size write the layer's own reduced levels, so a whole copy made
+    // at Init would go unused.
     bool m_layerCopyPending = false;
     // The layer's level 0 is the work mip map's: the render writes over
     // the effect image, which then goes.

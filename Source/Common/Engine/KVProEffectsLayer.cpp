@@ -90,6 +90,15 @@ int KVProEffects::ApplyEffectToLayer(const ZarvelScene& scene)
     if (const int status = TexRectForScene(scene, rect); status != 0)
         return status;
     const int level = m_curEffectMipLevel;
+    // The layer reads the effect image's rows until a render writes over
+    // them: only a full-size render does, the others write the layer's own
+    // reduced levels. A first frame at Fit copies no whole photograph.
+    if (level == 0 && m_layerCopyPending) {
+        ClearEffectAppliedToTiles();
+        m_curEffectMipLevel = level;
+        if (const int status = HandOverEffectImage(); status != 0)
+            return status;
+    }
     ZarvelImageTile* destination = level < 0 ? nullptr : mEffectLayer->ImageMipMap()->GetImageAtLevel(level);
     ZarvelImageTile* source = level < 0 ? nullptr : m_workMIP.GetImageAtLevel(level);
     if (destination == nullptr || source == nullptr) {

@@ -58,7 +58,7 @@ int KVProEffects::Init(ZarvelTexLayer* layer, ZarvelImageTile* tile, tagHistogra
     mEffectLayer = layer;
     m_origTile = tile;
     m_effectTile = tile;
-    if (const int status = m_singleRender ? ShowEffectImage() : HandOverEffectImage(); status != 0)
+    if (const int status = ShowEffectImage(); status != 0)
         return status;
     if (const int status = m_workMIP.Init(tile); status != 0)
         return status;
@@ -94,11 +94,16 @@ int KVProEffects::ApplyEffects(const ZarvelScene& scene, const ProStateData& sho
         return m_compressionFailure; // logged when found
     if (sameCompression) {
         // Settings that change nothing show the effect image itself, not
-        // the tiles processed for the settings before them.
-        if ((m_isAnyChangeInData && !changes) || (m_layerCopyPending && changes)) {
+        // the tiles processed for the settings before them. A window's
+        // layer gets its copy only when a render writes its level 0
+        // (ApplyEffectToLayer).
+        if ((m_isAnyChangeInData && !changes) || (m_layerCopyPending && changes && m_singleRender)) {
             ClearEffectAppliedToTiles();
             const bool overUnedited = changes && level == 0 && MayRenderOverUnedited();
-            if (const int status = overUnedited ? RenderOverUnedited() : HandOverEffectImage(); status != 0)
+            const int status = overUnedited     ? RenderOverUnedited()
+                               : m_singleRender ? HandOverEffectImage()
+                                                : ShowEffectImage();
+            if (status != 0)
                 return status;
         }
         m_isAnyChangeInData = changes;
@@ -248,7 +253,10 @@ int KVProEffects::ShowNewEffectImage()
     } else {
         if (const int status = m_workMIP.ReplaceTopLevelImage(m_effectTile); status != 0)
             return status;
-        if (const int status = m_rendersInPlace ? LendEffectImageToLayer() : HandOverEffectImage(); status != 0)
+        const int status = m_rendersInPlace ? LendEffectImageToLayer()
+                           : m_singleRender ? HandOverEffectImage()
+                                            : ShowEffectImage();
+        if (status != 0)
             return status;
     }
     findCastValues(m_effectTile, mCastValues);

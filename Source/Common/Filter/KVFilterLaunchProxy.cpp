@@ -344,6 +344,8 @@ long RunProDialog(tagLaunchData& launch)
     if (const int status = PrepareModeRun(launch, "STR_LAUNCHING_PRO", model, controller, Services().makeProController);
         status != 0)
         return status;
+    // The photo is read from the host while the window is made.
+    model->ReadOriginalImageBeside();
     model->PresetLibrary().SetAlertHandler(&Alert);
     if (launch.descriptor != nullptr && model->IsProScriptParamsData(launch.descriptor))
         if (const int status = model->ReadScriptParams(launch.descriptor); status != 0)

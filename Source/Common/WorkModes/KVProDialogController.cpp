@@ -10,8 +10,10 @@
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
 
-KVProDialogController::KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVModeDialogHost host)
-    : m_makeWindow(std::move(makeWindow)), m_host(std::move(host))
+KVProDialogController::KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVModeDialogHost host,
+                                             const std::string& dravikLibraryPath)
+    : m_makeWindow(std::move(makeWindow)), m_host(std::move(host)), m_previewView(dravikLibraryPath),
+      m_navView(dravikLibraryPath)
 {
     ResetValues();
 }

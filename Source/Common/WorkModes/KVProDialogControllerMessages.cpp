@@ -183,7 +183,11 @@ long KVProDialogController::Dispatch(int message, long parameter, double value)
         return 0;
     case kZarvelMsgPreviewDraw:
         m_previewView.OnDraw();
-        UpdateNavInfoAndDropper(m_window->currentPreviewMouse());
+        // A readout of the after side still being made would wait for it
+        // here, before this frame reaches the screen: the tick that takes
+        // it in draws again, and the readouts come with that frame.
+        if (!m_previewView.Renderer().AfterEffect().CompressionUnderWay())
+            UpdateNavInfoAndDropper(m_window->currentPreviewMouse());
         return 0;
     case kZarvelMsgPreviewMouseDown:
     case kZarvelMsgPreviewMouseDragged:

@@ -9,6 +9,7 @@
 
 #include "KVQtControl.h"
 #include "KVWindowFrame.h"
+#include "KVWindowManagerFrame.h"
 #include "KVWizardCursor.h"
 
 ZarvelControl* KVOutletControl(KVQtControls& controls, QWidget* widget, const std::string& outlet)
@@ -64,15 +65,20 @@ void KVCoverScreenCentred(QWidget& window, int roomOnTheRight)
 {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        if (roomOnTheRight > 0 && area.width() - roomOnTheRight >= window.minimumWidth()) {
-            window.resize(area.width() - roomOnTheRight, area.height());
+        // Sized with the window manager's frame before it is shown: the
+        // first frame drawn is at the final size, all of it on the screen.
+        const QMargins frame = KVExpectedFrameMargins(window);
+        const QSize room = area.size().shrunkBy(frame);
+        if (roomOnTheRight > 0 && room.width() - roomOnTheRight >= window.minimumWidth()) {
+            window.resize(room.width() - roomOnTheRight, room.height());
             window.move(area.topLeft());
         } else {
-            window.resize(area.size());
-            window.move(area.center() - window.rect().center());
+            window.resize(room);
+            window.move(area.center() - QRect(QPoint(), window.size().grownBy(frame)).center());
         }
     }
-    // The window manager's frame is known only once it is shown.
+    // A frame the window manager did not tell beforehand is known only
+    // once the window is shown.
     KVFitFrameOnFirstShow(window);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -139,6 +140,11 @@ public:
     // need it.
     void SetCompressInBackground(bool background) { m_compressInBackground = background; }
     bool CompressesInBackground() const { return m_compressInBackground; }
+    // Reads the unedited image from the host on a thread of its own, so
+    // that the window is made meanwhile; GetOriginalImage waits for it and
+    // answers its failure.
+    void ReadOriginalImageBeside();
+    int GetOriginalImage(ZarvelPSImageCache*& cache) override;
 
     // The 16 x 16 disclosure icon (4 bytes a pixel with transparency) from
     // the raw resource "raw/disclosure.bin" of the filter's resources (an
@@ -201,4 +207,6 @@ private:
     std::unique_ptr<KVPresetLibrary> mPresetTree;
     std::array<std::unique_ptr<ProStateData>, kSnapshotSlotCount> mSnapshotSlots;
     bool m_compressInBackground = false;
+    // The read of ReadOriginalImageBeside, until GetOriginalImage takes it.
+    std::future<int> m_pendingRead;
 };

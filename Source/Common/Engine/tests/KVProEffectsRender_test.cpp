@@ -441,6 +441,27 @@ TEST_F(ProEffectsRender, ALevelAboveZeroIsProcessedFromItsOwnReduction)
         EXPECT_EQ(Sample(engine.Output(1), x, 7, 0), red[Sample(source, x, 7, 0)]);
 }
 
+// A window's first frame at Fit renders reduced levels only: the layer's
+// full-size level stays the effect image's own rows, no copy of the whole
+// photograph is made, until a render at 100 % writes it, into a copy of
+// its own.
+TEST_F(ProEffectsRender, AWindowCopiesThePhotoOnlyForAFullSizeRender)
+{
+    for (const int planeBytes : {1, 2}) {
+        Engine engine(EffectsImages::Noise(600, 600, planeBytes, 3, 31));
+        const auto original = Copy(*engine.image);
+        const ProStateData settings = AllEffects();
+        for (const float fit : {0.5f, 0.25f}) {
+            ASSERT_EQ(engine.Render(settings, WholeScene(*engine.image, fit)), 0) << fit;
+            EXPECT_TRUE(engine.Output().borrowsStorage()) << planeBytes * 8 << " bits at " << fit;
+        }
+        ASSERT_EQ(engine.Render(settings), 0);
+        EXPECT_FALSE(engine.Output().borrowsStorage()) << planeBytes * 8 << " bits";
+        EXPECT_EQ(FirstDifference(engine.Output(), *engine.Whole()), "") << planeBytes * 8 << " bits";
+        EXPECT_EQ(FirstDifference(*engine.image, *original), "") << planeBytes * 8 << " bits";
+    }
+}
+
 TEST_F(ProEffectsRender, CompressionWorksOnACopyAndSwitchingItOffRestoresThePixels)
 {
     Engine engine(EffectsImages::Photo(1));
@@ -509,7 +530,7 @@ TEST_F(ProEffectsRender, ALastRenderOverTheCompressedPixelsRendersLikeOneApart)
 // the copy it renders into comes with a render that writes, and never
 // writes over them. With or without the compression (at the engine's own
 // strength the render goes straight to the layer), the pixels are those of
-// an engine that copied at once.
+// a window's engine, which copies them when its full-size render writes.
 TEST_F(ProEffectsRender, ASingleRenderBoundFirstCopiesTheImageOnlyToWriteToIt)
 {
     const struct {
@@ -526,11 +547,13 @@ TEST_F(ProEffectsRender, ASingleRenderBoundFirstCopiesTheImageOnlyToWriteToIt)
         Engine apart(EffectsImages::Photo(1));
         const auto original = Copy(*single.image);
         EXPECT_TRUE(single.Output().borrowsStorage()) << c.name;
-        EXPECT_FALSE(apart.Output().borrowsStorage()) << c.name;
+        EXPECT_TRUE(apart.Output().borrowsStorage()) << c.name;
         ProStateData settings = AllEffects();
         c.set(settings);
         ASSERT_EQ(single.Render(settings), 0) << c.name;
         ASSERT_EQ(apart.Render(settings), 0) << c.name;
+        EXPECT_FALSE(apart.Output().borrowsStorage()) << c.name;
+        EXPECT_EQ(FirstDifference(*apart.image, *original), "") << c.name << ": the window's unedited pixels stay";
         EXPECT_NE(FirstDifference(apart.Output(), *original), "") << c.name;
         EXPECT_EQ(FirstDifference(single.Output(), apart.Output()), "") << c.name;
         EXPECT_EQ(FirstDifference(*single.image, *original), "") << c.name << ": the unedited pixels stay";

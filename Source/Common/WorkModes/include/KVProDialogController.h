@@ -69,7 +69,9 @@ public:
     // The point that stands for no pointer.
     static constexpr VPoint kNoPointer{-10000, -10000};
 
-    KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVModeDialogHost host);
+    // The compression library is the filter bundle's unless a path is given.
+    KVProDialogController(Kalvane_ProDialogFactory makeWindow, KVModeDialogHost host,
+                          const std::string& dravikLibraryPath = {});
     ~KVProDialogController() override;
 
     void SetModel(KVProDialogModel* model) override;

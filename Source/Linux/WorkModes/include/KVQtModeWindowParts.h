@@ -36,7 +36,8 @@ int KVExecModal(QDialog& window, QTimer& cursorTimer, int& drc);
 // shows the window off the screen once, laid out at its frame.
 void KVRealiseImageViews(QWidget& window);
 // A first run's frame: the main screen's usable area, centred on it, and
-// made to fit it with the window manager's frame once shown. With room to
+// made to fit it with the window manager's frame: before it is shown when
+// the window manager tells its frame beforehand, else once shown. With room to
 // keep free on the right (a floating panel's), the window stays that much
 // narrower, at the area's left, as long as it keeps its minimum width.
 void KVCoverScreenCentred(QWidget& window, int roomOnTheRight = 0);

@@ -55,6 +55,9 @@ protected:
     int writes = 0;
     int writeStatus = 0;
     bool silent = false;
+    // The compression library the controller's views load; the filter
+    // bundle's (none in a test) when empty.
+    std::string dravikLibrary;
     std::unique_ptr<KVProDialogController> controller;
     Kalvane_ProDialogHeadless* window = nullptr;  // the controller's, while it has one
 };
@@ -101,7 +104,7 @@ inline void ProControllerTest::MakeController()
             window = made.get();
             return made;
         },
-        host);
+        host, dravikLibrary);
     controller->SetModel(&model);
     ASSERT_EQ(controller->Init(), 0);
 }
