@@ -27,7 +27,7 @@ thread_local int tLastErrno = 0;
 
 void OnError(const char*, const char* format, va_list arguments)
 {
-    tLastErrno = errno;  // a failed write's reason, before anything else can change it
+    tLastErrno = errno; // a failed write's reason, before anything else can change it
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
     tLastError = text;
@@ -104,6 +104,10 @@ using TiffPtr = std::unique_ptr<TIFF, TiffCloser>;
 
 ImageStatus Damaged(const std::string& what)
 {
+    // libtiff says "no space" when its own buffers cannot be had: that is
+    // the machine's memory, not the file.
+    if (tLastErrno == ENOMEM)
+        return {ImageStatus::kTooLarge, "there is not enough memory to read the TIFF file"};
     std::string text = "the TIFF file is damaged: " + what;
     if (!tLastError.empty())
         text += " (" + tLastError + ")";
@@ -127,7 +131,7 @@ constexpr int64_t kStripBytes = 256 << 10;
 constexpr int64_t kMaxTileBytes = 64 << 20;
 
 // Descriptive tags kept from the first directory and written back.
-constexpr uint32_t kKeptAsciiTags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE, TIFFTAG_MODEL,    TIFFTAG_SOFTWARE,
+constexpr uint32_t kKeptAsciiTags[] = {TIFFTAG_IMAGEDESCRIPTION, TIFFTAG_MAKE,   TIFFTAG_MODEL,    TIFFTAG_SOFTWARE,
                                        TIFFTAG_DATETIME,         TIFFTAG_ARTIST, TIFFTAG_COPYRIGHT};
 constexpr uint32_t kKeptBlobTags[] = {TIFFTAG_XMLPACKET, TIFFTAG_RICHTIFFIPTC, TIFFTAG_PHOTOSHOP};
 
@@ -137,8 +141,8 @@ void ReadKeptTags(TIFF* tif, ImageProperties& properties)
         char* text = nullptr;
         if (TIFFGetField(tif, tag, &text) && text) {
             const size_t length = std::strlen(text);
-            properties.tiffTags.push_back({tag, TIFF_ASCII, static_cast<uint32_t>(length + 1),
-                                           std::vector<uint8_t>(text, text + length + 1)});
+            properties.tiffTags.push_back(
+                {tag, TIFF_ASCII, static_cast<uint32_t>(length + 1), std::vector<uint8_t>(text, text + length + 1)});
         }
     }
     for (uint32_t tag : kKeptBlobTags) {
@@ -150,8 +154,8 @@ void ReadKeptTags(TIFF* tif, ImageProperties& properties)
         const TIFFDataType type = TIFFFieldDataType(field);
         const uint64_t bytes = uint64_t{count} * std::max(TIFFDataWidth(type), 1);
         const auto* begin = static_cast<const uint8_t*>(data);
-        properties.tiffTags.push_back({tag, static_cast<uint16_t>(type), count,
-                                       std::vector<uint8_t>(begin, begin + bytes)});
+        properties.tiffTags.push_back(
+            {tag, static_cast<uint16_t>(type), count, std::vector<uint8_t>(begin, begin + bytes)});
     }
     uint16_t orientation = 0;
     if (TIFFGetField(tif, TIFFTAG_ORIENTATION, &orientation)) {
@@ -220,9 +224,9 @@ bool SetTag(TIFF* tif, const ImageProperties::TiffTag& tag)
     const std::vector<uint8_t> values = SetValues(tag, size);
     const int readCount = TIFFFieldReadCount(field);
     if (TIFFFieldPassCount(field))
-        return readCount == TIFF_VARIABLE2 ? TIFFSetField(tif, tag.tag, tag.count, values.data()) == 1
-                                           : tag.count <= 0xFFFF &&
-                                                 TIFFSetField(tif, tag.tag, int(tag.count), values.data()) == 1;
+        return readCount == TIFF_VARIABLE2
+                   ? TIFFSetField(tif, tag.tag, tag.count, values.data()) == 1
+                   : tag.count <= 0xFFFF && TIFFSetField(tif, tag.tag, int(tag.count), values.data()) == 1;
     if (readCount != int(tag.count))
         return false;
     if (readCount > 1)
@@ -294,9 +298,15 @@ ImageStatus CheckLayout(TIFF* tif, Geometry& g, ImageLayout& layout)
     }
     int32_t colour = 0;
     switch (g.photometric) {
-    case PHOTOMETRIC_MINISBLACK: colour = 1; break;
-    case PHOTOMETRIC_RGB: colour = 3; break;
-    case PHOTOMETRIC_SEPARATED: colour = 4; break;
+    case PHOTOMETRIC_MINISBLACK:
+        colour = 1;
+        break;
+    case PHOTOMETRIC_RGB:
+        colour = 3;
+        break;
+    case PHOTOMETRIC_SEPARATED:
+        colour = 4;
+        break;
     default:
         return Unsupported("only grey, RGB and CMYK images can be edited (photometric interpretation " +
                            std::to_string(g.photometric) + ")");
@@ -451,6 +461,7 @@ ImageStatus ReadStripBands(std::span<const uint8_t> file, uint32_t rowsPerStrip,
     std::vector<std::unique_ptr<StripReader>> idle;
     uint32_t failed = UINT32_MAX;
     std::string failure;
+    int failureErrno = 0;
     const auto strips = static_cast<uint32_t>((int64_t{layout.height} + rowsPerStrip - 1) / rowsPerStrip);
     const auto bandStrips = static_cast<uint32_t>(std::max<int64_t>(kBandRows / rowsPerStrip, 1));
     for (uint32_t first = 0; first < strips; first += bandStrips) {
@@ -468,6 +479,7 @@ ImageStatus ReadStripBands(std::span<const uint8_t> file, uint32_t rowsPerStrip,
                 }
             }
             tLastError.clear();
+            tLastErrno = 0;
             if (!reader)
                 reader = OpenStripReader(file);
             for (int i = from; i < to; ++i) {
@@ -479,6 +491,7 @@ ImageStatus ReadStripBands(std::span<const uint8_t> file, uint32_t rowsPerStrip,
                     if (strip < failed) {
                         failed = strip;
                         failure = tLastError;
+                        failureErrno = reader ? tLastErrno : errno;
                     }
                     break;
                 }
@@ -491,6 +504,7 @@ ImageStatus ReadStripBands(std::span<const uint8_t> file, uint32_t rowsPerStrip,
         (void)ran; // no cancel flag: every strip ran
         if (failed != UINT32_MAX) {
             tLastError = failure;
+            tLastErrno = failureErrno;
             return Damaged("row " + std::to_string(failed * rowsPerStrip) + " cannot be read");
         }
     }
@@ -503,7 +517,7 @@ struct Tiles {
     uint32_t width = 0;
     uint32_t length = 0;
     int64_t rowBytes = 0;  // of one tile row
-    uint32_t bandRows = 0;  // image rows a band of tiles covers
+    uint32_t bandRows = 0; // image rows a band of tiles covers
 
     int64_t Bytes() const { return rowBytes * length; }
     // The tile and the band the reader holds.
@@ -577,27 +591,32 @@ uint16_t WrittenCompression(uint16_t source)
     case COMPRESSION_NONE:
     case COMPRESSION_LZW:
     case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_PACKBITS: return source;
-    case COMPRESSION_DEFLATE: return COMPRESSION_ADOBE_DEFLATE;
-    default: return COMPRESSION_LZW;
+    case COMPRESSION_PACKBITS:
+        return source;
+    case COMPRESSION_DEFLATE:
+        return COMPRESSION_ADOBE_DEFLATE;
+    default:
+        return COMPRESSION_LZW;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool IsTiff(std::span<const uint8_t> file)
 {
-    return file.size() >= 4 && ((file[0] == 'I' && file[1] == 'I' && (file[2] == 42 || file[2] == 43) && file[3] == 0) ||
-                                (file[0] == 'M' && file[1] == 'M' && file[2] == 0 && (file[3] == 42 || file[3] == 43)));
+    return file.size() >= 4 &&
+           ((file[0] == 'I' && file[1] == 'I' && (file[2] == 42 || file[2] == 43) && file[3] == 0) ||
+            (file[0] == 'M' && file[1] == 'M' && file[2] == 0 && (file[3] == 42 || file[3] == 43)));
 }
 
 ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImageProperties& properties)
 {
     InstallHandlers();
     tLastError.clear();
+    tLastErrno = 0;
     MemoryStream stream{file, 0};
-    TiffPtr tif(TIFFClientOpen("image", "rm", &stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
-                               UnmapProc));
+    TiffPtr tif(
+        TIFFClientOpen("image", "rm", &stream, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc, UnmapProc));
     if (!tif)
         return Damaged("its first directory cannot be read");
     Geometry g;
@@ -632,7 +651,10 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         return {ImageStatus::kNotWritten, "the file cannot be written"};
     const bool big = WritesBigFile(layout);
     // The file takes the byte order of the EXIF data written into it.
-    const char* mode = big ? "w8" : properties.exif.empty() ? "w" : TiffExif::IsLittleEndian(properties.exif) ? "wl" : "wb";
+    const char* mode = big                                         ? "w8"
+                       : properties.exif.empty()                   ? "w"
+                       : TiffExif::IsLittleEndian(properties.exif) ? "wl"
+                                                                   : "wb";
     TiffPtr tif(TIFFFdOpen(copy, "output", mode));
     if (!tif) {
         close(copy);
@@ -645,7 +667,7 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(layout.Planes()));
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
-                 layout.colorPlanes == 1 ? PHOTOMETRIC_MINISBLACK
+                 layout.colorPlanes == 1   ? PHOTOMETRIC_MINISBLACK
                  : layout.colorPlanes == 4 ? PHOTOMETRIC_SEPARATED
                                            : PHOTOMETRIC_RGB);
     if (layout.alphaPlanes > 0) {
@@ -660,7 +682,8 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
     // Strips of about kStripBytes, so that the strip tables stay short.
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
-                 TIFFDefaultStripSize(t, static_cast<uint32_t>(std::clamp<int64_t>(kStripBytes / layout.RowBytes(), 1, layout.height))));
+                 TIFFDefaultStripSize(
+                     t, static_cast<uint32_t>(std::clamp<int64_t>(kStripBytes / layout.RowBytes(), 1, layout.height))));
     if (!properties.iccProfile.empty())
         TIFFSetField(t, TIFFTAG_ICCPROFILE, static_cast<uint32_t>(properties.iccProfile.size()),
                      properties.iccProfile.data());
@@ -696,4 +719,4 @@ bool WritesBigFile(const ImageLayout& layout)
     return static_cast<uint64_t>(layout.RowBytes()) * layout.height > (uint64_t{1} << 32) - (1 << 26);
 }
 
-}  // namespace TiffCodec
+} // namespace TiffCodec
