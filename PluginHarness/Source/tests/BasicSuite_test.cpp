@@ -14,8 +14,42 @@
 
 namespace {
 
+// The suites the emulated host provides once a plug-in is loaded, which a
+// process keeps from then on: withdrawn while a test expects a host that
+// has provided none, and given back after it.
+class SuitesNotYetProvided {
+public:
+    SuitesNotYetProvided()
+    {
+        for (Withdrawn& suite : m_suites) {
+            if (BasicSuite::AcquireSuite(suite.name, suite.version, &suite.record) != kSPNoError)
+                suite.record = nullptr;
+            EXPECT_TRUE(BasicSuite::Provide(suite.name, nullptr)) << suite.name;
+        }
+    }
+    ~SuitesNotYetProvided()
+    {
+        for (const Withdrawn& suite : m_suites)
+            EXPECT_TRUE(BasicSuite::Provide(suite.name, suite.record)) << suite.name;
+    }
+    SuitesNotYetProvided(const SuitesNotYetProvided&) = delete;
+    SuitesNotYetProvided& operator=(const SuitesNotYetProvided&) = delete;
+
+private:
+    struct Withdrawn {
+        const char* name;
+        int32_t version;
+        const void* record = nullptr;
+    };
+    Withdrawn m_suites[4] = {{kSPPluginsSuiteName, 4},
+                             {kSPAccessSuiteName, 3},
+                             {kPSBufferSuiteName, 1},
+                             {kPSColorSpaceSuiteName, 1}};
+};
+
 TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
 {
+    const SuitesNotYetProvided notYetProvided;
     struct Case {
         const char* name;
         int32_t version;
@@ -63,6 +97,7 @@ TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
 
 TEST(BasicSuite, ProvidedRecordsAreHandedOutWithinTheirVersions)
 {
+    const SuitesNotYetProvided notYetProvided;
     static const SPPluginsSuite plugins = {nullptr};
     ASSERT_TRUE(BasicSuite::Provide(kSPPluginsSuiteName, &plugins));
     const void* suite = nullptr;

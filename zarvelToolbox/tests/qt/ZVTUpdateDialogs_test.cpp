@@ -210,7 +210,10 @@ TEST_F(ProductUpdateCheck, TheCheckAtLaunchAsksOnceAndSaysNothingWhenNothingIsNe
 {
     LoopbackHttpServer server({LoopbackHttpServer::Ok(Feed("M-KLV0300-3.0.0"))});
     pointFeedAt(server.url("/feed"));
-    QTimer::singleShot(3000, [] {
+    // Bound to the test: once it has ended, the timer must not close a
+    // window of the next test run in this process.
+    QObject testLifetime;
+    QTimer::singleShot(3000, &testLifetime, [] {
         if (QApplication::activeModalWidget() != nullptr)
             QApplication::activeModalWidget()->close();
     });
