@@ -41,10 +41,8 @@ private:
         int32_t version;
         const void* record = nullptr;
     };
-    Withdrawn m_suites[4] = {{kSPPluginsSuiteName, 4},
-                             {kSPAccessSuiteName, 3},
-                             {kPSBufferSuiteName, 1},
-                             {kPSColorSpaceSuiteName, 1}};
+    Withdrawn m_suites[4] = {
+        {kSPPluginsSuiteName, 4}, {kSPAccessSuiteName, 3}, {kPSBufferSuiteName, 1}, {kPSColorSpaceSuiteName, 1}};
 };
 
 TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
@@ -88,7 +86,7 @@ TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " v" + std::to_string(c.version));
-        const void* suite = &c;  // untouched unless a record comes back
+        const void* suite = &c; // untouched unless a record comes back
         EXPECT_EQ(BasicSuite::Procs()->AcquireSuite(c.name, c.version, &suite), c.expected);
         EXPECT_EQ(suite, c.record ? c.record : static_cast<const void*>(&c));
         EXPECT_EQ(BasicSuite::Procs()->ReleaseSuite(c.name, c.version), kSPNoError);
@@ -124,4 +122,4 @@ TEST(BasicSuite, OtherProcedures)
     EXPECT_EQ(basic.AcquireSuite(nullptr, 1, nullptr), kSPBadParameterError);
 }
 
-}  // namespace
+} // namespace
