@@ -110,7 +110,8 @@ if(KV_UNITY_BUILD)
 endif()
 
 # kv_tests(NAME LIBS... [WINDOWS] [FOLDER dir] [ENVIRONMENT var=value...]
-#          [LAUNCHER command...] [RESOURCE_LOCK name] [HEAVY file...])
+#          [LAUNCHER command...] [RESOURCE_LOCK name] [HEAVY file...]
+#          [ALONE test...])
 # Every <dir>/*_test.cpp (dir: tests beside the calling CMakeLists.txt) goes
 # into one GoogleTest program NAME_tests; each test case becomes a CTest
 # test. tests/support/*.cpp is built into every program of the folder.
@@ -119,12 +120,16 @@ endif()
 # optimisation whatever KV_TEST_OPTIMISATION says.
 # Tests holding the same RESOURCE_LOCK take turns; CTest runs others beside
 # them meanwhile.
+# ALONE names tests (Suite.Test, or a whole Suite) that need a process no
+# other test ran in, such as one without the filter's module loaded: a
+# loaded plug-in stays for the life of the process. They keep a process
+# of their own when the others share one (KV_TESTS_PER_PROCESS).
 # WINDOWS: the tests show windows. Each runs on a virtual X server of its
 # own (also when there is a display), so window tests run side by side;
 # without the exit-time leak scan, which Qt's and Mesa's process-lifetime
 # objects would fail.
 function(kv_tests name)
-  cmake_parse_arguments(ARG "WINDOWS" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER;HEAVY" ${ARGN})
+  cmake_parse_arguments(ARG "WINDOWS" "FOLDER;RESOURCE_LOCK" "ENVIRONMENT;LAUNCHER;HEAVY;ALONE" ${ARGN})
   if(ARG_WINDOWS)
     list(APPEND ARG_ENVIRONMENT ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QT_QPA_PLATFORM=xcb)
     list(PREPEND ARG_LAUNCHER ${CMAKE_SOURCE_DIR}/tests/support/under-xvfb.sh)
@@ -180,10 +185,62 @@ function(kv_tests name)
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()
-  gtest_discover_tests(${name}_tests
-      DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-      PROPERTIES ${properties})
+  if(KV_TESTS_PER_PROCESS)
+    kv_add_test_parts(${name} "${test_sources};${heavy_sources}" "${ARG_ENVIRONMENT};${ARG_LAUNCHER}"
+        "${ARG_ALONE}" "${properties}")
+  else()
+    gtest_discover_tests(${name}_tests
+        DISCOVERY_MODE PRE_TEST
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        PROPERTIES ${properties})
+  endif()
+endfunction()
+
+# KV_TESTS_PER_PROCESS (the sanitizer presets set it): a program's tests
+# run in parts of about this many test cases, each part one process,
+# instead of one process per test case. A sanitizer's start-up (mapping its
+# shadow memory, registering every global) costs over half a CPU-second, as
+# much as most tests themselves. GoogleTest deals the tests out to the
+# parts (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) and names each one that
+# fails in the part's output.
+set(KV_TESTS_PER_PROCESS "" CACHE STRING "Test cases a test process runs; empty runs each in a process of its own")
+function(kv_add_test_parts name sources launch alone properties)
+  set(command env ${KV_TEST_ENVIRONMENT} ${launch} $<TARGET_FILE:${name}_tests>)
+  set(alone_filters "")
+  foreach(test ${alone})
+    set(filter ${test})
+    if(NOT test MATCHES "\\.")
+      set(filter "${test}.*")
+    endif()
+    list(APPEND alone_filters ${filter})
+    add_test(NAME ${name}_tests.${test} COMMAND ${command} --gtest_filter=${filter}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}_tests.${test} PROPERTIES ${properties})
+  endforeach()
+  set(others "")
+  if(alone_filters)
+    list(JOIN alone_filters ":" others)
+    set(others "GTEST_FILTER=-${others}")
+  endif()
+  set(count 0)
+  foreach(source ${sources})
+    file(STRINGS ${source} cases REGEX "^ *(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH cases found)
+    math(EXPR count "${count} + ${found}")
+  endforeach()
+  math(EXPR parts "(${count} + ${KV_TESTS_PER_PROCESS} - 1) / ${KV_TESTS_PER_PROCESS}")
+  if(parts LESS 1)
+    set(parts 1)
+  endif()
+  math(EXPR last "${parts} - 1")
+  foreach(part RANGE ${last})
+    math(EXPR number "${part} + 1")
+    set(test ${name}_tests.part${number}of${parts})
+    add_test(NAME ${test}
+        COMMAND env GTEST_TOTAL_SHARDS=${parts} GTEST_SHARD_INDEX=${part} ${others} ${command}
+        WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES ${properties})
+  endforeach()
 endfunction()
 
 # KV_TEST_NAME_FILTER (a regular expression over test names, for builds

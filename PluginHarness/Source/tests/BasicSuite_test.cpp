@@ -14,8 +14,40 @@
 
 namespace {
 
+// The suites the emulated host provides once a plug-in is loaded, which a
+// process keeps from then on: withdrawn while a test expects a host that
+// has provided none, and given back after it.
+class SuitesNotYetProvided {
+public:
+    SuitesNotYetProvided()
+    {
+        for (Withdrawn& suite : m_suites) {
+            if (BasicSuite::AcquireSuite(suite.name, suite.version, &suite.record) != kSPNoError)
+                suite.record = nullptr;
+            EXPECT_TRUE(BasicSuite::Provide(suite.name, nullptr)) << suite.name;
+        }
+    }
+    ~SuitesNotYetProvided()
+    {
+        for (const Withdrawn& suite : m_suites)
+            EXPECT_TRUE(BasicSuite::Provide(suite.name, suite.record)) << suite.name;
+    }
+    SuitesNotYetProvided(const SuitesNotYetProvided&) = delete;
+    SuitesNotYetProvided& operator=(const SuitesNotYetProvided&) = delete;
+
+private:
+    struct Withdrawn {
+        const char* name;
+        int32_t version;
+        const void* record = nullptr;
+    };
+    Withdrawn m_suites[4] = {
+        {kSPPluginsSuiteName, 4}, {kSPAccessSuiteName, 3}, {kPSBufferSuiteName, 1}, {kPSColorSpaceSuiteName, 1}};
+};
+
 TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
 {
+    const SuitesNotYetProvided notYetProvided;
     struct Case {
         const char* name;
         int32_t version;
@@ -54,7 +86,7 @@ TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " v" + std::to_string(c.version));
-        const void* suite = &c;  // untouched unless a record comes back
+        const void* suite = &c; // untouched unless a record comes back
         EXPECT_EQ(BasicSuite::Procs()->AcquireSuite(c.name, c.version, &suite), c.expected);
         EXPECT_EQ(suite, c.record ? c.record : static_cast<const void*>(&c));
         EXPECT_EQ(BasicSuite::Procs()->ReleaseSuite(c.name, c.version), kSPNoError);
@@ -63,6 +95,7 @@ TEST(BasicSuite, AcquiresSuitesByNameAndVersion)
 
 TEST(BasicSuite, ProvidedRecordsAreHandedOutWithinTheirVersions)
 {
+    const SuitesNotYetProvided notYetProvided;
     static const SPPluginsSuite plugins = {nullptr};
     ASSERT_TRUE(BasicSuite::Provide(kSPPluginsSuiteName, &plugins));
     const void* suite = nullptr;
@@ -89,4 +122,4 @@ TEST(BasicSuite, OtherProcedures)
     EXPECT_EQ(basic.AcquireSuite(nullptr, 1, nullptr), kSPBadParameterError);
 }
 
-}  // namespace
+} // namespace

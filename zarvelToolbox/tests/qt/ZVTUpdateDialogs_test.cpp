@@ -30,8 +30,7 @@ protected:
     std::vector<std::string>& opened = browser.opened;
 };
 
-template <typename Widget>
-Widget& Find(QDialog& dialog, const char* name)
+template <typename Widget> Widget& Find(QDialog& dialog, const char* name)
 {
     auto* widget = dialog.findChild<Widget*>(name);
     EXPECT_NE(widget, nullptr) << name;
@@ -65,7 +64,7 @@ TEST_F(ZVTUpdateDialogs, MissingLinksDisableTheirButtons)
     QDialog& window = *dialog.window();
     EXPECT_FALSE(Find<QPushButton>(window, "_downloadButton").isEnabled());
     EXPECT_FALSE(Find<QPushButton>(window, "_moreInfoButton").isEnabled());
-    EXPECT_FALSE(Find<QLabel>(window, "_description").text().isEmpty());  // the interface file's text stays
+    EXPECT_FALSE(Find<QLabel>(window, "_description").text().isEmpty()); // the interface file's text stays
     WhenModalShown([](QDialog& shown) { Find<QPushButton>(shown, "_skipButton").click(); });
     EXPECT_EQ(dialog.run(), 0);
 }
@@ -128,7 +127,7 @@ TEST_F(ZVTUpdateDialogs, ACheckKeepsTheWindowsLiveAndOffersTheDownload)
     WhenModalShown([](QDialog& shown) { Find<QPushButton>(shown, "_downloadButton").click(); });
     ZVTQtUpdatePresenter presenter;
     EXPECT_EQ(RunUpdateCheck(inputs, true, presenter, environment), ZVTUpdateOutcome::kUpdateTaken);
-    EXPECT_GT(ticks, 3);  // the event loop turned while the answer was on its way
+    EXPECT_GT(ticks, 3); // the event loop turned while the answer was on its way
     EXPECT_EQ(opened, std::vector<std::string>{"http://dl.invalid/K.tgz"});
 }
 
@@ -210,7 +209,10 @@ TEST_F(ProductUpdateCheck, TheCheckAtLaunchAsksOnceAndSaysNothingWhenNothingIsNe
 {
     LoopbackHttpServer server({LoopbackHttpServer::Ok(Feed("M-KLV0300-3.0.0"))});
     pointFeedAt(server.url("/feed"));
-    QTimer::singleShot(3000, [] {
+    // Bound to the test: once it has ended, the timer must not close a
+    // window of the next test run in this process.
+    QObject testLifetime;
+    QTimer::singleShot(3000, &testLifetime, [] {
         if (QApplication::activeModalWidget() != nullptr)
             QApplication::activeModalWidget()->close();
     });
