@@ -50,11 +50,16 @@ EOF
 }
 
 # One launch of `kalvane edit` on a fresh copy of $1, pinned to $2, with
-# the plan $3; its lines go to results.txt as "bits cores plan line".
+# the plan $3; its lines go to results.txt as "bits cores plan line". Each
+# launch has user folders of its own, made new: what an earlier launch left
+# (the "Last Used" preset its Apply saved, the windows' frames) would send
+# it elsewhere than the plan (a full-control start that no longer comes).
 launch() {
   local input=$1 pinned=$2 plan=$3 label=$4 folder status=0
   folder=$(mktemp -d "$work/launch.XXXXXX")
   cp "$work/$input" "$folder/$input"
+  local home=$folder/home
+  mkdir -p "$home/config"
   write_preferences "$([[ $plan == guided ]] && echo 1 || echo 0)"
   (
     cd "$folder"
@@ -242,10 +247,8 @@ one_core=${ONE_CORE:-${cores%%[-,]*}}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 compare_make_photos "$work"
-home=$work/home
-mkdir -p "$home/config"
 
-export work home kalvane probe cores one_core runs steps quiet limit
+export work kalvane probe cores one_core runs steps quiet limit
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; kalvane pinned to core $one_core" \
   "(1 core) or cores $cores (all cores); medians of $runs launches ($steps steps each); screen $screen" >&2
 taskset -c "$cores" xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash "$here/window-speed.sh" --under-display

@@ -250,6 +250,7 @@ bool KVProDialogController::isValidPortForEpiblendDropper(VPoint point)
 void KVProDialogController::OnCursorTimer()
 {
     m_previewView.UpdateSelf();
+    m_navView.UpdateSelf();
     if (m_timerSuspended)
         return;
     const VPoint point = m_window->currentPreviewMouse();

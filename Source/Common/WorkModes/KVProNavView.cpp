@@ -76,6 +76,12 @@ void KVProNavView::Dispose()
     ZarvelGLView::Dispose();
 }
 
+void KVProNavView::UpdateSelf()
+{
+    if (HasPane() && m_renderer.UpdateSelf())
+        PostRedrawMessage();
+}
+
 void KVProNavView::DrawScene(ZarvelScene& scene)
 {
     if (!HasPane())

@@ -201,8 +201,9 @@ int KVProRenderer::BindEngine(KVProEffects& engine, int layerID)
         return status;
     }
     engine.SetSharpenKernel(m_pModel->GetSharpenKernel());
-    // A window's first frame does not wait for the after side's compression.
-    engine.SetCompressInBackground(&engine == &mAfterPreviewEffect && m_pModel->CompressesInBackground());
+    // A window's first frame does not wait for the compression of the side
+    // it shows.
+    engine.SetCompressInBackground(&engine == &ShownEngine() && m_pModel->CompressesInBackground());
     return 0;
 }
 
@@ -321,7 +322,7 @@ bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool af
     if (!m_bLayersBuilt || (!after && BindBeforeSide() != 0))
         return false;
     KVProEffects& engine = after ? mAfterPreviewEffect : mBeforePreviewEffect;
-    if (after && engine.TakeInCompression(true))
+    if (&engine == &ShownEngine() && engine.TakeInCompression(true))
         m_bCompressionTakenIn = true;
     // The tiles are processed when they are drawn: the one under the point
     // is brought up to date first when a change has not been drawn yet.
@@ -332,7 +333,7 @@ bool KVProRenderer::GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool af
 
 bool KVProRenderer::UpdateSelf()
 {
-    const bool taken = mAfterPreviewEffect.TakeInCompression(false) || m_bCompressionTakenIn;
+    const bool taken = ShownEngine().TakeInCompression(false) || m_bCompressionTakenIn;
     m_bCompressionTakenIn = false;
     return taken;
 }

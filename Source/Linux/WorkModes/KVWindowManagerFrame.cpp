@@ -15,9 +15,11 @@
 
 namespace {
 
-// A window manager answers at once; one that claims the request and never
-// answers costs no more than this before the window opens.
-constexpr auto kLongestWait = std::chrono::milliseconds(250);
+// The answer is taken as soon as it comes. Nothing is on the screen yet, so
+// a window manager slowed by a loaded machine is given time to answer; one
+// that claims the request and never answers costs no more than this before
+// the window opens.
+constexpr auto kLongestWait = std::chrono::seconds(2);
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
 
 struct DisplayCloser {

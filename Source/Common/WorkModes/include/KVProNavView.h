@@ -23,6 +23,9 @@ public:
     [[nodiscard]] int RefreshFromModel() override;
     void Dispose() override;
     void DrawScene(ZarvelScene& scene) override;
+    // On the window's timer tick: takes in a compressed copy made in the
+    // background and draws again with it.
+    void UpdateSelf();
 
     KVProRenderer& Renderer() { return m_renderer; }
     // False for a pane with no pixels, which shows nothing.

@@ -57,10 +57,10 @@ public:
     // GL_LINEAR or GL_NEAREST.
     [[nodiscard]] int Draw(const ZarvelScene& scene, int filter);
     // The processed colour at a one-pixel scene, after or before side; the
-    // after side waits for a compressed copy made in the background.
+    // shown side waits for a compressed copy made in the background.
     bool GetColorAt(const ZarvelScene& scene, uint8_t rgb[3], bool after);
     // On a timer tick: true when a compressed copy made in the background
-    // was taken in since the last tick (the after side is then stale).
+    // was taken in since the last tick (the shown side is then stale).
     bool UpdateSelf();
     [[nodiscard]] int UVarEnableGraySacle(bool enable);
     // The engines' tables from the model's settings: the current and before
@@ -105,6 +105,10 @@ private:
     // Binds the before engine once (its layer gets its copy of the image).
     [[nodiscard]] int BindBeforeSide();
     [[nodiscard]] int InitHistogram();
+    // The engine of the side a window shows first, whose compression is
+    // made in the background: a preview's after side, a navigator's only
+    // side.
+    KVProEffects& ShownEngine() { return mNavRenderer ? mBeforePreviewEffect : mAfterPreviewEffect; }
     // The settings each engine shows.
     const ProStateData& AfterState() const;
     const ProStateData& BeforeState() const;

@@ -1,12 +1,15 @@
 // The full-control window's first frame on the real controller: drawing it
-// never waits for the after side's compression made in the background.
+// never waits for a compression made in the background, the after side's
+// or the navigator's.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #ifdef KV_FAKE_DRAVIK
 #include "FakeCompression.h"
@@ -14,6 +17,7 @@
 #include "KVDialogMessages.h"
 #include "KVProMessages.h"
 #include "ProControllerFixture.h"
+#include "ZarvelGL.h"
 #include "ZarvelViewMessages.h"
 
 namespace {
@@ -69,6 +73,7 @@ protected:
         ProStateData& settings = model.mCurrentPreviewData;
         settings.mToneData.m_bDravikEnabled = true;
         settings.mToneData.mDREStrength = 60;
+        model.mHoverPreviewData = settings; // what the navigator shows
         model.SetCompressInBackground(true);
         dravikLibrary = KV_FAKE_DRAVIK;
         MakeController();
@@ -76,6 +81,27 @@ protected:
     }
     std::string AfterRed() { return Control("NavViewInfoAfterRed").Text(); }
     bool CompressionUnderWay() { return controller->PreviewView().Renderer().AfterEffect().CompressionUnderWay(); }
+    // The navigator shows its one side from the before engine.
+    bool NavCompressionUnderWay() { return controller->NavView().Renderer().BeforeEffect().CompressionUnderWay(); }
+    // Once the copy is made, the window's timer ticks: the tick that takes
+    // it in asks the surface for a redraw.
+    template <typename UnderWay> void TickOnceMade(ZarvelOffscreenGLView& surface, UnderWay underWay)
+    {
+        while (underWay())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const int requests = surface.RedrawRequests();
+        Send(kMsgCursorTimer);
+        EXPECT_GT(surface.RedrawRequests(), requests) << "the tick that takes the copy in draws again";
+    }
+    // The navigator's pane as drawn.
+    std::vector<uint8_t> NavPixels()
+    {
+        std::vector<uint8_t> rgba(static_cast<size_t>(navSurface->PaneWidth()) * navSurface->PaneHeight() * 4);
+        EXPECT_TRUE(navSurface->GLHost().MakeCurrent());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, navSurface->GLHost().DefaultFramebuffer());
+        glReadPixels(0, 0, navSurface->PaneWidth(), navSurface->PaneHeight(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
 
     FakeCompression fake{KV_FAKE_DRAVIK};
 };
@@ -93,16 +119,37 @@ TEST_F(ProFirstFrameTest, TheFirstFrameDoesNotWaitAndTheReadoutsComeWithTheTick)
     EXPECT_EQ(AfterRed(), "") << "no readout of a side still being made";
     ASSERT_FALSE(release.Release()) << "the draw waited until the compression was let go";
 
-    while (CompressionUnderWay())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const int requests = previewSurface->RedrawRequests();
-    Send(kMsgCursorTimer);
-    EXPECT_GT(previewSurface->RedrawRequests(), requests) << "the tick that takes the copy in draws again";
+    TickOnceMade(*previewSurface, [this] { return CompressionUnderWay(); });
     Send(kZarvelMsgPreviewDraw);
     tagBeforeAfterColorInfo shown{};
     ASSERT_TRUE(controller->PreviewView().ColorInfoAt(kPointer, shown));
     EXPECT_EQ(AfterRed(), std::to_string(shown.after[0]));
     EXPECT_NE(shown.after[0], shown.before[0]) << "the compressed (inverted) side";
+}
+
+// The navigator's first draw does not wait for its compressed copy either:
+// it shows the unedited stand-in, and the tick that takes the copy in draws
+// it again, as a navigator that waited would have drawn it.
+TEST_F(ProFirstFrameTest, TheNavigatorsFirstDrawDoesNotWaitAndTheCompressedImageComesWithTheTick)
+{
+    fake.Hold(true);
+    HoldRelease release(fake);
+    Send(kMsgNavRefresh);
+    Send(kZarvelMsgNavDraw);
+    EXPECT_TRUE(NavCompressionUnderWay()) << "the navigator's draw waited for the compression";
+    const std::vector<uint8_t> standIn = NavPixels();
+    ASSERT_FALSE(release.Release()) << "the draw waited until the compression was let go";
+
+    TickOnceMade(*navSurface, [this] { return NavCompressionUnderWay(); });
+    Send(kZarvelMsgNavDraw);
+    const std::vector<uint8_t> settled = NavPixels();
+    EXPECT_NE(settled, standIn) << "the compressed (inverted) image";
+
+    model.SetCompressInBackground(false);
+    MakeController();
+    Send(kMsgNavRefresh);
+    Send(kZarvelMsgNavDraw);
+    EXPECT_EQ(NavPixels(), settled) << "as a navigator that waited for the compression";
 }
 
 #endif
