@@ -77,11 +77,11 @@ void KVProDialogModel::ReadOriginalImageBeside()
 
 int KVProDialogModel::GetOriginalImage(ZarvelPSImageCache*& cache)
 {
-    if (m_pendingRead.valid())
-        if (const int status = m_pendingRead.get(); status != 0) {
-            cache = nullptr;
-            return status; // logged by the read
-        }
+    const int read = m_pendingRead.valid() ? m_pendingRead.get() : 0;
+    if (read != 0) {
+        cache = nullptr;
+        return read; // logged by the read
+    }
     return ZarvelModel::GetOriginalImage(cache);
 }
 

@@ -30,8 +30,8 @@ struct KVWizardDialogController::Pick {
         ++phase;
         const std::chrono::duration<double> due =
             phase * std::chrono::duration<double>(KVWizardPreviewView::kHighlightPause);
-        const std::chrono::duration<double> left = start + due - std::chrono::steady_clock::now();
-        return std::max(left.count(), 0.0);
+        const std::chrono::duration<double> remaining = start + due - std::chrono::steady_clock::now();
+        return std::max(remaining.count(), 0.0);
     }
     // Made beside the blink at the dynamic-range step; not valid elsewhere.
     std::future<KVWizardDialogModel::DynamicRangeImages> images;
