@@ -26,7 +26,10 @@ namespace {
 // pane's switch and so that a missing library is logged once per process.
 std::atomic<int> sBundleLibraryState{-1};
 
-bool Succeeded(int32_t result) { return result == DRV_SUCCESS || result == 0; }
+bool Succeeded(int32_t result)
+{
+    return result == DRV_SUCCESS || result == 0;
+}
 
 // The rows contiguous rows from first of an image, as the depth
 // conversions see them.
@@ -44,7 +47,7 @@ constexpr int kRowWorkMinRows = 16;
 // row is copied or converted on its own, so any split gives the same bytes.
 template <class RowWork> void ForStripRows(int rows, const RowWork& work)
 {
-    (void)ZarvelParallel::ForRows(rows, kRowWorkMinRows, work);  // no cancel flag: every row runs
+    (void)ZarvelParallel::ForRows(rows, kRowWorkMinRows, work); // no cancel flag: every row runs
 }
 
 KVDravik::Image DescribeCache(ZarvelPSImageCache* cache)
@@ -127,9 +130,15 @@ void KVDravik::ForgetAnalysis()
     m_codecHandle = nullptr;
 }
 
-bool KVDravik::LibraryAvailable() { return sBundleLibraryState.load() != 0; }
+bool KVDravik::LibraryAvailable()
+{
+    return sBundleLibraryState.load() != 0;
+}
 
-void* KVDravik::Alloc(uint64_t size) { return ZarvelMemoryAllocator::Alloc(size, ZarvelMemoryAllocator::kAny); }
+void* KVDravik::Alloc(uint64_t size)
+{
+    return ZarvelMemoryAllocator::Alloc(size, ZarvelMemoryAllocator::kAny);
+}
 
 void KVDravik::Free(void* memory)
 {
@@ -155,7 +164,7 @@ int KVDravik::LoadLibrary()
     if (m_dylibHandle != nullptr && m_entry.postRender != nullptr)
         return 0;
     const bool fromBundle = m_explicitPath.empty();
-    const bool quiet = fromBundle && sBundleLibraryState.load() == 0;  // logged once already
+    const bool quiet = fromBundle && sBundleLibraryState.load() == 0; // logged once already
     auto fail = [&](const char* what, const std::string& detail) {
         if (!quiet) {
             ZarvelErrors::LogEntry("KVDravik::LoadLibrary> %s: %s\n", what, detail.c_str());
@@ -340,7 +349,9 @@ int KVDravik::Render(const Image& source, const Image& target, const std::functi
             blocks.input = Block(target, y, rows, to);
             blocks.output = blocks.input;
             const int32_t rendered = DrvDRC_RenderBlock_Thunk(blocks);
-            ZarvelImageUtils::ToPS16Bit(StripRows(target, rows, to));
+            ForStripRows(rows, [&](int first, int end) {
+                ZarvelImageUtils::ToPS16Bit(StripRows(target, end - first, to + static_cast<size_t>(first) * rowBytes));
+            });
             return rendered;
         });
     if (Succeeded(result))
@@ -378,8 +389,14 @@ int KVDravik::ProcessImage(const Image& source, const Image& target, const std::
     }
 }
 
-int KVDravik::Init(ZarvelPSImageCache* image) { return Init(DescribeCache(image)); }
-int KVDravik::Init(ZarvelImageTile* image) { return Init(DescribeTile(image)); }
+int KVDravik::Init(ZarvelPSImageCache* image)
+{
+    return Init(DescribeCache(image));
+}
+int KVDravik::Init(ZarvelImageTile* image)
+{
+    return Init(DescribeTile(image));
+}
 int KVDravik::ProcessImage(ZarvelPSImageCache* image)
 {
     const Image described = DescribeCache(image);
@@ -421,21 +438,26 @@ bool KVDravik::RoomToKeepImage(const ZarvelImageTile& image)
 
 namespace {
 
-template <typename Picture>
-int ApplyOnce(Picture* image, int strength)
+template <typename Picture> int ApplyOnce(Picture* image, int strength)
 {
     KVDravik binding;
     binding.SetStrength(strength);
     const int status = binding.ProcessImage(image);
     if (status != 0)
         ZarvelErrors::LogEntry("KVDravik::ApplyDravikToImage> failed with %d\n", status);
-    return status;  // the binding closes the instance and unloads the library
+    return status; // the binding closes the instance and unloads the library
 }
 
 } // namespace
 
-int KVDravik::ApplyDravikToImage(ZarvelPSImageCache* image, int strength) { return ApplyOnce(image, strength); }
-int KVDravik::ApplyDravikToImage(ZarvelImageTile* image, int strength) { return ApplyOnce(image, strength); }
+int KVDravik::ApplyDravikToImage(ZarvelPSImageCache* image, int strength)
+{
+    return ApplyOnce(image, strength);
+}
+int KVDravik::ApplyDravikToImage(ZarvelImageTile* image, int strength)
+{
+    return ApplyOnce(image, strength);
+}
 
 // --- Forwarding ---
 
@@ -454,14 +476,20 @@ int32_t Forward(Function function, const char* name, Arguments... arguments)
 
 } // namespace
 
-int32_t KVDravik::DrvGetVersion_Thunk() { return Forward(m_entry.getVersion, "DrvGetVersion"); }
+int32_t KVDravik::DrvGetVersion_Thunk()
+{
+    return Forward(m_entry.getVersion, "DrvGetVersion");
+}
 
 int32_t KVDravik::DrvInitialise_Thunk(drv_setup_parameters_t setup)
 {
     return Forward(m_entry.initialise, "DrvInitialise", &m_codecHandle, setup);
 }
 
-int32_t KVDravik::DrvClose_Thunk(drv_handle_t handle) { return Forward(m_entry.close, "DrvClose", handle); }
+int32_t KVDravik::DrvClose_Thunk(drv_handle_t handle)
+{
+    return Forward(m_entry.close, "DrvClose", handle);
+}
 
 void KVDravik::DrvDRC_DefaultParameters_Thunk(drv_parameter_profile_t profile)
 {
