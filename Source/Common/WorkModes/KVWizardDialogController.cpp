@@ -2,6 +2,7 @@
 // release, the modal run and its result, the replay, and the apply path
 // that writes the accepted variation at full resolution to the host.
 #include "KVWizardDialogController.h"
+#include "KVWizardDialogControllerPick.h"
 
 #include "HostQueryActions.h"
 #include "KVWizardDialogModel.h"
