@@ -3,10 +3,11 @@
 #   ./test.sh            optimised build
 #   ./test.sh asan       AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./test.sh tsan       ThreadSanitizer, threading tests only
-# KV_DEBUG_INFO=<0..3> sets the debug information level (CI: 1);
-# KV_UNITY_BUILD=ON compiles the files of each target in batches (CI).
-# KV_TESTS_PER_PROCESS=<n> runs the optimised build's tests about n to a
-# process (CI) instead of one each; the AddressSanitizer build always does.
+# KV_DEBUG_INFO=<0..3> sets the debug information level (CI's sanitizer
+# builds: 1); KV_UNITY_BUILD=ON compiles the files of each target in
+# batches (CI's sanitizer builds). KV_TESTS_PER_PROCESS=<n> runs the
+# optimised build's tests about n to a process instead of one each; the
+# AddressSanitizer build always does.
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=${1:-default}

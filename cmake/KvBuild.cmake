@@ -189,8 +189,11 @@ function(kv_tests name)
     kv_add_test_parts(${name} "${test_sources};${heavy_sources}" "${ARG_ENVIRONMENT};${ARG_LAUNCHER}"
         "${ARG_ALONE}" "${properties}")
   else()
+    # Listing a window program's tests starts its virtual X server too,
+    # which takes longer than the default 5 s on a busy or two-core machine.
     gtest_discover_tests(${name}_tests
         DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 120
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES ${properties})
   endif()

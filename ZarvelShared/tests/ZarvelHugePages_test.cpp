@@ -1,6 +1,7 @@
 #include "ZarvelHugePages.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -59,6 +60,27 @@ TEST(HugePages, ScratchRowsAndLibraryBlocksTakeHugePages)
         ExpectWholeHugePages(block, size);
         EXPECT_EQ(ZarvelMemoryAllocator::Free(block), 0);
     }
+}
+
+// Only the whole huge pages inside a block are marked: a partial page at
+// either end may belong to a neighbour. Shown on a fresh mapping of its
+// own, so no advice that earlier blocks left behind can blur it.
+TEST(HugePages, AdviceMarksOnlyTheWholeHugePagesInsideTheBlock)
+{
+    const size_t mapped = 10 * kHuge;
+    void* mapping = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapping, MAP_FAILED);
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(mapping) + kHuge - 1) / kHuge * kHuge;
+    const uintptr_t block = aligned + 4096;
+    const size_t size = 4 * kHuge;
+
+    ZarvelHugePages::Advise(reinterpret_cast<void*>(block), size);
+
+    EXPECT_FALSE(MarkedHuge(block));
+    EXPECT_TRUE(MarkedHuge(aligned + kHuge));
+    EXPECT_TRUE(MarkedHuge(aligned + 4 * kHuge - 1));
+    EXPECT_FALSE(MarkedHuge(block + size - 1));
+    munmap(mapping, mapped);
 }
 
 } // namespace
