@@ -2,14 +2,29 @@
 
 #include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
+#include <string>
 
 // Processes of another user for the tests that play one: they run as root
 // here and fork children that drop to "nobody".
 constexpr uid_t kNobody = 65534;
+
+// Whether another user can reach into the folder: every folder above it
+// lets others pass.
+inline bool OthersCanPassTo(std::string folder)
+{
+    while (folder.size() > 1) {
+        folder.erase(folder.rfind('/'));
+        struct stat info {};
+        if (stat(folder.empty() ? "/" : folder.c_str(), &info) != 0 || (info.st_mode & S_IXOTH) == 0)
+            return false;
+    }
+    return true;
+}
 
 // A child process that runs as the user, does its part and then waits to
 // be ended; it keeps whatever it opened. A SIGUSR1 ends it, as it ends a

@@ -497,8 +497,8 @@ TEST_F(KvanePaletteProgram, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
 // bridge runs all the same and signals no one.
 TEST_F(KvanePaletteProgram, AnotherUsersLockNeitherTurnsTheBridgeAwayNorSteersItsSignal)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "playing another user needs root";
+    if (geteuid() != 0 || !OthersCanPassTo(home.path()))
+        GTEST_SKIP() << "playing another user needs root and a temporary folder open to others";
     ASSERT_EQ(chmod(home.path().c_str(), 0755), 0);
     const std::string shared = home.path() + "/tmp";
     ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);

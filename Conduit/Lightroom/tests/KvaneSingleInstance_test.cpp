@@ -153,6 +153,8 @@ TEST_P(KvaneForeignLock, OnlyTheUsersOwnCopyIsAskedToTheFront)
         GTEST_SKIP() << "playing another user needs root";
     const ForeignLockCase& c = GetParam();
     SharedTemporaryFolder folders;
+    if (!OthersCanPassTo(folders.home.path()))
+        GTEST_SKIP() << "the temporary folder is closed to other users";
     const std::string lock = folders.shared + "/KvanePalette-0.lock";
     KvaneTestProcess victim(c.victimOwner);
     ASSERT_TRUE(victim.Ready());
