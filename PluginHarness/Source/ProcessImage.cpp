@@ -22,6 +22,8 @@ constexpr int32_t kCancelled = -128;
 
 ProcessImageResult Failure(int32_t status, std::string message)
 {
+    // The event line alone would say only "failed": the message says what.
+    ZarvelErrors::LogEntry("ProcessImage> %s\n", message.c_str());
     ZARVEL_LOG_EVENT(status);
     return {status, std::move(message), {}, {}, nullptr};
 }

@@ -42,7 +42,7 @@ TEST_F(EventLog, TheFirstEntryOnAFreshAccountMakesThePrivateLog)
     ASSERT_EQ(stat(ZarvelErrors::LogPath().c_str(), &file), 0);
     EXPECT_EQ(file.st_mode & 077, 0u);
     ZarvelErrors::WriteErrorLogEntry(1002, "/src/Thing.cpp", 7);
-    EXPECT_EQ(log(), "first 1\nEvent (1002) on line 7 of /src/Thing.cpp\n");
+    EXPECT_EQ(log(), "first 1\nEvent (1002) on line 7 of /src/Thing.cpp: not enough memory\n");
 }
 
 // A log folder that cannot be made (its parent is a file) loses the entry
@@ -68,11 +68,24 @@ TEST_F(EventLog, ClearCreatesAPrivateFolderAndAnEmptyFile)
     EXPECT_EQ(file.st_mode & 077, 0u);
 }
 
-TEST_F(EventLog, ErrorEntryBytes)
+// Each event line says in words what failed, from the one table of codes;
+// a code without words says so.
+TEST_F(EventLog, ErrorEntryBytesSayWhatFailed)
 {
-    ZarvelErrors::ClearErrorLog();
-    ZarvelErrors::WriteErrorLogEntry(1002, "/src/ZarvelShared/common/Thing.cpp", 377);
-    EXPECT_EQ(log(), "Event (1002) on line 377 of /src/ZarvelShared/common/Thing.cpp\n");
+    const std::pair<int, const char*> cases[] = {
+        {1002, "Event (1002) on line 377 of /src/ZarvelShared/common/Thing.cpp: not enough memory\n"},
+        {1005, "Event (1005) on line 377 of /src/ZarvelShared/common/Thing.cpp: bad argument or unsupported layout\n"},
+        {-1, "Event (-1) on line 377 of /src/ZarvelShared/common/Thing.cpp: failed\n"},
+        {16101, "Event (16101) on line 377 of /src/ZarvelShared/common/Thing.cpp: the document is not an RGB image "
+                "of 8 or 16 bits a channel\n"},
+        {123456, "Event (123456) on line 377 of /src/ZarvelShared/common/Thing.cpp: a code the system has no words "
+                 "for\n"},
+    };
+    for (const auto& [code, line] : cases) {
+        ZarvelErrors::ClearErrorLog();
+        ZarvelErrors::WriteErrorLogEntry(code, "/src/ZarvelShared/common/Thing.cpp", 377);
+        EXPECT_EQ(log(), line);
+    }
 }
 
 TEST_F(EventLog, ResetWritesItsTextLiterally)
@@ -178,7 +191,8 @@ TEST_F(EventLog, ThrowMacroLogsThenThrows)
         EXPECT_EQ(e.m_code, 1006);
         EXPECT_EQ(e.line(), line);
     }
-    EXPECT_EQ(log(), "Event (1006) on line " + std::to_string(line) + " of " + __FILE__ + "\n");
+    EXPECT_EQ(log(), "Event (1006) on line " + std::to_string(line) + " of " + __FILE__ +
+                         ": a table is not available or an object is in an invalid state\n");
 }
 
 // A helper of the caller's own that fails through the macro.
@@ -194,8 +208,9 @@ TEST_F(EventLog, LoggedMacroNamesTheCallersFileAndLineAndYieldsTheCode)
     int line = 0;
     EXPECT_EQ(FailsWith(kZarvelMissingObject, line), 1003);
     EXPECT_EQ(FailsWith(-36, line), -36);
-    EXPECT_EQ(log(), "Event (1003) on line " + std::to_string(line) + " of " + __FILE__ + "\n" +
-                         "Event (-36) on line " + std::to_string(line) + " of " + __FILE__ + "\n");
+    EXPECT_EQ(log(), "Event (1003) on line " + std::to_string(line) + " of " + __FILE__ +
+                         ": a required object is missing, or a read came up short\n" + "Event (-36) on line " +
+                         std::to_string(line) + " of " + __FILE__ + ": input/output error\n");
 }
 
 TEST_F(EventLog, LoggedMacroLeavesSuccessUnlogged)

@@ -11,7 +11,7 @@ namespace {
 TEST(StatusText, IsTheMeaningAndTheWholeCode)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {-1, "failed (see the event log) (code -1)"},
+        {-1, "failed (code -1)"},
         {-50, "a parameter is not valid (code -50)"},
         {-108, "not enough memory (code -108)"},
         {kZarvelOutOfMemory, "not enough memory (code 1002)"},
@@ -20,6 +20,7 @@ TEST(StatusText, IsTheMeaningAndTheWholeCode)
         {kZarvelErrNoMem, "not enough memory (code 558712141, '!MEM')"},
         {kZarvelErrPARM,
          "a required argument or object is missing, or the mode or depth is not supported (code 1346458189, 'PARM')"},
+        {16101, "the document is not an RGB image of 8 or 16 bits a channel (code 16101)"},
         {123456, "an unknown status (code 123456)"},
         {ZarvelFourCC("abcd"), "an unknown status (code 1633837924, 'abcd')"},
     };

@@ -5,7 +5,8 @@
 
 std::vector<LoggedEvent> LoggedEvents(const std::string& logText)
 {
-    static const std::regex kEvent(R"(Event \((-?\d+)\) on line (-?\d+) of (.*))");
+    // The code's words follow the file after ": ".
+    static const std::regex kEvent(R"(Event \((-?\d+)\) on line (-?\d+) of (.*?)(: .*)?)");
     std::vector<LoggedEvent> events;
     std::istringstream lines(logText);
     std::string line;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-// One "Event (code) on line N of file" entry of the event log.
+// One "Event (code) on line N of file: words" entry of the event log.
 struct LoggedEvent {
     int code = 0;
     int line = 0;

@@ -24,6 +24,7 @@
 #include "KvaneSessionPrefs.h"
 #include "LoggedEvents.h"
 #include "ScopedTestHome.h"
+#include "ZarvelBundleTable.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 
@@ -40,7 +41,11 @@ public:
             model.m_usePreset = true;
         return paletteResult;
     }
-    void ShowAlert(const std::string& text) override { alerts.push_back(text); }
+    void ShowAlert(const std::string& title, const std::string& text) override
+    {
+        alertTitles.push_back(title);
+        alerts.push_back(text);
+    }
     std::unique_ptr<KvaneFileWatch> WatchFile(const std::string& path) override
     {
         return KvaneInotifyWatch::Open(path);
@@ -58,6 +63,7 @@ public:
     int palettes = 0;
     int stateDuringRun = -1;
     KvaneProgramOutcome outcome{true, 0, 0};
+    std::vector<std::string> alertTitles;
     std::vector<std::string> alerts;
     std::vector<std::vector<std::string>> runs;
 };
@@ -226,14 +232,27 @@ TEST_F(KvaneProxyRuns, ACancelledPaletteAnswersNothingAndWritesNoKey)
     EXPECT_EQ(SessionState(), -1);
 }
 
-TEST_F(KvaneProxyRuns, GetSettingsWithoutAnEditorAlertsAndShowsNoPalette)
+// The alert's title and text are the bridge's strings table's; a table
+// without them shows their keys.
+TEST_F(KvaneProxyRuns, GetSettingsWithoutAnEditorAlertsWithTheStringsTablesTextsAndShowsNoPalette)
 {
     WriteFileText(KvaneEditorPathFile(), home.path() + "/nothing\n");
     const std::string answer = home.path() + "/settings.xml";
-    EXPECT_EQ(RunBridge({"S", "GET_SETTINGS", answer.c_str()}), 1007);
+    const std::vector<const char*> argv = {"K", "S", "GET_SETTINGS", answer.c_str()};
+    ASSERT_EQ(ParseKvaneCommandLine(static_cast<int>(argv.size()), argv.data()), 0);
+    KvaneLaunchProxy built(platform, ZarvelBundleTable(ZarvelBundle::FromPath(KV_BRIDGE_BUNDLE), ""));
+    EXPECT_EQ(built.Run(), 1007);
+    KvaneLaunchProxy none(platform, ZarvelTextLookup());
+    EXPECT_EQ(none.Run(), 1007);
+    KvaneArgList::Destroy();
+    KvanePaletteModel::Destroy();
+
     EXPECT_EQ(platform.palettes, 0);
-    ASSERT_EQ(platform.alerts.size(), 1u);
-    EXPECT_NE(platform.alerts[0].find("kalvane"), std::string::npos);
+    EXPECT_EQ(platform.alertTitles, (std::vector<std::string>{"Kalvane Conduit", "(STR_KAL_VANE_CONDUIT)"}));
+    EXPECT_EQ(platform.alerts,
+              (std::vector<std::string>{"The kalvane program was not found. Name it in \"" + KvaneEditorPathFile() +
+                                            "\", or put it beside KvanePalette or on PATH.",
+                                        "(STR_PHOTOSHOP_NOT_FOUND)"}));
     EXPECT_EQ(FileExists(answer), 0);
 }
 

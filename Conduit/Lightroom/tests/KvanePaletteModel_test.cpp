@@ -4,11 +4,14 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "KvaneEditorLocator.h"
 #include "KvaneSessionPrefs.h"
+#include "LoggedEvents.h"
 #include "ScopedTestHome.h"
 #include "ZKvanePresetModel.h"
+#include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 
 namespace {
@@ -96,10 +99,16 @@ TEST(KvanePaletteModel, TheLoadStopsAtTheFirstMissingKeyWithTheEarlierOnesApplie
         ASSERT_EQ(prefs.putInt(KvanePaletteModel::kBitDepthKey, 1), 0); // after the missing colour space
     }
     KvanePaletteModel model;
+    ZarvelErrors::ClearErrorLog();
     EXPECT_EQ(model.Load(), 1009);
     EXPECT_EQ(model.m_editMode, 0);
     EXPECT_EQ(model.m_fileFormat, 1);
     EXPECT_EQ(model.m_bitDepth, 0);
+    // The stop is an event line of the load's, once.
+    const std::vector<LoggedEvent> events = LoggedEvents(ReadFileText(ZarvelErrors::LogPath()));
+    ASSERT_EQ(events.size(), 1u) << ReadFileText(ZarvelErrors::LogPath());
+    EXPECT_EQ(events[0].code, 1009);
+    EXPECT_TRUE(events[0].From("KvanePaletteModel.cpp")) << events[0].file;
 }
 
 TEST(KvanePaletteModel, StoredSettingsComeBackInTheNextRun)

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +24,7 @@
 
 #include "KVPreferences.h"
 #include "KvaneEditorLocator.h"
+#include "KvaneOtherUser.h"
 #include "KvaneProcessRunner.h"
 #include "KvaneSessionPrefs.h"
 #include "ScopedTestHome.h"
@@ -171,8 +175,8 @@ TEST_F(KvanePaletteProgram, ProcessImageTakesAPresetByNameByCategoryAndByPath)
 }
 
 // A preset kalvane refuses fails the verb before the image is touched, and
-// both say why: kalvane names the file and its problem, the bridge its
-// whole code and what it means.
+// both say why: kalvane names the file and its problem, the bridge the
+// arguments it handed over, its whole code and what it means.
 TEST_F(KvanePaletteProgram, ABrokenPresetFailsTheRunAndEachProgramSaysWhy)
 {
     UseEditor(KV_KALVANE_PROGRAM);
@@ -187,12 +191,76 @@ TEST_F(KvanePaletteProgram, ABrokenPresetFailsTheRunAndEachProgramSaysWhy)
     EXPECT_EQ(bridge.exitStatus, 5) << told; // 1005: kalvane refused its command line
     EXPECT_NE(told.find("kalvane: the preset file " + broken + " cannot be used: truncated"), std::string::npos)
         << told;
+    EXPECT_NE(told.find("KvanePalette: PROCESS_IMAGE: kalvane refused the image \"" + image +
+                        "\" (the fourth argument) or the preset \"broken\" (the fifth, or the default preset): its "
+                        "message above says which and why\n"),
+              std::string::npos)
+        << told;
     EXPECT_NE(told.find("KvanePalette: failed: bad argument or unsupported layout (code 1005); see the event log " +
                         ZarvelErrors::LogPath()),
               std::string::npos)
         << told;
     EXPECT_EQ(ReadFileText(image), ReadFileText(kSamplePhoto));
     EXPECT_EQ(SessionState(), 3);
+}
+
+// The preset files an answer names, as a cataloguer reads the answer with
+// an XML reader: base path, separator, category, separator, name, suffix.
+std::vector<std::string> PresetPathsOfAnswer(const std::string& answer)
+{
+    QXmlStreamReader reader(QByteArray::fromStdString(ReadFileText(answer)));
+    std::vector<std::string> paths;
+    std::string base, separator, suffix, category;
+    while (reader.readNextStartElement()) {
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const auto text = [&](const char* name) { return attributes.value(name).toString().toStdString(); };
+        if (reader.name() == QLatin1String("KalvanePresets")) {
+            base = text("basePath");
+            separator = text("presetSeparator");
+            suffix = text("presetSuffix");
+            continue;
+        }
+        if (reader.name() == QLatin1String("Category")) {
+            category = text("name");
+            continue;
+        }
+        paths.push_back(base + separator + category + separator + text("name") + "." + suffix);
+        reader.skipCurrentElement();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return paths;
+}
+
+// Names a file system holds but XML cannot carry as they are: each listed
+// name, read back by an XML reader, names its preset to PROCESS_IMAGE.
+TEST_F(KvanePaletteProgram, EveryListedPresetNameCanBeHandedBackToProcessImage)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string presets = PresetsFolder(home);
+    const std::string category = presets + "/Tab\tand bell\x07";
+    ASSERT_TRUE(MakeFolders(category, 0755));
+    const std::string names[] = {"tab\there", "bell\x07 and return\r", "caf\xE9 in Latin-1", "\xEF\x9D\x81 private"};
+    std::vector<std::string> expected;
+    for (const std::string& name : names) {
+        expected.push_back(category + "/" + name + ".kvpe");
+        std::filesystem::copy_file(kSamplePreset, expected.back());
+    }
+    const std::string direct = Copy(kSamplePhoto, "direct.png");
+    ASSERT_EQ(
+        KvaneRunProgram({KV_KALVANE_PROGRAM, "apply", "--in-place", "--preset", kSamplePreset, direct}).exitStatus, 0);
+
+    const std::string answer = home.path() + "/presets.xml";
+    ASSERT_EQ(RunBridge({"S", "GET_PRESET_LIST", answer}).exitStatus, 0);
+    const std::vector<std::string> paths = PresetPathsOfAnswer(answer);
+    ASSERT_EQ(paths.size(), std::size(names)) << ReadFileText(answer);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(paths[i]);
+        const std::string image = Copy(kSamplePhoto, "photo " + std::to_string(i) + ".png");
+        const auto [bridge, told] =
+            RunBridgeTold({"S", "PROCESS_IMAGE", "false", image, paths[i], image}, home.path() + "/stderr.txt");
+        EXPECT_EQ(bridge.exitStatus, 0) << told;
+        EXPECT_EQ(ReadFileText(image), ReadFileText(direct)) << "the preset was not applied";
+    }
 }
 
 struct WindowedRunCase {
@@ -256,6 +324,30 @@ TEST_F(KvanePaletteProgram, ABadCommandLineExitsWithItsCodeAndTheLogSaysWhy)
     EXPECT_EQ(FileExists(home.path() + "/a.xml"), 0);
 }
 
+// A refused command line is told with the verb, the argument that is wrong
+// and what is expected.
+TEST_F(KvanePaletteProgram, ABadCommandLineIsToldWithTheVerbTheArgumentAndWhatIsExpected)
+{
+    const std::string verbs = "GET_SETTINGS ANSWER.xml, PROCESS_IMAGE true|false IMAGE PRESET SMART_OBJECT_IMAGE, "
+                              "GET_PRESET_LIST ANSWER.xml, TOUCH_IMAGE IMAGE";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"S", "get_settings", "a.xml"},
+         "KvanePalette: the verb \"get_settings\" (the second argument) is not one of the verbs, spelt exactly: " +
+             verbs + "\n"},
+        {{"S", "PROCESS_IMAGE", "false", "x.tif"},
+         "KvanePalette: PROCESS_IMAGE takes 4 arguments after the verb (true|false IMAGE PRESET "
+         "SMART_OBJECT_IMAGE); got 2\n"},
+        {{"S", "TOUCH_IMAGE"}, "KvanePalette: TOUCH_IMAGE takes 1 argument after the verb (IMAGE); got 0\n"},
+        {{"S"}, "KvanePalette: expected a session and a verb with its arguments (" + verbs + "); got 1 argument\n"},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        SCOPED_TRACE(expected);
+        const auto [bridge, told] = RunBridgeTold(arguments, home.path() + "/stderr.txt");
+        EXPECT_EQ(bridge.exitStatus, 5);
+        EXPECT_NE(told.find(expected), std::string::npos) << told;
+    }
+}
+
 TEST_F(KvanePaletteProgram, GetSettingsWithoutADisplayFailsAndAnswersNothing)
 {
     UseEditor(KV_KALVANE_PROGRAM);
@@ -269,6 +361,23 @@ TEST_F(KvanePaletteProgram, GetSettingsWithoutADisplayFailsAndAnswersNothing)
     EXPECT_EQ(run.exitStatus, 3); // 1003: no palette can be shown
     EXPECT_EQ(FileExists(answer), 0);
     EXPECT_EQ(SessionState(), -1);
+}
+
+// The alert's title and text come from the bridge's own strings table.
+TEST_F(KvanePaletteProgram, WithoutKalvaneGetSettingsSaysSoInTheStringsTablesWords)
+{
+    UseEditor(home.path() + "/no such kalvane");
+    ScopedEnvironment environment;
+    environment.Set("DISPLAY", "");
+    unsetenv("DISPLAY");
+    const std::string answer = home.path() + "/settings.xml";
+    const auto [run, told] = RunBridgeTold({"S", "GET_SETTINGS", answer}, home.path() + "/stderr.txt");
+    EXPECT_EQ(run.exitStatus, 7) << told;
+    EXPECT_NE(told.find("KvanePalette: Kalvane Conduit: The kalvane program was not found. Name it in \"" +
+                        KvaneEditorPathFile() + "\", or put it beside KvanePalette or on PATH.\n"),
+              std::string::npos)
+        << told;
+    EXPECT_EQ(FileExists(answer), 0);
 }
 
 TEST_F(KvanePaletteProgram, GetPresetListAnswersThroughTheProgram)
@@ -381,6 +490,52 @@ TEST_F(KvanePaletteProgram, ASecondCopyIsTurnedAwayWhileTheFirstRuns)
 
     // With the first gone, a copy runs again.
     EXPECT_EQ(RunBridge({"S", "TOUCH_IMAGE", image}).exitStatus, 0);
+}
+
+// The trial of another local user: they make the bridge's lock folders
+// first, hold locks there and name a process of the user's in them. The
+// bridge runs all the same and signals no one.
+TEST_F(KvanePaletteProgram, AnotherUsersLockNeitherTurnsTheBridgeAwayNorSteersItsSignal)
+{
+    if (geteuid() != 0 || !OthersCanPassTo(home.path()))
+        GTEST_SKIP() << "playing another user needs root and a temporary folder open to others";
+    ASSERT_EQ(chmod(home.path().c_str(), 0755), 0);
+    const std::string shared = home.path() + "/tmp";
+    ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    KvaneTestProcess victim(getuid());
+    ASSERT_TRUE(victim.Ready());
+    // Made before the fork: the other user's process only makes system calls.
+    const std::string pid = std::to_string(victim.Pid()) + "\n";
+    const std::string folders[] = {shared + "/kvane-" + std::to_string(getuid()), shared + "/run"};
+    const std::string locks[] = {folders[0] + "/KvanePalette.lock", folders[1] + "/KvanePalette.lock"};
+    KvaneTestProcess other(kNobody, [&] {
+        for (int i = 0; i < 2; ++i) {
+            if (mkdir(folders[i].c_str(), 0777) != 0 || chmod(folders[i].c_str(), 0777) != 0)
+                return false;
+            const int fd = open(locks[i].c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0 || flock(fd, LOCK_EX) != 0 ||
+                write(fd, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size()))
+                return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(other.Ready());
+
+    const std::string image = Copy(kSamplePhoto, "touched.png");
+    ScopedEnvironment environment;
+    environment.Set("TMPDIR", shared);
+    for (const char* runtime : {"other", "unset"}) {
+        SCOPED_TRACE(runtime);
+        if (std::string(runtime) == "other")
+            setenv("XDG_RUNTIME_DIR", folders[1].c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
+        const auto [bridge, told] = RunBridgeTold({"S", "TOUCH_IMAGE", image}, home.path() + "/stderr.txt");
+        EXPECT_EQ(bridge.exitStatus, 0) << told;
+    }
+    EXPECT_EQ(victim.EndingSignal(), SIGTERM) << "the bridge signalled the process another user named";
+    EXPECT_EQ(other.EndingSignal(), SIGTERM);
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -327,12 +329,34 @@ TEST_F(KvanePaletteWindow, AMissingHelpFileIsReportedAndLogged)
               std::string::npos);
 }
 
-// The help page is opened with the user's default application (a stand-in
-// opener on the path records what it was given).
-TEST_F(KvanePaletteWindow, TheHelpPageOpensWithTheDefaultApplication)
+struct HelpCase {
+    const char* label;
+    const char* tablePage; // the strings table's help page; null: the built table's
+    const char* page;      // the page made below the user's application support folder
+};
+
+void PrintTo(const HelpCase& c, std::ostream* os)
 {
-    const std::string page = home.data() + "/Zarvel Software/Kalvane 3/Help/bridge.html";
-    ASSERT_TRUE(MakeFolders(home.data() + "/Zarvel Software/Kalvane 3/Help", 0700));
+    *os << c.label;
+}
+
+class KvanePaletteHelp : public KvanePaletteWindow, public ::testing::WithParamInterface<HelpCase> {};
+
+// The help page the strings table names is opened with the user's default
+// application (a stand-in opener on the path records what it was given).
+TEST_P(KvanePaletteHelp, TheHelpPageTheStringsTableNamesOpensWithTheDefaultApplication)
+{
+    const HelpCase& c = GetParam();
+    if (c.tablePage != nullptr) {
+        const ZarvelTextLookup built = BridgeTexts();
+        const std::string page = c.tablePage;
+        controller = std::make_unique<KvanePaletteController>(
+            *model, *window, [built, page](const std::string& key) -> std::optional<std::string> {
+                return key == "(STR_HELP_FILE_PATH)" ? std::optional<std::string>(page) : built(key);
+            });
+    }
+    const std::string page = home.data() + "/Zarvel Software/" + c.page;
+    ASSERT_TRUE(MakeFolders(page.substr(0, page.rfind('/')), 0700));
     WriteFileText(page, "<p>The palette</p>");
     const std::string bin = home.path() + "/bin";
     const std::string opened = home.path() + "/opened.txt";
@@ -350,6 +374,12 @@ TEST_F(KvanePaletteWindow, TheHelpPageOpensWithTheDefaultApplication)
         QTest::qWait(25);
     EXPECT_EQ(ReadFileText(opened), page);
 }
+
+INSTANTIATE_TEST_SUITE_P(KvanePaletteWindow, KvanePaletteHelp,
+                         ::testing::Values(HelpCase{"BuiltTable", nullptr, "Kalvane 3/Help/bridge.html"},
+                                           HelpCase{"AnotherPage", "Kalvane 3/Hilfe/palette page.html",
+                                                    "Kalvane 3/Hilfe/palette page.html"}),
+                         [](const ::testing::TestParamInfo<HelpCase>& info) { return std::string(info.param.label); });
 
 } // namespace
 

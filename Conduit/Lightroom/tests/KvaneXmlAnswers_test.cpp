@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QXmlStreamReader>
+
 #include <ostream>
 #include <string>
 
@@ -70,15 +72,30 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"BrokenByte",
                                  "a\xFF"
                                  "b",
-                                 "a\xEF\xBF\xBD"
+                                 "a\xEF\x9F\xBF"
                                  "b"},
-                      EscapeCase{"LoneLeadAtEnd", "a\xC3", "a\xEF\xBF\xBD"},
+                      EscapeCase{"LoneLeadAtEnd", "a\xC3", "a\xEF\x9F\x83"},
                       EscapeCase{"ControlCharacter",
                                  "a\x01"
-                                 "b\tc",
-                                 "a\xEF\xBF\xBD"
-                                 "b\tc"}),
+                                 "b\tc\nd\re",
+                                 "a\xEF\x9C\x81"
+                                 "b&#9;c&#10;d&#13;e"},
+                      EscapeCase{"ByteCharacterItself", "\xEF\x9D\x81", "\xEF\x9F\xAF\xEF\x9E\x9D\xEF\x9E\x81"}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.label); });
+
+// What an XML reader takes back from an attribute and an element, turned
+// into bytes as the bridge takes its arguments, is the text written.
+TEST_P(KvaneXmlEscapeTable, WhatAReaderTakesBackIsTheSameBytes)
+{
+    const std::string escaped = KvaneXmlEscaped(GetParam().text);
+    QXmlStreamReader reader(QByteArray::fromStdString("<a n=\"" + escaped + "\">" + escaped + "</a>"));
+    ASSERT_TRUE(reader.readNextStartElement()) << reader.errorString().toStdString();
+    const std::string attribute = reader.attributes().value("n").toString().toStdString();
+    const std::string element = reader.readElementText().toStdString();
+    ASSERT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(KvaneXmlTextBytes(attribute), GetParam().text);
+    EXPECT_EQ(KvaneXmlTextBytes(element), GetParam().text);
+}
 
 class KvaneAnswers : public ::testing::Test {
 protected:

@@ -11,6 +11,8 @@
 #include "ImageIO/ImageFile.h"
 #include "InterPluginRegistry.h"
 #include "ProcessImage.h"
+#include "ScopedTestHome.h"
+#include "ZarvelErrors.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -159,10 +161,18 @@ TEST_F(ProcessImageTest, AMissingBundleIsNamedAndTheFileUntouched)
     const std::vector<uint8_t> before = ReadBytes(path);
     ProcessImageRequest request = RequestFor(path);
     request.automationPath = kPlugins + "/Nowhere.plugin";
+    const ScopedTestHome home;
     const ProcessImageResult result = ProcessImage(request);
     EXPECT_EQ(result.status, -1);
     EXPECT_NE(result.message.find("Nowhere.plugin"), std::string::npos) << result.message;
     EXPECT_EQ(ReadBytes(path), before);
+    // The log says what failed before its event line.
+    const std::string log = ReadFileText(ZarvelErrors::LogPath());
+    const size_t said = log.find("ProcessImage> " + result.message + "\n");
+    ASSERT_NE(said, std::string::npos) << log;
+    EXPECT_EQ(log.find("Event (-1) on line ", said),
+              said + std::string("ProcessImage> \n").size() + result.message.size())
+        << log;
 }
 
 TEST_F(ProcessImageTest, AnAutomationBundleWithoutItsEntrySavesTheImageUnchanged)

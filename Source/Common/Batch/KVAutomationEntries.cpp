@@ -22,6 +22,7 @@
 #include "ZarvelLiveObjects.h"
 #include "ZarvelMemoryAllocator.h"
 #include "ZarvelPhotoshopUtils.h"
+#include "ZarvelStatusText.h"
 #ifndef KV_APERTURE_BUILD
 #include "KVConduitSession.h"
 void InstallConduitDocumentActions();
@@ -45,7 +46,7 @@ void Alert(int code)
     const bool silent = parameters != nullptr && parameters->playInfo == kPlayOptionSilent;
     const KVAutomationServices services = KVAutomationServices::Installed();
     if (silent || !services.doAlert) {
-        ZarvelErrors::LogEntry("AutoPluginMain> alert %d\n", code);
+        ZarvelErrors::LogEntry("AutoPluginMain> alert: %s\n", ZarvelStatusText(code).c_str());
         return;
     }
     services.doAlert(code);

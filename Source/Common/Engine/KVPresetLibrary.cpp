@@ -12,6 +12,7 @@
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
+#include "ZarvelStatusText.h"
 #include "ZarvelStringUtils.h"
 #include "ZarvelUnicode.h"
 #include "ZarvelUtils.h"
@@ -87,7 +88,7 @@ void KVPresetLibrary::Alert(int code) const
     if (m_alert)
         m_alert(code);
     else
-        ZarvelErrors::LogEntry("KVPresetLibrary::Alert> error %d\n", code);
+        ZarvelErrors::LogEntry("KVPresetLibrary::Alert> %s\n", ZarvelStatusText(code).c_str());
 }
 
 void KVPresetLibrary::LoadPresets()

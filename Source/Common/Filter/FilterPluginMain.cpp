@@ -20,6 +20,7 @@
 #include "ZarvelPSFilterIO.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelPSImageIO.h"
+#include "ZarvelStatusText.h"
 
 uint32_t gFilterHostVersion = 0;
 const char* kTempChannelName = "__Kalvone_Temp__";
@@ -175,8 +176,10 @@ void RunStart(FilterRecord* record, int16_t& result)
 // A failure code, logged already, on its way to the host.
 int16_t Bail(int code)
 {
-    ZarvelErrors::LogEntry("FilterPluginMain> Unhandled SPErr exception caught. Bailing...\n");
-    return HostResultOfCode(code);
+    const int16_t result = HostResultOfCode(code);
+    ZarvelErrors::LogEntry("FilterPluginMain> the filter stopped: %s; the host is told %d\n",
+                           ZarvelStatusText(code).c_str(), result);
+    return result;
 }
 
 // The shared foundation and the filter's host action functions speak to
@@ -249,7 +252,8 @@ void FilterPluginMain(int16_t selector, FilterRecord* record, intptr_t* data, in
     } catch (int code) {
         answer = Bail(ZARVEL_LOGGED(code));  // thrown by code that does not log
     } catch (...) {
-        ZarvelErrors::LogEntry("FilterPluginMain> Unhandled exception caught. Bailing...\n");
+        ZarvelErrors::LogEntry(
+            "FilterPluginMain> the filter stopped on an unforeseen exception; the host is told -1\n");
         ZARVEL_LOG_EVENT(kZarvelUnexpected);
         answer = -1;
     }

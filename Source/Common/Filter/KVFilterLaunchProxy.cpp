@@ -22,6 +22,7 @@
 #include "ZarvelItemNames.h"
 #include "ZarvelPhotoshopUtils.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelStatusText.h"
 #include "ZarvelStringUtils.h"
 #include "ZarvelUtils.h"
 
@@ -43,7 +44,7 @@ std::string Localized(const char* key)
 void Alert(int code)
 {
     if (IsSilentPlay() || !Services().doAlert) {
-        ZarvelErrors::LogEntry("KVFilterLaunchProxy::Alert> error %d\n", code);
+        ZarvelErrors::LogEntry("KVFilterLaunchProxy::Alert> %s\n", ZarvelStatusText(code).c_str());
         return;
     }
     Services().doAlert(code);

@@ -5,6 +5,7 @@
 #include "ZarvelCacheRef.h"
 #include "ZarvelErrors.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelStatusText.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int kUserCancelled = -128;
 void KVModeDialogHost::Report(int code) const
 {
     if (!alert || Silent()) {
-        ZarvelErrors::LogEntry("KVModeDialogHost> alert %d\n", code);
+        ZarvelErrors::LogEntry("KVModeDialogHost> alert: %s\n", ZarvelStatusText(code).c_str());
         return;
     }
     alert(code);

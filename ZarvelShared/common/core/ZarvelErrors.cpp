@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ZarvelFileUtils.h"
+#include "ZarvelStatusText.h"
 #include "ZarvelUtils.h"
 
 namespace {
@@ -105,7 +106,11 @@ void ZarvelErrors::LogEntry(const char* format, ...)
 
 void ZarvelErrors::WriteErrorLogEntry(int code, const char* sourceFile, int line)
 {
-    LogEntry("Event (%d) on line %d of %s\n", code, line, sourceFile != nullptr ? sourceFile : "");
+    // The code's words follow the place, so that a reader of the log needs
+    // no table to know what failed.
+    const char* meaning = ZarvelStatusMeaning(code);
+    LogEntry("Event (%d) on line %d of %s: %s\n", code, line, sourceFile != nullptr ? sourceFile : "",
+             meaning != nullptr ? meaning : "a code the system has no words for");
 }
 
 int ZarvelErrors::LogFailure(int code, const char* sourceFile, int line)

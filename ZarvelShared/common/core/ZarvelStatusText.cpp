@@ -45,7 +45,7 @@ constexpr Meaning kMeanings[] = {
     {ZarvelFourCC("P!Fd"), "a host suite is missing"},
     {ZarvelFourCC("!MSG"), "the plug-in does not know the host's message"},
     {1, "the host refused the request"},
-    {-1, "failed (see the event log)"},
+    {-1, "failed"},
     {-34, "the disk is full"},
     {-36, "input/output error"},
     {-39, "the file ends early"},
@@ -60,6 +60,12 @@ constexpr Meaning kMeanings[] = {
     {-25920, "nothing is selected"},
     {-30900, "the filter refused its parameters"},
     {0x7F00, "the filter failed"},
+    // The product's alerts, as the log records one it could not show.
+    {16101, "the document is not an RGB image of 8 or 16 bits a channel"},
+    {16103, "the document's composite RGB channel is not the target"},
+    {16104, "the preset could not be read"},
+    {16108, "not enough memory or disk for the image"},
+    {16109, "the filter could not complete"},
 };
 
 bool IsFourCharacterCode(int32_t status)

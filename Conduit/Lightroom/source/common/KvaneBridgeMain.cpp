@@ -1,5 +1,6 @@
 #include "KvaneBridgeMain.h"
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -55,4 +56,10 @@ int KvaneExitStatus(int code)
     if (code > kEventCodeBase && code < kEventCodeBase + kOtherFailure)
         return code - kEventCodeBase;
     return kOtherFailure;
+}
+
+void KvaneTellUser(const std::string& text)
+{
+    std::fprintf(stderr, "KvanePalette: %s\n", text.c_str());
+    ZarvelErrors::LogEntry("KvanePalette> %s\n", text.c_str());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class KvaneBridgePlatform;
 
 // The bridge program's run: one copy at a time, the event log restarted
@@ -12,3 +14,7 @@ class KvaneBridgePlatform;
 // leave as their last three digits (1005 as 5, 1007 as 7, 1016 as 16);
 // any other failure as 255. 0 stays 0.
 int KvaneExitStatus(int code);
+
+// Tells whoever runs the bridge what went wrong and what is expected, on
+// standard error ("KvanePalette: " and the text) and in the event log.
+void KvaneTellUser(const std::string& text);

@@ -44,8 +44,9 @@ public:
     // The palette's modal run over the model: 0 (Open or Apply Preset),
     // 1007 (Cancel) or the failure.
     virtual int ShowPalette(KvanePaletteModel& model) = 0;
-    // Tells the user; returns when the user has read it.
-    virtual void ShowAlert(const std::string& text) = 0;
+    // Tells the user (an alert with its title); returns when the user has
+    // read it.
+    virtual void ShowAlert(const std::string& title, const std::string& text) = 0;
     // Runs the program (arguments[0]) with the arguments, each one word
     // that no shell sees, and waits for it.
     virtual KvaneProgramOutcome RunProgram(const std::vector<std::string>& arguments) = 0;

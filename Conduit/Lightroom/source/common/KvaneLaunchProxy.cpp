@@ -5,11 +5,13 @@
 #include <cstring>
 
 #include "KvaneArgList.h"
+#include "KvaneBridgeMain.h"
 #include "KvaneEditorLocator.h"
 #include "KvanePaletteModel.h"
 #include "KvaneScripts.h"
 #include "KvaneSessionPrefs.h"
 #include "ZarvelErrors.h"
+#include "ZarvelStringUtils.h"
 
 namespace {
 
@@ -17,7 +19,10 @@ namespace {
 constexpr int kEditorUsage = 2;
 constexpr int kEditorCancelled = 130;
 
+constexpr const char* kAlertTitleKey = "(STR_KAL_VANE_CONDUIT)";
 constexpr const char* kEditorNotFoundKey = "(STR_PHOTOSHOP_NOT_FOUND)";
+// Where the editor-not-found text names the file that names the editor.
+constexpr const char* kPathPlaceholder = "%@";
 
 // An argument that starts with "-" would read as an option.
 std::string AsOperand(const std::string& path)
@@ -34,12 +39,19 @@ void WriteSessionState(int state)
 
 } // namespace
 
-std::string KvaneLaunchProxy::AlertText(const char* key)
+std::string KvaneLaunchProxy::AlertTitle() const
 {
+    return (m_texts ? m_texts(kAlertTitleKey) : std::nullopt).value_or(kAlertTitleKey);
+}
+
+std::string KvaneLaunchProxy::AlertText(const char* key) const
+{
+    const std::string text = (m_texts ? m_texts(key) : std::nullopt).value_or(key);
+    // Never used as a format: a translated text cannot make the call read
+    // what is not there.
     if (std::strcmp(key, kEditorNotFoundKey) == 0)
-        return "Kalvane Conduit: the kalvane program was not found. Name it in \"" + KvaneEditorPathFile() +
-               "\", or put it beside KvanePalette or on PATH.";
-    return std::string("Kalvane Conduit: ") + key;
+        return ZarvelStringUtils::FindAndReplace(text, kPathPlaceholder, KvaneEditorPathFile());
+    return text;
 }
 
 int KvaneLaunchProxy::Run()
@@ -65,7 +77,7 @@ int KvaneLaunchProxy::GetSettings()
     for (const int flavor : {0, 1, 2, 4})
         anyEditor = anyEditor || model.PhotoshopFlavorExists(flavor);
     if (!anyEditor) {
-        m_platform.ShowAlert(AlertText(kEditorNotFoundKey));
+        m_platform.ShowAlert(AlertTitle(), AlertText(kEditorNotFoundKey));
         return kZarvelCancelled;
     }
     if (const int status = ShowPalette(); status != 0)
@@ -128,8 +140,11 @@ int KvaneLaunchProxy::ShowPalette()
 int KvaneLaunchProxy::FindApplicationPath(int flavor, std::string& path)
 {
     ZarvelErrors::LogEntry("KvaneLaunchProxy::FindApplicationPath> finding app ID = %d\n", flavor);
-    if (KvaneEditorApplicationName(flavor) == nullptr)
+    if (KvaneEditorApplicationName(flavor) == nullptr) {
+        KvaneTellUser("the palette's edit-with choice " + std::to_string(flavor) +
+                      " names no editor (expected 0, 1, 2 or 4); choose one again in the palette");
         return ZARVEL_LOGGED(kZarvelBadArgument);
+    }
     const std::string editor = KvaneFindEditor();
     if (editor.empty()) {
         ZarvelErrors::LogEntry("KvaneLaunchProxy::FindApplicationPath> no %s program: not named in \"%s\", "
@@ -152,6 +167,11 @@ int KvaneLaunchProxy::ProcessOneImage(const char* imagePath)
     if (preset.empty())
         preset = KvanePaletteModel::GetDefaultPreset();
     const int result = EditorResult(m_platform.RunProgram(EditorArguments(editor, imagePath, preset, args.m_showUI)));
+    if (result == kZarvelBadArgument)
+        KvaneTellUser(std::string("PROCESS_IMAGE: kalvane refused the image \"") + imagePath +
+                      "\" (the fourth argument)" +
+                      (args.m_showUI ? "" : " or the preset \"" + preset + "\" (the fifth, or the default preset)") +
+                      ": its message above says which and why");
     if (result == kZarvelCancelled)
         WriteSessionState(kSessionCancelled);
     if (result == 0)

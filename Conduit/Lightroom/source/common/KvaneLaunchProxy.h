@@ -2,9 +2,11 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "KvaneBridgePlatform.h"
+#include "KvanePaletteController.h"
 
 // Carries out the verb of a bridge run (KvaneArgList): answers the
 // settings through the palette, answers the preset list, touches an image,
@@ -22,7 +24,12 @@ public:
     static constexpr std::chrono::seconds kWaitWithWindows{300};
     static constexpr std::chrono::seconds kWaitSilently{30};
 
-    explicit KvaneLaunchProxy(KvaneBridgePlatform& platform) : m_platform(platform) {}
+    // texts: the bridge's strings table, where the alerts' texts are.
+    explicit KvaneLaunchProxy(KvaneBridgePlatform& platform,
+                              ZarvelTextLookup texts = KvanePaletteController::BridgeTexts())
+        : m_platform(platform), m_texts(std::move(texts))
+    {
+    }
 
     // The verb's result, which becomes the exit code: 0 only when the
     // verb's work was done.
@@ -50,8 +57,10 @@ public:
                                                     const std::string& preset, bool showUI);
     // The editor's outcome as an event code (failures logged).
     [[nodiscard]] static int EditorResult(const KvaneProgramOutcome& outcome);
-    // The text of an alert key.
-    static std::string AlertText(const char* key);
+    // An alert's title and the text of its key, from the strings table;
+    // the key itself when the table lacks it.
+    std::string AlertTitle() const;
+    std::string AlertText(const char* key) const;
 
 private:
     int GetSettings();
@@ -60,4 +69,5 @@ private:
     int TouchImage();
 
     KvaneBridgePlatform& m_platform;
+    ZarvelTextLookup m_texts;
 };

@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kAuthorLabelKey = "STR_AUTHOR_COLON";
 constexpr const char* kDescriptionLabelKey = "STR_DESC_COLON";
 constexpr const char* kSelectPresetKey = "STR_SELECT_PRESET";
-constexpr const char* kHelpFile = "Kalvane 3/Help/bridge.html";
+constexpr const char* kHelpFileKey = "STR_HELP_FILE_PATH";
 
 } // namespace
 
@@ -143,13 +143,15 @@ void KvanePaletteController::StoreAndEnd(bool showUI)
 
 int KvanePaletteController::OnHelpButton()
 {
-    // A page put in the user's application support folder comes first;
-    // else the one the bridge's bundle ships.
+    // The page the strings table names: one put in the user's application
+    // support folder comes first, else the one the bridge's bundle ships.
     std::vector<std::string> candidates;
-    if (std::string support = SpecialFolderPath(kZarvelApplicationSupportFolder); !support.empty())
-        candidates.push_back(support + "/Zarvel Software/" + kHelpFile);
-    if (const auto bundle = ZarvelBundle::Main())
-        candidates.push_back(bundle->ContentsPath() + "/SharedSupport/" + kHelpFile);
+    if (const std::optional<std::string> page = Text(kHelpFileKey); page && !page->empty()) {
+        if (std::string support = SpecialFolderPath(kZarvelApplicationSupportFolder); !support.empty())
+            candidates.push_back(support + "/Zarvel Software/" + *page);
+        if (const auto bundle = ZarvelBundle::Main())
+            candidates.push_back(bundle->ContentsPath() + "/SharedSupport/" + *page);
+    }
     const auto found = std::find_if(candidates.begin(), candidates.end(), [](const std::string& path) {
         struct stat info;
         return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

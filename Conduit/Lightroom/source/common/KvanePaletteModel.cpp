@@ -112,17 +112,19 @@ void KvanePaletteModel::Init()
 
 int KvanePaletteModel::Load()
 {
+    // The first key that cannot be read is logged once: the preferences log
+    // a failed read themselves, a missing key is the load's to log.
     KvaneSessionPrefs prefs;
     for (const IntSetting& setting : kIntSettings) {
         int stored = 0;
         if (const int status = prefs.getInt(setting.key, stored); status != 0)
-            return status;
+            return status == kZarvelPrefKeyMissing ? ZARVEL_LOGGED(status) : status;
         this->*setting.field = setting.clamp(stored);
     }
     for (const BoolSetting& setting : kBoolSettings) {
         bool stored = false;
         if (const int status = prefs.getBool(setting.key, stored); status != 0)
-            return status;
+            return status == kZarvelPrefKeyMissing ? ZARVEL_LOGGED(status) : status;
         this->*setting.field = stored;
     }
     return 0;

@@ -39,8 +39,8 @@ public:
     // Load; when it fails, the newest editor flavor found. Then the preset
     // browser over the presets folder.
     void Init();
-    // 0, or the code of the first key that could not be read (the keys
-    // before it applied). Stored values are clamped to their ranges.
+    // 0, or the code of the first key that could not be read (logged; the
+    // keys before it applied). Stored values are clamped to their ranges.
     [[nodiscard]] int Load();
     // 0, or the first write's failure (logged).
     [[nodiscard]] int Store();

@@ -43,11 +43,11 @@ int KvaneLinuxPlatform::ShowPalette(KvanePaletteModel& model)
     return window.doModal();
 }
 
-void KvaneLinuxPlatform::ShowAlert(const std::string& text)
+void KvaneLinuxPlatform::ShowAlert(const std::string& title, const std::string& text)
 {
-    std::fprintf(stderr, "KvanePalette: %s\n", text.c_str());
+    std::fprintf(stderr, "KvanePalette: %s: %s\n", title.c_str(), text.c_str());
     if (HasDisplay() && ZarvelQtApplication::Ensure())
-        QMessageBox::warning(nullptr, "Kalvane Conduit", QString::fromStdString(text));
+        QMessageBox::warning(nullptr, QString::fromStdString(title), QString::fromStdString(text));
 }
 
 KvaneProgramOutcome KvaneLinuxPlatform::RunProgram(const std::vector<std::string>& arguments)

@@ -8,7 +8,7 @@ class KvaneLinuxPlatform : public KvaneBridgePlatform {
 public:
     int EnforceSingleAppInstance() override;
     int ShowPalette(KvanePaletteModel& model) override;
-    void ShowAlert(const std::string& text) override;
+    void ShowAlert(const std::string& title, const std::string& text) override;
     KvaneProgramOutcome RunProgram(const std::vector<std::string>& arguments) override;
     std::unique_ptr<KvaneFileWatch> WatchFile(const std::string& path) override;
 

@@ -16,6 +16,7 @@
 #include "KVScriptParams.h"
 #include "ProStateData.h"
 #include "ScopedTestHome.h"
+#include "ZarvelErrors.h"
 #include "ZarvelLiveObjects.h"
 #include "support/RecordingHost.h"
 
@@ -195,6 +196,12 @@ TEST_F(Automation, ASilentRunLogsItsAlertInsteadOfShowingIt)
     parameters.playInfo = kPlayOptionSilent;
     EXPECT_EQ(DoIt(), kUserCanceledErr);
     EXPECT_TRUE(services.alerts.empty());
+    // The log says in words what the alert would have told.
+    const std::string log = ReadFileText(ZarvelErrors::LogPath());
+    EXPECT_NE(log.find("AutoPluginMain> alert: the document is not an RGB image of 8 or 16 bits a channel (code "
+                       "16101)\n"),
+              std::string::npos)
+        << log;
 }
 
 TEST_F(Automation, TheRegisteredPresetIsTakenByExactlyOneRun)

@@ -233,7 +233,14 @@ TEST_F(FilterEntry, FailuresReachTheHostAsCodes)
     }
     for (const LoggedEvent& event : events)
         EXPECT_TRUE(event.From("KVFilterLaunchProxy.cpp")) << event.file;
-    EXPECT_NE(log.find("FilterPluginMain> Unhandled SPErr exception caught. Bailing..."), std::string::npos);
+    // The entry says what stopped the filter and what the host was told.
+    EXPECT_NE(log.find("FilterPluginMain> the filter stopped: off-screen drawing failed (code 1017); the host is "
+                       "told 1017\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("FilterPluginMain> the filter stopped: an unknown status (code 131072); the host is told -1\n"),
+              std::string::npos)
+        << log;
     EXPECT_EQ(log.find("Event (-128)"), std::string::npos) << "a cancel leaves no event line";
 }
 

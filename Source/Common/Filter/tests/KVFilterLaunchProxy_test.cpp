@@ -312,7 +312,10 @@ TEST_F(LaunchProxy, BatchApplication)
     ZarvelErrors::ClearErrorLog();
     EXPECT_NE(BatchFilterApplyStack(&broken), 0);
     EXPECT_EQ(services.journal, Journal{});
-    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("Alert> error 16104"), std::string::npos);
+    // The silent alert's line says in words what failed.
+    EXPECT_NE(ReadFileText(ZarvelErrors::LogPath()).find("Alert> the preset could not be read (code 16104)\n"),
+              std::string::npos)
+        << ReadFileText(ZarvelErrors::LogPath());
 
     FakeBatch escaping;
     escaping.stackType = 1;
