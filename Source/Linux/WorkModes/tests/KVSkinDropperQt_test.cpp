@@ -65,8 +65,12 @@ TEST_F(ProWindowAsAUser, TheSkinDropperOnAPhotoKeepsTheSkinNearItsHue)
     double stripMinimum = 0.0, stripMaximum = 0.0, stripValue = -1.0;
     Run(source.m_width, source.m_height, pixel, [&](Kalvane_ProDialogQt& window) {
         QWidget& shown = *window.Window();
-        window.handleMenuCommand("1img");
+        // The library a new user starts with.
+        model->mCurrentPreviewData.mEpiblendData.mEthnicityLibrary = ProEpiblendData::kEthnicityLibrary.factoryDefault;
         Click(window, "EpiblendModeButton");
+        QTest::qWait(200);
+        // One image: the dropper samples it and the screen shows its after side.
+        window.handleMenuCommand("1img");
         QTest::qWait(300);
         auto& preview = OutletOf<QOpenGLWidget>(window, "PreviewView");
         VPoint at = patch;
@@ -74,6 +78,7 @@ TEST_F(ProWindowAsAUser, TheSkinDropperOnAPhotoKeepsTheSkinNearItsHue)
         QTest::mouseClick(&preview, Qt::LeftButton, {}, QPoint(at.h, at.v));
         QTest::qWait(500);
         SaveWindowArtefact(shown, "SkinDropper_chelsea");
+        EXPECT_EQ(model->m_viewMode, 0);
         const QImage drawn = preview.grabFramebuffer();
         after = AroundPoint(at.h, at.v, [&](int x, int y) { return drawn.pixelColor(x, y); });
         const KVRangedValue& hue = controller->EpiblendControl().HueStrip().Value();
