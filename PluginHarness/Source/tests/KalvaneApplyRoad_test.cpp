@@ -146,10 +146,12 @@ TEST_F(KalvaneRoad, ASuccessfulRunLogsNoEvent)
         RunKalvane("apply --preset " + SamplePreset() + " '" + first + "' '" + second + "' -o '" + folder / "out" + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(std::filesystem::exists(folder / "out/second.png"));
+    // Each launch writes its line: the log is there.
     const std::string logPath = folder / "home/XDG_STATE_HOME/zarvelSoftware/ZarvelLog.txt";
-    const std::vector<uint8_t> log =
-        std::filesystem::exists(logPath) ? ReadBytes(logPath) : std::vector<uint8_t>{};
+    ASSERT_TRUE(std::filesystem::exists(logPath));
+    const std::vector<uint8_t> log = ReadBytes(logPath);
     const std::string text(log.begin(), log.end());
+    EXPECT_NE(text.find("Kalvane 3 Filter"), std::string::npos) << text;
     EXPECT_EQ(text.find("Event ("), std::string::npos) << text;
 }
 
