@@ -69,21 +69,29 @@ struct SkinLibrary {
     const char* name;  // the file name without "V2.dat"
     int minSaturation, maxSaturation;
     int minBrightness, maxBrightness;
+    double skinHue;  // degrees: the hue a sample is led to
 };
 
 constexpr SkinLibrary kSkinLibraries[] = {
-    {"African", 20, 70, 15, 80},   {"Asian", 15, 55, 35, 100},        {"Caucasian", 10, 50, 45, 100},
-    {"Latin", 15, 60, 30, 95},     {"Middle Eastern", 15, 60, 30, 95}, {"All", 10, 70, 15, 100},
+    {"African", 20, 70, 15, 80, 23.0},   {"Asian", 15, 55, 35, 100, 25.0},        {"Caucasian", 10, 50, 45, 100, 22.0},
+    {"Latin", 15, 60, 30, 95, 24.0},     {"Middle Eastern", 15, 60, 30, 95, 24.0}, {"All", 10, 70, 15, 100, 24.0},
 };
-constexpr int kHueKeys = 9;          // hue keys 0..8
+constexpr int kMinHueKey = 1;
+constexpr int kMaxHueKey = 31;
+constexpr int kSkinHueKey = 16;      // the middle of the hue strip
+constexpr double kHueKeyDegrees = 1.0;
+// A sample is matched to the one usable record of its row, and the models
+// aim five hue keys below the key they matched: the usable record stands
+// five keys above the library's skin hue, so that a sample is led to it.
+constexpr int kUsableHueKey = kSkinHueKey + 5;
 constexpr int kBrightnessStep = 5;   // brightness keys in steps of 5
 
 // A skin colour of the given HSV saturation (percent), brightness key and
-// hue key, with red the largest channel. Red runs from 100 to 255 over the
-// brightness keys, so that every saturation percent has a byte form; the
-// smallest channel is chosen so that the rounded saturation of the bytes is
-// exactly the key.
-std::array<uint8_t, 3> SkinColor(int saturation, int brightness, int hueKey)
+// hue (degrees, 0 to 60), with red the largest channel. Red runs from 100
+// to 255 over the brightness keys, so that every saturation percent has a
+// byte form; the smallest channel is chosen so that the rounded saturation
+// of the bytes is exactly the key.
+std::array<uint8_t, 3> SkinColor(int saturation, int brightness, double hue)
 {
     const int red = 100 + static_cast<int>(std::lround(1.55 * brightness));
     int blue = static_cast<int>(std::lround(red * (1.0 - saturation / 100.0)));
@@ -94,9 +102,8 @@ std::array<uint8_t, 3> SkinColor(int saturation, int brightness, int hueKey)
         --blue;
     while (blue < red && keyOf(blue) > saturation)
         ++blue;
-    // Hue 8° to 32°: green lies between blue and red.
-    const double hueFraction = (8.0 + 3.0 * hueKey) / 60.0;
-    const int green = blue + static_cast<int>(std::lround((red - blue) * hueFraction));
+    // Green lies between blue and red.
+    const int green = blue + static_cast<int>(std::lround((red - blue) * hue / 60.0));
     return {static_cast<uint8_t>(red), static_cast<uint8_t>(green), static_cast<uint8_t>(blue)};
 }
 
@@ -107,15 +114,21 @@ std::vector<uint8_t> MakeSkinLibrary(const SkinLibrary& library)
     std::copy_n(name.begin(), std::min<size_t>(name.size(), 14), bytes.begin());
     bytes[14] = static_cast<uint8_t>(library.minSaturation);
     bytes[15] = static_cast<uint8_t>(library.maxSaturation);
-    bytes[16] = 0;
-    bytes[17] = kHueKeys - 1;
+    bytes[16] = kMinHueKey;
+    bytes[17] = kMaxHueKey;
     uint32_t count = 0;
     for (int s = library.minSaturation; s <= library.maxSaturation; ++s) {
         for (int b = library.minBrightness; b <= library.maxBrightness; b += kBrightnessStep) {
-            for (int h = 0; h < kHueKeys; ++h) {
-                const auto rgb = SkinColor(s, b, h);
-                const uint8_t record[7] = {1, static_cast<uint8_t>(s), static_cast<uint8_t>(b),
-                                           static_cast<uint8_t>(h), rgb[0], rgb[1], rgb[2]};
+            for (int h = kMinHueKey; h <= kMaxHueKey; ++h) {
+                const double hue = library.skinHue + (h - kSkinHueKey) * kHueKeyDegrees;
+                const auto rgb = SkinColor(s, b, hue);
+                const uint8_t record[7] = {h == kUsableHueKey ? uint8_t{1} : uint8_t{0},
+                                           static_cast<uint8_t>(s),
+                                           static_cast<uint8_t>(b),
+                                           static_cast<uint8_t>(h),
+                                           rgb[0],
+                                           rgb[1],
+                                           rgb[2]};
                 bytes.insert(bytes.end(), record, record + 7);
                 ++count;
             }

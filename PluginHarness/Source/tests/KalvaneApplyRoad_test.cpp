@@ -134,6 +134,27 @@ TEST_F(KalvaneRoad, SeveralImagesInOneCallAreEachCorrected)
     EXPECT_EQ(LoadImage(folder / "b.png").pixels.Bytes(), LoadImage(folder / "out/b.png").pixels.Bytes());
 }
 
+// A run that succeeds logs no failure, for any of its files.
+TEST_F(KalvaneRoad, ASuccessfulRunLogsNoEvent)
+{
+    const std::string first = folder / "first.png";
+    const std::string second = folder / "second.png";
+    WriteBytes(first, ReadBytes(SamplePhoto()));
+    WriteBytes(second, ReadBytes(SamplePhoto()));
+    std::filesystem::create_directory(folder / "out");
+    const KalvaneRun run =
+        RunKalvane("apply --preset " + SamplePreset() + " '" + first + "' '" + second + "' -o '" + folder / "out" + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(folder / "out/second.png"));
+    // Each launch writes its line: the log is there.
+    const std::string logPath = folder / "home/XDG_STATE_HOME/zarvelSoftware/ZarvelLog.txt";
+    ASSERT_TRUE(std::filesystem::exists(logPath));
+    const std::vector<uint8_t> log = ReadBytes(logPath);
+    const std::string text(log.begin(), log.end());
+    EXPECT_NE(text.find("Kalvane 3 Filter"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Event ("), std::string::npos) << text;
+}
+
 TEST_F(KalvaneRoad, CtrlCMidRunLeavesTheInputWhole)
 {
     // Large enough to show progress, which tells the run is under way.

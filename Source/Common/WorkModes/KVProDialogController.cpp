@@ -131,9 +131,10 @@ int KVProDialogController::RunAutoPilot()
 {
     if (!m_window || m_model == nullptr)
         return ZARVEL_LOGGED(kZarvelMissingObject);
-    // The full-resolution render needs no on-screen context: the window
-    // only stays out of sight.
-    static_cast<void>(m_previewView.RefreshFromModel());
+    // The full-resolution render runs on the CPU: a window without a
+    // display has no preview to refresh.
+    if (m_window->previewView() != nullptr)
+        static_cast<void>(m_previewView.RefreshFromModel());
     const int status = ApplyToHost();
     ReleaseWindow();
     if (m_host.hideProgress)

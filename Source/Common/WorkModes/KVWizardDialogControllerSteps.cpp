@@ -100,7 +100,8 @@ void KVWizardDialogController::OnBackwardButton()
 {
     m_model->GoOneStepBackward();
     m_model->m_viewMode = kViewModeSideBySide;
-    // The zoom the user chose stays: going back compares at the same scale.
+    // The step gone back to is seen whole again, as when it was first shown.
+    OnFit();
     if (m_model->currentStep != kWizardStepEpiblend) {
         LeaveDropperOutsideSkinStep();
         if (m_model->currentStep == kWizardStepSharpness)

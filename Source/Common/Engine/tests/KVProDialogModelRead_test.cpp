@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "ScopedTestHome.h"
@@ -42,12 +43,18 @@ TEST_F(ProModelRead, ThePhotoIsReadBesideAndTheFirstUseTakesIt)
 
 TEST_F(ProModelRead, AFailedReadIsAnsweredByTheFirstUse)
 {
-    ZarvelModel::SetImageReader([](ZarvelPSImageCache&, FilterRecord*) { return -30900; });
+    std::atomic<int> reads{0};
+    ZarvelModel::SetImageReader([&](ZarvelPSImageCache&, FilterRecord*) {
+        ++reads;
+        return -30900;
+    });
     KVProDialogModel model;
     model.ReadOriginalImageBeside();
     ZarvelPSImageCache* image = nullptr;
     EXPECT_EQ(model.GetOriginalImage(image), -30900);
     EXPECT_EQ(image, nullptr);
+    // The answer is the background read's own, not a second read's.
+    EXPECT_EQ(reads, 1);
 }
 
 } // namespace

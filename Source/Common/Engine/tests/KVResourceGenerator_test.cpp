@@ -54,12 +54,12 @@ TEST(KVResourceGenerator, WritesThePinnedData)
         const char* libraryName;  // skin-tone libraries only
     };
     const Pinned files[] = {
-        {"AfricanV2.dat", 45008, 0x5b456ac56eb2ac2bull, "African"},
-        {"AllV2.dat", 69200, 0x56c56e7d9856e888ull, "All"},
-        {"AsianV2.dat", 36188, 0xec7c02ea066db848ull, "Asian"},
-        {"CaucasianV2.dat", 31022, 0x461577302c60b33cull, "Caucasian"},
-        {"LatinV2.dat", 40598, 0x9093942dce9c3c7bull, "Latin"},
-        {"Middle EasternV2.dat", 40598, 0x00690ddd52d95770ull, "Middle Eastern"},
+        {"AfricanV2.dat", 154964, 0x386a46d413de898bull, "African"},
+        {"AllV2.dat", 238292, 0x1402e264519a9f27ull, "All"},
+        {"AsianV2.dat", 124584, 0xc3eaafa53104038aull, "Asian"},
+        {"CaucasianV2.dat", 106790, 0xa5dda609a0c094a5ull, "Caucasian"},
+        {"LatinV2.dat", 139774, 0x0205c14ad5b7d5ceull, "Latin"},
+        {"Middle EasternV2.dat", 139774, 0x47c5f1ceb1635b3dull, "Middle Eastern"},
         {"VLUT/130.bin", 256 * 100, 0x22e1687c1dbfefeaull, nullptr},
         {"VLUT/131.bin", 256 * 100, 0x819cf3bb77b1d11aull, nullptr},
         {"VLUT/132.bin", 256 * 100, 0x2db036e27f163f8dull, nullptr},

@@ -75,12 +75,26 @@ TEST_F(SkinLibrary, EveryShippedLibraryLoadsWithTheLayoutTheLookupsNeed)
     for (int index = 0; index < KVSkinLibrary::kLibraryCount; ++index) {
         ASSERT_EQ(library.LoadSkinLibrary(index), 0) << index;
         EXPECT_EQ(library.LoadedLibrary(), index);
-        EXPECT_EQ(library.m_minHue, 0);
+        // The hue strip's cells.
+        EXPECT_EQ(library.m_minHue, 1);
+        EXPECT_EQ(library.m_maxHue, 31);
         ASSERT_GT(library.RecordCount(), 0u);
+        // Each row of hues has one usable record, which a sample is matched
+        // to; the hue it leads to, five keys below, lies on the strip.
+        int usableInRow = 0;
         uint8_t previousSaturation = library.Record(0).saturation;
         EXPECT_EQ(previousSaturation, library.m_minSaturation);
         for (uint32_t i = 0; i < library.RecordCount(); ++i) {
             const SkinColorRecord& r = library.Record(i);
+            if (r.hue == library.m_minHue && i > 0) {
+                EXPECT_EQ(usableInRow, 1) << "row before record " << i << " of library " << index;
+                usableInRow = 0;
+            }
+            if (r.usable != 0) {
+                ++usableInRow;
+                EXPECT_GE(r.hue - 5, library.m_minHue);
+                EXPECT_LE(r.hue - 5, library.m_maxHue);
+            }
             // Saturation keys are contiguous and the colours carry them.
             EXPECT_TRUE(r.saturation == previousSaturation || r.saturation == previousSaturation + 1);
             previousSaturation = r.saturation;
@@ -95,6 +109,7 @@ TEST_F(SkinLibrary, EveryShippedLibraryLoadsWithTheLayoutTheLookupsNeed)
             }
         }
         EXPECT_EQ(previousSaturation, library.m_maxSaturation);
+        EXPECT_EQ(usableInRow, 1);
     }
 }
 

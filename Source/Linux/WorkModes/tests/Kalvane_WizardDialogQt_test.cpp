@@ -869,6 +869,38 @@ TEST_F(WizardWindowPick, WhatTheUserDoesDuringTheBlinkWaitsForItAndIsPlayedInOrd
     ExpectAsTakenAtOnce({false, true});
 }
 
+// Apply is enabled at the automatic-colour step; pressed while a pick there
+// blinks, it is not answered: the photo would be written without the
+// variation just picked.
+TEST_F(WizardWindowPick, ApplyDuringTheBlinkAtTheAutomaticColourStepIsNotAnswered)
+{
+    int writesAfterApply = -1, stepAfterBlink = -1;
+    bool shownAfterApply = false;
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        QTest::qWait(300);
+        ChooseLeft();
+        ASSERT_EQ(model.currentStep, kWizardStepAutoColor);
+        ASSERT_TRUE(WizardOutlet(*window, "ApplyButton").isEnabled());
+        ClickVariation(false);
+        QTest::qWait(100);
+        ClickOutlet(*window, "ApplyButton");
+        QTest::qWait(50);
+        writesAfterApply = writes;
+        shownAfterApply = shown.isVisible();
+        (void)QTest::qWaitFor([&] { return model.currentStep != kWizardStepAutoColor; }, 5000);
+        QTest::qWait(200);
+        stepAfterBlink = model.currentStep;
+        shownAfterApply = shownAfterApply && shown.isVisible();
+        ClickOutlet(*window, "CancelButton");
+    });
+    EXPECT_EQ(controller->Run(), 2);
+    EXPECT_EQ(writesAfterApply, 0) << "Apply during the blink writes nothing";
+    EXPECT_TRUE(shownAfterApply) << "the window stays";
+    EXPECT_EQ(stepAfterBlink, kWizardStepBrightness) << "the pick is taken when the blink ends";
+    EXPECT_EQ(writes, 0);
+}
+
 TEST_F(WizardWindowPick, CancelDuringTheBlinkEndsTheRunWithNothingWrittenOrTaken)
 {
     int stepAtCancel = -1;

@@ -211,9 +211,10 @@ std::vector<uint8_t> ReadPane(ZarvelOffscreenGLView& platform)
 
 // The window's first frame does not wait for the after side's compressed
 // copy: until it comes the after side shows the unedited image through the
-// other settings; the timer tick that finds it made takes it in and asks
-// for a redraw, and from then on the pane is what a preview that waited
-// for it shows.
+// other settings. Whoever finds it made takes it in: the timer tick, or a
+// colour readout asked before the tick; either way the next tick asks for a
+// redraw, and from then on the pane is what a preview that waited for it
+// shows.
 TEST(ProPreviewView, TheCompressionMadeInTheBackgroundShowsFromTheTickThatFindsIt)
 {
     FakeCompression fake(KV_FAKE_DRAVIK);
@@ -241,31 +242,38 @@ TEST(ProPreviewView, TheCompressionMadeInTheBackgroundShowsFromTheTickThatFindsI
     const std::vector<uint8_t> settled = ReadPane(*waitedPlatform);
     waited.Dispose();
 
-    fake.Hold(true);
-    proimages::ProModel pro(image.get());
-    pro.model.SetCompressInBackground(true);
-    std::unique_ptr<ZarvelOffscreenGLView> platform = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
-    ASSERT_NE(platform, nullptr);
-    KVProPreviewView view{KV_FAKE_DRAVIK};
-    open(pro, view, *platform);
-    ASSERT_TRUE(view.Renderer().AfterEffect().CompressionUnderWay());
-    const std::vector<uint8_t> early = ReadPane(*platform);
-    EXPECT_FALSE(early == settled) << "the first frame shows the unedited image";
-    const int requests = platform->RedrawRequests();
-    view.UpdateSelf();
-    EXPECT_EQ(platform->RedrawRequests(), requests) << "nothing new while the compression runs";
+    for (const bool byReadout : {false, true}) {
+        SCOPED_TRACE(byReadout ? "taken in by a readout" : "taken in by the tick");
+        fake.Hold(true);
+        proimages::ProModel pro(image.get());
+        pro.model.SetCompressInBackground(true);
+        std::unique_ptr<ZarvelOffscreenGLView> platform = ZarvelOffscreenGLView::Create(kPaneWidth, kPaneHeight);
+        ASSERT_NE(platform, nullptr);
+        KVProPreviewView view{KV_FAKE_DRAVIK};
+        open(pro, view, *platform);
+        ASSERT_TRUE(view.Renderer().AfterEffect().CompressionUnderWay());
+        const std::vector<uint8_t> early = ReadPane(*platform);
+        EXPECT_FALSE(early == settled) << "the first frame shows the unedited image";
+        const int requests = platform->RedrawRequests();
+        view.UpdateSelf();
+        EXPECT_EQ(platform->RedrawRequests(), requests) << "nothing new while the compression runs";
 
-    fake.Hold(false);
-    while (view.Renderer().AfterEffect().CompressionUnderWay())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    view.UpdateSelf();
-    EXPECT_GT(platform->RedrawRequests(), requests);
-    view.OnDraw();
-    EXPECT_TRUE(ReadPane(*platform) == settled) << "the settled pane is the pane of a preview that waited";
-    const int settledRequests = platform->RedrawRequests();
-    view.UpdateSelf();
-    EXPECT_EQ(platform->RedrawRequests(), settledRequests) << "taken in once";
-    view.Dispose();
+        fake.Hold(false);
+        while (view.Renderer().AfterEffect().CompressionUnderWay())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (byReadout) {
+            uint8_t rgb[3] = {};
+            ASSERT_TRUE(view.GetColorAt(VPoint{kPaneHeight / 2, kPaneWidth / 2}, rgb));
+        }
+        view.UpdateSelf();
+        EXPECT_GT(platform->RedrawRequests(), requests);
+        view.OnDraw();
+        EXPECT_TRUE(ReadPane(*platform) == settled) << "the settled pane is the pane of a preview that waited";
+        const int settledRequests = platform->RedrawRequests();
+        view.UpdateSelf();
+        EXPECT_EQ(platform->RedrawRequests(), settledRequests) << "taken in once";
+        view.Dispose();
+    }
 }
 #endif
 

@@ -195,13 +195,22 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
     Click(kLeftPoint);
     ASSERT_EQ(Step(), kWizardStepBrightness);
 
-    // Going back keeps the zoom the user chose.
-    Send(kMsgActualPixels);
+    // Going back shows the step whole: the fit, the picture sent home.
+    Send(kMsgZoomStopChanged, kZoomStopHalf);
+    ASSERT_FLOAT_EQ(controller->PreviewView().Magnification(), 0.5f);
     Send(kMsgPreviousStep);
     EXPECT_EQ(Step(), kWizardStepAutoColor);
     EXPECT_EQ(model->m_viewMode, Controller::kViewModeSideBySide);
-    EXPECT_EQ(model->m_zoomStop, kZoomStopActual);
-    EXPECT_FLOAT_EQ(controller->PreviewView().Magnification(), 1.0f);
+    EXPECT_EQ(model->m_zoomStop, kZoomStopFit);
+    const float back = controller->PreviewView().Magnification();
+    VPoint backCenter{};
+    controller->PreviewView().GetImageCenter(&backCenter);
+    Send(kMsgFitToScreen);
+    EXPECT_FLOAT_EQ(back, controller->PreviewView().Magnification()) << "the fit, not the half the user chose";
+    VPoint fitCenter{};
+    controller->PreviewView().GetImageCenter(&fitCenter);
+    EXPECT_EQ(backCenter.h, fitCenter.h);
+    EXPECT_EQ(backCenter.v, fitCenter.v);
     EXPECT_TRUE(Control("NextStepButton").IsEnabled());
     Send(kMsgNextStep);
     EXPECT_EQ(Step(), kWizardStepBrightness);
@@ -229,6 +238,24 @@ TEST_F(WizardControllerTest, BackForwardUndoAndRedoWalkTheSteps)
     EXPECT_EQ(Step(), kWizardStepDynamicRange);
     EXPECT_EQ(model->m_tool, Controller::kToolSelect);
     EXPECT_EQ(model->undoCount(), 0u);
+}
+
+TEST_F(WizardControllerTest, GoingBackToTheSharpnessStepZoomsToActualPixelsAgain)
+{
+    Start();
+    for (const VPoint point : {kLeftPoint, kLeftPoint, kRightPoint, kLeftPoint, kRightPoint, kLeftPoint, kRightPoint})
+        Click(point);
+    ASSERT_EQ(Step(), kWizardStepEpiblend);
+    Click(kSinglePoint); // the skin sample
+    Click(kRightPoint);
+    ASSERT_EQ(Step(), kWizardStepSharpness);
+    Click(kRightPoint);
+    ASSERT_EQ(Step(), kWizardStepSummary);
+    Send(kMsgZoomStopChanged, kZoomStopHalf);
+    Send(kMsgPreviousStep);
+    EXPECT_EQ(Step(), kWizardStepSharpness);
+    EXPECT_EQ(model->m_zoomStop, kZoomStopActual);
+    EXPECT_FLOAT_EQ(controller->PreviewView().Magnification(), 1.0f);
 }
 
 TEST_F(WizardControllerTest, TheSkinStepSamplesWithTheDropperOnTheOneImageView)
