@@ -4,6 +4,7 @@
 #include <QSlider>
 
 #include "ZarvelExport.h"
+#include "ZarvelSliderControl.h"
 
 // The skinned slider: a three-slice slot and a knob drawn from images, in
 // light, dark and disabled variants. Control and cell are one widget; the
@@ -39,7 +40,8 @@ private:
     bool m_darkVariant = false;
 };
 
-class ZARVEL_EXPORT ZVWSlider : public QSlider {
+// The foundation's slider wrapper drives it through ZarvelSliderControl.
+class ZARVEL_EXPORT ZVWSlider : public QSlider, public ZarvelSliderControl {
     Q_OBJECT
 public:
     explicit ZVWSlider(QWidget* parent = nullptr);
@@ -51,10 +53,19 @@ public:
     // Bounds as floating-point values; the integer range of the slider
     // follows them. Each change is announced, so a paired value field can
     // follow the range.
-    void SetMinValue(double minimum);
-    void SetMaxValue(double maximum);
-    double MinValue() const { return m_minValue; }
-    double MaxValue() const { return m_maxValue; }
+    void SetMinValue(double minimum) override;
+    void SetMaxValue(double maximum) override;
+    double MinValue() const override { return m_minValue; }
+    double MaxValue() const override { return m_maxValue; }
+    // The value as a floating-point number, kept within the bounds; the
+    // knob shows it rounded. Once the knob moves otherwise (the user, or
+    // setValue), the value is the knob's position again.
+    void SetFloatValue(double value) override;
+    double FloatValue() const override;
+    void SetControlEnabled(bool enabled) override { setEnabled(enabled); }
+    bool IsControlEnabled() const override { return isEnabled(); }
+    void SetControlHidden(bool hidden) override { setHidden(hidden); }
+    bool IsControlHidden() const override { return isHidden(); }
 
     // Where the knob image is drawn, in the widget's coordinates.
     QRectF KnobRect() const;
@@ -70,4 +81,6 @@ private:
     ZVWSliderLook m_look;
     double m_minValue = 0;
     double m_maxValue = 100;
+    double m_floatValue = 0;
+    int m_floatPosition = 0; // the knob's position when m_floatValue was set
 };

@@ -113,6 +113,18 @@ void ZVWSlider::SetMaxValue(double maximum)
     emit maxValueChanged(maximum);
 }
 
+void ZVWSlider::SetFloatValue(double value)
+{
+    m_floatValue = std::min(std::max(value, m_minValue), m_maxValue);
+    setValue(static_cast<int>(std::lround(m_floatValue)));
+    m_floatPosition = this->value();
+}
+
+double ZVWSlider::FloatValue() const
+{
+    return value() == m_floatPosition ? m_floatValue : value();
+}
+
 QRectF ZVWSlider::KnobRect() const
 {
     QStyleOptionSlider option;

@@ -6,8 +6,14 @@
  *
  * Every entry point answers a signed 32-bit result (DRV_SUCCESS or one of
  * the DRV_ERROR_* codes below); records pass by value. The library keeps no
- * global state, never logs and takes all its memory from the callbacks.
- * One instance is driven by one thread at a time.
+ * global state and never logs. Its memory comes from the callbacks, all of
+ * it at set-up but a new tone curve: once DrvInitialise succeeded, no call
+ * fails for want of memory but a DrvDRC_PreRender given a tone curve.
+ * Each instance works on its caller's thread and on worker threads of its
+ * own, as many as the cores the process may use: DrvInitialise starts them
+ * (their stacks and start-up records are the system's, not the callbacks')
+ * and DrvClose joins them, so none outlives its instance. One instance is
+ * driven by one thread at a time; separate instances share nothing.
  *
  * User parameters are integer percents: the library divides them by 101 on
  * the way in and multiplies by 100 on the way out.

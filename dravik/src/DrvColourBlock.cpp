@@ -125,7 +125,7 @@ void Colour2LogBlock(const drv_analysis_parameters_t& block, Plane& lum, const F
 {
     const auto analyse = ForFormat<AnalyseKernel>(input.format);
     const auto width = static_cast<uint32_t>(block.width);
-    ParallelFor(state.workers, block.rows, kColourBlockMinRows, [&](size_t begin, size_t end, uint32_t) {
+    ParallelFor(CrewOf(state), block.rows, kColourBlockMinRows, [&](size_t begin, size_t end, uint32_t) {
         for (size_t r = begin; r < end; ++r)
             analyse(RowOf(block, r), input.linear_table.entries, lum.Row(static_cast<uint32_t>(block.y + r)) + block.x, width);
     });
@@ -138,7 +138,7 @@ void ColourBlockRender(const drv_analysis_parameters_t& in, const drv_analysis_p
     const auto write = ForFormat<WriteKernel>(output.format);
     const auto width = static_cast<uint32_t>(out.width);
     const WorkerPool pool = WorkersOf(state);
-    ParallelFor(pool.workers, in.rows, kColourBlockMinRows, [&](size_t begin, size_t end, uint32_t worker) {
+    ParallelFor(pool.crew, in.rows, kColourBlockMinRows, [&](size_t begin, size_t end, uint32_t worker) {
         Arena arena = pool.ArenaOf(worker);
         float* linear = arena.Take(3 * static_cast<uint64_t>(width));
         for (size_t r = begin; r < end; ++r) {
@@ -153,7 +153,7 @@ int32_t ComputeSNR(const Plane& lum, const State& state)
 {
     float band_smallest[kMaxWorkers];
     std::fill(band_smallest, band_smallest + kMaxWorkers, FLT_MAX);
-    ParallelFor(state.workers, lum.height, 64, [&](size_t begin, size_t end, uint32_t worker) {
+    ParallelFor(CrewOf(state), lum.height, 64, [&](size_t begin, size_t end, uint32_t worker) {
         float smallest = FLT_MAX;
         for (size_t y = begin; y < end; ++y) {
             const float* row = lum.Row(static_cast<uint32_t>(y));

@@ -121,10 +121,7 @@ DRV_API int32_t DrvDRC_PreAnalyze(drv_handle_t state, drv_preanalysis_parameters
         input.height = parameters.height;
         ReinterpretDRCBuffersDimensions(*state, static_cast<uint32_t>(input.width), static_cast<uint32_t>(input.height));
     }
-    // The planes a new analysis needs, which a render may have let go, and
-    // room in them for stage 2's levels.
-    if (!ObtainAnalysisPlanes(*state))
-        return DRV_ERROR_ALLOCATION;
+    // Room in the planes for stage 2's levels.
     if (!Stage2LayoutFits(*state))
         return DRV_ERROR_FRAME;
     state->framed = 1;
@@ -139,8 +136,6 @@ DRV_API int32_t DrvDRC_AnalyzeBlock(drv_handle_t state, drv_analysis_parameters_
         return result;
     if (!BlockInside(block, state->input.width, state->input.height))
         return DRV_ERROR_PARAMETER;
-    if (!ObtainAnalysisPlanes(*state))
-        return DRV_ERROR_ALLOCATION;
     Colour2LogBlock(block, state->lum, state->input, *state);
     if (block.x == 0 && block.width == state->input.width)
         for (uint64_t r = block.y; r < block.y + block.rows; ++r)
@@ -236,11 +231,6 @@ DRV_API int32_t DrvDRC_PreRender(drv_handle_t state, drv_prerendering_parameters
     output.width = parameters.width;
     output.height = parameters.height;
     (void)SetParamTFromUser(state->params.strength, parameters.strength);
-    // Rendering reads the gain map alone: once it is made, and with no new
-    // analysis under way, the analysis planes go until a block is analysed
-    // again.
-    if (state->processed != 0 && state->rows_analysed == 0)
-        ReleaseAnalysisPlanes(*state);
     state->render_framed = 1;
     return DRV_SUCCESS;
 }

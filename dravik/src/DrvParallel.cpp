@@ -5,9 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
+#include <new>
 #include <thread>
-#include <vector>
 
 #if defined(__linux__)
 #include <sched.h>
@@ -21,21 +20,6 @@ namespace {
 // takes fewer of them instead of holding the others up at the end.
 constexpr size_t kBandsPerThread = 4;
 
-thread_local bool t_running_bands = false;
-
-std::atomic<size_t> g_bands_for_testing{0};
-
-class RunningBands {
-public:
-    RunningBands() : previous_(t_running_bands) { t_running_bands = true; }
-    ~RunningBands() { t_running_bands = previous_; }
-    RunningBands(const RunningBands&) = delete;
-    RunningBands& operator=(const RunningBands&) = delete;
-
-private:
-    bool previous_;
-};
-
 struct BandCall {
     size_t count = 0;
     size_t bands = 0;
@@ -43,46 +27,61 @@ struct BandCall {
     void* context = nullptr;
 };
 
-// Worker threads made on first use and kept until the library is unloaded,
-// so that a render's many short parallel steps start no threads. Worker i
-// always works as worker index i (the caller is 0), so a kernel's
-// per-worker scratch is never shared by two threads. One call at a time
-// owns the pool.
-class BandPool {
+size_t BandStart(const BandCall& call, size_t band)
+{
+    return call.count * band / call.bands;
+}
+
+// Worker index t takes bands t, t + threads, ... on the caller, in turn.
+void RunOnCaller(uint32_t threads, const BandCall& call)
+{
+    for (size_t band = 0; band < call.bands; ++band)
+        call.function(call.context, BandStart(call, band), BandStart(call, band + 1),
+                      static_cast<uint32_t>(band % threads));
+}
+
+} // namespace
+
+// Kept from set-up to the end of the instance, so that a render's many
+// short parallel steps start no threads. Worker i always works as worker
+// index i (the caller is 0), so a kernel's per-worker scratch is never
+// shared by two threads.
+class BandThreads {
 public:
-    explicit BandPool(uint32_t threads)
+    explicit BandThreads(uint32_t threads)
     {
+        threads = std::min(threads, kMaxWorkers);
         for (uint32_t index = 1; index < threads; ++index) {
             try {
-                workers_.emplace_back([this, index] { WorkerLoop(index); });
+                workers_[started_] = std::thread([this, index] { WorkerLoop(index); });
             } catch (...) {
-                break; // fewer workers; calls wanting more start their own threads
+                break; // fewer workers; calls wanting more use fewer
             }
+            ++started_;
         }
     }
 
-    ~BandPool()
+    ~BandThreads()
     {
         {
             std::lock_guard<std::mutex> guard(lock_);
             stopping_ = true;
         }
         wake_.notify_all();
-        for (auto& worker : workers_)
-            worker.join();
+        for (uint32_t k = 0; k < started_; ++k)
+            workers_[k].join();
     }
 
-    BandPool(const BandPool&) = delete;
-    BandPool& operator=(const BandPool&) = delete;
+    BandThreads(const BandThreads&) = delete;
+    BandThreads& operator=(const BandThreads&) = delete;
 
     // Threads a call can have: the workers and the caller.
-    [[nodiscard]] uint32_t Capacity() const { return static_cast<uint32_t>(workers_.size()) + 1; }
+    [[nodiscard]] uint32_t Capacity() const { return started_ + 1; }
 
-    // False, with nothing run, when another call owns the pool.
+    // False, with nothing run, when a call is already running on them.
     [[nodiscard]] bool TryRun(uint32_t threads, const BandCall& call)
     {
-        std::unique_lock<std::mutex> owner(call_lock_, std::try_to_lock);
-        if (!owner.owns_lock())
+        if (busy_.exchange(true, std::memory_order_acquire))
             return false;
         {
             std::lock_guard<std::mutex> guard(lock_);
@@ -93,9 +92,12 @@ public:
         }
         wake_.notify_all();
         TakeBands(0);
-        std::unique_lock<std::mutex> lock(lock_);
-        participants_ = 0; // a worker that wakes only now stays out
-        done_.wait(lock, [this] { return active_ == 0; });
+        {
+            std::unique_lock<std::mutex> lock(lock_);
+            participants_ = 0; // a worker that wakes only now stays out
+            done_.wait(lock, [this] { return active_ == 0; });
+        }
+        busy_.store(false, std::memory_order_release);
         return true;
     }
 
@@ -120,19 +122,17 @@ private:
 
     void TakeBands(uint32_t worker)
     {
-        const RunningBands running;
         for (;;) {
             const size_t band = next_band_.fetch_add(1, std::memory_order_relaxed);
             if (band >= call_.bands)
                 return;
-            call_.function(call_.context, BandStart(band), BandStart(band + 1), worker);
+            call_.function(call_.context, BandStart(call_, band), BandStart(call_, band + 1), worker);
         }
     }
 
-    [[nodiscard]] size_t BandStart(size_t band) const { return call_.count * band / call_.bands; }
-
-    std::vector<std::thread> workers_;
-    std::mutex call_lock_;
+    std::array<std::thread, kMaxWorkers - 1> workers_;
+    uint32_t started_ = 0;
+    std::atomic<bool> busy_{false};
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable done_;
@@ -145,61 +145,41 @@ private:
     std::atomic<size_t> next_band_{0};
 };
 
-BandPool& Pool()
+BandThreads* StartBandThreads(uint32_t threads, drv_allocate_t allocate)
 {
-    static BandPool pool(DefaultWorkerCount());
-    return pool;
+    void* memory = allocate(sizeof(BandThreads));
+    if (memory == nullptr)
+        return nullptr;
+    return new (memory) BandThreads(threads);
 }
 
-// Threads started for this call, worker index t taking bands t, t +
-// threads, ...: for a call made while the pool is busy (another instance in
-// another thread) or from inside a band.
-void RunOnOwnThreads(uint32_t threads, const BandCall& call)
+void StopBandThreads(BandThreads* threads, drv_release_t release)
 {
-    auto band_start = [&](size_t b) { return call.count * b / call.bands; };
-    auto take_bands = [&](uint32_t worker) {
-        for (size_t b = worker; b < call.bands; b += threads)
-            call.function(call.context, band_start(b), band_start(b + 1), worker);
-    };
-    std::array<std::optional<std::thread>, kMaxWorkers> started;
-    for (uint32_t t = 1; t < threads; ++t) {
-        try {
-            started[t].emplace(take_bands, t);
-        } catch (...) {
-            take_bands(t);
-        }
-    }
-    take_bands(0);
-    for (uint32_t t = 1; t < threads; ++t)
-        if (started[t])
-            started[t]->join();
+    if (threads == nullptr)
+        return;
+    threads->~BandThreads();
+    release(threads);
 }
 
-} // namespace
-
-void RunBands(uint32_t workers, size_t count, size_t min_band, BandFunction function, void* context)
+void RunBands(const Crew& crew, size_t count, size_t min_band, BandFunction function, void* context)
 {
     if (count == 0)
         return;
     min_band = std::max<size_t>(min_band, 1);
-    const size_t forced = g_bands_for_testing.load(std::memory_order_relaxed);
+    const size_t forced = crew.forced_bands;
     const size_t most_bands = forced != 0 ? std::min(forced, count) : (count + min_band - 1) / min_band;
-    const auto threads =
-        static_cast<uint32_t>(std::min<size_t>(std::clamp<uint32_t>(workers, 1, kMaxWorkers), most_bands));
+    auto threads = static_cast<uint32_t>(std::min<size_t>(std::clamp<uint32_t>(crew.workers, 1, kMaxWorkers), most_bands));
+    if (crew.threads != nullptr)
+        threads = std::min(threads, crew.threads->Capacity());
     if (threads <= 1 && forced == 0) {
         function(context, 0, count, 0);
         return;
     }
     const size_t bands = forced != 0 ? most_bands : std::min(most_bands, threads * kBandsPerThread);
     const BandCall call{count, bands, function, context};
-    if (threads > 1 && !t_running_bands && threads <= Pool().Capacity() && Pool().TryRun(threads, call))
+    if (threads > 1 && crew.threads != nullptr && crew.threads->TryRun(threads, call))
         return;
-    RunOnOwnThreads(threads, call);
-}
-
-void SetBandCountForTesting(size_t bands)
-{
-    g_bands_for_testing.store(bands, std::memory_order_relaxed);
+    RunOnCaller(threads, call);
 }
 
 uint32_t DefaultWorkerCount()

@@ -102,10 +102,10 @@ bool NextRecursiveBuffer(Plane& child, const Plane& parent, const Plane& host)
     return placed >= rows_strips && placed > 0;
 }
 
-void Copy(const Plane& from, Plane& to, uint32_t workers)
+void Copy(const Plane& from, Plane& to, const Crew& crew)
 {
     // Rows on the workers: the target's pages are first touched here.
-    ParallelFor(workers, from.height, kCopyMinRows, [&](size_t begin, size_t end, uint32_t) {
+    ParallelFor(crew, from.height, kCopyMinRows, [&](size_t begin, size_t end, uint32_t) {
         for (size_t y = begin; y < end; ++y)
             std::memcpy(to.Row(static_cast<uint32_t>(y)), from.Row(static_cast<uint32_t>(y)), sizeof(float) * from.width);
     });

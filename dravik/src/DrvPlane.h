@@ -8,6 +8,8 @@
 
 namespace dravik {
 
+struct Crew;
+
 constexpr uint32_t kMaxStrips = 64;
 constexpr uint32_t kRowAlignmentBytes = 64;
 
@@ -71,8 +73,8 @@ private:
 // Returns true when the placed strips hold every row of the child.
 [[nodiscard]] bool NextRecursiveBuffer(Plane& child, const Plane& parent, const Plane& host);
 
-// Copies the sample rectangle of `from` into `to`.
-void Copy(const Plane& from, Plane& to, uint32_t workers);
+// Copies the sample rectangle of `from` into `to`, in bands of rows on the crew.
+void Copy(const Plane& from, Plane& to, const Crew& crew);
 // Adds a constant to every sample.
 void Add(float value, Plane& plane);
 // log of the mean of exp over the plane, with row means in double precision.

@@ -21,7 +21,7 @@ constexpr size_t kMinColumns = 256;
 template <typename Fn>
 void ForRowBands(const WorkerPool& pool, uint32_t rows, Fn&& fn)
 {
-    ParallelFor(pool.workers, rows, kPyramidMinRows, [&](size_t begin, size_t end, uint32_t worker) {
+    ParallelFor(pool.crew, rows, kPyramidMinRows, [&](size_t begin, size_t end, uint32_t worker) {
         Arena arena = pool.ArenaOf(worker);
         fn(static_cast<uint32_t>(begin), static_cast<uint32_t>(end), arena);
     });
@@ -119,7 +119,7 @@ void ExtremumPadDownsample(Plane& source, Plane& destination, const WorkerPool& 
             ExtremumH(source.Row(y), w, mode);
     });
     // Down the columns, each band of columns with its own copy of the row above.
-    ParallelFor(pool.workers, w, kMinColumns, [&](size_t x0, size_t x1, uint32_t worker) {
+    ParallelFor(pool.crew, w, kMinColumns, [&](size_t x0, size_t x1, uint32_t worker) {
         Arena arena = pool.ArenaOf(worker);
         const auto n = static_cast<uint32_t>(x1 - x0);
         float* previous = arena.Take(n);

@@ -36,7 +36,7 @@ template <typename Fn>
 void ForColumnBands(const State& state, uint32_t width, Fn&& fn)
 {
     const size_t groups = (width + kColumnGroup - 1) / kColumnGroup;
-    ParallelFor(state.workers, groups, 4, [&](size_t begin, size_t end, uint32_t) {
+    ParallelFor(CrewOf(state), groups, 4, [&](size_t begin, size_t end, uint32_t) {
         fn(static_cast<uint32_t>(begin * kColumnGroup), static_cast<uint32_t>(std::min<size_t>(end * kColumnGroup, width)));
     });
 }
@@ -193,7 +193,7 @@ public:
     template <typename Fn>
     void ForRowsInBands(uint32_t first, uint32_t end, Fn&& fn) const
     {
-        ParallelFor(state_.workers, end - first, kMinRowBand, [&](size_t begin, size_t stop, uint32_t worker) {
+        ParallelFor(CrewOf(state_), end - first, kMinRowBand, [&](size_t begin, size_t stop, uint32_t worker) {
             for (size_t y = first + begin; y < first + stop; ++y)
                 fn(static_cast<uint32_t>(y), worker);
         });
@@ -216,7 +216,7 @@ public:
         float band_max[kMaxWorkers];
         std::fill(band_min, band_min + kMaxWorkers, INFINITY);
         std::fill(band_max, band_max + kMaxWorkers, -INFINITY);
-        ParallelFor(state_.workers, H_, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
+        ParallelFor(CrewOf(state_), H_, kMinRowBand, [&](size_t begin, size_t end, uint32_t worker) {
             ForRowGroups(begin, end, [&](uint32_t y, uint32_t count) {
                 const float* src[kRowGroup];
                 float* dst[kRowGroup];
@@ -309,7 +309,7 @@ public:
     // deviations filtered along the row (step 8 along the rows).
     void FilteredSquares(uint32_t first, uint32_t end) const
     {
-        ParallelFor(state_.workers, end - first, kMinRowBand, [&](size_t begin, size_t stop, uint32_t) {
+        ParallelFor(CrewOf(state_), end - first, kMinRowBand, [&](size_t begin, size_t stop, uint32_t) {
             ForRowGroups(first + begin, first + stop, [&](uint32_t y, uint32_t count) {
                 float* rows[kRowGroup];
                 for (uint32_t r = 0; r < count; ++r) {

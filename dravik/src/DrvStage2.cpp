@@ -86,7 +86,7 @@ void Reconstruct(State& state, const Plane& lower, const Plane& upper, const Gai
     Plane& gain = state.gain;
     const Plane& lum = state.lum;
     const WorkerPool pool = WorkersOf(state);
-    ParallelFor(pool.workers, gain.height, 16, [&](size_t begin, size_t end, uint32_t worker) {
+    ParallelFor(pool.crew, gain.height, 16, [&](size_t begin, size_t end, uint32_t worker) {
         Arena arena = pool.ArenaOf(worker);
         EnvelopeRows lo(lower, arena);
         EnvelopeRows hi(upper, arena);
@@ -178,7 +178,7 @@ void Stage2(State& state, float level)
     const ParamTable& params = state.params;
     const WorkerPool pool = WorkersOf(state);
     Downsample2x(state.gain, state.quarter_a, level, pool);
-    Copy(state.quarter_a, state.quarter_b, pool.workers);
+    Copy(state.quarter_a, state.quarter_b, pool.crew);
 
     Layout layout;
     BuildLayout(layout, state);

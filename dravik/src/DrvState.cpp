@@ -110,71 +110,6 @@ float* Arena::Take(uint64_t floats)
     return p;
 }
 
-void ReleaseAnalysisPlanes(State& state)
-{
-    ReleaseStrips(state, state.lum);
-    ReleaseStrips(state, state.pool);
-    for (Plane* q : {&state.quarter_a, &state.quarter_b, &state.quarter_c}) {
-        std::fill(std::begin(q->strips), std::end(q->strips), nullptr);
-        q->data = nullptr;
-    }
-}
-
-namespace {
-
-// The strips of `full`, laid out for the largest image, become the plane's.
-void TakeStrips(const Plane& full, Plane& plane)
-{
-    std::copy(std::begin(full.strips), std::end(full.strips), std::begin(plane.strips));
-    plane.data = plane.strips[0];
-}
-
-// Laid out for the largest image, as at set-up: a later image of any size
-// the set-up takes fits them.
-[[nodiscard]] bool ObtainLum(State& state)
-{
-    Plane full = state.lum;
-    SetDimensions(full, static_cast<uint32_t>(state.max_width), static_cast<uint32_t>(state.max_height), 1);
-    LayOut256(full);
-    if (!AllocateStrips(state, full)) {
-        ReleaseStrips(state, full);
-        return false;
-    }
-    TakeStrips(full, state.lum);
-    return true;
-}
-
-[[nodiscard]] bool ObtainPool(State& state)
-{
-    Plane pool = state.pool;
-    Plane quarters[3] = {state.quarter_a, state.quarter_b, state.quarter_c};
-    if (!LayOutPoolAndQuarters(state, pool, quarters[0], quarters[1], quarters[2]))
-        return false;
-    if (!AllocateStrips(state, pool) || !CarveQuarterPlanes(pool, quarters[0], quarters[1], quarters[2])) {
-        ReleaseStrips(state, pool);
-        return false;
-    }
-    TakeStrips(pool, state.pool);
-    TakeStrips(quarters[0], state.quarter_a);
-    TakeStrips(quarters[1], state.quarter_b);
-    TakeStrips(quarters[2], state.quarter_c);
-    return true;
-}
-
-} // namespace
-
-bool ObtainAnalysisPlanes(State& state)
-{
-    if (state.lum.data == nullptr && !ObtainLum(state))
-        return false;
-    if (state.pool.data == nullptr && !ObtainPool(state)) {
-        // Nothing is held after a failure.
-        ReleaseStrips(state, state.lum);
-        return false;
-    }
-    return true;
-}
-
 bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c)
 {
     StripPlacer placer(pool, 0, 0);
@@ -203,6 +138,7 @@ constexpr uint64_t kMaxImageWidth = uint64_t{1} << 20;
 
 void ReleaseAll(State* state)
 {
+    StopBandThreads(state->threads, state->release);
     ReleaseStrips(*state, state->lum);
     ReleaseStrips(*state, state->gain);
     ReleaseStrips(*state, state->pool);
@@ -212,7 +148,8 @@ void ReleaseAll(State* state)
     release(state);
 }
 
-// Steps 3 to 8 of initialise: planes, strips, carve, scratch, table, curve.
+// Steps 3 to 8 of initialise (planes, strips, carve, scratch, table, curve)
+// and the worker threads.
 [[nodiscard]] int32_t MemoryAllocation(State& state)
 {
     const auto w = static_cast<uint32_t>(state.max_width);
@@ -222,8 +159,10 @@ void ReleaseAll(State* state)
     LayOut256(state.gain);
     if (!LayOutPoolAndQuarters(state, state.pool, state.quarter_a, state.quarter_b, state.quarter_c))
         return DRV_ERROR_FRAME;
-    // The analysis planes come as a new analysis takes them back after a render.
-    if (!ObtainAnalysisPlanes(state) || !AllocateStrips(state, state.gain))
+    // Every plane is made here, for the largest image, and kept to the end:
+    // no later call needs memory it could fail to get.
+    if (!AllocateStrips(state, state.lum) || !AllocateStrips(state, state.gain) || !AllocateStrips(state, state.pool) ||
+        !CarveQuarterPlanes(state.pool, state.quarter_a, state.quarter_b, state.quarter_c))
         return DRV_ERROR_ALLOCATION;
 
     const uint64_t longest = std::max<uint64_t>(w, h);
@@ -247,6 +186,10 @@ void ReleaseAll(State* state)
     state.tone_count = 5;
     for (int i = 0; i < 5; ++i)
         state.tone[i] = static_cast<float>(i) / 4.0f;
+
+    state.threads = StartBandThreads(state.max_workers, state.allocate);
+    if (state.threads == nullptr)
+        return DRV_ERROR_ALLOCATION;
     return DRV_SUCCESS;
 }
 

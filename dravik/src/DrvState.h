@@ -3,6 +3,7 @@
 // for the largest image, and the steps of the calling order it has seen.
 
 #include "DrvFrame.h"
+#include "DrvParallel.h"
 #include "DrvParamTable.h"
 #include "DrvPlane.h"
 #include "dravik.h"
@@ -51,6 +52,8 @@ struct drv_state_t {
     uint32_t processed;       // gain holds a gain map of the framed image
     uint32_t render_framed;   // PreRender accepted an output frame
     uint32_t workers;         // threads used, at most max_workers
+    dravik::BandThreads* threads; // the instance's worker threads
+    uint32_t forced_bands;    // tests: the band count of every split (0: the usual split)
     uint32_t max_workers;     // threads the scratch row was sized for
     uint64_t worker_floats;   // floats of scratch each worker owns
     uint64_t shared_floats;   // floats of scratch before the workers' areas
@@ -86,24 +89,21 @@ private:
 // The workers that run the bands of a plane operation, each with its own
 // scratch area.
 struct WorkerPool {
-    uint32_t workers;
+    Crew crew;
     float* scratch;
     uint64_t floats_each;
     Arena ArenaOf(uint32_t worker) const { return Arena(scratch + worker * floats_each, floats_each); }
 };
 
-inline WorkerPool WorkersOf(const State& state)
+inline Crew CrewOf(const State& state)
 {
-    return {state.workers, state.scratch.data + state.shared_floats, state.worker_floats};
+    return {state.threads, state.workers, state.forced_bands};
 }
 
-// The analysis plane (lum), as large as the gain map, and the pool that
-// holds stage 1's strips and stage 2's quarter planes are dead once the
-// gain map is made: a render that is framed with no analysis under way
-// releases them, and the next analysed block obtains them again. Obtain
-// answers false, with none of them held, when the memory cannot be had.
-void ReleaseAnalysisPlanes(State& state);
-[[nodiscard]] bool ObtainAnalysisPlanes(State& state);
+inline WorkerPool WorkersOf(const State& state)
+{
+    return {CrewOf(state), state.scratch.data + state.shared_floats, state.worker_floats};
+}
 
 // Lays out the quarter planes' strips in the pool; false when it has no room.
 [[nodiscard]] bool CarveQuarterPlanes(const Plane& pool, Plane& quarter_a, Plane& quarter_b, Plane& quarter_c);

@@ -22,47 +22,38 @@ Image FreshlyCompressed(const Image& image)
     return out;
 }
 
-// Strips of the planes an analysis needs and a render does not.
-uint32_t AnalysisStrips(const State& state)
-{
-    return state.lum.strip_count + state.pool.strip_count;
-}
-
-// A render framed after processing lets the analysis planes go (the
-// analysis plane, and the pool with stage 2's quarter planes); the next
-// analysis takes them again, laid out for the largest image, and an
-// instance used that way compresses exactly as a fresh one.
-TEST(DrvAnalysisPlane, ARenderReleasesItAndTheNextAnalysisTakesItAgain)
+// Every plane is made at set-up and kept to the end: analysing a new image
+// after a render, of any size the set-up takes, needs no memory, so it
+// cannot fail for want of it, and compresses exactly as a fresh instance.
+TEST(DrvAnalysisPlane, ANewAnalysisAfterARenderNeedsNoMemory)
 {
     for (const Format format : {kRGB8, kRGBx16}) {
         Image small = MakeScene(120, 90, format, 3);
         Image large = MakeScene(kPlaneTestWidth, kPlaneTestHeight, format, 4);
         const Image expectedLarge = FreshlyCompressed(large);
         const Image expectedSmall = FreshlyCompressed(small);
+        {
+            TestMemory::Reset();
+            Session session(kPlaneTestWidth, kPlaneTestHeight);
+            ASSERT_EQ(session.init_result, DRV_SUCCESS);
+            // From here on the first allocation asked for fails.
+            TestMemory::Reset(0);
+            Image out = small;
+            ASSERT_EQ(session.AnalyseAndProcess(small, 64), DRV_SUCCESS);
+            ASSERT_EQ(session.Render(small, out, 70, Strips(small.height, 64)), DRV_SUCCESS);
+            EXPECT_EQ(out.bytes, expectedSmall.bytes);
+            EXPECT_NE(session.handle->lum.data, nullptr);
+            EXPECT_NE(session.handle->pool.data, nullptr);
 
+            Image largeOut = large;
+            EXPECT_EQ(DrvDRC_PreAnalyze(session.handle, {large.width, large.height, format.Properties()}), DRV_SUCCESS);
+            EXPECT_EQ(DrvDRC_AnalyzeBlock(session.handle, Block(large, 0, 64)), DRV_SUCCESS);
+            ASSERT_EQ(session.AnalyseAndProcess(large, 64), DRV_SUCCESS);
+            ASSERT_EQ(session.Render(large, largeOut, 70, Strips(large.height, 64)), DRV_SUCCESS);
+            EXPECT_EQ(largeOut.bytes, expectedLarge.bytes) << "depth " << format.depth;
+            EXPECT_EQ(TestMemory::Allocations(), 0);
+        }
         TestMemory::Reset();
-        Session session(kPlaneTestWidth, kPlaneTestHeight);
-        ASSERT_EQ(session.init_result, DRV_SUCCESS);
-        const int64_t setUp = TestMemory::Live();
-        const uint32_t analysisStrips = AnalysisStrips(*session.handle);
-        ASSERT_GT(session.handle->lum.strip_count, 1u);
-        ASSERT_GE(session.handle->pool.strip_count, 1u);
-
-        Image out = small;
-        ASSERT_EQ(session.AnalyseAndProcess(small, 64), DRV_SUCCESS);
-        EXPECT_EQ(TestMemory::Live(), setUp) << "processing keeps the plane until a render is framed";
-        ASSERT_EQ(session.Render(small, out, 70, Strips(small.height, 64)), DRV_SUCCESS);
-        EXPECT_EQ(out.bytes, expectedSmall.bytes);
-        EXPECT_EQ(session.handle->lum.data, nullptr);
-        EXPECT_EQ(session.handle->pool.data, nullptr);
-        EXPECT_EQ(session.handle->quarter_b.data, nullptr);
-        EXPECT_EQ(TestMemory::Live(), setUp - analysisStrips);
-
-        Image largeOut = large;
-        ASSERT_EQ(session.AnalyseAndProcess(large, 64), DRV_SUCCESS);
-        EXPECT_EQ(TestMemory::Live(), setUp);
-        ASSERT_EQ(session.Render(large, largeOut, 70, Strips(large.height, 64)), DRV_SUCCESS);
-        EXPECT_EQ(largeOut.bytes, expectedLarge.bytes) << "depth " << format.depth;
     }
 }
 
@@ -97,39 +88,6 @@ TEST_F(DrvAnalysisPlaneRendered, ARenderFramedMidAnalysisKeepsThePlane)
     ASSERT_EQ(DrvDRC_Process(session.handle, session.parameters), DRV_SUCCESS);
     ASSERT_EQ(RenderAgain(), DRV_SUCCESS);
     EXPECT_EQ(out.bytes, expected.bytes);
-}
-
-// Taking the planes again can fail at any strip, whether a new framing or
-// the first block of an analysis of the framed image takes them: the call
-// answers -3, nothing is held, and the instance analyses once memory is
-// there.
-TEST_F(DrvAnalysisPlaneRendered, ATakeThatFailsHoldsNothing)
-{
-    const uint32_t analysisStrips = AnalysisStrips(*session.handle);
-    const struct {
-        const char* taker;
-        int32_t (*take)(State*, Image&);
-    } takers[] = {
-        {"framing", [](State* handle, Image& framed) {
-             return DrvDRC_PreAnalyze(handle, {framed.width, framed.height, kRGB8.Properties()});
-         }},
-        {"first block", [](State* handle, Image& framed) {
-             return DrvDRC_AnalyzeBlock(handle, Block(framed, 0, 64));
-         }},
-    };
-    for (const auto& taker : takers) {
-        for (int64_t failAt = 0; failAt < analysisStrips; ++failAt) {
-            TestMemory::Reset(failAt);
-            EXPECT_EQ(taker.take(session.handle, image), DRV_ERROR_ALLOCATION) << taker.taker << " " << failAt;
-            EXPECT_EQ(TestMemory::Live(), 0) << taker.taker << " " << failAt;
-            EXPECT_EQ(session.handle->lum.data, nullptr) << taker.taker;
-            EXPECT_EQ(session.handle->pool.data, nullptr) << taker.taker;
-        }
-        TestMemory::Reset();
-        ASSERT_EQ(session.AnalyseAndProcess(image, 64), DRV_SUCCESS) << taker.taker;
-        ASSERT_EQ(RenderAgain(), DRV_SUCCESS) << taker.taker;
-        EXPECT_EQ(out.bytes, expected.bytes) << taker.taker;
-    }
 }
 
 } // namespace

@@ -17,16 +17,7 @@ using namespace dravik_test;
 
 namespace {
 
-constexpr size_t kBandSplitsUnderTest[] = {1, 2, 3, 7, 64};
-
-// Forces a band count for the life of the object.
-class ForcedBands {
-public:
-    explicit ForcedBands(size_t bands) { SetBandCountForTesting(bands); }
-    ~ForcedBands() { SetBandCountForTesting(0); }
-    ForcedBands(const ForcedBands&) = delete;
-    ForcedBands& operator=(const ForcedBands&) = delete;
-};
+constexpr uint32_t kBandSplitsUnderTest[] = {1, 2, 3, 7, 64};
 
 struct Outcome {
     std::vector<float> gain;
@@ -35,13 +26,14 @@ struct Outcome {
 
 // The instance is set up for `margin` more rows and columns than the image
 // has, as a client that sizes it once for several images does.
-Outcome Compress(const Image& source, uint32_t margin, uint32_t workers, int32_t best_quality)
+Outcome Compress(const Image& source, uint32_t margin, uint32_t workers, int32_t best_quality, uint32_t bands = 0)
 {
     Image image = source;
     Image output = source;
     Session session(source.width + margin, source.height + margin);
     session.parameters.bestQuality = best_quality;
     session.handle->workers = std::min(workers, session.handle->max_workers);
+    session.handle->forced_bands = bands;
     EXPECT_EQ(session.AnalyseAndProcess(image, 64), DRV_SUCCESS);
     Outcome outcome;
     const Plane& gain = session.handle->gain;
@@ -73,14 +65,15 @@ TEST(DrvBandSplits, TheNoiseFigureIsTheSameForEverySplit)
         state->lum.Row(row)[17] = 0.0004f;
         const int32_t usual = ComputeSNR(state->lum, *state);
         EXPECT_EQ(usual, static_cast<int32_t>(1.0f / 0.0004f));
-        for (size_t bands : kBandSplitsUnderTest)
+        for (uint32_t bands : kBandSplitsUnderTest)
             for (uint32_t workers : {1u, 2u, 4u}) {
-                const ForcedBands forced(bands);
+                state->forced_bands = bands;
                 state->workers = workers;
                 EXPECT_EQ(ComputeSNR(state->lum, *state), usual)
                     << "smallest in row " << row << ", " << bands << " bands on " << workers << " workers";
             }
         state->workers = 4;
+        state->forced_bands = 0;
     }
     CloseState(state);
 }
@@ -96,10 +89,9 @@ TEST(DrvBandSplits, TheGainMapAndTheRenderDoNotDependOnTheBands)
         const Image scene = MakeScene(c.width, c.height, c.format, 31);
         for (int32_t best_quality : {0, 1}) {
             const Outcome usual = Compress(scene, c.margin, 4, best_quality);
-            for (size_t bands : kBandSplitsUnderTest) {
+            for (uint32_t bands : kBandSplitsUnderTest) {
                 for (uint32_t workers : {1u, 3u}) {
-                    const ForcedBands forced(bands);
-                    const Outcome split = Compress(scene, c.margin, workers, best_quality);
+                    const Outcome split = Compress(scene, c.margin, workers, best_quality, bands);
                     const std::string where = std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
                                               std::to_string(bands) + " bands on " + std::to_string(workers) +
                                               " workers, best quality " + std::to_string(best_quality);

@@ -49,7 +49,7 @@ ref::Grid Random(uint32_t w, uint32_t h, uint32_t seed)
 // Scratch for three workers, so that the bands of every filter are split.
 struct Scratch {
     std::vector<float> memory = std::vector<float>(3 << 20);
-    WorkerPool pool(uint32_t workers = 3) { return {workers, memory.data(), memory.size() / 3}; }
+    WorkerPool pool(uint32_t workers = 3) { return {Crew{nullptr, workers, 0}, memory.data(), memory.size() / 3}; }
 };
 
 const std::pair<uint32_t, uint32_t> kSizes[] = {{2, 2}, {3, 3}, {2, 5}, {5, 2}, {7, 4}, {16, 17}, {33, 30}, {64, 63}, {101, 77}};

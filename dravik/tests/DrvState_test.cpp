@@ -100,7 +100,7 @@ TEST(DrvState, BothInitialisersCheckAlike)
             EXPECT_EQ(handle->max_width, 100u);
             EXPECT_EQ(handle->max_height, 80u);
             EXPECT_EQ(handle->tone_count, 5u);
-            EXPECT_EQ(TestMemory::Live(), 6); // state, lum, gain and pool strips, scratch, tone curve
+            EXPECT_EQ(TestMemory::Live(), 7); // state, lum, gain and pool strips, scratch, tone curve, worker threads
             EXPECT_EQ(DrvClose(handle), DRV_SUCCESS);
             EXPECT_EQ(TestMemory::Live(), 0) << entry.name;
         }
@@ -137,8 +137,8 @@ TEST(DrvState, VersionAndClose)
     TestMemory::Reset();
     drv_handle_t handle = nullptr;
     ASSERT_EQ(DrvInitialise(&handle, dravik_test::Setup(300, 200)), DRV_SUCCESS);
-    // state, lum, gain and pool strips, scratch, tone curve
-    EXPECT_EQ(TestMemory::Live(), 1 + 1 + 1 + 1 + 1 + 1);
+    // state, lum, gain and pool strips, scratch, tone curve, worker threads
+    EXPECT_EQ(TestMemory::Live(), 1 + 1 + 1 + 1 + 1 + 1 + 1);
     EXPECT_EQ(DrvClose(handle), DRV_SUCCESS);
     EXPECT_EQ(TestMemory::Live(), 0);
 }

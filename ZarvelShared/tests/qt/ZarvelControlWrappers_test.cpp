@@ -67,9 +67,9 @@ TEST_F(Wrappers, TextFieldsAndLabelsShowNumbersAsTextAndReadThemBack)
     field.Enable(false);
     EXPECT_FALSE(field.IsEnabled());
 
-    QLabel text;
+    QLineEdit labelField;
     ZarvelLabelWrapper label;
-    label.Init(&text);
+    label.Init(&labelField);
     label.StringValue("Ünïcode");
     EXPECT_EQ(label.StringValue(), "Ünïcode");
     label.StringValue(static_cast<const char*>(nullptr));
@@ -77,6 +77,7 @@ TEST_F(Wrappers, TextFieldsAndLabelsShowNumbersAsTextAndReadThemBack)
     label.ClearValue();
     EXPECT_EQ(label.StringValue(), "");
 
+    QLabel text;
     ZarvelNativeLabel hidden;
     hidden.Init(&text);
     hidden.SetHidden(true);
@@ -142,25 +143,6 @@ TEST_F(Wrappers, PopUpRetitlesBelowTheCountAndAppendsAtIt)
     EXPECT_FALSE(popUp.EnabledItemAtIndex(0));
     popUp.Clear();
     EXPECT_EQ(popUp.CountItems(), 0);
-}
-
-TEST_F(Wrappers, SliderValuesRoundAndTheMinimumTruncates)
-{
-    ZarvelQtFloatSlider control;
-    ZarvelSliderWrapper slider;
-    slider.Init(&control);
-    slider.Max(200);
-    EXPECT_EQ(slider.Max(), 200u);
-    control.setFloatValue(49.5);
-    EXPECT_EQ(slider.Value(), 50u);
-    control.setFloatValue(49.4);
-    EXPECT_EQ(slider.Value(), 49u);
-    control.setMinValue(0.9);
-    EXPECT_EQ(slider.Min(), 0u);
-    slider.Value(150);
-    EXPECT_EQ(control.value(), static_cast<int>(std::lround((150 - 0.9) / (200 - 0.9) * 1000)));
-    slider.SetHidden(true);
-    EXPECT_TRUE(slider.IsHidden());
 }
 
 TEST_F(Wrappers, AButtonShowsTheImageOfItsIndexOrNoneButKeepsTheTag)

@@ -14,6 +14,14 @@
 // integer it shows, its text), a pop-up (its selected index) or a label.
 // Changes made through it post nothing: the window's actions answer the
 // user only, never the controller's own updates.
+//
+// It stands in for the foundation's per-class wrappers (ZarvelSliderWrapper
+// and the like) between the windows and their controllers: the controllers
+// are portable, shared with the headless model and its tests, and reach
+// every outlet through the one ZarvelControl face without knowing which
+// class the interface file made it; the wrappers' faces differ per class
+// (the slider's bounds and value are unsigned) and serve window code that
+// knows its control's class.
 class KVQtControl final : public ZarvelControl {
 public:
     explicit KVQtControl(QWidget* widget) : m_widget(widget) {}

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "ZarvelExport.h"
-#include "ZarvelQtFloatSlider.h"
+#include "ZarvelSliderControl.h"
 #include "ZarvelWrappedControl.h"
 
-// The widget framework's slider (a ZarvelQtFloatSlider until its own class
-// slots in): bounds and value in whole numbers; the value and the maximum
-// read back rounded, the minimum truncated.
-class ZARVEL_EXPORT ZarvelSliderWrapper : public ZarvelWrappedControl<ZarvelQtFloatSlider> {
+// The widget framework's slider (ZVWSlider, reached through the face it
+// implements): bounds and value in whole numbers; the value and the
+// maximum read back rounded, the minimum truncated.
+class ZARVEL_EXPORT ZarvelSliderWrapper : public ZarvelWrappedControl<ZarvelSliderControl> {
 public:
     void Min(unsigned long minimum);
     unsigned long Min() const;
