@@ -11,24 +11,19 @@
 
 namespace {
 
-constexpr DescriptorEventID eventDuplicate = ZarvelFourCC("Dplc");
-constexpr DescriptorEventID eventDelete = ZarvelFourCC("Dlt ");
-constexpr DescriptorEventID eventShow = ZarvelFourCC("Shw ");
-constexpr DescriptorEventID eventHide = ZarvelFourCC("Hd  ");
+constexpr DescriptorEventID kLayerDuplicateEvent = ZarvelFourCC("Dplc");
+constexpr DescriptorEventID kLayerDeleteEvent = ZarvelFourCC("Dlt ");
+constexpr DescriptorEventID kLayerShowEvent = ZarvelFourCC("Shw ");
+constexpr DescriptorEventID kLayerHideEvent = ZarvelFourCC("Hd  ");
 // What the host answers for a layer that is not there.
 constexpr SPErr kNoSuchLayer = -1728;
 
-const PSActionDescriptorProcs& D()
-{
-    return ActionDescriptorSuite::Procs();
-}
-
 // The layer reference under 'null', or null when the event names no layer.
-const ActionReferenceRecord* LayerReference(PIActionDescriptor descriptor)
+const ActionReferenceRecord* LayerOfEvent(PIActionDescriptor descriptor)
 {
     PIActionReference target = nullptr;
-    if (!descriptor || D().GetReference(descriptor, keyNull, &target) != kSPNoError || !target ||
-        target->elements.empty() || target->elements.front().desiredClass != classLayer)
+    if (!descriptor || ActionDescriptorSuite::Procs().GetReference(descriptor, keyNull, &target) != kSPNoError ||
+        !target || target->elements.empty() || target->elements.front().desiredClass != classLayer)
         return nullptr;
     return target;
 }
@@ -65,15 +60,15 @@ PSEmulator::Layer* PSEmulator::LayerWithID(int32_t id)
 bool PSEmulator::PlayLayerEvent(DescriptorEventID event, PIActionDescriptor descriptor, SPErr& status)
 {
     status = kSPNoError;
-    const ActionReferenceRecord* reference = LayerReference(descriptor);
-    if (event == eventDelete && !reference) {
+    const ActionReferenceRecord* reference = LayerOfEvent(descriptor);
+    if (event == kLayerDeleteEvent && !reference) {
         // The selected pixels of the target layer; the background keeps
         // its pixels.
         DeleteSelectedPixels();
         return true;
     }
-    if (!reference || (event != eventDuplicate && event != eventDelete && event != eventShow && event != eventHide &&
-                       event != eventSelect))
+    if (!reference || (event != kLayerDuplicateEvent && event != kLayerDeleteEvent && event != kLayerShowEvent &&
+                       event != kLayerHideEvent && event != eventSelect))
         return false;
     int32_t id = 0;
     if (!FindLayer(*reference, id)) {
@@ -81,10 +76,10 @@ bool PSEmulator::PlayLayerEvent(DescriptorEventID event, PIActionDescriptor desc
         return true;
     }
     switch (event) {
-    case eventDuplicate:
+    case kLayerDuplicateEvent:
         status = DuplicateLayer(id);
         break;
-    case eventDelete:
+    case kLayerDeleteEvent:
         status = DeleteLayer(id);
         break;
     case eventSelect:
@@ -93,7 +88,7 @@ bool PSEmulator::PlayLayerEvent(DescriptorEventID event, PIActionDescriptor desc
     default:
         // The background is always shown.
         if (Layer* layer = LayerWithID(id))
-            layer->visible = event == eventShow;
+            layer->visible = event == kLayerShowEvent;
         break;
     }
     return true;
@@ -134,7 +129,7 @@ SPErr PSEmulator::DeleteLayer(int32_t id)
     const auto layer = std::find_if(m_layers.begin(), m_layers.end(), [&](const Layer& l) { return l.id == id; });
     // The background is the document itself: it stays.
     if (layer == m_layers.end())
-        return RefuseEvent(eventDelete);
+        return RefuseEvent(kLayerDeleteEvent);
     m_layers.erase(layer);
     if (m_targetLayer == id)
         m_targetLayer = m_layers.empty() ? 0 : m_layers.back().id;
@@ -181,14 +176,15 @@ void PSEmulator::ComposeLayers(HostImage& image) const
 
 PIActionDescriptor PSEmulator::NewLayerDescriptor(const Layer& layer) const
 {
+    const PSActionDescriptorProcs& descriptors = ActionDescriptorSuite::Procs();
     PIActionDescriptor d = nullptr;
-    if (D().Make(&d) != kSPNoError)
+    if (descriptors.Make(&d) != kSPNoError)
         return nullptr;
     const std::string name = "Layer " + std::to_string(layer.id);
-    static_cast<void>(D().PutString(d, ZarvelFourCC("Nm  "), name.c_str()));
-    static_cast<void>(D().PutBoolean(d, ZarvelFourCC("Vsbl"), layer.visible));
-    static_cast<void>(D().PutInteger(d, ZarvelFourCC("Opct"), 100));
-    static_cast<void>(D().PutInteger(d, ZarvelFourCC("LyrI"), layer.id));
-    static_cast<void>(D().PutBoolean(d, ZarvelFourCC("Bckg"), false));
+    static_cast<void>(descriptors.PutString(d, ZarvelFourCC("Nm  "), name.c_str()));
+    static_cast<void>(descriptors.PutBoolean(d, ZarvelFourCC("Vsbl"), layer.visible));
+    static_cast<void>(descriptors.PutInteger(d, ZarvelFourCC("Opct"), 100));
+    static_cast<void>(descriptors.PutInteger(d, ZarvelFourCC("LyrI"), layer.id));
+    static_cast<void>(descriptors.PutBoolean(d, ZarvelFourCC("Bckg"), false));
     return d;
 }

@@ -18,22 +18,22 @@
 
 namespace {
 
-constexpr int32_t kWidth = 6;
-constexpr int32_t kHeight = 4;
+constexpr int32_t kLayeredWidth = 6;
+constexpr int32_t kLayeredHeight = 4;
 
 // Grey 100 everywhere; the left half selected when asked.
-HostImage Document(bool withSelection)
+HostImage LayeredDocument(bool withSelection)
 {
     HostImage image;
     image.mode = kImageModeRGB;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.pixels8.assign(size_t(kWidth) * kHeight * 3, 100);
+    image.width = kLayeredWidth;
+    image.height = kLayeredHeight;
+    image.pixels8.assign(size_t(kLayeredWidth) * kLayeredHeight * 3, 100);
     if (withSelection) {
-        image.selection.assign(size_t(kWidth) * kHeight, 0);
-        for (int32_t y = 0; y < kHeight; ++y)
-            for (int32_t x = 0; x < kWidth / 2; ++x)
-                image.selection[size_t(y) * kWidth + x] = 255;
+        image.selection.assign(size_t(kLayeredWidth) * kLayeredHeight, 0);
+        for (int32_t y = 0; y < kLayeredHeight; ++y)
+            for (int32_t x = 0; x < kLayeredWidth / 2; ++x)
+                image.selection[size_t(y) * kLayeredWidth + x] = 255;
     }
     return image;
 }
@@ -72,7 +72,7 @@ TEST_F(SelectionLayerMask, TheUnselectedPartLiesOverTheTargetUntilDeleted)
     for (const ModelCase& m : kModels) {
         SCOPED_TRACE(m.name);
         PSEmulator host;
-        ASSERT_EQ(host.LoadImage(Document(true)), 0);
+        ASSERT_EQ(host.LoadImage(LayeredDocument(true)), 0);
         const std::unique_ptr<ZarvelModel> model = m.make();
         int id = 0;
         bool created = false;
@@ -83,17 +83,18 @@ TEST_F(SelectionLayerMask, TheUnselectedPartLiesOverTheTargetUntilDeleted)
 
         // The document changes under the layer: only its selected part
         // shows through.
-        for (int32_t y = 0; y < kHeight; ++y)
-            std::fill_n(host.DocumentRow(y), kWidth * 3, uint8_t{200});
+        for (int32_t y = 0; y < kLayeredHeight; ++y)
+            std::fill_n(host.DocumentRow(y), kLayeredWidth * 3, uint8_t{200});
         HostImage result;
         ASSERT_EQ(host.TakeResult(result), 0);
-        for (int32_t x = 0; x < kWidth; ++x)
-            EXPECT_EQ(result.pixels8[size_t(kWidth + x) * 3], x < kWidth / 2 ? 200 : 100) << "column " << x;
+        for (int32_t x = 0; x < kLayeredWidth; ++x)
+            EXPECT_EQ(result.pixels8[size_t(kLayeredWidth + x) * 3], x < kLayeredWidth / 2 ? 200 : 100)
+                << "column " << x;
 
         ASSERT_EQ(model->DeleteSelectionLayerMask(id), 0);
         EXPECT_EQ(host.LayerCount(), 0u);
         ASSERT_EQ(host.TakeResult(result), 0);
-        EXPECT_EQ(result.pixels8, std::vector<uint8_t>(size_t(kWidth) * kHeight * 3, 200));
+        EXPECT_EQ(result.pixels8, std::vector<uint8_t>(size_t(kLayeredWidth) * kLayeredHeight * 3, 200));
     }
 }
 
@@ -102,7 +103,7 @@ TEST_F(SelectionLayerMask, WithoutASelectionNothingIsMadeAndAMissingLayerIsAFail
     for (const ModelCase& m : kModels) {
         SCOPED_TRACE(m.name);
         PSEmulator host;
-        ASSERT_EQ(host.LoadImage(Document(false)), 0);
+        ASSERT_EQ(host.LoadImage(LayeredDocument(false)), 0);
         const std::unique_ptr<ZarvelModel> model = m.make();
         int id = -5;
         bool created = true;

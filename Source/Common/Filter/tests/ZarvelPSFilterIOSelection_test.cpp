@@ -15,20 +15,20 @@
 
 namespace {
 
-constexpr int32_t kWidth = 150; // not a whole number of the host's tiles
-constexpr int32_t kHeight = 100;
+constexpr int32_t kDocumentWidth = 150; // not a whole number of the host's tiles
+constexpr int32_t kDocumentHeight = 100;
 
-HostImage Document(bool withSelection)
+HostImage SelectionDocument(bool withSelection)
 {
     HostImage image;
     image.mode = kImageModeRGB;
-    image.width = kWidth;
-    image.height = kHeight;
-    image.pixels8.resize(size_t(kWidth) * kHeight * 3);
+    image.width = kDocumentWidth;
+    image.height = kDocumentHeight;
+    image.pixels8.resize(size_t(kDocumentWidth) * kDocumentHeight * 3);
     for (size_t i = 0; i < image.pixels8.size(); ++i)
         image.pixels8[i] = static_cast<uint8_t>(i * 7);
     if (withSelection)
-        image.selection.assign(size_t(kWidth) * kHeight, 17);
+        image.selection.assign(size_t(kDocumentWidth) * kDocumentHeight, 17);
     return image;
 }
 
@@ -63,15 +63,15 @@ TEST_F(PSFilterIOSelection, TheHostTakesTheMaskAsItsSelection)
         bool cacheMask;
     };
     const Case cases[] = {
-        {"a document without a selection gains one", false, kWidth, kHeight, true},
-        {"a document's selection is replaced", true, kWidth, kHeight, true},
+        {"a document without a selection gains one", false, kDocumentWidth, kDocumentHeight, true},
+        {"a document's selection is replaced", true, kDocumentWidth, kDocumentHeight, true},
         {"what the cache does not cover is selected", false, 100, 70, true},
-        {"a cache without a mask touches nothing", true, kWidth, kHeight, false},
+        {"a cache without a mask touches nothing", true, kDocumentWidth, kDocumentHeight, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PSEmulator host;
-        const HostImage document = Document(c.documentSelection);
+        const HostImage document = SelectionDocument(c.documentSelection);
         ASSERT_EQ(host.LoadImage(document), 0);
         PISelectionParams* params = host.NewSelectionParameters();
         ASSERT_NE(params, nullptr);
@@ -86,7 +86,7 @@ TEST_F(PSFilterIOSelection, TheHostTakesTheMaskAsItsSelection)
             // 255 where the cache has no mask).
             ASSERT_EQ(host.TakeNewSelection(), 0);
             ASSERT_EQ(host.TakeResult(result), 0);
-            EXPECT_EQ(result.selection, std::vector<uint8_t>(size_t(kWidth) * kHeight, 0));
+            EXPECT_EQ(result.selection, std::vector<uint8_t>(size_t(kDocumentWidth) * kDocumentHeight, 0));
             continue;
         }
         ASSERT_EQ(host.TakeNewSelection(), 0);
@@ -94,13 +94,13 @@ TEST_F(PSFilterIOSelection, TheHostTakesTheMaskAsItsSelection)
         HostImage result;
         ASSERT_EQ(host.TakeResult(result), 0);
         EXPECT_EQ(result.pixels8, document.pixels8) << "the pixels stay as they were";
-        ASSERT_EQ(result.selection.size(), size_t(kWidth) * kHeight);
+        ASSERT_EQ(result.selection.size(), size_t(kDocumentWidth) * kDocumentHeight);
         int wrong = 0;
-        for (int32_t y = 0; y < kHeight; ++y)
-            for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < kDocumentHeight; ++y)
+            for (int32_t x = 0; x < kDocumentWidth; ++x) {
                 const bool covered = x < c.cacheWidth && y < c.cacheHeight;
                 const uint8_t expected = covered ? MaskValue(x, y) : 255;
-                wrong += result.selection[size_t(y) * kWidth + x] != expected;
+                wrong += result.selection[size_t(y) * kDocumentWidth + x] != expected;
             }
         EXPECT_EQ(wrong, 0);
     }
