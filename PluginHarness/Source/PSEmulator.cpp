@@ -92,7 +92,13 @@ void PSEmulator::Clear()
     m_source.AttachCache(nullptr, false);
     m_output.AttachCache(nullptr, false);
     m_selection.AttachCache(nullptr, true);
+    m_newSelection.AttachCache(nullptr, false);
+    m_newSelectionCache.reset();
+    m_selectionParams = PISelectionParams{};
     m_outputRows.Attach(nullptr, nullptr, false);
+    m_layers.clear();
+    m_targetLayer = 0;
+    m_nextLayerID = 2;
     m_sourceCache.reset();
     m_outputCache.reset();
     HostHandles::Dispose(m_iccHandle);
@@ -265,6 +271,7 @@ OSErr PSEmulator::TakeResult(HostImage& image)
                             m_info.width);
         }
     });
+    ComposeLayers(image);
     return 0;
 }
 

@@ -86,7 +86,7 @@ void FillResized(const ZarvelPSImageCache& from, ZarvelPSImageCache& to, bool re
         uint8_t* row = to.GetData(y);
         if (!resample) {
             std::memcpy(row, from.GetData(y + top) + left * pixelBytes, pixelBytes * to.m_width);
-            if (withMask)
+            if (withMask && from.GetMask(y + top) != nullptr)
                 std::memcpy(to.GetMask(y), from.GetMask(y + top) + left, to.m_width);
             continue;
         }
@@ -99,7 +99,7 @@ void FillResized(const ZarvelPSImageCache& from, ZarvelPSImageCache& to, bool re
                 else
                     row[i] = static_cast<uint8_t>(v + 0.5);
             }
-            if (withMask) {
+            if (withMask && from.GetMask(0) != nullptr) {
                 const int32_t ny = std::min(static_cast<int32_t>((y + 0.5) * sy), from.m_height - 1);
                 const int32_t nx = std::min(static_cast<int32_t>((x + 0.5) * sx), from.m_width - 1);
                 to.GetMask(y)[x] = from.GetMask(ny)[nx];
@@ -144,9 +144,11 @@ SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event,
     if (result)
         *result = nullptr;
     try {
+        if (SPErr status = 0; PlayLayerEvent(event, descriptor, status))
+            return status;
         switch (event) {
-        case eventCrop: return PlayEventCrop(descriptor);
-        case eventImageSize: return PlayEventImageSize(descriptor);
+        case eventCrop: return m_layers.empty() ? PlayEventCrop(descriptor) : RefuseEvent(event);
+        case eventImageSize: return m_layers.empty() ? PlayEventImageSize(descriptor) : RefuseEvent(event);
         case eventSelect:
         case eventRasterizeLayer: return kSPNoError;
         default: break;
@@ -156,6 +158,10 @@ SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event,
             return ActsOnALayer(descriptor) ? RefuseEvent(event) : kSPNoError;
         if (entry->kind != kPluginKindFilter)
             return CallEntryPoint(*entry, result, descriptor, playInfo);
+        // The filter record carries the document's pixels: a filter meant
+        // for a layer over it would change the wrong pixels.
+        if (m_targetLayer != 0)
+            return RefuseEvent(event, "it runs filters on the background only");
         // The player hears the filter's own failure, a cancel above all.
         int16_t own = 0;
         const OSErr status = CallFilterPlugin(*entry, result, descriptor, playInfo, &own);
@@ -167,10 +173,9 @@ SPErr PSEmulator::PlayEvent(PIActionDescriptor* result, DescriptorEventID event,
     }
 }
 
-SPErr PSEmulator::RefuseEvent(DescriptorEventID event)
+SPErr PSEmulator::RefuseEvent(DescriptorEventID event, const char* why)
 {
-    m_errorMessage = "the host cannot carry out the event " + EventName(event) +
-                     " that a plug-in played: it holds one document of one layer, without history";
+    m_errorMessage = "the host cannot carry out the event " + EventName(event) + " that a plug-in played: " + why;
     ZarvelErrors::LogEntry("PSEmulator> %s\n", m_errorMessage.c_str());
     return kEventNotCarriedOut;
 }
@@ -202,6 +207,57 @@ OSErr PSEmulator::ResizeDocument(int32_t width, int32_t height, bool resample, i
     m_record.inRect = m_record.outRect = m_record.maskRect = VRect{};
     AttachDocument();
     BuildFilterRecord();
+    return 0;
+}
+
+PISelectionParams* PSEmulator::NewSelectionParameters()
+{
+    if (!m_outputCache)
+        return nullptr;
+    ZarvelCacheRef channel = ZarvelCacheRef::Adopt(new (std::nothrow) ZarvelPSImageCache(0, false));
+    if (!channel || channel->Create(ZarvelPSImageCache::kModeGray, m_info.width, m_info.height, 1, 1, 0, 0, 0) != 0)
+        return nullptr;
+    for (int32_t y = 0; y < m_info.height; ++y)
+        std::memset(channel->GetData(y), 0, static_cast<size_t>(m_info.width));
+    m_newSelectionCache = std::move(channel);
+    m_newSelection.AttachCache(m_newSelectionCache.get(), false);
+    m_newSelectionPort = ChannelPortRecord{&m_newSelection, 0};
+    m_newSelectionChannel = WriteChannelDesc{};
+    m_newSelectionChannel.port = reinterpret_cast<PIChannelPort>(&m_newSelectionPort);
+    m_newSelectionChannel.bounds = VRect{0, 0, m_info.height, m_info.width};
+    m_newSelectionChannel.depth = 8;
+    m_newSelectionChannel.tileSize = VPoint{kSelectionTile, kSelectionTile};
+    m_selectionParams = PISelectionParams{};
+    m_selectionParams.documentInfo = &m_documentDesc;
+    m_selectionParams.newSelection = &m_newSelectionChannel;
+    m_selectionParams.channelPortProcs = const_cast<ChannelPortProcs*>(&PSChannelPorts::Procs());
+    m_selectionParams.sSPBasic = m_record.sSPBasic;
+    return &m_selectionParams;
+}
+
+OSErr PSEmulator::TakeNewSelection()
+{
+    if (!m_newSelectionCache || !m_outputCache || m_newSelectionCache->m_width != m_info.width ||
+        m_newSelectionCache->m_height != m_info.height)
+        return kParamErr;
+    if (!m_hasSelection) {
+        // The document is made anew with a selection plane, pixels kept.
+        m_hasSelection = true;
+        if (const OSErr e = ResizeDocument(m_info.width, m_info.height, false, 0, 0)) {
+            m_hasSelection = false;
+            AttachDocument();
+            BuildFilterRecord();
+            return e;
+        }
+    }
+    // The output's plane too: a later crop or resize starts from it.
+    for (int32_t y = 0; y < m_info.height; ++y)
+        for (ZarvelPSImageCache* cache : {m_sourceCache.get(), m_outputCache.get()})
+            if (uint8_t* mask = cache->GetMask(y))
+                std::memcpy(mask, m_newSelectionCache->GetData(y), static_cast<size_t>(m_info.width));
+    m_newSelection.AttachCache(nullptr, false);
+    m_newSelectionCache.reset();
+    m_selectionParams = PISelectionParams{};
     return 0;
 }
 
@@ -286,8 +342,15 @@ SPErr PSEmulator::Get(PIActionDescriptor* result, const ActionReferenceRecord& r
     switch (reference.desiredClass) {
     case classApplication: *result = NewApplicationDescriptor(); return kSPNoError;
     case classDocument: *result = NewDocumentDescriptor(); return kSPNoError;
-    case classBackgroundLayer:
-    case classLayer: *result = NewBackgroundLayerDescriptor(); return kSPNoError;
+    case classBackgroundLayer: *result = NewBackgroundLayerDescriptor(); return kSPNoError;
+    case classLayer: {
+        int32_t id = 0;
+        if (!FindLayer(reference, id))
+            return kActionFailed;
+        const Layer* layer = LayerWithID(id);
+        *result = layer ? NewLayerDescriptor(*layer) : NewBackgroundLayerDescriptor();
+        return kSPNoError;
+    }
     case classChannel: *result = NewTargetChannelDescriptor(); return kSPNoError;
     default: return kActionFailed;
     }
@@ -344,7 +407,9 @@ PIActionDescriptor PSEmulator::NewDocumentDescriptor() const
     static_cast<void>(D().PutUnitFloat(d, ZarvelFourCC("Wdth"), unitPoints, m_info.width * 72.0 / resolution));
     static_cast<void>(D().PutUnitFloat(d, ZarvelFourCC("Hght"), unitPoints, m_info.height * 72.0 / resolution));
     static_cast<void>(D().PutInteger(d, ZarvelFourCC("NmbO"), m_info.planes));
-    static_cast<void>(D().PutInteger(d, ZarvelFourCC("NmbL"), 0));
+    static_cast<void>(D().PutInteger(d, ZarvelFourCC("NmbL"), static_cast<int32_t>(m_layers.size())));
+    if (m_hasSelection)
+        static_cast<void>(D().PutBoolean(d, ZarvelFourCC("fsel"), true));
     return d;
 }
 

@@ -4,16 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "HostUtilities.h"
+
 namespace {
 
-SPErr Unimplemented()
-{
-    return kSPUnimplementedError;
-}
+using HostUtilities::_Unimplemented;
 
 SPErr MakeFromUnicode(const uint16_t*, size_t, ASZString*)
 {
-    return Unimplemented();
+    return _Unimplemented();
 }
 
 SPErr MakeInto(std::string text, ASZString* out)
@@ -49,17 +48,17 @@ SPErr MakeFromPascalString(const unsigned char* src, size_t maximum, ASZString* 
 
 SPErr RomanizeInteger(int32_t, ASZString*)
 {
-    return Unimplemented();
+    return _Unimplemented();
 }
 
 SPErr RomanizeFixed(Fixed, int16_t, Boolean, Boolean, ASZString*)
 {
-    return Unimplemented();
+    return _Unimplemented();
 }
 
 SPErr RomanizeDouble(double, ASZString*)
 {
-    return Unimplemented();
+    return _Unimplemented();
 }
 
 ASZString GetEmpty()
@@ -80,12 +79,12 @@ SPErr Copy(const ASZString source, ASZString* copy)
 
 SPErr Replace(ASZString, uint32_t, const ASZString)
 {
-    return Unimplemented();
+    return _Unimplemented();
 }
 
 SPErr UnimplementedEdit(ASZString)
 {
-    return Unimplemented();
+    return _Unimplemented();
 }
 
 SPErr AddRef(ASZString z)

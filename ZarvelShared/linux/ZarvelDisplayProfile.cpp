@@ -1,17 +1,20 @@
 #include "ZarvelDisplayProfile.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <cstdlib>
 #include <memory>
 
+#include "KVPreferences.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 
+// Last: Xlib's macros (Bool, None, Status) would rename what the headers
+// above declare.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace {
 
-std::string& ChosenPath()
+std::string& RunPath()
 {
     static std::string path;
     return path;
@@ -37,23 +40,48 @@ struct DisplayCloser {
 
 } // namespace
 
-void ZarvelDisplayProfile::SetProfilePath(const std::string& path) { ChosenPath() = path; }
+void ZarvelDisplayProfile::SetProfilePath(const std::string& path) { RunPath() = path; }
 
-const std::string& ZarvelDisplayProfile::ProfilePath() { return ChosenPath(); }
+const std::string& ZarvelDisplayProfile::ProfilePath() { return RunPath(); }
+
+std::string ZarvelDisplayProfile::ChosenPath()
+{
+    if (!RunPath().empty())
+        return RunPath();
+    std::string path;
+    const KVPreferences preferences;
+    if (preferences.getString(KVPreferences::kDisplayProfile, path) != 0)
+        path.clear();
+    return path;
+}
+
+bool ZarvelDisplayProfile::CheckChosenFile(std::string& message)
+{
+    message.clear();
+    const std::string path = ChosenPath();
+    std::vector<uint8_t> bytes;
+    if (path.empty() || ReadProfileFile(path, bytes))
+        return true;
+    message = "the display profile \"" + path + "\" cannot be read; the preview uses sRGB";
+    return false;
+}
 
 std::vector<uint8_t> ZarvelDisplayProfile::Bytes(Source* source)
 {
     std::vector<uint8_t> bytes;
-    if (!ChosenPath().empty()) {
-        if (ReadProfileFile(ChosenPath(), bytes)) {
+    const std::string chosen = ChosenPath();
+    if (!chosen.empty()) {
+        if (ReadProfileFile(chosen, bytes)) {
             if (source != nullptr)
                 *source = Source::kFile;
             return bytes;
         }
-        ZarvelErrors::LogEntry("ZarvelDisplayProfile::Bytes> cannot read the display profile \"%s\"\n",
-                               ChosenPath().c_str());
+        ZarvelErrors::LogEntry("ZarvelDisplayProfile::Bytes> cannot read the display profile \"%s\": sRGB is used\n",
+                               chosen.c_str());
         ZARVEL_LOG_EVENT(kZarvelMissingFile);
-        bytes.clear();
+        if (source != nullptr)
+            *source = Source::kSRGB;
+        return {};
     }
     bytes = FromX11();
     if (source != nullptr)

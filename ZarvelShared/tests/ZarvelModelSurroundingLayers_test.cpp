@@ -153,4 +153,62 @@ TEST_F(SurroundingLayers, WithoutHostActionsNothingIsKnown)
     EXPECT_EQ(model.GetSurroundingLayers(above, below), kZarvelMissingObject);
 }
 
+TEST_F(SurroundingLayers, SelectionLayerMaskIsMadeStepByStep)
+{
+    struct Case {
+        const char* name;
+        bool selection;
+        std::string failing;
+        int expected;
+        bool created;
+        Journal journal;
+    };
+    const Journal all = {"duplicate layer", "rasterize", "delete pixels", "show 100"};
+    const Case cases[] = {
+        {"no selection: nothing is made", false, "", 0, false, {}},
+        {"the whole sequence", true, "", 0, true, all},
+        {"the selection query fails", true, "selection?", -7, false, {}},
+        {"the duplicate fails", true, "duplicate layer", -7, false, {"duplicate layer"}},
+        {"rasterising fails after the copy", true, "rasterize", -7, true, {"duplicate layer", "rasterize"}},
+        {"deleting the pixels fails",
+         true,
+         "delete pixels",
+         -7,
+         true,
+         {"duplicate layer", "rasterize", "delete pixels"}},
+        {"showing fails", true, "show 100", -7, true, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document = FakeLayerActions{};
+        document.layers = {{1}};
+        document.target = 1;
+        document.selection = c.selection;
+        document.failing = c.failing;
+        document.failCode = -7;
+        ZarvelModel model;
+        int id = -1;
+        bool created = !c.created;
+        EXPECT_EQ(model.CreateSelectionLayerMask(id, created), c.expected);
+        EXPECT_EQ(created, c.created);
+        EXPECT_EQ(document.journal, c.journal);
+        if (c.created) {
+            EXPECT_EQ(id, 100) << "the copy's identifier, read as the new target";
+        }
+    }
+    document = FakeLayerActions{};
+    ZarvelModel model;
+    EXPECT_EQ(model.DeleteSelectionLayerMask(100), 0);
+    EXPECT_EQ(document.journal, Journal{"delete 100"});
+    document.failing = "delete 5";
+    document.failCode = -7;
+    EXPECT_EQ(model.DeleteSelectionLayerMask(5), -7);
+    ZarvelHostLayerActions::Install(nullptr);
+    int id = 0;
+    bool created = true;
+    EXPECT_EQ(model.CreateSelectionLayerMask(id, created), kZarvelMissingObject);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(model.DeleteSelectionLayerMask(100), kZarvelMissingObject);
+}
+
 } // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "KVIdentifiers.h"
 #include "ScopedTestHome.h"
 #include "ZarvelEventCodes.h"
 #include "ZarvelHostSuite.h"
 #include "ZarvelPSImageCache.h"
+#include "ZarvelSelectionRecord.h"
 #include "support/FakeHostSuites.h"
 #include "support/FakeLayerActions.h"
 
@@ -31,6 +33,7 @@ protected:
         ZarvelHostBasicSuite::Set(nullptr);
         ZarvelHostLayerActions::Install(nullptr);
         ZarvelPSImageIO::SetDirectTransfer(nullptr, nullptr);
+        ZarvelPSImageIO::SetDirectSelectionWrite(nullptr);
     }
     // The filter's side of a GetI play: fill the cache at the address and
     // answer as the filter does.
@@ -134,6 +137,63 @@ TEST_F(PSImageIO, PutImagePlaysSetIWithTheAddress)
     });
     EXPECT_EQ(ZarvelPSImageIO::PutImageToPS(cache, nullptr), 7);
     EXPECT_EQ(seen, static_cast<int64_t>(reinterpret_cast<uintptr_t>(cache)));
+    ZarvelPSImageCache::Release(cache);
+}
+
+int sSelectionWrites = 0;
+
+int DirectSelectionWrite(const ZarvelPSImageCache*, PISelectionParams*)
+{
+    ++sSelectionWrites;
+    return 0;
+}
+
+TEST_F(PSImageIO, ASelectionIsWrittenOnlyFromACacheWithAMask)
+{
+    ZarvelPSImageIO::SetDirectSelectionWrite(&DirectSelectionWrite);
+    int64_t seen = 0;
+    suites.OnPlay([&](DescriptorEventID, PIActionDescriptor d, int32_t playInfo) -> SPErr {
+        EXPECT_EQ(playInfo, kPlayOptionSilent);
+        seen = FakeHostSuites::Integer(d, keySetImage);
+        ++plays;
+        return 9;
+    });
+    PISelectionParams params{};
+    struct Case {
+        bool withMask;
+        PISelectionParams* params;
+        int expected, writes, plays;
+    };
+    const Case cases[] = {
+        {false, &params, 0, 0, 0}, // no mask plane: nothing is touched
+        {false, nullptr, 0, 0, 0},
+        {true, &params, 0, 1, 0}, // the selection record's writer
+        {true, nullptr, 9, 0, 1}, // the hidden-selection event, its answer returned
+    };
+    for (const Case& c : cases) {
+        sSelectionWrites = 0;
+        plays = 0;
+        suites.lastStringID.clear();
+        const int acquiredBefore = suites.acquired;
+        auto* cache = new ZarvelPSImageCache(0, false);
+        ASSERT_EQ(cache->Create(3, 4, 3, 1, 3, 0, c.withMask, 0), 0);
+        EXPECT_EQ(ZarvelPSImageIO::PutSelectionToPS(cache, c.params), c.expected);
+        EXPECT_EQ(sSelectionWrites, c.writes);
+        EXPECT_EQ(plays, c.plays);
+        if (c.plays != 0) {
+            EXPECT_EQ(suites.lastStringID, KVIdentifiers::kHiddenSelectionEvent);
+            EXPECT_EQ(seen, static_cast<int64_t>(reinterpret_cast<uintptr_t>(cache)));
+        } else {
+            EXPECT_EQ(suites.acquired, acquiredBefore) << "no suite asked for";
+        }
+        ZarvelPSImageCache::Release(cache);
+    }
+    EXPECT_EQ(suites.liveDescriptors, 0);
+    // Without a selection writer installed the record cannot be used.
+    ZarvelPSImageIO::SetDirectSelectionWrite(nullptr);
+    auto* cache = new ZarvelPSImageCache(0, false);
+    ASSERT_EQ(cache->Create(3, 4, 3, 1, 3, 0, 1, 0), 0);
+    EXPECT_EQ(ZarvelPSImageIO::PutSelectionToPS(cache, &params), kZarvelMissingObject);
     ZarvelPSImageCache::Release(cache);
 }
 

@@ -31,6 +31,7 @@ const QMap<QString, ZVWUiLoader::Factory>& Factories()
 {
     static const QMap<QString, ZVWUiLoader::Factory> factories = {
         {"ZVWView", Make<ZVWView>()},
+        {"ZVWWindow", Make<ZVWWindow>()},
         {"ZVWSolidView", Make<ZVWSolidView>()},
         {"ZVWAdornment", Make<ZVWAdornment>()},
         {"ZVWContentView", Make<ZVWContentView>()},

@@ -42,6 +42,30 @@ TEST(ZVWUiLoader, FrameworkClassesLoadSkinnedAndPlainClassesStayPlain)
     SaveWindowArtefact(*panel);
 }
 
+TEST(ZVWUiLoader, AnInterfaceFileNamesTheFrameworkWindow)
+{
+    ZVWTestApp();
+    ZVWUiLoader loader;
+    std::unique_ptr<QWidget> loaded(loader.LoadFile(KV_WIDGETS_TEST_DATA "/Window.ui"));
+    ASSERT_NE(loaded, nullptr);
+    auto* window = qobject_cast<ZVWWindow*>(loaded.get());
+    ASSERT_NE(window, nullptr) << loaded->metaObject()->className();
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(), "Loaded window");
+    auto* box = window->findChild<ZVWCheckBox*>("box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(qobject_cast<ZVWContentView*>(box->parentWidget()), nullptr);
+    // The loaded window behaves as the framework's: a child window attached
+    // keeps it from becoming main.
+    EXPECT_TRUE(window->CanBecomeMainWindow());
+    auto* child = new QWidget(window, Qt::Tool);
+    EXPECT_FALSE(window->CanBecomeMainWindow());
+    delete child;
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    SaveWindowArtefact(*window);
+}
+
 TEST(ZVWUiLoader, PlainLoaderKnowsNoFrameworkClassAndMissingFileGivesNothing)
 {
     ZVWTestApp();

@@ -1,5 +1,7 @@
 #include "KalvaneCommandLine.h"
 
+#include "ZarvelDisplayProfile.h"
+
 namespace {
 
 using Verb = KalvaneCommand::Verb;
@@ -51,10 +53,21 @@ KalvaneCommand ParseImages(const std::vector<std::string>& arguments, Verb verb)
     KalvaneCommand command;
     command.verb = verb;
     size_t first = 1;
-    // edit --versions: the images are the versions a photo host selected.
-    if (verb == Verb::kEdit && arguments.size() > 1 && arguments[1] == "--versions") {
-        command.versions = true;
-        first = 2;
+    // edit's options come before the images. --versions: the images are
+    // the versions a photo host selected; --display-profile: the preview's
+    // display profile for this run.
+    while (verb == Verb::kEdit && first < arguments.size()) {
+        if (arguments[first] == "--versions") {
+            command.versions = true;
+            ++first;
+        } else if (arguments[first] == "--display-profile") {
+            if (first + 1 >= arguments.size())
+                return Error("edit: --display-profile needs a value");
+            command.displayProfile = arguments[first + 1];
+            first += 2;
+        } else {
+            break;
+        }
     }
     for (size_t i = first; i < arguments.size(); ++i) {
         if (IsOption(arguments[i]) && arguments[i] != "-")
@@ -69,6 +82,15 @@ KalvaneCommand ParseImages(const std::vector<std::string>& arguments, Verb verb)
 }
 
 }  // namespace
+
+std::string UseDisplayProfile(const KalvaneCommand& command)
+{
+    if (!command.displayProfile.empty())
+        ZarvelDisplayProfile::SetProfilePath(command.displayProfile);
+    std::string message;
+    ZarvelDisplayProfile::CheckChosenFile(message);
+    return message;
+}
 
 KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments)
 {
@@ -135,10 +157,15 @@ Verbs:
         symbolic link stays a link: the file it names is replaced; a
         read-only file is refused). Outputs that would share a name or land
         on another input are refused before anything is written.
-  edit IMAGE...
+  edit [--display-profile FILE] IMAGE...
         Open each image in turn in the Kalvane windows and save the result
         over the file when you apply; Cancel leaves the file as it was.
-        Needs a display (DISPLAY or WAYLAND_DISPLAY).
+        Needs a display (DISPLAY or WAYLAND_DISPLAY). The preview is
+        corrected for the display profile FILE (an ICC profile) in this
+        run; without it, for the "Display Profile" preference of the
+        Kalvane preferences, else the profile the desktop publishes (the
+        X11 root window's _ICC_PROFILE), else sRGB. A profile that cannot
+        be read is named on standard error and sRGB is used.
   edit --versions IMAGE...
         Hand the images to the edit plug-in (KalvaneApertureEdit.plugin) as
         the versions a photo host selected: its presets window applies a
@@ -178,7 +205,7 @@ const char* KalvaneUsageText()
 {
     return R"(Usage: kalvane VERB [OPTIONS] [FILES]
   kalvane apply --preset NAME|FILE IMAGE... [-o OUT | --in-place]
-  kalvane edit IMAGE...
+  kalvane edit [--display-profile FILE] IMAGE...
   kalvane edit --versions IMAGE...
   kalvane batch [SETTINGS.kvbp]
   kalvane copy IMAGE OUT

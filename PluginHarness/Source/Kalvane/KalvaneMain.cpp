@@ -126,6 +126,8 @@ int Edit(const KalvaneCommand& command)
         return Complain("edit: no display to show the windows on (DISPLAY and WAYLAND_DISPLAY are not set); "
                         "'kalvane apply' works without one",
                         kExitFailed);
+    if (const std::string problem = UseDisplayProfile(command); !problem.empty())
+        std::fprintf(stderr, "kalvane: %s\n", problem.c_str());
     if (command.versions)
         return RunEditPlugInOnVersions(command.images);
     return RunImages(command, nullptr, kPlayWithDialog);

@@ -13,6 +13,7 @@
 #include "SharedOutputRows.h"
 #include "ZarvelCacheRef.h"
 #include "ZarvelPluginInterface.h"
+#include "ZarvelSelectionRecord.h"
 
 class DocumentColourWorld;
 class PSPlugin;
@@ -120,7 +121,8 @@ public:
 
     // Refuses an event nothing carries out, with the reason in
     // ErrorMessage() and the event log.
-    [[nodiscard]] SPErr RefuseEvent(DescriptorEventID event);
+    [[nodiscard]] SPErr RefuseEvent(DescriptorEventID event,
+                                    const char* why = "it holds one document, its layers copies of it, without history");
     [[nodiscard]] SPErr PlayEventCrop(PIActionDescriptor descriptor);
     [[nodiscard]] SPErr PlayEventImageSize(PIActionDescriptor descriptor);
     PIActionDescriptor NewApplicationDescriptor() const;
@@ -129,12 +131,50 @@ public:
     PIActionDescriptor NewTargetLayerDescriptor() const { return NewBackgroundLayerDescriptor(); }
     PIActionDescriptor NewTargetChannelDescriptor() const;
 
+    // A selection plug-in's record for the open document: what the plug-in
+    // writes into its new-selection channel (8 bits a sample, in tiles of
+    // kSelectionTile) becomes the document's selection at TakeNewSelection.
+    // Null without a document or when the channel cannot be held.
+    static constexpr int32_t kSelectionTile = 64;
+    PISelectionParams* NewSelectionParameters();
+    // The written channel becomes the document's selection; a document
+    // without one gains it. 0, -108 when it cannot be held, -50 without a
+    // written channel.
+    [[nodiscard]] OSErr TakeNewSelection();
+
+    // Layers over the background, bottom to top: duplicates of the target
+    // layer ('Dplc'), each with an opacity plane that a delete ('Dlt '
+    // without a layer) clears where the document is selected; shown or
+    // hidden ('Shw ', 'Hd  '), made the target ('slct') and deleted ('Dlt '
+    // of a layer). Visible layers are composed over the document in
+    // TakeResult. A crop or resize is refused while there are layers.
+    size_t LayerCount() const { return m_layers.size(); }
+
     FilterRecord& Record() { return m_record; }
     // The selectors sent to filter entries, in order, since construction.
     const std::vector<int16_t>& SelectorLog() const { return m_selectorLog; }
     void SetDocumentName(std::string name) { m_documentName = std::move(name); }
 
 private:
+    struct Layer {
+        int32_t id = 0;
+        bool visible = true;
+        ZarvelCacheRef pixels;
+        std::vector<uint8_t> opacity;  // one byte a pixel, 255 opaque
+    };
+    // The layer a reference names: 0 for the background; false for an
+    // identifier no layer has. Forms other than the target, the background
+    // and an identifier name the background.
+    bool FindLayer(const ActionReferenceRecord& reference, int32_t& id) const;
+    Layer* LayerWithID(int32_t id);
+    // The layer events; false when the event is not one of them.
+    bool PlayLayerEvent(DescriptorEventID event, PIActionDescriptor descriptor, SPErr& status);
+    [[nodiscard]] SPErr DuplicateLayer(int32_t id);
+    [[nodiscard]] SPErr DeleteLayer(int32_t id);
+    void DeleteSelectedPixels();
+    void ComposeLayers(HostImage& image) const;
+    PIActionDescriptor NewLayerDescriptor(const Layer& layer) const;
+
     void BuildFilterRecord();
     void Clear();
     [[nodiscard]] OSErr Advance();
@@ -172,4 +212,12 @@ private:
     std::array<ChannelPortRecord, 4> m_readPorts{};
     std::array<ChannelPortRecord, 4> m_writePorts{};
     std::vector<int16_t> m_selectorLog;
+    ZarvelCacheRef m_newSelectionCache;
+    PSImageRec m_newSelection;
+    ChannelPortRecord m_newSelectionPort{};
+    WriteChannelDesc m_newSelectionChannel{};
+    PISelectionParams m_selectionParams{};
+    std::vector<Layer> m_layers;
+    int32_t m_targetLayer = 0;
+    int32_t m_nextLayerID = 2;
 };

@@ -60,8 +60,8 @@ TEST(KalvaneApply, ImagesItCannotCorrectAreNamedAndLeftAsTheyWere)
 
 TEST(KalvaneApply, WhatTheHostCannotDoIsAFailureWithItsReason)
 {
-    // Applying to a new layer asks for a copy of the layer, which a host of
-    // one layer cannot make.
+    // Applying to a new layer runs the filter on a copy of the layer, which
+    // the host's filter record cannot carry.
     const TemporaryFolder folder;
     const ScopedKalvaneHome home(folder.path());
     {
@@ -73,7 +73,7 @@ TEST(KalvaneApply, WhatTheHostCannotDoIsAFailureWithItsReason)
     WriteBytes(photo, ReadBytes(SamplePhoto()));
     const KalvaneRun run = RunKalvane("apply --preset " + SamplePreset() + " '" + photo + "'");
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("the host cannot carry out the event 'Dplc'"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("it runs filters on the background only"), std::string::npos) << run.output;
     EXPECT_EQ(ReadBytes(photo), ReadBytes(SamplePhoto()));
 }
 

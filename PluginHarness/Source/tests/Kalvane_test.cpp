@@ -17,6 +17,7 @@
 #include "KalvanePresets.h"
 #include "ProStateData.h"
 #include "ScopedTestHome.h"
+#include "ZarvelDisplayProfile.h"
 #include "support/CameraData.h"
 #include "support/ImageFileFixtures.h"
 #include "support/KalvaneRuns.h"
@@ -256,6 +257,39 @@ TEST(KalvaneCommandLine, VerbsAndOptionsAreRead)
     EXPECT_EQ(versions.verb, KalvaneCommand::Verb::kEdit);
     EXPECT_TRUE(versions.versions);
     EXPECT_EQ(versions.images, (std::vector<std::string>{"a.jpg", "b.tif"}));
+    struct ProfileCase {
+        std::vector<std::string> arguments;
+        std::string profile;
+        bool versions;
+        std::vector<std::string> images;
+    };
+    const ProfileCase profiles[] = {
+        {{"edit", "a.jpg"}, "", false, {"a.jpg"}},
+        {{"edit", "--display-profile", "/p/wide.icc", "a.jpg"}, "/p/wide.icc", false, {"a.jpg"}},
+        {{"edit", "--versions", "--display-profile", "w.icc", "a.jpg", "b.jpg"}, "w.icc", true, {"a.jpg", "b.jpg"}},
+        {{"edit", "--display-profile", "w.icc", "--versions", "a.jpg"}, "w.icc", true, {"a.jpg"}},
+    };
+    for (const ProfileCase& c : profiles) {
+        const KalvaneCommand edit = ParseKalvaneCommand(c.arguments);
+        EXPECT_EQ(edit.error, "");
+        EXPECT_EQ(edit.displayProfile, c.profile);
+        EXPECT_EQ(edit.versions, c.versions);
+        EXPECT_EQ(edit.images, c.images);
+    }
+    EXPECT_NE(std::string(KalvaneHelpText()).find("edit [--display-profile FILE] IMAGE..."), std::string::npos);
+    EXPECT_NE(std::string(KalvaneUsageText()).find("edit [--display-profile FILE] IMAGE..."), std::string::npos);
+}
+
+TEST(KalvaneCommandLine, EditsDisplayProfileReachesThePreviewOrIsNamed)
+{
+    const ScopedTestHome home;
+    const std::string missing = home.path() + "/missing.icc";
+    EXPECT_EQ(UseDisplayProfile(ParseKalvaneCommand({"edit", "--display-profile", missing, "a.jpg"})),
+              "the display profile \"" + missing + "\" cannot be read; the preview uses sRGB");
+    EXPECT_EQ(ZarvelDisplayProfile::ProfilePath(), missing) << "the preview's profile for this run";
+    ZarvelDisplayProfile::SetProfilePath("");
+    EXPECT_EQ(UseDisplayProfile(ParseKalvaneCommand({"edit", "a.jpg"})), "") << "nothing chosen";
+    EXPECT_EQ(ZarvelDisplayProfile::ProfilePath(), "");
 }
 
 TEST(KalvaneCommandLine, MistakesAreExplained)
@@ -271,6 +305,8 @@ TEST(KalvaneCommandLine, MistakesAreExplained)
         {{"edit"}, "at least one image"},
         {{"edit", "--versions"}, "at least one image"},
         {{"edit", "a.jpg", "--versions"}, "unknown option --versions"},
+        {{"edit", "--display-profile"}, "--display-profile needs a value"},
+        {{"edit", "--display-profile", "w.icc"}, "at least one image"},
         {{"batch", "a.kvbp", "b.kvbp"}, "at most one settings file"},
         {{"paint"}, "unknown verb paint"},
     };

@@ -128,14 +128,17 @@ TEST(PSEmulatorEvents, OwnAndUnknownEvents)
     EXPECT_EQ(host.PlayEvent(nullptr, eventSelect, nullptr, 0), kSPNoError);
     EXPECT_EQ(host.PlayEvent(nullptr, eventRasterizeLayer, nullptr, 0), kSPNoError);
     EXPECT_EQ(host.PlayEvent(nullptr, 0x7FFFFFF0u, nullptr, 0), kSPNoError);
-    // What the host cannot do to its one layer fails, naming the event.
+    // The target layer is duplicated; what the host cannot do to a layer
+    // fails, naming the event.
     PIActionReference layer = nullptr;
     ASSERT_EQ(Ref().Make(&layer), kSPNoError);
     ASSERT_EQ(Ref().PutEnumerated(layer, classLayer, typeOrdinal, enumTarget), kSPNoError);
     ScopedDescriptor duplicate;
     ASSERT_EQ(Desc().PutReference(duplicate.get(), keyNull, layer), kSPNoError);
-    EXPECT_EQ(host.PlayEvent(nullptr, ZarvelFourCC("Dplc"), duplicate.get(), 0), PSEmulator::kEventNotCarriedOut);
-    EXPECT_NE(host.ErrorMessage().find("'Dplc'"), std::string::npos) << host.ErrorMessage();
+    EXPECT_EQ(host.PlayEvent(nullptr, ZarvelFourCC("Dplc"), duplicate.get(), 0), kSPNoError);
+    EXPECT_EQ(host.LayerCount(), 1u);
+    EXPECT_EQ(host.PlayEvent(nullptr, ZarvelFourCC("setd"), duplicate.get(), 0), PSEmulator::kEventNotCarriedOut);
+    EXPECT_NE(host.ErrorMessage().find("'setd'"), std::string::npos) << host.ErrorMessage();
     Ref().Free(layer);
     DescriptorTypeID id = 5;
     EXPECT_EQ(ActionControlSuite::Procs().StringIDToTypeID("rasterizeLayer", &id), kSPNoError);

@@ -60,6 +60,21 @@ public:
     int MergeLayers() override { return FollowRunningCall(), ::MergeLayers(); }
     int DuplicateDocument() override { return FollowRunningCall(), ::DuplicateDocument(); }
     int CloseDocument() override { return FollowRunningCall(), ::CloseDocument(); }
+    int IsAnySelection(bool& hasSelection) override
+    {
+        FollowRunningCall();
+        unsigned char value = 0;
+        const int status = ::IsAnySelection(value);
+        return ReadFlag(hasSelection, status, value);
+    }
+    int DuplicateLayer() override { return FollowRunningCall(), ::DuplicateLayer(); }
+    int RasterizeLayer() override { return FollowRunningCall(), ::RasterizeLayer(); }
+    int PlayEventDelete() override { return FollowRunningCall(), ::PlayEventDelete(); }
+    int SetLayerVisible(int id, bool visible) override
+    {
+        return FollowRunningCall(), ::SetLayerVisible(visible ? 1 : 0, id);
+    }
+    int DeleteLayer(int id) override { return FollowRunningCall(), ::DeleteLayer(id); }
 };
 
 }  // namespace

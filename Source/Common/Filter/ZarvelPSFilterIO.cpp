@@ -10,6 +10,7 @@
 #include "ZarvelPSImageCache.h"
 #include "ZarvelPSImageIO.h"
 #include "ZarvelParallel.h"
+#include "ZarvelSelectionRecord.h"
 #include "ZarvelUtils.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 // whenever a filter record is at hand.
 const bool sDirectTransferInstalled = [] {
     ZarvelPSImageIO::SetDirectTransfer(&ZarvelPSFilterIO::GetImage, &ZarvelPSFilterIO::SetImage);
+    ZarvelPSImageIO::SetDirectSelectionWrite(&ZarvelPSFilterIO::SetSelection);
     return true;
 }();
 
@@ -284,6 +286,43 @@ int ZarvelPSFilterIO::GetImage(ZarvelPSImageCache* cache, FilterRecord* record)
         return 0;
     } catch (int code) {
         return code;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int ZarvelPSFilterIO::SetSelection(const ZarvelPSImageCache* cache, PISelectionParams* params)
+{
+    if (cache == nullptr || params == nullptr || params->documentInfo == nullptr || params->newSelection == nullptr ||
+        params->channelPortProcs == nullptr || params->channelPortProcs->writeBasePixelsProc == nullptr)
+        return -1;
+    try {
+        const VRect bounds = params->documentInfo->bounds;
+        const WriteChannelDesc& channel = *params->newSelection;
+        int32_t tileWidth = channel.tileSize.h;
+        int32_t tileHeight = channel.tileSize.v;
+        // A channel that names no tile size is written in the default one.
+        if (tileWidth <= 0 || tileHeight <= 0)
+            tileWidth = tileHeight = kDefaultTileSize;
+        std::vector<uint8_t> buffer(static_cast<size_t>(tileWidth) * static_cast<size_t>(tileHeight));
+        const int32_t width = bounds.right - bounds.left;
+        const int32_t height = bounds.bottom - bounds.top;
+        for (const VRect& tile : Tiles(width, height, tileWidth, tileHeight)) {
+            for (int32_t y = tile.top; y < tile.bottom; ++y) {
+                uint8_t* out = buffer.data() + static_cast<size_t>(y - tile.top) * static_cast<size_t>(tileWidth);
+                // Rows and columns the cache has no mask for are selected.
+                const uint8_t* mask = y < cache->m_height ? cache->GetMask(y) : nullptr;
+                for (int32_t x = tile.left; x < tile.right; ++x)
+                    out[x - tile.left] = mask != nullptr && x < cache->m_width ? mask[x] : 255;
+            }
+            const VRect area{tile.top + bounds.top, tile.left + bounds.left, tile.bottom + bounds.top,
+                             tile.right + bounds.left};
+            PixelMemoryDesc source{buffer.data(), tileWidth * 8, 8, 0, 8};
+            if (const OSErr error = params->channelPortProcs->writeBasePixelsProc(channel.port, &area, &source);
+                error != 0)
+                return error;
+        }
+        return 0;
     } catch (...) {
         return -1;
     }

@@ -7,6 +7,7 @@
 #include "ZarvelPluginInterface.h"
 
 class ZarvelPSImageCache;
+struct PISelectionParams;
 
 // Pixel transfer between the host's filter record and a whole-image cache,
 // tile by tile in the host's own tile size (512 x 512 when it names none).
@@ -38,6 +39,13 @@ public:
     // its pixels is freed once every tile over it is written, so the
     // cache and the host's output are not both whole at once.
     [[nodiscard]] static int HandOverImage(ZarvelPSImageCache* cache, FilterRecord* record);
+    // Writes the cache's mask plane as the new selection through a
+    // selection record, tile by tile in the new-selection channel's tile
+    // size (512 x 512 when it names none). Pixels the cache has no mask for
+    // (no plane, or past its rows or columns) are selected (255). 0; the
+    // port's code; -1 without a cache, document, channel or write call, or
+    // when the tile buffer cannot be had.
+    [[nodiscard]] static int SetSelection(const ZarvelPSImageCache* cache, PISelectionParams* params);
 
     // The tiles of an image, rows of tiles from the top, each row from the
     // left, the last ones clipped; a size of 0 means 512.

@@ -126,3 +126,38 @@ int ZarvelModel::BuildSurroundingLayers(ZarvelCacheRef& above, ZarvelCacheRef& b
     }
     return status;
 }
+
+int ZarvelModel::CreateSelectionLayerMask(int& layerID, bool& created)
+{
+    created = false;
+    ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
+    if (actions == nullptr)
+        return ZARVEL_LOGGED(kZarvelMissingObject);
+    bool hasSelection = false;
+    if (const int status = actions->IsAnySelection(hasSelection); status != 0)
+        return ZARVEL_LOGGED(status);
+    if (!hasSelection)
+        return 0;
+    if (const int status = actions->DuplicateLayer(); status != 0)
+        return ZARVEL_LOGGED(status);
+    created = true;
+    if (const int status = actions->GetTargetLayerID(layerID); status != 0)
+        return ZARVEL_LOGGED(status);
+    if (const int status = actions->RasterizeLayer(); status != 0)
+        return ZARVEL_LOGGED(status);
+    if (const int status = actions->PlayEventDelete(); status != 0)
+        return ZARVEL_LOGGED(status);
+    if (const int status = actions->SetLayerVisible(layerID, true); status != 0)
+        return ZARVEL_LOGGED(status);
+    return 0;
+}
+
+int ZarvelModel::DeleteSelectionLayerMask(int layerID)
+{
+    ZarvelHostLayerActions* actions = ZarvelHostLayerActions::Installed();
+    if (actions == nullptr)
+        return ZARVEL_LOGGED(kZarvelMissingObject);
+    if (const int status = actions->DeleteLayer(layerID); status != 0)
+        return ZARVEL_LOGGED(status);
+    return 0;
+}

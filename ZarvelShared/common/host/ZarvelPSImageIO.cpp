@@ -12,6 +12,7 @@ namespace {
 // The filter installs its transfer while its library is initialised.
 constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectRead> sDirectRead;
 constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectWrite> sDirectWrite;
+constinit ZarvelInstallSlot<ZarvelPSImageIO::DirectSelectionWrite> sDirectSelectionWrite;
 
 // The suites of one play, and what the play makes, freed on every path.
 class EventPlay {
@@ -33,10 +34,9 @@ public:
 
     bool Available() const { return m_descriptors && m_control; }
 
-    // Plays the filter stub's event silently with the address under key.
-    // The make, put and identifier steps' codes; the play's result in
-    // played.
-    SPErr PlayWithAddress(DescriptorKeyID key, const void* address, SPErr& played)
+    // Plays the event silently with the address under key. The make, put
+    // and identifier steps' codes; the play's result in played.
+    SPErr PlayWithAddress(const char* eventID, DescriptorKeyID key, const void* address, SPErr& played)
     {
         played = 0;
         if (const SPErr error = m_descriptors->Make(&m_descriptor); error != 0)
@@ -46,7 +46,7 @@ public:
             error != 0)
             return error;
         DescriptorTypeID event = 0;
-        if (const SPErr error = m_control->StringIDToTypeID(KVIdentifiers::kFilterStubBundle, &event); error != 0)
+        if (const SPErr error = m_control->StringIDToTypeID(eventID, &event); error != 0)
             return error;
         played = m_control->Play(&m_result, event, m_descriptor, kPlayOptionSilent);
         return 0;
@@ -73,7 +73,8 @@ int PlayedRead(ZarvelPSImageCache* cache)
     // reached the filter leaves it.
     cache->m_readResult = kZarvelMissingObject;
     SPErr played = 0;
-    if (const SPErr error = play.PlayWithAddress(keyGetImage, cache, played); error != 0)
+    if (const SPErr error = play.PlayWithAddress(KVIdentifiers::kFilterStubBundle, keyGetImage, cache, played);
+        error != 0)
         return ZARVEL_LOGGED(error);
     if (played != 0 && played != ZarvelPSImageIO::kGetImageServed)
         return ZARVEL_LOGGED(played);
@@ -82,7 +83,25 @@ int PlayedRead(ZarvelPSImageCache* cache)
     return 0;
 }
 
+// The writers' play: the address under SetI; the step's code or the play's
+// result, unlogged.
+int PlayedWrite(const char* eventID, const ZarvelPSImageCache* cache)
+{
+    EventPlay play;
+    if (!play.Available())
+        return kZarvelMissingObject;
+    SPErr played = 0;
+    if (const SPErr error = play.PlayWithAddress(eventID, keySetImage, cache, played); error != 0)
+        return error;
+    return played;
+}
+
 } // namespace
+
+void ZarvelPSImageIO::SetDirectSelectionWrite(DirectSelectionWrite write)
+{
+    sDirectSelectionWrite.Install(write);
+}
 
 void ZarvelPSImageIO::SetDirectTransfer(DirectRead read, DirectWrite write)
 {
@@ -114,13 +133,24 @@ int ZarvelPSImageIO::PutImageToPS(const ZarvelPSImageCache* cache, FilterRecord*
             const DirectWrite write = sDirectWrite.Current();
             return write != nullptr ? write(cache, record) : kZarvelMissingObject;
         }
-        EventPlay play;
-        if (!play.Available())
-            return kZarvelMissingObject;
-        SPErr played = 0;
-        if (const SPErr error = play.PlayWithAddress(keySetImage, cache, played); error != 0)
-            return error;
-        return played;
+        return PlayedWrite(KVIdentifiers::kFilterStubBundle, cache);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int ZarvelPSImageIO::PutSelectionToPS(const ZarvelPSImageCache* cache, PISelectionParams* params)
+{
+    if (cache == nullptr)
+        return kZarvelBadArgument;
+    if (cache->GetMask(0) == nullptr)
+        return 0;
+    try {
+        if (params != nullptr) {
+            const DirectSelectionWrite write = sDirectSelectionWrite.Current();
+            return write != nullptr ? write(cache, params) : kZarvelMissingObject;
+        }
+        return PlayedWrite(KVIdentifiers::kHiddenSelectionEvent, cache);
     } catch (...) {
         return -1;
     }

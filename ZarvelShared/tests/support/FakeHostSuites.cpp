@@ -80,8 +80,9 @@ struct FakeControl {
         *result = nullptr;
         return sSuites->m_play ? sSuites->m_play(event, d, playInfo) : 0;
     }
-    static SPErr StringIDToTypeID(const char*, DescriptorTypeID* id)
+    static SPErr StringIDToTypeID(const char* name, DescriptorTypeID* id)
     {
+        sSuites->lastStringID = name != nullptr ? name : "";
         *id = FakeHostSuites::kStubEvent;
         return 0;
     }

@@ -36,6 +36,8 @@ public:
     int acquired = 0;
     int released = 0;
     int liveDescriptors = 0;
+    // The last string id turned into an identifier.
+    std::string lastStringID;
 
 private:
     static SPErr Acquire(const char* name, int32_t version, const void** suite);

@@ -101,3 +101,45 @@ int FakeLayerActions::CloseDocument()
     journal.push_back("close");
     return 0;
 }
+
+int FakeLayerActions::Act(const std::string& action)
+{
+    journal.push_back(action);
+    return action == failing ? failCode : 0;
+}
+
+int FakeLayerActions::IsAnySelection(bool& hasSelection)
+{
+    ++queries;
+    hasSelection = selection;
+    return failing == "selection?" ? failCode : 0;
+}
+
+int FakeLayerActions::DuplicateLayer()
+{
+    if (const int status = Act("duplicate layer"); status != 0)
+        return status;
+    layers.push_back({nextID, true, false, {}});
+    target = nextID++;
+    return 0;
+}
+
+int FakeLayerActions::RasterizeLayer()
+{
+    return Act("rasterize");
+}
+
+int FakeLayerActions::PlayEventDelete()
+{
+    return Act("delete pixels");
+}
+
+int FakeLayerActions::SetLayerVisible(int id, bool visible)
+{
+    return Act((visible ? "show " : "hide ") + std::to_string(id));
+}
+
+int FakeLayerActions::DeleteLayer(int id)
+{
+    return Act("delete " + std::to_string(id));
+}

@@ -9,7 +9,9 @@
 // A layered document for the shared foundation's tests: layers bottom to
 // top (the first one the background when there is one), a target, and a
 // journal of every action that changes the host ("duplicate", "select 4",
-// "deselect 2", "merge", "new zarvel-temp-layer", "target 2", "close").
+// "deselect 2", "merge", "new zarvel-temp-layer", "target 2", "close",
+// "duplicate layer", "rasterize", "delete pixels", "show 2", "hide 2",
+// "delete 2").
 class FakeLayerActions : public ZarvelHostLayerActions {
 public:
     struct Layer {
@@ -30,6 +32,12 @@ public:
     int failMerge = 0;
     std::vector<std::string> journal;
     int queries = 0;
+    bool selection = false;
+    // The identifier the next duplicated layer gets.
+    int nextID = 100;
+    // The action of the journal that fails, and its code.
+    std::string failing;
+    int failCode = -1;
 
     int GetLayerCount(int& count) override;
     int GetTargetLayerID(int& id) override;
@@ -44,7 +52,15 @@ public:
     int MergeLayers() override;
     int DuplicateDocument() override;
     int CloseDocument() override;
+    int IsAnySelection(bool& hasSelection) override;
+    int DuplicateLayer() override;
+    int RasterizeLayer() override;
+    int PlayEventDelete() override;
+    int SetLayerVisible(int id, bool visible) override;
+    int DeleteLayer(int id) override;
 
 private:
     const Layer* Find(int id) const;
+    // Journals the action; its code.
+    int Act(const std::string& action);
 };

@@ -129,6 +129,12 @@ public:
     int MergeLayers() override { return -1; }
     int DuplicateDocument() override { return -1; }
     int CloseDocument() override { return -1; }
+    int IsAnySelection(bool&) override { return -1; }
+    int DuplicateLayer() override { return -1; }
+    int RasterizeLayer() override { return -1; }
+    int PlayEventDelete() override { return -1; }
+    int SetLayerVisible(int, bool) override { return -1; }
+    int DeleteLayer(int) override { return -1; }
 };
 
 // Outside a filter call, as the automation plug-in reads a layer: the

@@ -73,6 +73,18 @@ public:
     // GetOriginalImage's failure, or the cache's (logged).
     virtual int GetSelectionMask(ZarvelPSImageCache*& mask);
 
+    // When the document has a selection: duplicates the target layer,
+    // rasterises the copy, deletes its selected pixels and shows it, so that
+    // only the unselected part of the image lies over the target. layerID
+    // is the copy's identifier; created says a copy was made (also when a
+    // later step failed, so that the caller can delete it). 0 with nothing
+    // made without a selection; the first failing step's code (logged);
+    // 1003 without host actions (logged).
+    int CreateSelectionLayerMask(int& layerID, bool& created);
+    // Deletes the layer CreateSelectionLayerMask made. 0 or the host's code
+    // (logged); 1003 without host actions (logged).
+    int DeleteSelectionLayerMask(int layerID);
+
     // The reader every model of the process uses for its original image.
     static void SetImageReader(ImageReader reader);
     // Hands the model its original image: one reference is taken.

@@ -30,6 +30,14 @@ public:
     virtual int DuplicateDocument() = 0;
     // Closes the current document without saving.
     virtual int CloseDocument() = 0;
+    virtual int IsAnySelection(bool& hasSelection) = 0;
+    // Duplicates the target layer; the copy becomes the target.
+    virtual int DuplicateLayer() = 0;
+    virtual int RasterizeLayer() = 0;
+    // Deletes the selected pixels of the target layer.
+    virtual int PlayEventDelete() = 0;
+    virtual int SetLayerVisible(int id, bool visible) = 0;
+    virtual int DeleteLayer(int id) = 0;
 
     // The process's implementation, or null; the caller keeps ownership.
     static void Install(ZarvelHostLayerActions* actions);

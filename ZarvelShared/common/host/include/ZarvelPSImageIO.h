@@ -4,6 +4,7 @@
 #include "ZarvelPluginInterface.h"
 
 class ZarvelPSImageCache;
+struct PISelectionParams;
 
 // Moves a whole image between the host document and a cache. Inside a
 // filter call the filter record is at hand and the transfer is direct (the
@@ -21,8 +22,12 @@ public:
 
     using DirectRead = int (*)(ZarvelPSImageCache* cache, FilterRecord* record);
     using DirectWrite = int (*)(const ZarvelPSImageCache* cache, FilterRecord* record);
+    using DirectSelectionWrite = int (*)(const ZarvelPSImageCache* cache, PISelectionParams* params);
     // The filter's transfer through a filter record; null uninstalls.
     static void SetDirectTransfer(DirectRead read, DirectWrite write);
+    // The filter's selection writer through a selection record; null
+    // uninstalls.
+    static void SetDirectSelectionWrite(DirectSelectionWrite write);
 
     // Fills the cache with the host's target layer: pixels, selection mask,
     // the layer mask when it is enabled, ICC profile and display table.
@@ -33,4 +38,11 @@ public:
     // takes them only while its image-passing switch is on). 0, the first
     // failing step's code, 1003 without the means, -1 for an exception.
     [[nodiscard]] static int PutImageToPS(const ZarvelPSImageCache* cache, FilterRecord* record);
+    // Writes the cache's selection-mask plane as the host's selection:
+    // through the selection record when one is given, else by playing the
+    // hidden-selection event with the address under SetI. A cache without
+    // a mask plane gives 0 and touches nothing. 0, the first failing
+    // step's code, 1003 without the means, -1 for an exception; nothing is
+    // logged.
+    [[nodiscard]] static int PutSelectionToPS(const ZarvelPSImageCache* cache, PISelectionParams* params);
 };

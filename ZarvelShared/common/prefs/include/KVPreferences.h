@@ -42,6 +42,11 @@ public:
     static constexpr const char* kWelcomeWindowFrame = "WelcomeWindowFrame";
     static constexpr const char* kDropperFrame = "kDropperFrameKey";
 
+    // string: the path of the ICC profile the preview is corrected for; an
+    // empty or missing value leaves the choice to the desktop (the X11
+    // root window's profile, else sRGB).
+    static constexpr const char* kDisplayProfile = "Display Profile";
+
     // int; the default is the model's current value.
     static constexpr const char* kPreviewViewMode = "KVProDialogModel.PreviewViewMode";
     static constexpr const char* kEthnicityLibrary = "kEpiblendEthnicityLibraryKey";
