@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSlider>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "KVDropperDialogController.h"
+#include "KVPreferences.h"
 #include "KVProWindowActions.h"
 #include "WindowArtefacts.h"
 #include "ZVWTextField.h"
@@ -256,36 +258,58 @@ std::vector<QWidget*> ControlsOf(QWidget& window)
 
 QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
 
+struct ReadoutPlace {
+    const char* name;
+    int fromRight; // a place kept from an earlier run, from the screen's right edge
+    int fromTop;   // none when 0
+};
+
 // On its first showing (the window then covers the screen), the readout
-// lies where it covers none of the window's controls: over the photo.
+// lies where it covers none of the window's controls: over the photo. A
+// place kept from an earlier run that covers controls is given up.
 TEST_F(ProWindowAsAUser, TheReadoutCoversNoControlOfTheWindow)
 {
-    std::vector<std::string> covered;
-    bool shown = false;
-    int controls = 0;
-    Run(1200, 800, kLandscape, [&](Kalvane_ProDialogQt& window) {
-        Click(window, "ColorModeButton");
-        Click(window, "ColorDropperButton");
-        QWidget& preview = OutletOf(window, "PreviewView");
-        const QPoint at(preview.width() / 4, preview.height() / 2);
-        QTest::mouseMove(&preview, at);
-        QTest::qWait(300);
-        KVDropperDialogController* readout = window.ColorReadout();
-        shown = readout != nullptr && readout->IsVisible();
-        if (shown) {
-            const QRect panel = readout->Panel()->frameGeometry();
-            for (QWidget* control : ControlsOf(*window.Window())) {
-                ++controls;
-                if (OnScreen(*control).intersects(panel))
-                    covered.push_back(control->objectName().toStdString());
-            }
-            SaveWindowArtefact(window.Window()->screen()->grabWindow(0).toImage());
+    const ReadoutPlace places[] = {{"a first run", 0, 0},
+                                   {"kept over the pane buttons and the navigator", 220, 30},
+                                   {"kept over the toolbar", 640, 10}};
+    for (const ReadoutPlace& place : places) {
+        SCOPED_TRACE(place.name);
+        if (place.fromTop != 0) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            KVPreferences preferences;
+            const std::string frame = std::to_string(screen.right() - place.fromRight) + " " +
+                                      std::to_string(screen.top() + place.fromTop) + " 146 166";
+            ASSERT_EQ(preferences.putString(KVPreferences::kDropperFrame, frame), 0);
+            ASSERT_EQ(preferences.synchronize(), 0);
         }
-        Click(window, "CancelButton");
-    });
-    ASSERT_TRUE(shown);
-    EXPECT_GE(controls, 30);
-    EXPECT_TRUE(covered.empty()) << "covers " << covered.front();
+        std::vector<std::string> covered;
+        bool shown = false;
+        int controls = 0;
+        Run(1200, 800, kLandscape, [&](Kalvane_ProDialogQt& window) {
+            Click(window, "ColorModeButton");
+            Click(window, "ColorDropperButton");
+            QWidget& preview = OutletOf(window, "PreviewView");
+            const QPoint at(preview.width() / 4, preview.height() / 2);
+            QTest::mouseMove(&preview, at);
+            QTest::qWait(300);
+            KVDropperDialogController* readout = window.ColorReadout();
+            shown = readout != nullptr && readout->IsVisible();
+            if (shown) {
+                const QRect panel = readout->Panel()->frameGeometry();
+                for (QWidget* control : ControlsOf(*window.Window())) {
+                    ++controls;
+                    if (OnScreen(*control).intersects(panel))
+                        covered.push_back(control->objectName().toStdString());
+                }
+                SaveWindowArtefact(window.Window()->screen()->grabWindow(0).toImage(),
+                                   QString::number(place.fromRight));
+            }
+            Click(window, "CancelButton");
+        });
+        ASSERT_TRUE(shown);
+        EXPECT_GE(controls, 30);
+        EXPECT_TRUE(covered.empty()) << "covers " << covered.front();
+    }
 }
 
 } // namespace
