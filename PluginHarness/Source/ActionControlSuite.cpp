@@ -7,6 +7,7 @@
 #include "ActionReferenceSuite.h"
 #include "HostEventTarget.h"
 #include "PSEntryPoint.h"
+#include "PropertySuite.h"
 
 namespace {
 
@@ -100,9 +101,10 @@ void ActionControlSuite::PutHostVersion(PIActionDescriptor application)
     PIActionDescriptor version = nullptr;
     if (application == nullptr || d.Make(&version) != kSPNoError)
         return;
-    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsM"), int32_t(kKalvaneHostVersionProperty >> 16)));
-    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsN"), int32_t((kKalvaneHostVersionProperty >> 8) & 0xFF)));
-    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsF"), int32_t(kKalvaneHostVersionProperty & 0xFF)));
+    const uint32_t reported = PropertySuite::ReportedVersion();
+    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsM"), int32_t(reported >> 16)));
+    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsN"), int32_t((reported >> 8) & 0xFF)));
+    static_cast<void>(d.PutInteger(version, ZarvelFourCC("VrsF"), int32_t(reported & 0xFF)));
     const DescriptorKeyID key = TypeIDOfStringID("hostVersion");
     static_cast<void>(d.PutObject(application, key, key, version));
     d.Free(version);

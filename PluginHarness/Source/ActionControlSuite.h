@@ -13,7 +13,7 @@ public:
     // functions look up, TypeIDToStringID's too); 0 when neither knows it.
     static DescriptorTypeID TypeIDOfStringID(const char* stringID);
 
-    // Adds the host's version (kKalvaneHostVersionProperty) to the
+    // Adds the version the host reports (PropertySuite) to the
     // application's descriptor, as its "hostVersion" object of major,
     // minor and fix numbers: the plug-ins gate their panels on it.
     static void PutHostVersion(PIActionDescriptor application);

@@ -1,12 +1,20 @@
 #include "PropertySuite.h"
 
+#include "ZarvelInstallSlot.h"
+
 namespace {
+
+ZarvelInstallSlot<uint32_t>& Reported()
+{
+    static ZarvelInstallSlot<uint32_t> version(kKalvaneHostVersionProperty);
+    return version;
+}
 
 OSErr GetProperty(OSType signature, OSType key, int32_t, intptr_t* simpleProperty, Handle*)
 {
     if (signature != kPropertySignature || key != kPropertyVersion || !simpleProperty)
         return kActionFailed;
-    *simpleProperty = static_cast<intptr_t>(kKalvaneHostVersionProperty);
+    *simpleProperty = static_cast<intptr_t>(PropertySuite::ReportedVersion());
     return 0;
 }
 
@@ -28,3 +36,7 @@ const PSPropertySuite& PropertySuite::Suite()
     static const PSPropertySuite suite = {GetProperty, SetProperty};
     return suite;
 }
+
+uint32_t PropertySuite::ReportedVersion() { return Reported().Current(); }
+
+uint32_t PropertySuite::ReportVersion(uint32_t property) { return Reported().Install(property); }

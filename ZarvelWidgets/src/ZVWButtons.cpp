@@ -164,7 +164,10 @@ void ZVWGradientButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF frame(rect());
-    const auto fill = ZVWButtonLooks::GradientButtonFill(isDown(), isEnabled());
+    // A button that is on (the chosen one of a group of tools) looks
+    // pressed, as its cell does with its state set.
+    const bool highlighted = isDown() || isChecked();
+    const auto fill = ZVWButtonLooks::GradientButtonFill(highlighted, isEnabled());
     const QRectF interior = frame.adjusted(fill.inset, fill.inset, -fill.inset, -fill.inset);
     QLinearGradient gradient(0, interior.top(), 0, interior.bottom());
     gradient.setColorAt(0, ZVWSkin::Grey(fill.top));
@@ -179,7 +182,7 @@ void ZVWGradientButton::paintEvent(QPaintEvent*)
                      Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
         return;
     }
-    const int grey = !isEnabled() ? ZVWSkin::kDimmedText : isDown() ? ZVWSkin::kHighlightedText : ZVWSkin::kText;
+    const int grey = !isEnabled() ? ZVWSkin::kDimmedText : highlighted ? ZVWSkin::kHighlightedText : ZVWSkin::kText;
     ZVWDrawButtonTitle(painter, *this, interior, Qt::AlignCenter, text(), grey, ZVWSkin::kDimmedText);
 }
 

@@ -135,8 +135,13 @@ bool ZVWTextField::KeyChangesText(const QKeyEvent& event) const
     // Cut is judged without trying it: a try would fill the clipboard.
     if (event.matches(QKeySequence::Cut))
         return hasSelectedText();
-    // The key tried on a copy of the field's text, cursor and selection.
-    QLineEdit probe;
+    // The key tried on a copy of the field's text, cursor and selection,
+    // handed to the copy directly: sent as an event it would first be
+    // offered to the window's shortcuts, and a key that is one (Return for
+    // Apply, Ctrl+Z for undo) would act on the window.
+    struct Probe : QLineEdit {
+        using QLineEdit::keyPressEvent;
+    } probe;
     probe.setMaxLength(maxLength());
     probe.setText(text());
     if (hasSelectedText())
@@ -145,7 +150,7 @@ bool ZVWTextField::KeyChangesText(const QKeyEvent& event) const
         probe.setCursorPosition(cursorPosition());
     QKeyEvent copy(event.type(), event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
                    static_cast<ushort>(event.count()));
-    QApplication::sendEvent(&probe, &copy);
+    probe.keyPressEvent(&copy);
     return probe.text() != text();
 }
 

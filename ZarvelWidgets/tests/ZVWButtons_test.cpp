@@ -80,6 +80,24 @@ TEST(ZVWGradientButton, PressedLooksLighterThanIdle)
     EXPECT_EQ(qGray(button.grab().toImage().pixel(0, 10)), 0) << "the black outline";
 }
 
+// A checkable one that is on (the chosen tool of a toolbar) shows it as
+// pressed does; off again, it is idle.
+TEST(ZVWGradientButton, OnLooksPressed)
+{
+    ZVWTestApp();
+    ZVWGradientButton button("Go");
+    button.resize(80, 24);
+    button.setCheckable(true);
+    const QRgb idle = button.grab().toImage().pixel(5, 5);
+    button.setDown(true);
+    const QRgb pressed = button.grab().toImage().pixel(5, 5);
+    button.setDown(false);
+    button.setChecked(true);
+    EXPECT_EQ(button.grab().toImage().pixel(5, 5), pressed);
+    button.setChecked(false);
+    EXPECT_EQ(button.grab().toImage().pixel(5, 5), idle);
+}
+
 TEST(ZVWOnOffButton, KnobLeftOffRightOnMiddleWhilePressed)
 {
     EXPECT_EQ(OnOffKnobX(false, false), 1);

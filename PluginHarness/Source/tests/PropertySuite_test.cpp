@@ -32,6 +32,20 @@ TEST(HostVersion, HostReportsAVersionWithTheGatedFeaturesOn)
     EXPECT_GE(packed, kHostVersionGate);
 }
 
+// A test has the host report an older version; its "vers" property
+// answers it until the version reported before is put back.
+TEST(HostVersion, TheHostReportsTheVersionGivenIt)
+{
+    const uint32_t before = PropertySuite::ReportVersion(ZarvelHostVersionProperty(11, 0, 2));
+    EXPECT_EQ(before, kKalvaneHostVersionProperty);
+    intptr_t value = 0;
+    ASSERT_EQ(PropertySuite::Procs().getPropertyProc(kPropertySignature, kPropertyVersion, 0, &value, nullptr), 0);
+    EXPECT_EQ(ZarvelPackHostVersionProperty(static_cast<uint32_t>(value)), 0xB02u);
+    EXPECT_EQ(PropertySuite::ReportVersion(before), ZarvelHostVersionProperty(11, 0, 2));
+    ASSERT_EQ(PropertySuite::Procs().getPropertyProc(kPropertySignature, kPropertyVersion, 0, &value, nullptr), 0);
+    EXPECT_EQ(value, 0x000C0001);
+}
+
 TEST(HostVersion, OtherPropertiesAnswerOneAndSetNothing)
 {
     intptr_t value = 5;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FilterPluginMain.h"
 #include "KVFilterLaunchProxy.h"
 #include "KVProDialogWindows.h"
 #include "KVWizardDialogWindows.h"
@@ -48,6 +49,7 @@ int LoadAndInstall()
     installers.setModifierKeysProvider = &ZarvelUtils::setModifierKeysProvider;
     installers.installWizardDialog = &KVWizardDialogWindows::InstallInteractive;
     installers.showWelcomePage = &ShowWelcomeDialog;
+    installers.hostVersion = [] { return gFilterHostVersion; };
     // The module stays loaded: the windows it installed are its code.
     return install(&installers);
 }

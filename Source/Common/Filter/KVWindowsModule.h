@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "KVFilterServices.h"
 #include "Kalvane_ProDialog.h"
 #include "Kalvane_WizardDialog.h"
@@ -14,7 +16,7 @@ class ZarvelDialogPresenter;
 // links its own copy of the work modes, and whatever it installed in that
 // copy the filter would never see.
 struct KVWindowsInstallers {
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
     int version = kVersion;
     Kalvane_ProDialogFactory (*installProDialog)(Kalvane_ProDialogFactory factory) = nullptr;
     KVFilterServices (*installedServices)() = nullptr;
@@ -25,6 +27,9 @@ struct KVWindowsInstallers {
     // The filter's welcome page (its title, page and stored flag), which
     // the welcome chooser's getting-started button shows.
     void (*showWelcomePage)() = nullptr;
+    // The host's version as the filter read it from the host (packed), for
+    // the windows' menus.
+    uint32_t (*hostVersion)() = nullptr;
 };
 
 // The module's one export: installs its windows through the installers

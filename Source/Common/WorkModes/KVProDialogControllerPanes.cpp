@@ -70,6 +70,10 @@ void KVProDialogController::InitPanes()
             continue;
         slider->SetRange(0, row.sliderMax);
         ShowValue(row.text, slider->Value() - row.offset);
+        // The value field's own range, which tells it whether a minus may be
+        // typed.
+        if (ZarvelControl* text = Outlet(row.text))
+            text->SetRange(row.textMin, row.textMax);
     }
 }
 

@@ -44,6 +44,9 @@ void KVProDialogController::SetShowPreview(bool show)
     ShowValue("ShowPreviewCheckBox", show ? 1 : 0);
     static_cast<void>(m_previewView.RefreshFromModel());
     static_cast<void>(m_navView.RefreshFromModel());
+    // The after readouts follow at once, the pointer unmoved.
+    if (m_mouseInPreview && m_window)
+        UpdateNavInfo(m_window->currentPreviewMouse());
 }
 
 void KVProDialogController::OnZoomStep(bool in)

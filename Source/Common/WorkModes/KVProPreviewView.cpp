@@ -384,7 +384,10 @@ bool KVProPreviewView::ColorInfoAt(VPoint local, tagBeforeAfterColorInfo& info)
         return false;
     uint8_t before[3];
     uint8_t after[3];
-    if (!m_renderer.GetColorAt(sample, before, false) || !m_renderer.GetColorAt(sample, after, true))
+    // With the preview off the photo shows unprocessed, on both sides.
+    const KVProDialogModel* model = ProModel();
+    const bool processed = model == nullptr || model->mShowPreview;
+    if (!m_renderer.GetColorAt(sample, before, false) || !m_renderer.GetColorAt(sample, after, processed))
         return false;
     for (int c = 0; c < 3; ++c) {
         info.before[c] = before[c];

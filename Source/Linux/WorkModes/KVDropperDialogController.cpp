@@ -97,7 +97,7 @@ int KVDropperDialogController::Init()
         if (in >> x >> y >> width >> height && width > 0 && height > 0) {
             m_panel->setGeometry(x, y, width, height);
             KVConstrainToScreen(*m_panel);
-            m_restored = true;
+            m_placed = true;
         }
     }
     return 0;
@@ -105,7 +105,7 @@ int KVDropperDialogController::Init()
 
 void KVDropperDialogController::PlaceBeside(const QWidget& window, const QWidget* area)
 {
-    if (!m_panel || m_restored)
+    if (!m_panel)
         return;
     const QScreen* screen = window.screen() != nullptr ? window.screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr)
@@ -113,6 +113,12 @@ void KVDropperDialogController::PlaceBeside(const QWidget& window, const QWidget
     constexpr int kGap = 8;
     const QRect available = screen->availableGeometry();
     const QRect beside = window.frameGeometry();
+    const QRect over = area != nullptr ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : beside;
+    // A place given before (in an earlier run, or by the user) is kept while
+    // it covers nothing of the window but the area given.
+    const QRect kept = m_panel->frameGeometry();
+    if (m_placed && (!kept.intersects(beside) || over.contains(kept)))
+        return;
     const QSize size = m_panel->frameGeometry().size();
     // Below the window's title and menu bar.
     int y = window.geometry().top() + 2 * kGap;
@@ -122,13 +128,13 @@ void KVDropperDialogController::PlaceBeside(const QWidget& window, const QWidget
     if (x < available.left()) {
         // No room beside the window: over the top right of the area given
         // (the preview), which keeps the window's controls in sight.
-        const QRect over = area != nullptr ? QRect(area->mapToGlobal(QPoint(0, 0)), area->size()) : beside;
         x = over.right() - kGap - size.width() + 1;
         y = over.top() + kGap;
     }
     x = std::clamp(x, available.left(), std::max(available.left(), available.right() - size.width() + 1));
     y = std::clamp(y, available.top(), std::max(available.top(), available.bottom() - size.height() + 1));
     m_panel->move(x, y);
+    m_placed = true;
 }
 
 void KVDropperDialogController::Show()

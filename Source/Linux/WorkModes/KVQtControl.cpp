@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "ZVWTextField.h"
+
 void KVQtControl::ShowPictures(std::vector<QImage> pictures)
 {
     m_pictures = std::move(pictures);
@@ -108,4 +110,6 @@ void KVQtControl::SetRange(long minimum, long maximum)
     const QSignalBlocker quiet(m_widget);
     if (auto* slider = qobject_cast<QAbstractSlider*>(m_widget))
         slider->setRange(static_cast<int>(minimum), static_cast<int>(maximum));
+    else if (auto* field = qobject_cast<ZVWTextField*>(m_widget))
+        field->SetMinimumMaximum(static_cast<int>(minimum), static_cast<int>(maximum));
 }

@@ -1,5 +1,7 @@
 #include "KVQtPresetList.h"
 
+#include <QItemSelectionModel>
+
 #include "KVOutlineDataSource.h"
 #include "KVQtOutlineDataSource.h"
 #include "Kalvane_ListView.h"
@@ -8,23 +10,32 @@ KVQtPresetList::KVQtPresetList(Kalvane_ListView* list) : m_list(list) {}
 
 KVQtPresetList::~KVQtPresetList()
 {
+    QObject::disconnect(m_selectionWatch);
     if (m_list != nullptr)
         m_list->setModel(nullptr);
 }
 
 void KVQtPresetList::SetLibrary(KVPresetLibrary* library)
 {
+    QObject::disconnect(m_selectionWatch);
     if (m_list != nullptr)
         m_list->setModel(nullptr);
     m_qtSource.reset();
     m_source.reset();
     m_library = library;
-    if (library == nullptr || m_list == nullptr)
-        return;
-    m_source = std::make_unique<PresetsDataSource>(*library);
-    m_qtSource = std::make_unique<KVQtOutlineDataSource>(*m_source);
-    m_list->setModel(m_qtSource->PlatformProtocolHandler());
-    m_list->expandAll();
+    if (library != nullptr && m_list != nullptr) {
+        m_source = std::make_unique<PresetsDataSource>(*library);
+        m_qtSource = std::make_unique<KVQtOutlineDataSource>(*m_source);
+        m_list->setModel(m_qtSource->PlatformProtocolHandler());
+        m_list->expandAll();
+        // Each model comes with a selection model of its own.
+        m_selectionWatch = QObject::connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, m_list, [this] {
+            if (m_selectionChanged)
+                m_selectionChanged();
+        });
+    }
+    if (m_selectionChanged)
+        m_selectionChanged();
 }
 
 void KVQtPresetList::ReloadData()
@@ -33,6 +44,8 @@ void KVQtPresetList::ReloadData()
         return;
     m_qtSource->Handler().ReloadData();
     m_list->expandAll();
+    if (m_selectionChanged)
+        m_selectionChanged();
 }
 
 std::optional<KVPresetListItem> KVQtPresetList::ItemOf(const QModelIndex& index) const

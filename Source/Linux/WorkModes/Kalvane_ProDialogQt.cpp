@@ -9,13 +9,17 @@
 #include <QFrame>
 #include <QPalette>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "KVDropperDialogController.h"
@@ -38,6 +42,7 @@
 #include "ZVWCollapsibleView.h"
 #include "ZVWPainters.h"
 #include "ZVWScroller.h"
+#include "ZVWTextField.h"
 #include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
 #include "ZarvelMessageHandler.h"
@@ -111,6 +116,40 @@ private:
     std::function<long(int)> m_post;
     std::function<void()> m_restack;
 };
+
+// A value field keeps Return for itself: the key enters the typed value
+// instead of reaching the menu's Apply, which has Return as its shortcut.
+class KVFieldKeepsReturn final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!isReturn || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
+// The whole number a value field holds (a decimal is cut toward zero);
+// none for a text that is no number, such as an empty field or a lone
+// minus.
+std::optional<long> FieldNumber(const QString& text)
+{
+    bool isNumber = false;
+    const double value = QLocale().toDouble(text.trimmed(), &isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return std::nullopt;
+    // Far beyond any adjustment's range, which the handler refuses.
+    constexpr double kBeyondAnyRange = 1e9;
+    return static_cast<long>(std::trunc(std::clamp(value, -kBeyondAnyRange, kBeyondAnyRange)));
+}
 
 template <typename View>
 View* Find(QWidget& root, const char* name)
@@ -315,8 +354,7 @@ void Kalvane_ProDialogQt::BindActions()
             if (auto* paneSlider = dynamic_cast<Kalvane_Slider*>(slider))
                 paneSlider->SetMouseUpHandler([this] { Post(kMsgSliderMouseUp); });
         } else if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-            QObject::connect(field, &QLineEdit::editingFinished,
-                             [this, message, field] { Post(message, field->text().trimmed().toLong()); });
+            BindValueField(*field, message);
         } else if (auto* popUp = qobject_cast<QComboBox*>(widget)) {
             QObject::connect(popUp, &QComboBox::activated, [this, message](int index) { Post(message, index); });
         } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -350,6 +388,38 @@ void Kalvane_ProDialogQt::BindActions()
         QObject::connect(cancel, &QAbstractButton::clicked, [this] { End(2); });
     if (auto* wizard = qobject_cast<QAbstractButton*>(Outlet("WizardButton")))
         QObject::connect(wizard, &QAbstractButton::clicked, [this] { OnWizard(); });
+}
+
+void Kalvane_ProDialogQt::BindValueField(QLineEdit& field, int message)
+{
+    if (m_fieldKeepsReturn == nullptr)
+        m_fieldKeepsReturn = new KVFieldKeepsReturn(m_window.get());
+    field.installEventFilter(m_fieldKeepsReturn);
+    // The value last shown (set by the window, not typed), back in place
+    // when an edit ends on no number: nothing is posted, so nothing changes
+    // and no undo step is recorded.
+    auto before = std::make_shared<QString>(field.text());
+    // The field's text as it stands (the signal's may be outdated: a
+    // refused edit is put back while the edit's own signal is on its way).
+    QObject::connect(&field, &QLineEdit::textChanged, [before, &field] {
+        if (!field.isModified())
+            *before = field.text();
+    });
+    if (auto* valueField = qobject_cast<ZVWTextField*>(&field)) {
+        // Keys that cannot belong to a number are refused and go to the
+        // window as shortcuts.
+        auto& formatter = *m_formatters.emplace_back(std::make_unique<ZVWNumbersOnlyFormatter>());
+        formatter.SetKeyResponder(m_window.get());
+        valueField->SetFormatter(&formatter);
+    }
+    QObject::connect(&field, &QLineEdit::editingFinished, [this, message, &field, before] {
+        const std::optional<long> value = FieldNumber(field.text());
+        if (!value) {
+            field.setText(*before);
+            return;
+        }
+        Post(message, *value);
+    });
 }
 
 void Kalvane_ProDialogQt::OnApply()
@@ -427,6 +497,8 @@ ZarvelControl* Kalvane_ProDialogQt::control(const std::string& outlet)
 void Kalvane_ProDialogQt::setEventHandler(ZarvelMessageHandler* handler)
 {
     m_handler = handler;
+    if (m_menuHelper)
+        m_menuHelper->SetEventHandler(handler);
     if (m_previewView != nullptr)
         m_previewView->SetEventHandler(handler);
     if (m_navView != nullptr)
@@ -593,7 +665,6 @@ void Kalvane_ProDialogQt::MakeColorReadout()
         return m_readoutColors ? m_readoutColors(local, rgb) : false;
     });
     (void)m_readout->Init();
-    m_readout->PlaceBeside(*m_window, m_previewControl);
 }
 
 void Kalvane_ProDialogQt::showColorReadout(bool show)
@@ -605,6 +676,12 @@ void Kalvane_ProDialogQt::showColorReadout(bool show)
     }
     MakeColorReadout();
     m_readout->SetEventHandler(m_handler);
+    // Placed as it first shows, on the window as laid out then: over the
+    // photo itself when there is no room beside the window, where it
+    // covers none of the window's controls (the preview control's strips
+    // lie around the photo).
+    if (!m_readout->IsVisible())
+        m_readout->PlaceBeside(*m_window, m_previewView);
     m_readout->Show();
 }
 

@@ -6,12 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "KVInterfaceFile.h"
 #include "KVMenuEditing.h"
 #include "KVProMenuCommands.h"
 #include "KVProMessages.h"
@@ -23,41 +21,40 @@
 
 namespace {
 
-// Calls back on a double click of the watched widgets.
-class DoubleClickWatcher final : public QObject {
+// Calls back on one kind of event of the watched widgets.
+class EventWatcher final : public QObject {
 public:
-    DoubleClickWatcher(QObject* parent, std::function<void(QObject*)> onDoubleClick)
-        : QObject(parent), m_onDoubleClick(std::move(onDoubleClick))
+    EventWatcher(QObject* parent, QEvent::Type type, std::function<void(QObject*)> onEvent)
+        : QObject(parent), m_type(type), m_onEvent(std::move(onEvent))
     {
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonDblClick)
-            m_onDoubleClick(watched);
+        if (event->type() == m_type)
+            m_onEvent(watched);
         return false;
     }
 
 private:
-    std::function<void(QObject*)> m_onDoubleClick;
+    QEvent::Type m_type;
+    std::function<void(QObject*)> m_onEvent;
 };
 
 QString CommandOf(const QAction& action) { return action.property("command").toString(); }
 
 } // namespace
 
-const char* Kalvane_ProDialogQt::getMenuString()
-{
-    // The host this product runs in reports 12.0.1: the Cocoa menus.
-    return KVProMenuFile(0xC01);
-}
+const char* Kalvane_ProDialogQt::getMenuString() const { return KVProMenuFile(static_cast<int>(Kalvane_MenuHelper::HostVersion())); }
+
+QWidget* Kalvane_ProDialogQt::menuWindow() const { return m_window.get(); }
 
 void Kalvane_ProDialogQt::BuildMenus()
 {
-    m_menuBar = qobject_cast<QMenuBar*>(KVLoadInterfaceFile(getMenuString(), m_window.get()));
+    m_menuHelper = Kalvane_MenuHelper::CreateMenuHandler(*this);
+    m_menuBar = m_menuHelper->InstallMainMenu();
     if (m_menuBar != nullptr) {
-        m_window->layout()->setMenuBar(m_menuBar);
         for (QAction* action : m_menuBar->findChildren<QAction*>()) {
             const QString code = CommandOf(*action);
             if (code.isEmpty())
@@ -69,7 +66,10 @@ void Kalvane_ProDialogQt::BuildMenus()
         }
         // Items whose command may not act now are shown disabled.
         for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
-            QObject::connect(menu, &QMenu::aboutToShow, [this, menu] { ValidateMenuItems(*menu); });
+            QObject::connect(menu, &QMenu::aboutToShow, [this] { ValidateMenuItems(); });
+        if (QWidget* apply = Outlet("ApplyButton"))
+            apply->installEventFilter(
+                new EventWatcher(m_window.get(), QEvent::EnabledChange, [this](QObject*) { ValidateMenuItems(); }));
     }
 
     // The preset list's own menu.
@@ -92,17 +92,14 @@ void Kalvane_ProDialogQt::BuildMenus()
         const int message = item.message;
         QObject::connect(action, &QAction::triggered, [this, message] { Post(message); });
     }
-    QObject::connect(m_presetsListMenu, &QMenu::aboutToShow, [this] {
-        for (QAction* action : m_presetsListMenu->actions())
-            if (action->property("needsPreset").toBool())
-                action->setEnabled(validatePresetMenuItem());
-    });
+    QObject::connect(m_presetsListMenu, &QMenu::aboutToShow, [this] { ValidateMenuItems(); });
+    m_presetList->SetSelectionChangedHandler([this] { ValidateMenuItems(); });
     // On a preset row only: the list selects the row first and shows no
     // menu on a category or on empty space.
     list->SetContextMenu(m_presetsListMenu);
 
     // A double click on the hand or the zoom tool.
-    auto* watcher = new DoubleClickWatcher(m_window.get(), [this](QObject* watched) {
+    auto* watcher = new EventWatcher(m_window.get(), QEvent::MouseButtonDblClick, [this](QObject* watched) {
         const QString name = watched->objectName();
         if (name == "PanModeButton")
             Post(kMsgPanToolDoubleClick);
@@ -114,23 +111,30 @@ void Kalvane_ProDialogQt::BuildMenus()
             button->installEventFilter(watcher);
 }
 
-void Kalvane_ProDialogQt::ValidateMenuItems(QMenu& menu) const
+void Kalvane_ProDialogQt::ValidateMenuItems() const
 {
-    for (QAction* action : menu.actions()) {
-        const std::string code = CommandOf(*action).toStdString();
-        if (code.empty())
-            continue;
-        const std::optional<KVProMenuCommand> command = KVProMenuCommandOf(code);
-        action->setEnabled(command && validateMenuItem(*command));
-    }
+    if (m_menuBar != nullptr)
+        for (QAction* action : m_menuBar->findChildren<QAction*>())
+            if (!CommandOf(*action).isEmpty())
+                action->setEnabled(validateMenuItem(*action));
+    if (m_presetsListMenu != nullptr)
+        for (QAction* action : m_presetsListMenu->actions())
+            if (action->property("needsPreset").toBool())
+                action->setEnabled(validatePresetMenuItem());
 }
 
-bool Kalvane_ProDialogQt::validateMenuItem(const KVProMenuCommand& command) const
+bool Kalvane_ProDialogQt::validateMenuItem(const QAction& item) const
 {
-    if (!CommandMayAct(command))
-        return false;
-    // The editing actions go to the field being edited, not to the window.
-    return command.work == KVProMenuWork::kEdit || validatePresetMenuItem();
+    if (const int decided = m_menuHelper ? m_menuHelper->ValidateMenuItem(item) : -1; decided != -1)
+        return decided == 1;
+    const std::optional<KVProMenuCommand> command = KVProMenuCommandOf(CommandOf(item).toStdString());
+    return command && CommandMayAct(*command);
+}
+
+void Kalvane_ProDialogQt::enableBatchMenuItem(bool enabled)
+{
+    m_batchEnabled = enabled;
+    ValidateMenuItems();
 }
 
 bool Kalvane_ProDialogQt::CommandMayAct(const KVProMenuCommand& command) const
@@ -216,11 +220,18 @@ void Kalvane_ProDialogQt::OnSavePreset()
 void Kalvane_ProDialogQt::setDocNameInMenu(const std::string& text)
 {
     m_docName = text;
-    KVSetDocumentItem(m_menuBar, text);
+    if (m_menuHelper)
+        m_menuHelper->SetDocumentName(text);
 }
 
 void Kalvane_ProDialogQt::ShowUndoItem(bool redo, bool enabled)
 {
     m_undoEnabled = enabled;
-    KVShowUndoItem(m_menuBar, redo, enabled);
+    if (m_menuHelper) {
+        if (redo)
+            m_menuHelper->EnableRedo(enabled);
+        else
+            m_menuHelper->EnableUndo(enabled);
+    }
+    ValidateMenuItems();
 }

@@ -225,6 +225,8 @@ ZarvelControl* Kalvane_WizardDialogQt::control(const std::string& outlet)
 void Kalvane_WizardDialogQt::setEventHandler(ZarvelMessageHandler* handler)
 {
     m_handler = handler;
+    if (m_menuHelper)
+        m_menuHelper->SetEventHandler(handler);
     if (m_previewView != nullptr)
         m_previewView->SetEventHandler(handler);
 }

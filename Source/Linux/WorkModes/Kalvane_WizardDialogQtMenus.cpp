@@ -3,16 +3,15 @@
 // the guided window answers fewer of them (it has no panes and no batch).
 #include <QAction>
 #include <QDialog>
-#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "KVInterfaceFile.h"
 #include "KVMenuEditing.h"
 #include "KVProMenuCommands.h"
 #include "KVQtModeWindowParts.h"
 #include "KVWizardMessages.h"
 #include "Kalvane_WizardDialogQt.h"
+#include "ZarvelPluginTypes.h"
 
 namespace {
 
@@ -20,18 +19,19 @@ QString WizardCommandOf(const QAction& action) { return action.property("command
 
 } // namespace
 
-const char* Kalvane_WizardDialogQt::getMenuString()
+const char* Kalvane_WizardDialogQt::getMenuString() const
 {
-    // The host this product runs in reports 12.0.1: the Cocoa menus.
-    return "KVCocoaMenu";
+    return Kalvane_MenuHelper::HostVersion() < kHostVersionGate ? "KVCarbonMenu" : "KVCocoaMenu";
 }
+
+QWidget* Kalvane_WizardDialogQt::menuWindow() const { return m_window.get(); }
 
 void Kalvane_WizardDialogQt::BuildMenus()
 {
-    m_menuBar = qobject_cast<QMenuBar*>(KVLoadInterfaceFile(getMenuString(), m_window.get()));
+    m_menuHelper = Kalvane_MenuHelper::CreateMenuHandler(*this);
+    m_menuBar = m_menuHelper->InstallMainMenu();
     if (m_menuBar == nullptr)
         return;
-    m_window->layout()->setMenuBar(m_menuBar);
     for (QAction* action : m_menuBar->findChildren<QAction*>()) {
         const QString code = WizardCommandOf(*action);
         if (code.isEmpty())
@@ -42,20 +42,12 @@ void Kalvane_WizardDialogQt::BuildMenus()
                               menu != nullptr ? static_cast<int>(menu->actions().indexOf(action)) : -1);
         });
     }
-    // Apply only with the Apply button; the preset and batch items never
-    // (the guided mode has neither); undo by its stored flag.
+    // The helper decides which items may act.
     for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
         QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {
-            for (QAction* action : menu->actions()) {
-                const QString name = action->objectName();
-                if (name == "_applyMenuItem")
-                    action->setEnabled(Outlet("ApplyButton")->isEnabled());
-                else if (name == "_savePresetMenuItem" || name == "_batchMenuItem" ||
-                         name == "_showPresetsFolderMenuItem" || name == "_findPresetsOnlineMenuItem")
-                    action->setEnabled(false);
-                else if (name == "_undoMenuItem")
-                    action->setEnabled(m_undoEnabled);
-            }
+            for (QAction* action : menu->actions())
+                if (m_menuHelper->ValidateMenuItem(*action) != -1)
+                    action->setEnabled(m_menuHelper->ValidateMenuItem(*action) == 1);
         });
 }
 
@@ -102,11 +94,17 @@ bool Kalvane_WizardDialogQt::handleMenuCommand(std::string_view code, int itemIn
 
 void Kalvane_WizardDialogQt::setDocNameInMenu(const std::string& text)
 {
-    KVSetDocumentItem(m_menuBar, text);
+    if (m_menuHelper)
+        m_menuHelper->SetDocumentName(text);
 }
 
 void Kalvane_WizardDialogQt::ShowUndoItem(bool redo, bool enabled)
 {
     m_undoEnabled = enabled;
-    KVShowUndoItem(m_menuBar, redo, enabled);
+    if (!m_menuHelper)
+        return;
+    if (redo)
+        m_menuHelper->EnableRedo(enabled);
+    else
+        m_menuHelper->EnableUndo(enabled);
 }

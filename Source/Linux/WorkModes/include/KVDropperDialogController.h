@@ -29,10 +29,11 @@ public:
 
     // Restores the frame, once; 0.
     int Init();
-    // Without a frame of an earlier run: beside the window (right of it,
-    // else left of it, near its top; else over the top right of the area
-    // given, or of the window), the whole panel inside the screen's
-    // available area.
+    // Beside the window (right of it, else left of it, near its top; else
+    // over the top right of the area given, or of the window), the whole
+    // panel inside the screen's available area. A place it had before (from
+    // an earlier run, or moved by the user) stays while it lies off the
+    // window or inside the area.
     void PlaceBeside(const QWidget& window, const QWidget* area = nullptr);
     void SetColorSource(ColorSource source) { m_source = std::move(source); }
     void SetEventHandler(ZarvelMessageHandler* handler) { m_handler = handler; }
@@ -52,5 +53,5 @@ private:
     ColorSource m_source;
     ZarvelMessageHandler* m_handler = nullptr;
     bool m_initialised = false;
-    bool m_restored = false;
+    bool m_placed = false;
 };

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+
+#include <QMetaObject>
 
 #include "KVPresetListView.h"
 
@@ -16,6 +19,9 @@ public:
     ~KVQtPresetList() override;
 
     void SetLibrary(KVPresetLibrary* library) override;
+    // Called whenever the chosen row may have changed: another row chosen,
+    // the rows reloaded or another library shown.
+    void SetSelectionChangedHandler(std::function<void()> handler) { m_selectionChanged = std::move(handler); }
     void ReloadData() override;
     std::optional<KVPresetListItem> SelectedItem() const override;
     int ItemIndexAtLocation(VPoint point) const override;
@@ -28,4 +34,6 @@ private:
     KVPresetLibrary* m_library = nullptr;
     std::unique_ptr<PresetsDataSource> m_source;
     std::unique_ptr<KVQtOutlineDataSource> m_qtSource;
+    std::function<void()> m_selectionChanged;
+    QMetaObject::Connection m_selectionWatch;
 };

@@ -7,13 +7,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "KVProMenuCommands.h"
 #include "KVQtModeWindowParts.h"
+#include "Kalvane_MenuHelper.h"
 #include "Kalvane_ProDialog.h"
 #include "ZVWCollapsibleView.h"
 
 class QDialog;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QObject;
@@ -23,6 +26,7 @@ class KVQtControl;
 class KVQtFramedWidget;
 class KVQtOwnerHandledView;
 class KVQtPresetList;
+class ZVWNumbersOnlyFormatter;
 class ZarvelQtNavView;
 class ZarvelQtPreviewView;
 
@@ -32,7 +36,9 @@ class ZarvelQtPreviewView;
 // window keeps one of the four adjustment panes shown, the tools
 // exclusive, and its frame ("ProWindowFrame"), the navigator's state and
 // every pane's state in the product's preferences across runs.
-class Kalvane_ProDialogQt final : public Kalvane_ProDialog, public ZVWPaneAnimationDelegate {
+class Kalvane_ProDialogQt final : public Kalvane_ProDialog,
+                                  public ZVWPaneAnimationDelegate,
+                                  public Kalvane_MenuOwner {
 public:
     // The window's panes, in stack order.
     enum Pane : int { kInstructions = 0, kTone, kColor, kEpiblend, kDetail, kPresets, kPaneCount };
@@ -101,22 +107,24 @@ public:
     // answer or whose condition fails (OK while ApplyButton is disabled,
     // undo while undo is disabled, batch while the batch is disabled).
     bool handleMenuCommand(std::string_view code, int itemIndex = -1);
-    // Whether the preset items of the list's menu may act: always with no
-    // selected row; never on a category; on a preset only inside a
-    // category.
+    // Whether the preset items of the list's menu (those that act on the
+    // chosen preset) may act: always with no selected row; never on a
+    // category; on a preset only inside a category.
     bool validatePresetMenuItem() const;
-    // Whether a menu item of the window is enabled: its command may act
-    // now, and, for every item that acts on the window (all but the
-    // editing actions, which go to the field being edited), the preset
-    // list's rule above holds.
-    bool validateMenuItem(const KVProMenuCommand& command) const;
-    // Enables or disables the items of one of the window's menus by that
-    // rule, as the menu is about to show.
-    void ValidateMenuItems(QMenu& menu) const;
-    // The name of the menu interface file (Cocoa path: the host reports
-    // 12.0.1).
-    static const char* getMenuString();
-    void enableBatchMenuItem(bool enabled) { m_batchEnabled = enabled; }
+    // Whether an item of the window's menus is enabled: the menu helper's
+    // answer when it decides, else whether its command may act now.
+    bool validateMenuItem(const QAction& item) const;
+    // Enables or disables every item of the window's menus and of the
+    // preset list's menu by those rules: as a menu is about to show, and
+    // whenever what they depend on changes (the chosen preset, Apply,
+    // undo, batch), so that the items' shortcuts follow too.
+    void ValidateMenuItems() const;
+    // The menu interface file for the host's version.
+    const char* getMenuString() const override;
+    int ownerDialogConst() const override { return 1; }
+    QWidget* menuWindow() const override;
+    const QWidget* applyButton() const override { return Outlet("ApplyButton"); }
+    void enableBatchMenuItem(bool enabled);
     // The item index of the last menu command handled.
     int MenuItemIndex() const { return m_menuItemIndex; }
     QMenuBar* MenuBar() const { return m_menuBar; }
@@ -137,6 +145,9 @@ private:
     void BuildPanes();
     void ShowPictures();
     void BindActions();
+    // A value field posts its number when an edit ends (Return or the focus
+    // leaving it).
+    void BindValueField(QLineEdit& field, int message);
     void RestoreFrame();
     void RestorePaneStates();
     void StoreFrameAndPaneStates();
@@ -144,8 +155,8 @@ private:
     void End(int result);
     void OnTool(int index);
     void OnCursorTick();
-    // Makes the colour-readout panel when there is none, placed beside the
-    // window on its first run.
+    // Makes the colour-readout panel when there is none (placed as it
+    // shows).
     void MakeColorReadout();
     // Menus and the window-side work of their actions.
     void BuildMenus();
@@ -175,11 +186,14 @@ private:
     std::unique_ptr<KVDropperDialogController> m_readout;
     ColorQuery m_readoutColors;
     KVQtControls m_controls;
+    QObject* m_fieldKeepsReturn = nullptr; // the window's, owned by it
+    std::vector<std::unique_ptr<ZVWNumbersOnlyFormatter>> m_formatters;
     QTimer m_cursorTimer;
     ZarvelMessageHandler* m_handler = nullptr;
     std::string m_picturesFolder;
     std::string m_baseTitle;
     std::string m_docName;
+    std::unique_ptr<Kalvane_MenuHelper> m_menuHelper;
     QMenuBar* m_menuBar = nullptr;
     QMenu* m_presetsListMenu = nullptr;
     bool m_undoEnabled = false;

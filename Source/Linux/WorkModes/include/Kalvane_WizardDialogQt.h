@@ -9,6 +9,7 @@
 
 #include "KVClickSound.h"
 #include "KVQtModeWindowParts.h"
+#include "Kalvane_MenuHelper.h"
 #include "Kalvane_WizardDialog.h"
 
 class QDialog;
@@ -24,7 +25,7 @@ class ZarvelQtPreviewView;
 // and the full-control button close only when the handler answers 1,
 // Cancel and a close by the window manager always (result 2). Its frame is
 // kept under "WizardWindowFrame" across runs, on an available screen.
-class Kalvane_WizardDialogQt final : public Kalvane_WizardDialog {
+class Kalvane_WizardDialogQt final : public Kalvane_WizardDialog, public Kalvane_MenuOwner {
 public:
     // Every outlet the window and its controller reach by name.
     static std::span<const char* const> Outlets();
@@ -67,7 +68,11 @@ public:
     // false, with nothing done, for a code the window does not answer, for
     // "ok" while Apply is disabled and for "undo" while undo is disabled.
     bool handleMenuCommand(std::string_view code, int itemIndex = -1);
-    static const char* getMenuString();
+    // The menu interface file for the host's version.
+    const char* getMenuString() const override;
+    int ownerDialogConst() const override { return 0; }
+    QWidget* menuWindow() const override;
+    const QWidget* applyButton() const override { return Outlet("ApplyButton"); }
     int MenuItemIndex() const { return m_menuItemIndex; }
     QMenuBar* MenuBar() const { return m_menuBar; }
 
@@ -100,6 +105,7 @@ private:
     ZarvelMessageHandler* m_handler = nullptr;
     std::string m_baseTitle;
     std::string m_picturesFolder;
+    std::unique_ptr<Kalvane_MenuHelper> m_menuHelper;
     QMenuBar* m_menuBar = nullptr;
     bool m_undoEnabled = false;
     int m_menuItemIndex = -1;

@@ -7,6 +7,7 @@
 #include "KVToolboxGlue.h"
 #include "KVWelcomeChooserService.h"
 #include "KVWindowsModule.h"
+#include "Kalvane_MenuHelper.h"
 #include "Kalvane_ProDialogQt.h"
 #include "Kalvane_WizardDialogQt.h"
 #include "ZarvelEventCodes.h"
@@ -18,10 +19,13 @@ extern "C" __attribute__((visibility("default"))) int KalvaneWindowsInstall(cons
     if (installers == nullptr || installers->version != KVWindowsInstallers::kVersion ||
         installers->installProDialog == nullptr || installers->installedServices == nullptr ||
         installers->installServices == nullptr || installers->installPresenter == nullptr ||
-        installers->setModifierKeysProvider == nullptr || installers->installWizardDialog == nullptr)
+        installers->setModifierKeysProvider == nullptr || installers->installWizardDialog == nullptr ||
+        installers->hostVersion == nullptr)
         return kZarvelBadArgument;
     if (!ZarvelQtApplication::Ensure())
         return kZarvelInvalidState;
+    // The windows' menus follow the host the filter runs in.
+    Kalvane_MenuHelper::InstallHostVersionQuery(installers->hostVersion);
     installers->installProDialog([]() -> std::unique_ptr<Kalvane_ProDialog> { return Kalvane_ProDialogQt::Make(); });
     installers->installWizardDialog(
         []() -> std::unique_ptr<Kalvane_WizardDialog> { return Kalvane_WizardDialogQt::Make(); });

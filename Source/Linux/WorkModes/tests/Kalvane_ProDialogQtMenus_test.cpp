@@ -21,10 +21,14 @@
 #include "KVPresetLibrary.h"
 #include "KVPresetListView.h"
 #include "KVProMenuCommands.h"
+#include "Kalvane_MenuHelper.h"
+#include "Kalvane_WizardDialogQt.h"
 #include "QtTestApp.h"
 #include "ScopedTestHome.h"
 #include "ZVWCollapsibleView.h"
 #include "ZVWListViews.h"
+#include "ZarvelPluginTypes.h"
+#include "support/EmulatedHost.h"
 #include "support/ProWindowDriving.h"
 
 namespace fs = std::filesystem;
@@ -169,29 +173,74 @@ TEST_F(ProWindowMenus, ASliderReportsEachReleaseOnceDragOrClick)
     }
 }
 
-// The host reports a version of the Cocoa menus: the window shows the menu
-// file of that name, and it is that file's menus, with its commands, that
-// the window answers; a host below that version would ask for a file this
-// system does not ship.
-TEST_F(ProWindowMenus, TheWindowShowsTheMenuFileItsHostVersionNames)
+std::vector<std::string> CommandCodes(QMenuBar& bar)
 {
-    ASSERT_NE(window->MenuBar(), nullptr);
-    std::unique_ptr<QMenuBar> named(qobject_cast<QMenuBar*>(KVLoadInterfaceFile(Kalvane_ProDialogQt::getMenuString())));
-    ASSERT_NE(named, nullptr) << Kalvane_ProDialogQt::getMenuString();
-    const auto codes = [](QMenuBar& bar) {
-        std::vector<std::string> found;
-        for (QAction* action : bar.findChildren<QAction*>())
-            if (const QString code = action->property("command").toString(); !code.isEmpty())
-                found.push_back(code.toStdString());
-        std::sort(found.begin(), found.end());
-        return found;
+    std::vector<std::string> found;
+    for (QAction* action : bar.findChildren<QAction*>())
+        if (const QString code = action->property("command").toString(); !code.isEmpty())
+            found.push_back(code.toStdString());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+struct HostCase {
+    const char* name;
+    uint32_t reported; // the host's "vers" property
+    bool ownMenus;     // the windows' own menu bars, else the host's stay
+};
+
+// The windows ask the host for its version, as the filter does: from 12.0
+// on they show their own menu files; an older host keeps its menus, and
+// every command of the windows may act.
+TEST(WindowsMenusByHostVersion, TheHostsVersionChoosesTheMenus)
+{
+    QtTestApp();
+    const HostCase cases[] = {
+        {"11.0.2", ZarvelHostVersionProperty(11, 0, 2), false},
+        {"11.15.15", ZarvelHostVersionProperty(11, 15, 15), false},
+        {"12.0.0", ZarvelHostVersionProperty(12, 0, 0), true},
+        {"12.0.1", ZarvelHostVersionProperty(12, 0, 1), true},
+        {"13.1.0", ZarvelHostVersionProperty(13, 1, 0), true},
     };
-    EXPECT_FALSE(codes(*named).empty());
-    EXPECT_EQ(codes(*window->MenuBar()), codes(*named)) << "the window's menus are that file's";
-    std::unique_ptr<QWidget> older(KVLoadInterfaceFile(KVProMenuFile(0xBFF)));
-    EXPECT_EQ(older, nullptr) << "no menus for a host below the Cocoa menus";
-    EXPECT_STRNE(KVProMenuFile(0xBFF), Kalvane_ProDialogQt::getMenuString());
-    EXPECT_STREQ(KVProMenuFile(0xC00), Kalvane_ProDialogQt::getMenuString());
+    for (const HostCase& host : cases) {
+        SCOPED_TRACE(host.name);
+        ScopedTestHome home;
+        ScopedHostVersion reported(host.reported);
+        EXPECT_EQ(Kalvane_MenuHelper::HostVersion(), ZarvelPackHostVersionProperty(host.reported));
+
+        std::unique_ptr<Kalvane_ProDialogQt> pro = Kalvane_ProDialogQt::Make();
+        ASSERT_NE(pro, nullptr);
+        std::unique_ptr<Kalvane_WizardDialogQt> guided = Kalvane_WizardDialogQt::Make();
+        ASSERT_NE(guided, nullptr);
+        EXPECT_EQ(pro->MenuBar() != nullptr, host.ownMenus);
+        EXPECT_EQ(guided->MenuBar() != nullptr, host.ownMenus);
+        EXPECT_EQ(pro->Window()->findChild<QMenuBar*>() != nullptr, host.ownMenus);
+        EXPECT_EQ(guided->Window()->findChild<QMenuBar*>() != nullptr, host.ownMenus);
+        if (host.ownMenus) {
+            EXPECT_STREQ(pro->getMenuString(), "KVProCocoaMenu");
+            EXPECT_STREQ(guided->getMenuString(), "KVCocoaMenu");
+            // The window's menus are that file's, with its commands.
+            std::unique_ptr<QMenuBar> named(qobject_cast<QMenuBar*>(KVLoadInterfaceFile(pro->getMenuString())));
+            ASSERT_NE(named, nullptr);
+            EXPECT_FALSE(CommandCodes(*named).empty());
+            EXPECT_EQ(CommandCodes(*pro->MenuBar()), CommandCodes(*named));
+        } else {
+            EXPECT_STREQ(pro->getMenuString(), "KVProCarbonMenu");
+            EXPECT_STREQ(guided->getMenuString(), "KVCarbonMenu");
+        }
+        // With the host's menus every item acts, even Apply with the button
+        // disabled; the window's own menus follow the button.
+        OutletOf(*pro, "ApplyButton").setEnabled(false);
+        QAction apply;
+        apply.setObjectName("_applyMenuItem");
+        apply.setProperty("command", "ok  ");
+        EXPECT_EQ(pro->validateMenuItem(apply), !host.ownMenus);
+        // Nothing to retitle without a menu bar, and nothing breaks.
+        pro->enableRedo(true);
+        pro->setDocNameInMenu("photo.png");
+        guided->enableRedo(true);
+        guided->setDocNameInMenu("photo.png");
+    }
 }
 
 TEST_F(ProWindowMenus, ADoubleClickOnTheHandOrZoomToolPostsItsMessage)
@@ -213,10 +262,13 @@ struct PresetRowCase {
     const char* name;
     const char* category; // null: the top level
     const char* row;      // null: nothing selected
-    bool enabled;
+    bool presetItems;     // the list menu's items that act on the chosen preset
 };
 
-TEST_F(ProWindowMenus, PresetItemsActOnlyOnAPresetInsideACategory)
+// The list's rule holds for its preset items alone, and follows the chosen
+// row at once; the window's commands and their shortcuts keep working
+// whatever is chosen.
+TEST_F(ProWindowMenus, OnlyThePresetItemsFollowTheChosenRowAndAtOnce)
 {
     const std::string folder = home.path() + "/Presets";
     fs::create_directories(folder + "/Portrait");
@@ -226,12 +278,16 @@ TEST_F(ProWindowMenus, PresetItemsActOnlyOnAPresetInsideACategory)
     library.LoadPresets();
     window->presetList().SetLibrary(&library);
     auto& list = OutletOf<QTreeView>(*window, "_presetsList");
+    window->Window()->show();
+    window->Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->Window()));
 
     const PresetRowCase cases[] = {
         {"nothing selected", nullptr, nullptr, true},
         {"a category", nullptr, "Portrait", false},
         {"a top-level preset", nullptr, "Warm", false},
         {"a preset in a category", "Portrait", "Soft", true},
+        {"a category again", nullptr, "Portrait", false},
     };
     for (const PresetRowCase& row : cases) {
         SCOPED_TRACE(row.name);
@@ -245,19 +301,27 @@ TEST_F(ProWindowMenus, PresetItemsActOnlyOnAPresetInsideACategory)
             ASSERT_TRUE(chosen.isValid());
         }
         list.setCurrentIndex(chosen);
-        EXPECT_EQ(window->validatePresetMenuItem(), row.enabled);
-        // The same rule for the window's own menu items; the editing items
-        // act on the field being edited and stay enabled.
-        for (QMenu* menu : window->MenuBar()->findChildren<QMenu*>())
-            emit menu->aboutToShow();
+        EXPECT_EQ(window->validatePresetMenuItem(), row.presetItems);
+        // No menu opened: the items are right already.
+        for (QAction* action : window->PresetsListMenu()->actions()) {
+            if (action->text() != "New Preset…") {
+                EXPECT_EQ(action->isEnabled(), row.presetItems) << action->text().toStdString();
+            }
+        }
         for (QAction* action : window->MenuBar()->findChildren<QAction*>()) {
             const QString code = action->property("command").toString().trimmed();
-            if (code == "Zin" || code == "Fit" || code == "RstA" || code == "abou") {
-                EXPECT_EQ(action->isEnabled(), row.enabled) << code.toStdString();
-            } else if (code == "copy" || code == "sall") {
+            if (code == "ok" || code == "clos" || code == "Zin" || code == "Fit" || code == "save" ||
+                code == "RstA" || code == "abou" || code == "ahlp" || code == "copy") {
                 EXPECT_TRUE(action->isEnabled()) << code.toStdString();
             }
         }
+        // A menu opened on this row leaves them so.
+        for (QMenu* menu : window->MenuBar()->findChildren<QMenu*>())
+            emit menu->aboutToShow();
+        // The shortcut of a command acts.
+        handler.posted.clear();
+        QTest::keyClick(window->Window(), Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(handler.Messages(), std::vector<int>{kMsgZoomIn}) << "Ctrl++ zooms in";
         // The list's menu comes up on a preset row only.
         if (chosen.isValid()) {
             auto& hierList = OutletOf<ZVWHierListView>(*window, "_presetsList");
@@ -269,6 +333,19 @@ TEST_F(ProWindowMenus, PresetItemsActOnlyOnAPresetInsideACategory)
         }
     }
     window->presetList().SetLibrary(nullptr);
+}
+
+// Apply's item and its Return follow the Apply button at once, not only
+// when a menu opens.
+TEST_F(ProWindowMenus, ApplysItemFollowsTheApplyButtonAtOnce)
+{
+    QAction* apply = window->MenuBar()->findChild<QAction*>("_applyMenuItem");
+    ASSERT_NE(apply, nullptr);
+    QWidget& button = OutletOf(*window, "ApplyButton");
+    for (const bool enabled : {false, true, false, true}) {
+        button.setEnabled(enabled);
+        EXPECT_EQ(apply->isEnabled(), enabled);
+    }
 }
 
 } // namespace
