@@ -296,6 +296,25 @@ TEST_F(BatchCommand, FilesDeclaringFarMoreThanTheyHoldAreRefusedInLittleMemoryAn
         << run.output;
 }
 
+// The watermark is opened as the files are: a forged one is refused in
+// little memory, with why, before the first file.
+TEST_F(BatchCommand, AForgedWatermarkIsRefusedInLittleMemorySayingWhy)
+{
+    const std::string mark = root / "mark.png";
+    WriteBytes(mark, ForgedPng(20000, 20000));
+    settings.watermarkEnabled = true;
+    settings.watermarkFile = mark;
+    ASSERT_TRUE(settings.SaveTo(root / "run.kvbp"));
+    const KalvaneRun run = MeasureKalvane({"batch", root / "run.kvbp"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("batch: Could not open the watermark file. " + mark + ": "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("; choose another watermark file, or turn the watermark off"), std::string::npos)
+        << run.output;
+    EXPECT_LT(run.peakKiB, 100 << 10) << run.output;
+    EXPECT_TRUE(FolderEntries(root / "out").empty());
+}
+
 // A save that fails says why, for each file: here the file-size limit,
 // which the TIFF writer meets in a short write.
 TEST_F(BatchCommand, AFailedSaveSaysWhyForEachFile)
