@@ -70,7 +70,7 @@ public:
     {
         if (int64_t{layout.width} * layout.height > m_pixelLimit)
             return {ImageStatus::kTooLarge, "the image is larger than allowed here"};
-        if (ImageStatus fits = Fits(layout, readerBytes); !fits.ok())
+        if (ImageStatus fits = HostDocumentFile::Fits(layout, readerBytes, m_memoryLimit); !fits.ok())
             return fits;
         if (const OSErr created = m_host.CreateDocument(layout.HostMode(), layout.width, layout.height, false))
             return {created, m_host.ErrorMessage()};
@@ -83,8 +83,8 @@ public:
                 m_scratch.resize(static_cast<size_t>(layout.RowBytes()));
             if (m_direct && layout.sampleBytes == 2)
                 m_pending.reserve(static_cast<size_t>(m_batchRows));
-            m_alpha.resize(static_cast<size_t>(AlphaBytes(layout)));
-            m_lowBits.resize(static_cast<size_t>(LowBitBytes(layout)));
+            m_alpha.resize(static_cast<size_t>(HostDocumentFile::AlphaBytes(layout)));
+            m_lowBits.resize(static_cast<size_t>(HostDocumentFile::LowBitBytes(layout)));
             if (layout.sampleBytes == 2 && layout.alphaPlanes)
                 m_colour.resize(static_cast<size_t>(int64_t{layout.width} * layout.colorPlanes));
         } catch (const std::bad_alloc&) {
@@ -214,26 +214,6 @@ private:
             alpha[x] = from[x * planes + colour];
         }
         SixteenBitRows::ToHostRange(m_colour.data(), reinterpret_cast<uint16_t*>(document), bits, samples);
-    }
-
-    // Whether every buffer held for the document fits in the memory limit.
-    ImageStatus Fits(const ImageLayout& layout, int64_t readerBytes) const
-    {
-        const int64_t colourBytes = int64_t{layout.width} * layout.height * layout.colorPlanes * layout.sampleBytes;
-        const uint64_t needed = static_cast<uint64_t>(2 * colourBytes + AlphaBytes(layout) + LowBitBytes(layout) +
-                                                      2 * layout.RowBytes() + std::max<int64_t>(readerBytes, 0));
-        return ImageMemory::Fits(layout, needed, m_memoryLimit);
-    }
-
-    static int64_t AlphaBytes(const ImageLayout& layout)
-    {
-        return layout.alphaPlanes ? int64_t{layout.width} * layout.height * layout.sampleBytes : 0;
-    }
-
-    static int64_t LowBitBytes(const ImageLayout& layout)
-    {
-        const int64_t rowBits = SixteenBitRows::BitBytes(int64_t{layout.width} * layout.colorPlanes);
-        return layout.sampleBytes == 2 ? rowBits * layout.height : 0;
     }
 
     PSEmulator& m_host;
@@ -407,6 +387,27 @@ ImageStatus HostDocumentFile::Load(std::span<const uint8_t> bytes, const std::st
     if (!status.ok())
         return {status.code(), name + ": " + status.message()};
     return Opened(name, host);
+}
+
+ImageStatus HostDocumentFile::Fits(const ImageLayout& layout, int64_t readerBytes, uint64_t limit)
+{
+    // The document and the plug-ins' result of it, the planes kept aside,
+    // a row of scratch each way and what the reader holds.
+    const int64_t colourBytes = int64_t{layout.width} * layout.height * layout.colorPlanes * layout.sampleBytes;
+    const uint64_t needed = static_cast<uint64_t>(2 * colourBytes + AlphaBytes(layout) + LowBitBytes(layout) +
+                                                  2 * layout.RowBytes() + std::max<int64_t>(readerBytes, 0));
+    return ImageMemory::Fits(layout, needed, limit);
+}
+
+int64_t HostDocumentFile::AlphaBytes(const ImageLayout& layout)
+{
+    return layout.alphaPlanes ? int64_t{layout.width} * layout.height * layout.sampleBytes : 0;
+}
+
+int64_t HostDocumentFile::LowBitBytes(const ImageLayout& layout)
+{
+    const int64_t rowBits = SixteenBitRows::BitBytes(int64_t{layout.width} * layout.colorPlanes);
+    return layout.sampleBytes == 2 ? rowBits * layout.height : 0;
 }
 
 uint64_t HostDocumentFile::MemoryLimit() const

@@ -51,6 +51,16 @@ public:
     ImageStatus Copy(const std::string& from, const std::string& to, PSEmulator& host, ImageFormat kind,
                      CopyStep& failed, ImageFile::SaveGuard* guard = nullptr);
 
+    // The one memory check of every opening of an image as a document,
+    // made before anything of its size is taken: Ok when the document of
+    // this layout, with everything held beside it while it is read and
+    // worked on, fits in limit (0: what the system can give now).
+    static ImageStatus Fits(const ImageLayout& layout, int64_t readerBytes, uint64_t limit = 0);
+    // The bytes of the alpha plane and of the 16-bit samples' low bits
+    // kept aside for a document of this layout.
+    static int64_t AlphaBytes(const ImageLayout& layout);
+    static int64_t LowBitBytes(const ImageLayout& layout);
+
     const ImageProperties& Properties() const { return m_properties; }
     // The file Load opened, as it was then.
     const ZarvelAtomicFile::FileIdentity& LoadedIdentity() const { return m_loadedIdentity; }

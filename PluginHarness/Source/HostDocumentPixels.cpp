@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "HostDocumentFile.h"
 #include "ImageIO/ImageFile.h"
-#include "ImageIO/ImageMemory.h"
 #include "ImageIO/ImageRows.h"
 #include "ZarvelParallel.h"
 #include "ZarvelPosixHandles.h"
@@ -22,7 +22,11 @@ namespace {
 constexpr int kMinRowsPerStrip = 16;
 constexpr double kLanczosLobes = 3.0;
 
-// Decodes into a HostImage, keeping the colour planes of each row.
+// Decodes into a HostImage, keeping the colour planes of each row. The
+// image is judged as the document it becomes, and its pixels are taken as
+// the reader reaches them: the room is reserved at the start, each row
+// committed when it comes, so a file that holds far less than its header
+// declares costs no more than what it holds.
 class ImageTarget final : public ImageRowTarget {
 public:
     explicit ImageTarget(HostImage& image) : m_image(image) {}
@@ -32,19 +36,19 @@ public:
         m_layout = layout;
         if (layout.HostMode() == 0)
             return {ImageStatus::kUnsupported, "a kind of image the host does not take"};
-        const int64_t colourBytes = int64_t{layout.width} * layout.height * layout.colorPlanes * layout.sampleBytes;
-        if (ImageStatus fits = ImageMemory::Fits(
-                layout, static_cast<uint64_t>(colourBytes + layout.RowBytes() + std::max<int64_t>(readerBytes, 0)));
-            !fits.ok())
+        if (ImageStatus fits = HostDocumentFile::Fits(layout, readerBytes); !fits.ok())
             return fits;
         m_image.mode = layout.HostMode();
         m_image.width = layout.width;
         m_image.height = layout.height;
-        const size_t samples = size_t(layout.width) * layout.height * layout.colorPlanes;
+        m_rowSamples = size_t(layout.width) * layout.colorPlanes;
+        const size_t samples = m_rowSamples * layout.height;
+        m_image.pixels8.clear();
+        m_image.pixels16.clear();
         if (layout.sampleBytes == 2)
-            m_image.pixels16.assign(samples, 0);
+            m_image.pixels16.reserve(samples);
         else
-            m_image.pixels8.assign(samples, 0);
+            m_image.pixels8.reserve(samples);
         // Rows without extra planes are the image's own rows: the decoder
         // writes them in place.
         m_direct = layout.Planes() == layout.colorPlanes;
@@ -56,9 +60,7 @@ public:
     {
         if (!m_direct)
             return m_row.data();
-        const size_t first = size_t(y) * m_layout.width * m_layout.colorPlanes;
-        return m_layout.sampleBytes == 2 ? reinterpret_cast<uint8_t*>(&m_image.pixels16[first])
-                                         : &m_image.pixels8[first];
+        return RowOfImage(y);
     }
     void RowDone(int32_t y) override
     {
@@ -66,20 +68,33 @@ public:
             return;
         const int32_t planes = m_layout.colorPlanes;
         const int32_t all = m_layout.Planes();
-        const size_t first = size_t(y) * m_layout.width * planes;
+        uint8_t* to = RowOfImage(y);
         for (int32_t x = 0; x < m_layout.width; ++x)
-            for (int32_t p = 0; p < planes; ++p) {
-                const size_t from = (size_t(x) * all + p) * m_layout.sampleBytes;
-                if (m_layout.sampleBytes == 2)
-                    std::memcpy(&m_image.pixels16[first + size_t(x) * planes + p], &m_row[from], 2);
-                else
-                    m_image.pixels8[first + size_t(x) * planes + p] = m_row[from];
-            }
+            for (int32_t p = 0; p < planes; ++p)
+                std::memcpy(to + (size_t(x) * planes + p) * m_layout.sampleBytes,
+                            &m_row[(size_t(x) * all + p) * m_layout.sampleBytes], size_t(m_layout.sampleBytes));
     }
 
 private:
+    // Row y of the image, committed now (rows come top to bottom, within
+    // the room reserved).
+    uint8_t* RowOfImage(int32_t y)
+    {
+        const size_t first = size_t(y) * m_rowSamples;
+        const size_t end = first + m_rowSamples;
+        if (m_layout.sampleBytes == 2) {
+            if (m_image.pixels16.size() < end)
+                m_image.pixels16.resize(end);
+            return reinterpret_cast<uint8_t*>(&m_image.pixels16[first]);
+        }
+        if (m_image.pixels8.size() < end)
+            m_image.pixels8.resize(end);
+        return &m_image.pixels8[first];
+    }
+
     HostImage& m_image;
     ImageLayout m_layout;
+    size_t m_rowSamples = 0;
     bool m_direct = false;
     std::vector<uint8_t> m_row;
 };

@@ -156,6 +156,21 @@ SPErr HostDocumentSet::PlayEvent(PIActionDescriptor* result, DescriptorEventID e
 {
     if (result)
         *result = nullptr;
+    m_errorMessage.clear();
+    const SPErr status = CarryOut(result, event, descriptor, playInfo);
+    // A failure answers the host's own words with it, for the caller to
+    // tell the user.
+    if (status != kSPNoError && result && !*result && !m_errorMessage.empty() && D().Make(result) == kSPNoError &&
+        D().PutString(*result, kKeyMessage, m_errorMessage.c_str()) != kSPNoError) {
+        D().Free(*result);
+        *result = nullptr;
+    }
+    return status;
+}
+
+SPErr HostDocumentSet::CarryOut(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
+                                int32_t playInfo)
+{
     try {
         if (event == eventOpen) {
             const std::string path = AliasPath(descriptor, keyNull);

@@ -53,12 +53,10 @@ int32_t Run(const char* imagePath, const char* presetPath, const char* automatio
                 *appliedSettings = result.settings;
             return 0;
         }
-        ZarvelErrors::LogEntry("ProcessImage> %s\n", result.message.c_str());
-        // A run with a preset answers -1; one without answers the run's own
-        // status, so the caller can tell a cancel or the plug-in's code.
-        const int32_t answer = presetPath ? -1 : result.status;
-        ZARVEL_LOG_EVENT(answer);
-        return answer;
+        // Logged where it was met. A run with a preset answers -1; one
+        // without answers the run's own status, so the caller can tell a
+        // cancel or the plug-in's code.
+        return presetPath ? -1 : result.status;
     } catch (...) {
         ZARVEL_LOG_EVENT(1001);
         return -1;

@@ -20,11 +20,18 @@ namespace {
 constexpr int32_t kFailed = -1;
 constexpr int32_t kCancelled = -128;
 
+// A failure met here: logged once, its message with its event line.
 ProcessImageResult Failure(int32_t status, std::string message)
 {
     // The event line alone would say only "failed": the message says what.
     ZarvelErrors::LogEntry("ProcessImage> %s\n", message.c_str());
     ZARVEL_LOG_EVENT(status);
+    return {status, std::move(message), {}, {}, nullptr};
+}
+
+// A failure a plug-in met and logged: passed up without logging it again.
+ProcessImageResult PassedUp(int32_t status, std::string message)
+{
     return {status, std::move(message), {}, {}, nullptr};
 }
 
@@ -96,7 +103,7 @@ ProcessImageResult AutomationFailure(const ProcessImageRequest& request, const P
                                     KindOfDocument(host.Document().mode) + ". The file was not changed");
     std::string why = host.ErrorMessage().empty() ? std::string("see the event log ") + ZarvelErrors::LogPath()
                                                   : host.ErrorMessage();
-    return Failure(ran, request.imagePath + ": the automation plug-in failed: " + ZarvelStatusText(ran) + "; " + why +
+    return PassedUp(ran, request.imagePath + ": the automation plug-in failed: " + ZarvelStatusText(ran) + "; " + why +
                             "; the file was not changed");
 }
 

@@ -116,6 +116,13 @@ ImageFormat FormatOfName(const std::string& path)
     return ImageFormat::kUnknown;
 }
 
+std::string UnknownKindOfName(const std::string& path)
+{
+    if (FormatOfName(path) != ImageFormat::kUnknown)
+        return {};
+    return path + ": the kind of file to write is not known; give a name ending in " + kWritableNames;
+}
+
 namespace {
 
 ImageStatus ReadPixels(std::span<const uint8_t> bytes, ImageRowTarget& target, ImageProperties& properties)

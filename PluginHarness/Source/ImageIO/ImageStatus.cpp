@@ -6,9 +6,9 @@
 ImageStatus ImageStatus::WriteFailed(int error)
 {
     if (error == ENOSPC || error == EDQUOT)
-        return {kNotWritten, "the disk is full"};
+        return {kNotWritten, "the disk is full (free some space on it and try again)"};
     if (error == EFBIG)
-        return {kNotWritten, "the file would exceed the file-size limit"};
+        return {kNotWritten, "the file would exceed the file-size limit (raise it with ulimit -f and try again)"};
     return {kNotWritten, std::string("the file cannot be written (") + std::strerror(error) + ")"};
 }
 

@@ -1,5 +1,7 @@
 #include "TiffCodec.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 #include <unistd.h>
 
@@ -7,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -114,11 +117,27 @@ ImageStatus Damaged(const std::string& what)
     return {ImageStatus::kDamaged, text};
 }
 
-// A write that libtiff reports failed: a full disk says so.
-ImageStatus WriteFailure(const std::string& what)
+// Why a write into fd failed. libtiff gives up on a short write, which
+// leaves no reason in errno: a file that has reached the file-size limit
+// is told by its size.
+int WriteError(int fd)
 {
-    if (tLastErrno == ENOSPC || tLastErrno == EDQUOT)
-        return ImageStatus::WriteFailed(tLastErrno);
+    if (tLastErrno == ENOSPC || tLastErrno == EDQUOT || tLastErrno == EFBIG)
+        return tLastErrno;
+    rlimit limit {};
+    struct stat about {};
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && fstat(fd, &about) == 0 &&
+        static_cast<rlim_t>(about.st_size) >= limit.rlim_cur)
+        return EFBIG;
+    return tLastErrno;
+}
+
+// A write that libtiff reports failed: a full disk or the file-size limit
+// says so, as every writer does.
+ImageStatus WriteFailure(int fd, const std::string& what)
+{
+    if (const int error = WriteError(fd); error == ENOSPC || error == EDQUOT || error == EFBIG)
+        return ImageStatus::WriteFailed(error);
     return {ImageStatus::kNotWritten, what + ": " + tLastError};
 }
 
@@ -271,6 +290,29 @@ struct Geometry {
     uint16_t* extraTypes = nullptr;
     uint16_t compression = COMPRESSION_NONE;
 };
+
+// Every strip or tile the directory declares lies within the file: a
+// header that promises more data than the file holds is refused before
+// anything of the image's size is taken or read.
+ImageStatus CheckDataInFile(TIFF* tif, std::span<const uint8_t> file)
+{
+    const uint32_t count = TIFFIsTiled(tif) ? TIFFNumberOfTiles(tif) : TIFFNumberOfStrips(tif);
+    for (uint32_t k = 0; k < count; ++k) {
+        int failed = 0;
+        const uint64_t offset = TIFFGetStrileOffsetWithErr(tif, k, &failed);
+        const uint64_t bytes = failed ? 0 : TIFFGetStrileByteCountWithErr(tif, k, &failed);
+        if (failed)
+            return Damaged("the place of its image data cannot be read");
+        if (offset > file.size() || bytes > file.size() - offset) {
+            const uint64_t end = bytes > UINT64_MAX - offset ? UINT64_MAX : offset + bytes;
+            return {ImageStatus::kDamaged, "the TIFF file is damaged: its image data runs to byte " +
+                                               std::to_string(end) + ", past the end of the file (" +
+                                               std::to_string(file.size()) +
+                                               " bytes): the file was cut short or forged; use a complete copy of it"};
+        }
+    }
+    return ImageStatus::Ok();
+}
 
 ImageStatus CheckLayout(TIFF* tif, Geometry& g, ImageLayout& layout)
 {
@@ -623,6 +665,8 @@ ImageStatus Read(std::span<const uint8_t> file, ImageRowTarget& target, ImagePro
     ImageLayout layout;
     if (ImageStatus status = CheckLayout(tif.get(), g, layout); !status.ok())
         return status;
+    if (ImageStatus status = CheckDataInFile(tif.get(), file); !status.ok())
+        return status;
     const bool tiled = TIFFIsTiled(tif.get());
     Tiles tiles;
     if (tiled) {
@@ -658,7 +702,7 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
     TiffPtr tif(TIFFFdOpen(copy, "output", mode));
     if (!tif) {
         close(copy);
-        return WriteFailure("the file cannot be written");
+        return WriteFailure(fd, "the file cannot be written");
     }
     TIFF* t = tif.get();
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(layout.width));
@@ -706,10 +750,10 @@ ImageStatus Write(int fd, ImageRowSource& source, const ImageProperties& propert
         if (changedInPlace)
             from = static_cast<const uint8_t*>(std::memcpy(row.data(), from, row.size()));
         if (TIFFWriteScanline(t, const_cast<uint8_t*>(from), static_cast<uint32_t>(y), 0) < 0)
-            return WriteFailure("row " + std::to_string(y) + " cannot be written");
+            return WriteFailure(fd, "row " + std::to_string(y) + " cannot be written");
     }
     if (!TIFFWriteDirectory(t))
-        return WriteFailure("the directory cannot be written");
+        return WriteFailure(fd, "the directory cannot be written");
     return ImageStatus::Ok();
 }
 

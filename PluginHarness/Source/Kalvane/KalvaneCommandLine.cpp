@@ -152,8 +152,9 @@ Verbs:
         beside it as photo-kalvane.jpg (photo-kalvane-2.jpg and so on when
         that name is taken) and the original is kept; each written file is
         named on standard output. With -o the result goes to OUT (a file
-        for one image, written in the kind its name gives, or an existing
-        folder for several). With --in-place each image is replaced (a
+        for one image, written in the kind its name ends in: .tif, .tiff,
+        .jpg, .jpeg, .png, .psd or .psb; or an existing folder for
+        several). With --in-place each image is replaced (a
         symbolic link stays a link: the file it names is replaced; a
         read-only file is refused). Outputs that would share a name or land
         on another input are refused before anything is written.

@@ -139,11 +139,9 @@ int Copy(const KalvaneCommand& command)
     request.imagePath = command.images[0];
     request.outputPath = command.images[1];
     request.progressPixels = kProgressPixels;
+    if (const std::string unknown = ImageFile::UnknownKindOfName(request.outputPath); !unknown.empty())
+        return Complain(unknown, kExitUsage);
     request.saveAs = ImageFile::FormatOfName(request.outputPath);
-    if (request.saveAs == ImageFormat::kUnknown)
-        return Complain(request.outputPath + ": the kind of file to write is not known; give a name ending in " +
-                            ImageFile::kWritableNames,
-                        kExitUsage);
     if (const std::string kind = ImageFile::NotAFile(request.outputPath); !kind.empty())
         return Complain(request.outputPath + ": is " + kind + "; give the name of the file to write", kExitUsage);
     SweepStaleTemporaries(KalvaneOutputFolders({KalvaneOutput{request.outputPath, {}, false, {}}}));

@@ -83,6 +83,13 @@ std::vector<KalvaneOutput> PlanKalvaneOutputs(const KalvaneCommand& command, std
             error = "-o " + command.output + ": with several images, give an existing folder";
             return {};
         }
+        // A file is written in the kind its name says: a name that says
+        // none is refused, not written in another kind under it.
+        if (const std::string unknown = ImageFile::UnknownKindOfName(command.output);
+            !unknown.empty() && !IsFolder(command.output)) {
+            error = "-o " + unknown + ", or an existing folder";
+            return {};
+        }
     }
     const bool intoFolder = toOutput && IsFolder(command.output);
     std::set<std::string> taken;
@@ -93,8 +100,7 @@ std::vector<KalvaneOutput> PlanKalvaneOutputs(const KalvaneCommand& command, std
         if (intoFolder) {
             planned.output = command.output + "/" + BaseName(image);
         } else if (toOutput) {
-            // An output file named with a kind of its own is written in
-            // that kind; otherwise each image keeps its own.
+            // The output file is written in the kind its name says.
             planned.output = command.output;
             planned.saveAs = ImageFile::FormatOfName(command.output);
         } else if (apply && !command.inPlace) {

@@ -20,12 +20,16 @@
 // document, moved by "move" and merged when the document is saved), and
 // answers the queries on the application and its documents. A plug-in's
 // event runs the plug-in against the active document in an emulator of
-// its own. Any other event answers "!IMP": never a silent success.
+// its own. Any other event answers "!IMP": never a silent success. A
+// failed event whose reason the host knows answers a result descriptor
+// holding it as a string under kKeyMessage.
 class HostDocumentSet final : public HostEventTarget {
 public:
     static constexpr SPErr kNotCarriedOut = ZarvelFourCC("!IMP");
     static constexpr SPErr kNoSuchDocument = -1728;
     static constexpr SPErr kNoSelection = -25920;
+    // The key of the message a failed event's result descriptor holds.
+    static constexpr DescriptorKeyID kKeyMessage = ZarvelFourCC("Msge");
 
     // Becomes the current event target; the previous one is current again
     // when this goes.
@@ -58,6 +62,8 @@ public:
     [[nodiscard]] SPErr Get(PIActionDescriptor* result, const ActionReferenceRecord& reference) override;
 
 private:
+    SPErr CarryOut(PIActionDescriptor* result, DescriptorEventID event, PIActionDescriptor descriptor,
+                   int32_t playInfo);
     SPErr Save(PIActionDescriptor descriptor);
     SPErr Select(PIActionDescriptor descriptor);
     SPErr Close();

@@ -148,13 +148,14 @@ TEST_F(HostDocumentStripBands, StripThatCannotBeReadFailsTheLoadAlike)
         WriteStripedTiff(path, image, compression, 10, &strips);
         ASSERT_EQ(strips.size(), 90u);
         std::vector<uint8_t> bytes = ReadBytes(path);
+        std::string said = "row 570 cannot be read";
         if (compression == COMPRESSION_LZW) {
             // Strip 57 (rows 570 .. 579) becomes codes the decoder refuses.
             std::memset(&bytes[strips[57].first], 0xFF, strips[57].second);
         } else {
-            // Strip 57 points past the end of the file: its entry is found
-            // in the offset table (32-bit, this machine's order) beside
-            // strip 58's.
+            // Strip 57 points past the end of the file, which is refused
+            // before any row is read: its entry is found in the offset
+            // table (32-bit, this machine's order) beside strip 58's.
             const uint32_t pair[2] = {static_cast<uint32_t>(strips[57].first),
                                       static_cast<uint32_t>(strips[58].first)};
             size_t tableAt = 0;
@@ -164,6 +165,8 @@ TEST_F(HostDocumentStripBands, StripThatCannotBeReadFailsTheLoadAlike)
             ASSERT_NE(tableAt, 0u);
             const auto past = static_cast<uint32_t>(bytes.size() + 4096);
             std::memcpy(&bytes[tableAt], &past, 4);
+            said = "its image data runs to byte " + std::to_string(past + strips[57].second) +
+                   ", past the end of the file (" + std::to_string(bytes.size()) + " bytes)";
         }
         WriteBytes(path, bytes);
         std::string single;
@@ -175,7 +178,7 @@ TEST_F(HostDocumentStripBands, StripThatCannotBeReadFailsTheLoadAlike)
             const ImageStatus loaded = file.Load(path, host);
             ASSERT_FALSE(loaded.ok()) << where;
             EXPECT_EQ(loaded.code(), ImageStatus::kDamaged) << where;
-            EXPECT_NE(loaded.message().find("row 570 cannot be read"), std::string::npos) << where << loaded.message();
+            EXPECT_NE(loaded.message().find(said), std::string::npos) << where << loaded.message();
             if (threads == 1)
                 single = loaded.message();
             else

@@ -20,6 +20,7 @@
 #include "HostDocumentFile.h"
 #include "ImageIO/ImageFile.h"
 #include "PSEmulator.h"
+#include "support/ForgedImages.h"
 #include "support/ImageFileFixtures.h"
 #include "support/TemporaryFolder.h"
 
@@ -30,45 +31,6 @@ constexpr long kMaxRefusalKiB = 200 << 10;  // the sanitizer's own bookkeeping g
 #else
 constexpr long kMaxRefusalKiB = 50 << 10;
 #endif
-
-uint32_t Crc32(const std::vector<uint8_t>& bytes, size_t from)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = from; i < bytes.size(); ++i) {
-        crc ^= bytes[i];
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// A PNG chunk; declaredLength, when given, is what its length field says.
-void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data,
-                 uint32_t declaredLength = 0)
-{
-    PutU32(png, declaredLength ? declaredLength : static_cast<uint32_t>(data.size()));
-    const size_t start = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), data.begin(), data.end());
-    PutU32(png, Crc32(png, start));
-}
-
-std::vector<uint8_t> PngHeader(uint32_t width, uint32_t height, uint8_t depth, uint8_t colourType)
-{
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    PutU32(header, width);
-    PutU32(header, height);
-    header.insert(header.end(), {depth, colourType, 0, 0, 0});
-    AppendChunk(png, "IHDR", header);
-    return png;
-}
 
 // An 80-byte PNG that declares 40000 x 30000 pixels of 16-bit RGBA.
 std::vector<uint8_t> HugePng()
@@ -207,6 +169,10 @@ TEST(ImageFileHostile, ForgedSizesAreRefusedNamedAndCheaply)
          [](const std::string&) { return PngEndingInAChunkHeader(); }},
         {"JPEG header patched to 20000 x 20000", "patched.jpg", JpegClaimingMore},
         {"tiled TIFF 100000 x 10 with 16 x 65536 tiles", "tiles.tif", TiffWithTallTiles},
+        {"PNG of 69 bytes declaring 100000 x 32768 RGB", "forged.png",
+         [](const std::string&) { return ForgedPng(100000, 32768); }},
+        {"TIFF declaring 20000 x 20000 RGB 16-bit in a strip it lacks", "forged.tif",
+         [](const std::string&) { return ForgedTiff(); }},
     };
     TemporaryFolder folder;
     for (const HostileCase& c : cases) {
@@ -221,6 +187,23 @@ TEST(ImageFileHostile, ForgedSizesAreRefusedNamedAndCheaply)
         EXPECT_TRUE(refusal.named) << refusal.message;
         EXPECT_LT(refusal.grownKiB, kMaxRefusalKiB) << refusal.message;
     }
+}
+
+// A TIFF whose strips lie past its end is refused before its rows are read,
+// saying where its data would end, not a row the reader never reached.
+TEST(ImageFileHostile, ATiffWhoseDataLiesPastItsEndSaysSo)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "forged.tif";
+    WriteBytes(path, ForgedTiff());
+    const Refusal refusal = LoadInChild(path);
+    EXPECT_TRUE(refusal.refused);
+    EXPECT_EQ(refusal.message.rfind(path + ": the TIFF file is damaged: its image data runs to byte ", 0), 0u)
+        << refusal.message;
+    EXPECT_NE(refusal.message.find(", past the end of the file (144 bytes): the file was cut short or forged; use a "
+                                   "complete copy of it"),
+              std::string::npos)
+        << refusal.message;
 }
 
 TEST(ImageFileHostile, TheWholeDocumentIsJudgedBeforeAnythingIsTaken)

@@ -6,12 +6,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostDocumentFile.h"
@@ -340,22 +342,50 @@ TEST_F(ImageFileSafety, ImagesTallerThanTheHostHoldsAreRefusedClearly)
     EXPECT_NE(loaded.message().find("32768 rows"), std::string::npos) << loaded.message();
 }
 
+using Writer = ImageStatus (*)(int, ImageRowSource&, const ImageProperties&);
+const std::pair<const char*, Writer> kWriters[] = {
+    {"TIFF", TiffCodec::Write}, {"JPEG", JpegCodec::Write}, {"PNG", PngCodec::Write}, {"Photoshop", PsdCodec::Write}};
+
 // Every writer tells a full disk as such, whatever its library says.
 TEST(ImageFileWrite, AFullDiskIsToldAsSuch)
 {
-    using Writer = ImageStatus (*)(int, ImageRowSource&, const ImageProperties&);
-    for (const auto& [name, write] : {std::pair<const char*, Writer>{"TIFF", TiffCodec::Write},
-                                      std::pair<const char*, Writer>{"JPEG", JpegCodec::Write},
-                                      std::pair<const char*, Writer>{"PNG", PngCodec::Write},
-                                      std::pair<const char*, Writer>{"Photoshop", PsdCodec::Write}}) {
+    for (const auto& [name, write] : kWriters) {
         const int full = open("/dev/full", O_RDWR | O_CLOEXEC);
         ASSERT_GE(full, 0);
         ImageBuffer source = TestImage(300, 200, 3, 0, 1);
         const ImageStatus written = write(full, source, ImageProperties{});
         close(full);
         EXPECT_EQ(written.code(), ImageStatus::kNotWritten) << name;
-        EXPECT_EQ(written.message(), "the disk is full") << name;
+        EXPECT_EQ(written.message(), "the disk is full (free some space on it and try again)") << name;
     }
+}
+
+// And a write past the file-size limit (ulimit -f), where a library that
+// meets a short write gives no reason of its own.
+TEST(ImageFileWrite, AWritePastTheFileSizeLimitIsToldAsSuch)
+{
+    constexpr rlim_t kLimitBytes = 1024;
+    const TemporaryFolder folder;
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    for (const auto& [name, write] : kWriters) {
+        const int fd = open((folder / name).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ImageBuffer source = TestImage(300, 200, 3, 0, 1);
+        const rlimit small{kLimitBytes, before.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const ImageStatus written = write(fd, source, ImageProperties{});
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+        close(fd);
+        EXPECT_EQ(written.code(), ImageStatus::kNotWritten) << name;
+        EXPECT_EQ(written.message(), "the file would exceed the file-size limit (raise it with ulimit -f and try again)")
+            << name;
+    }
+    ASSERT_EQ(sigaction(SIGXFSZ, &previous, nullptr), 0);
 }
 
 TEST(ImageLayout, SizesThatCannotBeAddressedAreInvalid)

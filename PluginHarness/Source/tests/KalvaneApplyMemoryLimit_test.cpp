@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "ImageIO/ImageFile.h"
+#include "ZarvelErrors.h"
+#include "ZarvelEventCodes.h"
 #include "support/ImageFileFixtures.h"
 #include "support/KalvaneRuns.h"
 #include "support/TemporaryFolder.h"
@@ -39,48 +41,31 @@ struct LimitedRun {
 [[maybe_unused]] LimitedRun RunLimited(const std::vector<std::string>& arguments, rlim_t limitBytes, rlim_t stackBytes = 0)
 {
     LimitedRun result;
-    std::vector<char*> argv{const_cast<char*>("kalvane")};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    int output[2];
-    if (pipe(output) != 0)
-        return result;
     const rlimit limit{limitBytes, limitBytes};
     const rlimit stack{stackBytes, stackBytes};
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
-        close(output[0]);
-        close(output[1]);
-        if (setrlimit(RLIMIT_AS, &limit) != 0 || (stackBytes != 0 && setrlimit(RLIMIT_STACK, &stack) != 0))
-            _exit(126);
-        execv(KV_KALVANE_PROGRAM, argv.data());
-        _exit(127);
-    }
-    close(output[1]);
-    if (child < 0) {
-        close(output[0]);
+    int output = -1;
+    const pid_t child = StartKalvane(arguments, output, [&] {
+        return setrlimit(RLIMIT_AS, &limit) == 0 && (stackBytes == 0 || setrlimit(RLIMIT_STACK, &stack) == 0);
+    });
+    if (child < 0)
         return result;
-    }
     const auto deadline = std::chrono::steady_clock::now() + kDeadline;
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd wait{output[0], POLLIN, 0};
+        pollfd wait{output, POLLIN, 0};
         if (left.count() <= 0 || poll(&wait, 1, static_cast<int>(left.count())) != 1) {
             result.hung = true;
             kill(child, SIGKILL);
             break;
         }
         char buffer[4096];
-        const ssize_t n = read(output[0], buffer, sizeof buffer);
+        const ssize_t n = read(output, buffer, sizeof buffer);
         if (n <= 0)
             break; // the program and whatever it started have ended
         result.run.output.append(buffer, static_cast<size_t>(n));
     }
-    close(output[0]);
+    close(output);
     int status = 0;
     if (waitpid(child, &status, 0) == child) {
         if (WIFEXITED(status))
@@ -174,6 +159,38 @@ TEST(KalvaneApplyMemoryLimit, WithNoRoomForAnotherThreadTheRunsUseOneAndGiveTheS
         EXPECT_EQ(ReadBytes(out), ReadBytes(reference)) << "one thread gives the image the pool gives";
         EXPECT_EQ(ReadBytes(photo), ReadBytes(SamplePhoto())) << "the input is untouched";
     }
+#endif
+}
+
+// A run that stops for want of memory logs the failure where it was met,
+// not again at every level it passed through on its way out.
+TEST(KalvaneApplyMemoryLimit, AFailureForWantOfMemoryIsLoggedOnce)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer reserves far more address space than these limits";
+#else
+    const TemporaryFolder folder;
+    const ScopedKalvaneHome home(folder.path());
+    const std::string large = folder / "large.png";
+    ImageProperties properties;
+    properties.format = ImageFormat::kPng;
+    ImageBuffer pixels = TestImage(4000, 3000, 3, 0, 1);
+    ASSERT_TRUE(ImageFile::Save(large, pixels, properties).ok());
+    const LimitedRun limited =
+        RunLimited({"apply", "--preset", SamplePresetFile(), large, "-o", folder / "out.png"}, rlim_t{250} << 20);
+    ASSERT_FALSE(limited.hung) << limited.run.output;
+    ASSERT_EQ(limited.run.status, 1) << limited.run.output;
+    EXPECT_NE(limited.run.output.find("not enough memory"), std::string::npos) << limited.run.output;
+    const std::vector<uint8_t> bytes = ReadBytes(ZarvelErrors::LogPath());
+    const std::string log(bytes.begin(), bytes.end());
+    const auto count = [&](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Event (" + std::to_string(kZarvelOutOfMemory) + ")"), 1u) << log;
+    EXPECT_EQ(count("Event (-108)"), 0u) << "the host's code for it, logged again on the way out\n" << log;
 #endif
 }
 

@@ -46,14 +46,15 @@ protected:
         WriteBytes(path, ReadBytes(SamplePhoto()));
         return path;
     }
-    // A photo large enough that its save takes a while.
+    // A photo large enough that its save takes a while, of the kind its
+    // name gives.
     std::string LargePhoto(const std::string& name)
     {
         const std::string path = folder / name;
-        ImageProperties png;
-        png.format = ImageFormat::kPng;
+        ImageProperties properties;
+        properties.format = ImageFile::FormatOfName(path);
         ImageBuffer large = TestImage(3000, 2000, 3, 0, 1);
-        EXPECT_TRUE(ImageFile::Save(path, large, png).ok());
+        EXPECT_TRUE(ImageFile::Save(path, large, properties).ok());
         return path;
     }
     KalvaneRun Apply(const std::string& arguments)
@@ -203,18 +204,44 @@ TEST_F(KalvaneHostile, TerminateAndHangUpWhileWritingLeaveNothingBehind)
 
 TEST_F(KalvaneHostile, AWritePastTheFileSizeLimitIsReportedAndTheOriginalKept)
 {
-    const std::string photo = LargePhoto("large.png");
-    const std::vector<uint8_t> before = ReadBytes(photo);
-    // 1 MB: the photo reads, its corrected copy cannot be written.
-    const KalvaneRun run = RunCommand("ulimit -f 1024; " + std::string(KV_KALVANE_PROGRAM) +
-                                      " apply --in-place --preset " + SamplePreset() + " " + Quoted(photo));
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find(photo + ": the file would exceed the file-size limit; the original is unchanged"),
-              std::string::npos)
-        << run.output;
-    EXPECT_EQ(ReadBytes(photo), before);
-    EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"home", "large.png"}));
+    for (const char* name : {"large.png", "large.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string photo = LargePhoto(name);
+        const std::vector<uint8_t> before = ReadBytes(photo);
+        // 1 MB: the photo reads, its corrected copy cannot be written.
+        const KalvaneRun run = RunCommand("ulimit -f 1024; " + std::string(KV_KALVANE_PROGRAM) +
+                                          " apply --in-place --preset " + SamplePreset() + " " + Quoted(photo));
+        EXPECT_EQ(run.signal, 0);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find(photo + ": the file would exceed the file-size limit (raise it with ulimit -f and try "
+                                          "again); the original is unchanged"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(ReadBytes(photo), before);
+        EXPECT_EQ(FolderEntries(folder.path()), (std::vector<std::string>{"home", name}));
+        fs::remove(photo);
+    }
+}
+
+// An output file is written in the kind its name gives: a name that gives
+// none is refused before anything is read, by apply as by copy.
+TEST_F(KalvaneHostile, AnOutputNameOfNoKnownKindIsRefused)
+{
+    const std::string photo = Photo("photo.png");
+    for (const char* name : {"out.gif", "out", "out.jpg.bak"}) {
+        SCOPED_TRACE(name);
+        const std::string out = folder / name;
+        const std::string refusal =
+            out + ": the kind of file to write is not known; give a name ending in " + ImageFile::kWritableNames;
+        const KalvaneRun applied = Apply(Quoted(photo) + " -o " + Quoted(out));
+        EXPECT_EQ(applied.status, 2) << applied.output;
+        EXPECT_EQ(applied.output, "kalvane: -o " + refusal + ", or an existing folder\n");
+        const KalvaneRun copied = RunKalvane("copy " + Quoted(photo) + " " + Quoted(out));
+        EXPECT_EQ(copied.status, 2) << copied.output;
+        EXPECT_EQ(copied.output, "kalvane: " + refusal + "\n");
+        EXPECT_FALSE(fs::exists(out));
+    }
+    EXPECT_EQ(ReadBytes(photo), ReadBytes(SamplePhoto()));
 }
 
 // A run killed while saving leaves its temporary; the next run that writes

@@ -43,7 +43,8 @@ void BatchConsoleProgress::DoSummaryDialog(const BatchLog& log)
         std::fprintf(m_stream, "batch: %s %s\n", BatchLog::StatusText(log.status), log.reason.c_str());
     for (const BatchResult& result : log.Results())
         if (result.status != 0 && !result.source.empty())
-            std::fprintf(m_stream, "batch: %s: %s\n", result.source.c_str(), BatchLog::ResultText(result.status));
+            std::fprintf(m_stream, "batch: %s: %s%s%s\n", result.source.c_str(), BatchLog::ResultText(result.status),
+                         result.reason.empty() ? "" : ": ", result.reason.c_str());
     std::fprintf(m_stream, "batch: the log is %s\n", log.Path().c_str());
     std::fflush(m_stream);
 }

@@ -188,7 +188,11 @@ std::string BatchLog::Html() const
         };
         for (const BatchResult& result : m_results) {
             const int32_t code = result.status >= 0 && result.status <= 12 ? result.status : 12;
-            page += "<tr>" + Cell(ResultText(code)) +
+            // A failure that knows its reason says it beside the result.
+            const std::string shown =
+                result.reason.empty() ? std::string(ResultText(code))
+                                      : std::string(ResultText(code)) + ": " + HtmlEncode(result.reason);
+            page += "<tr>" + Cell(shown) +
                     Cell(fromFolder ? below(s.sourceFolder, result.source) : HtmlEncode(result.source));
             if (toFolder)
                 page += Cell(below(s.destinationFolder, result.destination));

@@ -18,6 +18,7 @@
 #include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
 #include "ZarvelLiveObjects.h"
+#include "ZarvelStatusText.h"
 
 namespace {
 
@@ -91,6 +92,14 @@ struct FileIdentity {
                modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
     }
 };
+
+// Why a host operation on path failed, in the host's own words (which
+// name the file) when it gave them.
+std::string HostReason(const std::string& path, const char* failed, int code)
+{
+    const std::string& host = HostFailureMessage();
+    return host.empty() ? path + ": " + failed + " (" + ZarvelStatusText(code) + ")" : host;
+}
 
 // A history step's record: the run and the body's answer.
 struct BatchHistoryStep : SuspendHistoryData {
@@ -180,6 +189,15 @@ int32_t BatchProcess::CheckStackPreset()
         m_log.reason = "The preset \"" + m_settings.stackPresetName + "\" is not in the presets folder " + folder + ".";
         return ZARVEL_LOGGED(kZarvelMissingFile);
     }
+    // The same check as a preset given on the command line: one that would
+    // fail every file is refused before the first.
+    std::string bytes;
+    std::string problem;
+    if (const int read = KVPresetLibrary::ReadPresetFile(path, bytes, problem); read != 0) {
+        m_log.reason = "The preset \"" + m_settings.stackPresetName + "\" (" + path + ") cannot be used: " + problem +
+                       "; save it again from the Kalvane window, or choose another preset.";
+        return read;
+    }
     return 0;
 }
 
@@ -205,10 +223,11 @@ int32_t BatchProcess::OpenWatermarkFile()
     if (const int opened = OpenDocument(m_settings.watermarkFile.c_str()); opened == 0) {
         m_watermarkOpened = true;
     } else {
+        const std::string why = HostReason(m_settings.watermarkFile, "cannot be opened", opened);
         // Open already and active: used, and left open at the end.
         std::string activePath;
         if (GetDocumentPath(activePath) != 0 || !SameIgnoringCase(activePath, m_settings.watermarkFile)) {
-            m_log.reason = m_settings.watermarkFile;
+            m_log.reason = why + "; choose another watermark file, or turn the watermark off";
             return opened;
         }
     }
@@ -325,8 +344,11 @@ int32_t BatchProcess::ApplyStackOnFolder()
 
 int32_t BatchProcess::ProcessFolderFile(const std::string& path, int64_t index)
 {
-    if (OpenDocument(path.c_str()) != 0) {
+    if (const int opened = OpenDocument(path.c_str()); opened != 0) {
         m_result->status = kOpenFailed;
+        m_result->reason = HostReason(path, "cannot be opened", opened) +
+                           "; the file was skipped and left as it is (remove it from the source folder, or mend it "
+                           "and run the batch again)";
         return kFailed;
     }
     double resolution = 0;
@@ -335,9 +357,7 @@ int32_t BatchProcess::ProcessFolderFile(const std::string& path, int64_t index)
     int32_t r = ApplyStackOnCurrentDocument(false);
     if (r == 0) {
         if (m_settings.destinationType == BatchSettings::kDestinationSaveAndClose) {
-            r = SaveAndCheck(path, kSaveFormatOwn, 0, kSaveFlagsHostDefaults);
-            if (r != 0)
-                m_result->status = kSaveFailed;
+            r = SaveAndCheck(path, kSaveFormatOwn, 0, kSaveFlagsHostDefaults, kSaveFailed);
         } else {
             std::string name;
             r = SaveToFolder(path, index, name);
@@ -382,9 +402,7 @@ int32_t BatchProcess::SaveToFolder(const std::string& path, int64_t index, std::
     unsigned flags = m_settings.fileFlattenLayers ? 0u : kFlagKeepLayers;
     if (m_settings.fileOptions.embedProfile)
         flags |= kFlagEmbedProfile;
-    if ((r = SaveAndCheck(destination, output.format, output.option, flags)) != 0)
-        m_result->status = kSaveFailed;
-    return r;
+    return SaveAndCheck(destination, output.format, output.option, flags, kSaveFailed);
 }
 
 bool BatchProcess::SettleConflict(const std::string& folder, std::string& name, const std::string& extension,
@@ -432,21 +450,27 @@ int32_t BatchProcess::SaveAdditionalJpeg(const std::string& path, const std::str
     if (m_settings.watermarkEnabled && m_settings.watermarkJpegOnly && (r = ApplyWatermark()) != 0)
         return r;
     const unsigned flags = m_settings.jpegOptions.embedProfile ? kFlagEmbedProfile : 0u;
-    if ((r = SaveAndCheck(jpeg, kSaveFormatJPEG, static_cast<unsigned>(m_settings.jpegJpegQuality), flags)) != 0)
-        m_result->status = kJpegSaveFailed;
-    return r;
+    return SaveAndCheck(jpeg, kSaveFormatJPEG, static_cast<unsigned>(m_settings.jpegJpegQuality), flags,
+                        kJpegSaveFailed);
 }
 
-int32_t BatchProcess::SaveAndCheck(const std::string& path, unsigned format, unsigned option, unsigned flags)
+int32_t BatchProcess::SaveAndCheck(const std::string& path, unsigned format, unsigned option, unsigned flags,
+                                   int32_t failedStatus)
 {
+    constexpr const char* kNothingChanged = "; the source file is unchanged";
     const FileIdentity before = FileIdentity::Of(path);
-    if (const int saved = SaveDocument(path.c_str(), format, option, flags); saved != 0)
+    if (const int saved = SaveDocument(path.c_str(), format, option, flags); saved != 0) {
+        m_result->status = failedStatus;
+        m_result->reason = HostReason(path, "cannot be saved", saved) + kNothingChanged;
         return saved;
+    }
     // Judged by the file, not by the clock: a save that answers 0 must
     // leave a file there that is not the one that was there before.
     const FileIdentity after = FileIdentity::Of(path);
     if (!after.present || after.SameFileAs(before)) {
-        ZarvelErrors::LogEntry("BatchProcess> the host answered a save of %s but wrote no new file\n", path.c_str());
+        m_result->status = failedStatus;
+        m_result->reason = path + ": the host answered the save but wrote no new file" + kNothingChanged;
+        ZarvelErrors::LogEntry("BatchProcess> %s\n", m_result->reason.c_str());
         return kFailed;
     }
     return 0;

@@ -96,8 +96,7 @@ int32_t PlayFilter(PIActionParameters& parameters, const SurroundingCaches& cach
     const SPErr played = HostActionSuites::Control().Play(&result, event, parameters.descriptor, parameters.playInfo);
     static_cast<void>(D().Free(parameters.descriptor));
     parameters.descriptor = result;
-    if (played != 0 && played != kUserCanceledErr)
-        ZARVEL_LOG_EVENT(played);
+    // The filter or the host logged a failure where it met it.
     return played;
 }
 

@@ -109,17 +109,14 @@ int ChooseStart(KVWelcomeChoice& choice)
 }
 
 // Renders the model's settings at full resolution and writes them to the
-// host, without a window. 0 or the failing code (logged).
+// host, without a window. 0 or the failing code (logged where it was met).
 template <class Model, class Controller>
 int RenderWithoutWindow(Model& model, Controller& controller)
 {
     controller.SetModel(&model);
     if (const int status = controller.Init(); status != 0)
         return ZARVEL_LOGGED(status);
-    const int status = controller.RunAutoPilot();
-    if (status != 0)
-        ZARVEL_LOG_EVENT(status);
-    return status;
+    return controller.RunAutoPilot();
 }
 
 // The shape of both replays: model, controller, recorded settings, render.

@@ -1,5 +1,8 @@
 #include "HostActionFrame.h"
 
+#include <algorithm>
+#include <string>
+
 AutoDesc::AutoDesc(Start start)
 {
     if (start == Start::Made)
@@ -61,10 +64,50 @@ DescriptorTypeID StringID(const char* stringID)
     return type;
 }
 
+namespace {
+
+// A failure's message is a line or two; a longer one is cut.
+constexpr uint32_t kMaxFailureBytes = 1u << 16;
+
+// The host's words for the last event that failed.
+std::string& FailureMessage()
+{
+    static std::string message;
+    return message;
+}
+
+// Keeps the message a failed event's result holds; a host that gives none
+// (or lacks the procedures to read it) leaves its code alone.
+void KeepFailureMessage(PIActionDescriptor result) noexcept
+{
+    try {
+        uint32_t length = 0;
+        if (CallHost(Desc().GetStringLength, result, "Msge"_4cc, &length) != kSPNoError || length == 0)
+            return;
+        length = std::min(length, kMaxFailureBytes);
+        std::string text(size_t{length} + 1, '\0');
+        if (CallHost(Desc().GetString, result, "Msge"_4cc, text.data(), length + 1) == kSPNoError)
+            FailureMessage() = text.c_str();
+    } catch (...) {
+        FailureMessage().clear();
+    }
+}
+
+}  // namespace
+
+const std::string& HostFailureMessage()
+{
+    return FailureMessage();
+}
+
 void PlaySilent(DescriptorEventID event, PIActionDescriptor descriptor)
 {
+    FailureMessage().clear();
     AutoDesc result(AutoDesc::Start::Empty);
-    ThrowIfError(CallHost(Control().Play, result.Receive(), event, descriptor, int32_t{kPlayOptionSilent}));
+    const SPErr status = CallHost(Control().Play, result.Receive(), event, descriptor, int32_t{kPlayOptionSilent});
+    if (status != kSPNoError && result.get())
+        KeepFailureMessage(result.get());
+    ThrowIfError(status);
 }
 
 void GetInto(AutoDesc& result, PIActionReference reference)

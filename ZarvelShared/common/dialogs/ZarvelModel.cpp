@@ -85,10 +85,9 @@ int ZarvelModel::ReadOriginalImage(ZarvelPSImageCache*& cache)
     ZarvelCacheRef fresh = ZarvelCacheRef::Adopt(new ZarvelPSImageCache(0, true));
     const int status =
         reader ? reader(*fresh, m_filterRecord) : ZarvelPSImageIO::GetImageFromPS(fresh.get(), m_filterRecord);
-    if (status != 0) {
-        ZARVEL_LOG_EVENT(status);
+    // The reader logged its failure where it met it.
+    if (status != 0)
         return status;
-    }
     if (!fresh->IsComplete() || fresh->m_height < 1 || fresh->GetData(0) == nullptr) {
         ZARVEL_LOG_EVENT(kZarvelOutOfMemory);
         return kZarvelOutOfMemory;

@@ -16,6 +16,10 @@ ImageFormat Detect(std::span<const uint8_t> bytes);
 // any case); unknown for anything else.
 ImageFormat FormatOfName(const std::string& path);
 inline constexpr const char* kWritableNames = ".tif, .tiff, .jpg, .jpeg, .png, .psd or .psb";
+// Empty when a new file of this name has a kind to be written in; else
+// the refusal, naming the file and the endings to give: every command that
+// names its output file checks it before anything is read.
+std::string UnknownKindOfName(const std::string& path);
 
 // Whether files of this kind have all their properties read, and
 // finished, before their first row reaches the target (so that a writer

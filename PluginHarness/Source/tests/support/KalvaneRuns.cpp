@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,74 @@ KalvaneRun RunKalvane(const std::string& arguments)
     return RunCommand(std::string(KV_KALVANE_PROGRAM) + " " + arguments);
 }
 
+namespace {
+
+// The argument vector of kalvane with these arguments; it points into them.
+std::vector<char*> KalvaneArgv(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv{const_cast<char*>("kalvane")};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return argv;
+}
+
+void TakeStatus(int status, KalvaneRun& run)
+{
+    if (WIFEXITED(status))
+        run.status = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        run.signal = WTERMSIG(status);
+}
+
+}  // namespace
+
+pid_t StartKalvane(const std::vector<std::string>& arguments, int& output, const std::function<bool()>& inChild)
+{
+    std::vector<char*> argv = KalvaneArgv(arguments);
+    int ends[2];
+    if (pipe(ends) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDOUT_FILENO);
+        dup2(ends[1], STDERR_FILENO);
+        close(ends[0]);
+        close(ends[1]);
+        if (inChild && !inChild())
+            _exit(126);
+        execv(KV_KALVANE_PROGRAM, argv.data());
+        _exit(127);
+    }
+    close(ends[1]);
+    if (child < 0) {
+        close(ends[0]);
+        return -1;
+    }
+    output = ends[0];
+    return child;
+}
+
+KalvaneRun MeasureKalvane(const std::vector<std::string>& arguments)
+{
+    KalvaneRun run;
+    int output = -1;
+    const pid_t child = StartKalvane(arguments, output);
+    if (child < 0)
+        return run;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output, buffer, sizeof buffer)) > 0;)
+        run.output.append(buffer, static_cast<size_t>(n));
+    close(output);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) == child) {
+        TakeStatus(status, run);
+        run.peakKiB = usage.ru_maxrss;
+    }
+    return run;
+}
+
 KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments)
 {
     return SignalKalvane(arguments, SIGINT);
@@ -42,10 +111,7 @@ KalvaneRun InterruptKalvane(const std::vector<std::string>& arguments)
 KalvaneRun SignalKalvane(const std::vector<std::string>& arguments, int signal, const std::function<bool()>& ready)
 {
     KalvaneRun run;
-    std::vector<char*> argv{const_cast<char*>("kalvane")};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = KalvaneArgv(arguments);
     int errors[2];
     if (pipe(errors) != 0)
         return run;
@@ -78,12 +144,8 @@ KalvaneRun SignalKalvane(const std::vector<std::string>& arguments, int signal, 
         run.output.append(buffer, static_cast<size_t>(n));
     close(errors[0]);
     int status = 0;
-    if (waitpid(child, &status, 0) == child) {
-        if (WIFEXITED(status))
-            run.status = WEXITSTATUS(status);
-        else if (WIFSIGNALED(status))
-            run.signal = WTERMSIG(status);
-    }
+    if (waitpid(child, &status, 0) == child)
+        TakeStatus(status, run);
     return run;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,12 +12,22 @@ struct KalvaneRun {
     int status = -1;     // the exit status; -1 when it did not exit
     int signal = 0;      // the signal that ended it, if one did
     std::string output;  // standard output and error together
+    long peakKiB = 0;    // the program's peak resident memory (MeasureKalvane only)
 };
 
 // A shell command line, its standard error with its output.
 KalvaneRun RunCommand(const std::string& command);
 // kalvane with the arguments (a shell command line after the program).
 KalvaneRun RunKalvane(const std::string& arguments);
+
+// Starts kalvane with the arguments, its standard output and error into
+// the pipe whose reading end output receives; inChild, when given, runs in
+// the child first (false: the child exits with 126). The child's id, or -1.
+pid_t StartKalvane(const std::vector<std::string>& arguments, int& output,
+                   const std::function<bool()>& inChild = {});
+// kalvane with the arguments, its output and error together, and the peak
+// resident memory of its process as the system counted it.
+KalvaneRun MeasureKalvane(const std::vector<std::string>& arguments);
 
 // kalvane with the arguments, interrupted (Ctrl-C) as soon as it writes
 // to standard error, which tells that its run is under way; its output is

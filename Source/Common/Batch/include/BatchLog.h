@@ -8,12 +8,14 @@
 class BatchSettings;
 
 // One file of a batch run: its result code (0 OK … 12 error; 12 until the
-// run decides) and the paths it read and wrote.
+// run decides), the paths it read and wrote, and for a failure that knows
+// it, why (the file, what failed and what to do).
 struct BatchResult {
     int32_t status = 12;
     std::string source;
     std::string destination;
     std::string jpeg;
+    std::string reason;
 };
 
 // What a log reads of the run that holds it.

@@ -107,8 +107,10 @@ private:
     // none is free (nothing is ever overwritten without an answer).
     static bool CreateUniqueFileName(const std::string& folder, std::string& name, const std::string& extension);
     // A save through the host, judged by its own answer and by the file
-    // it left: a new file in place of what was there.
-    static int32_t SaveAndCheck(const std::string& path, unsigned format, unsigned option, unsigned flags);
+    // it left: a new file in place of what was there. A failure gives the
+    // file in hand failedStatus and the reason.
+    int32_t SaveAndCheck(const std::string& path, unsigned format, unsigned option, unsigned flags,
+                         int32_t failedStatus);
     Output OutputFor(const std::string& path) const;
 
     BatchSettings m_settings;

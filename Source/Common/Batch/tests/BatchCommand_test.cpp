@@ -11,15 +11,34 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
+#include "BatchLog.h"
 #include "BatchSettings.h"
 #include "BatchTestFiles.h"
 #include "KVPresetLibrary.h"
+#include "support/ForgedImages.h"
 #include "support/KalvaneRuns.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+// The HTML log a run names on its last lines.
+std::string LogPageOf(const KalvaneRun& run)
+{
+    const size_t at = run.output.find("the log is ");
+    if (at == std::string::npos)
+        return {};
+    std::ifstream log(run.output.substr(at + 11, run.output.find('\n', at) - at - 11));
+    return std::string((std::istreambuf_iterator<char>(log)), {});
+}
 
 HostImage Photo(int32_t mode)
 {
@@ -150,6 +169,12 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
     escaping.stackPresetName = "../../../../etc/passwd";
     BatchSettings badName = settings;
     badName.InsertBatchNamingAt(0)->SetText("sub/");
+    // A preset that cannot be read is refused as apply refuses it.
+    std::ofstream(fs::path(KVPresetLibrary().Folder()) / "broken.kvpe") << "not a preset";
+    BatchSettings broken = settings;
+    broken.stackPresetName = "broken";
+    const std::string brokenRefused =
+        "The preset \"broken\" (" + (fs::path(KVPresetLibrary().Folder()) / "broken.kvpe").string() + ") cannot be used: ";
     struct Case {
         std::string arguments;
         int status;
@@ -163,10 +188,13 @@ TEST_F(BatchCommand, BadSettingsAndMissingFoldersAreNamed)
                           Case{"batch " + Save(escaping, "escaping.kvbp"), 1,
                                "The preset name \"../../../../etc/passwd\" leaves the presets folder."},
                           Case{"batch " + Save(badName, "bad-name.kvbp"), 1, "The output name \"sub/a.tif\" is not a file name"},
+                          Case{"batch " + Save(broken, "broken.kvbp"), 1, brokenRefused.c_str()},
                           Case{"batch", 1, "no display to show the batch window on"}}) {
         const KalvaneRun run = RunKalvane(c.arguments);
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("batch: file 1 of"), std::string::npos) << "refused before the first file\n"
+                                                                           << run.output;
     }
     EXPECT_TRUE(fs::is_empty(root / "out"));
 }
@@ -235,6 +263,75 @@ TEST_F(BatchCommand, ABatchRemovesWhatKilledRunsLeftInItsDestination)
     const KalvaneRun run = RunKalvane("batch " + Save(settings, "run.kvbp"));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(FolderEntries(root / "out").empty());
+}
+
+// Files whose headers declare far more pixels than they hold cost the
+// batch no more memory than they hold: each is refused, with the file,
+// what failed and what to do on standard error and in the log, and the
+// photos beside them are corrected. The second PNG's 1.2 GB fit the
+// memory check: only its reader, which takes the image's rows as it
+// reaches them, keeps it small.
+TEST_F(BatchCommand, FilesDeclaringFarMoreThanTheyHoldAreRefusedInLittleMemoryAndTheOthersCorrected)
+{
+    WriteBytes(root / "in" / "d-forged.png", ForgedPng(100000, 32768));
+    WriteBytes(root / "in" / "e-forged.tif", ForgedTiff());
+    WriteBytes(root / "in" / "f-forged.png", ForgedPng(20000, 20000));
+    ASSERT_TRUE(settings.SaveTo(root / "run.kvbp"));
+    const KalvaneRun run = MeasureKalvane({"batch", root / "run.kvbp"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("6 files, 6 processed, 3 successful"), std::string::npos) << run.output;
+    EXPECT_EQ(FolderEntries(root / "out"), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
+    EXPECT_LT(run.peakKiB, 100 << 10) << run.output;
+    const std::string page = LogPageOf(run);
+    for (const char* name : {"d-forged.png", "e-forged.tif", "f-forged.png"}) {
+        const std::string path = root / "in" / name;
+        const std::string said = "batch: " + path + ": File Opening Failed: " + path + ": ";
+        EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
+        EXPECT_NE(page.find("File Opening Failed: " + HtmlEncode(path) + ": "), std::string::npos) << page;
+    }
+    EXPECT_NE(run.output.find("; the file was skipped and left as it is (remove it from the source folder, or mend it "
+                              "and run the batch again)"),
+              std::string::npos)
+        << run.output;
+}
+
+// The watermark is opened as the files are: a forged one is refused in
+// little memory, with why, before the first file.
+TEST_F(BatchCommand, AForgedWatermarkIsRefusedInLittleMemorySayingWhy)
+{
+    const std::string mark = root / "mark.png";
+    WriteBytes(mark, ForgedPng(20000, 20000));
+    settings.watermarkEnabled = true;
+    settings.watermarkFile = mark;
+    ASSERT_TRUE(settings.SaveTo(root / "run.kvbp"));
+    const KalvaneRun run = MeasureKalvane({"batch", root / "run.kvbp"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("batch: Could not open the watermark file. " + mark + ": "), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("; choose another watermark file, or turn the watermark off"), std::string::npos)
+        << run.output;
+    EXPECT_LT(run.peakKiB, 100 << 10) << run.output;
+    EXPECT_TRUE(FolderEntries(root / "out").empty());
+}
+
+// A save that fails says why, for each file: here the file-size limit,
+// which the TIFF writer meets in a short write.
+TEST_F(BatchCommand, AFailedSaveSaysWhyForEachFile)
+{
+    const std::string settingsFile = Save(settings, "run.kvbp");
+    const KalvaneRun run = RunCommand("ulimit -f 16; '" + std::string(KV_KALVANE_PROGRAM) + "' batch " + settingsFile);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("3 files, 3 processed, 0 successful"), std::string::npos) << run.output;
+    const std::string page = LogPageOf(run);
+    for (const char* name : {"a", "b", "c"}) {
+        const std::string written = root / "out" / (std::string(name) + ".tif");
+        const std::string why = written +
+                                ": the file would exceed the file-size limit (raise it with ulimit -f and try again); "
+                                "the source file is unchanged";
+        EXPECT_NE(run.output.find(": File Saving Failed: " + why + "\n"), std::string::npos) << run.output;
+        EXPECT_NE(page.find("File Saving Failed: " + HtmlEncode(why)), std::string::npos) << page;
+    }
     EXPECT_TRUE(FolderEntries(root / "out").empty());
 }
 

@@ -19,10 +19,12 @@
 #include "HostActionSuites.h"
 #include "HostDocumentActions.h"
 #include "HostDocumentSet.h"
+#include "KVPresetLibrary.h"
 #include "PSPlugin.h"
 #include "ScopedTestHome.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelParallel.h"
+#include "support/KalvaneRuns.h"
 
 namespace {
 
@@ -486,7 +488,7 @@ TEST_F(BatchProcessTest, WithAStackAGreyFileIsRefusedAndAFailedStackIsNoSuccess)
     const ScopedTestHome home;
     std::string presets;
     ASSERT_EQ(GetStackPresetFolderPath(presets), 0);
-    std::ofstream(fs::path(presets) / "Warm.kvpe") << "x";
+    fs::copy_file(SamplePresetFile(), fs::path(presets) / "Warm.kvpe");
     int32_t status = -1;
     const std::vector<BatchResult> results = Run(&status);
     ASSERT_EQ(results.size(), 2u);
@@ -639,7 +641,12 @@ TEST_F(BatchProcessTest, AStackPresetOrOutputNameThatCannotWorkIsRefusedBeforeTh
     const ScopedTestHome home;
     std::string presets;
     ASSERT_EQ(GetStackPresetFolderPath(presets), 0);
-    std::ofstream(fs::path(presets) / "Warm.kvpe") << "x";
+    fs::copy_file(SamplePresetFile(), fs::path(presets) / "Warm.kvpe");
+    const std::string broken = (fs::path(presets) / "Broken.kvpe").string();
+    std::ofstream(broken) << "x";
+    std::string bytes;
+    std::string problem;
+    ASSERT_NE(KVPresetLibrary::ReadPresetFile(broken, bytes, problem), 0);
     struct Case {
         const char* what;
         std::function<void()> arrange;
@@ -653,6 +660,9 @@ TEST_F(BatchProcessTest, AStackPresetOrOutputNameThatCannotWorkIsRefusedBeforeTh
          "The preset name \"/etc/passwd\" leaves the presets folder."},
         {"a missing preset", [&] { settings.stackPresetName = "Gone"; }, BatchLog::kStackFailed,
          "The preset \"Gone\" is not in the presets folder " + presets + "."},
+        {"a preset that cannot be read", [&] { settings.stackPresetName = "Broken"; }, BatchLog::kStackFailed,
+         "The preset \"Broken\" (" + broken + ") cannot be used: " + problem +
+             "; save it again from the Kalvane window, or choose another preset."},
         {"a name with a folder in it",
          [&] {
              settings.stackPresetName = "Warm";

@@ -286,7 +286,8 @@ TEST_F(BatchPanelsTest, TheSummarySaysWhyARunEndedBeforeItsFirstFile)
              settings.watermarkEnabled = true;
              settings.watermarkFile = (root / "no-mark.png").string();
          },
-         "Could not open the watermark file.", (root / "no-mark.png").string()},
+         "Could not open the watermark file.",
+         (root / "no-mark.png").string() + ": no such file; choose another watermark file, or turn the watermark off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -24,6 +24,11 @@ __attribute__((visibility("default"))) extern const char* kTempChannelName;
 // be had, -1 for a length no text has, or the copy's result.
 [[nodiscard]] int GetUTF8String(PIActionDescriptor descriptor, DescriptorKeyID key, std::string& out);
 
+// The host's own words for why the last event a host action function
+// played failed (the file and the reason, as the host tells them); empty
+// after an event that succeeded or a host that gave none.
+[[nodiscard]] const std::string& HostFailureMessage();
+
 // Makes an alias handle for a path whose file need not exist yet: the
 // parent folder must exist. -1 for a path without '/' or without a file
 // name, -43 for a parent that does not exist, -120 for one that is not a
