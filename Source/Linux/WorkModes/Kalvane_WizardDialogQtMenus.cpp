@@ -42,6 +42,9 @@ void Kalvane_WizardDialogQt::BuildMenus()
                               menu != nullptr ? static_cast<int>(menu->actions().indexOf(action)) : -1);
         });
     }
+    // An item of the window's own, without a host command.
+    if (auto* more = m_menuBar->findChild<QAction*>("_findMoreOnlineMenuItem"))
+        QObject::connect(more, &QAction::triggered, [this] { Post(kMsgFindMoreOnline); });
     // Apply only with the Apply button; the preset and batch items never
     // (the guided mode has neither); undo by its stored flag.
     for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
