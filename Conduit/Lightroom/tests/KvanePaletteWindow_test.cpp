@@ -307,7 +307,7 @@ TEST_F(KvanePaletteWindow, ThePresetRowsAreDrawnByTheRowCell)
                           KalvaneTextListCell::kTextGrey);
         const QModelIndex other = list->model()->index(1, 0);
         EXPECT_GT(count(other, grey), 5) << "light grey text";
-        EXPECT_GT(count(other, Qt::black), 5) << "its shadow";
+        EXPECT_EQ(count(other, Qt::black), 0) << "drawn once, without a dark copy beside it";
         const QModelIndex chosen = list->currentIndex();
         EXPECT_EQ(count(chosen, grey), 0) << "the chosen row is black on grey";
         EXPECT_GT(count(chosen, Qt::black), 5);

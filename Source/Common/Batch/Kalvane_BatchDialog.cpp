@@ -1,5 +1,7 @@
 #include "Kalvane_BatchDialog.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <clocale>
 #include <string>
@@ -60,16 +62,51 @@ void Kalvane_BatchDialog::SetUp()
 {
     // Item 0 stands for the handed-in settings, or for no stack followed
     // by the presets.
-    if (m_stack) {
-        m_stackItems = {BatchSettings::kHandedInStackText};
-    } else {
-        m_stackItems = {BatchSettings::kNoStackText};
-        m_stackItems.insert(m_stackItems.end(), m_sources.stackPresets.begin(), m_sources.stackPresets.end());
-    }
+    m_stackItems = {m_stack ? BatchSettings::kHandedInStackText : BatchSettings::kNoStackText};
+    m_stackNames = {std::string()};
+    std::vector<int> headings;
+    if (!m_stack)
+        AddStackPresetRows(headings);
     m_window.SetItems(Control("stackPopup"), m_stackItems);
+    for (const int heading : headings)
+        m_window.SetItemHeading(Control("stackPopup"), heading);
     m_fileResize.SetProfiles(m_sources.profiles);
     m_jpegResize.SetProfiles(m_sources.profiles);
     InitControls();
+}
+
+void Kalvane_BatchDialog::AddStackPresetRows(std::vector<int>& headings)
+{
+    // Named as the preset lists name them: top-level presets first, then
+    // each category as a heading over its presets, without the extension.
+    const auto category = [](const std::string& path) {
+        const size_t slash = path.rfind('/');
+        return slash == std::string::npos ? std::string() : path.substr(0, slash);
+    };
+    const auto title = [](const std::string& path) {
+        std::string name = path.substr(path.rfind('/') + 1);
+        const std::string extension = std::string(".") + kBatchStackPresetExtension;
+        if (name.size() > extension.size() &&
+            strcasecmp(name.c_str() + name.size() - extension.size(), extension.c_str()) == 0)
+            name.resize(name.size() - extension.size());
+        return name;
+    };
+    std::vector<std::string> categories = {std::string()};
+    for (const std::string& path : m_sources.stackPresets)
+        if (std::find(categories.begin(), categories.end(), category(path)) == categories.end())
+            categories.push_back(category(path));
+    for (const std::string& heading : categories) {
+        if (!heading.empty()) {
+            headings.push_back(static_cast<int>(m_stackItems.size()));
+            m_stackItems.push_back(heading);
+            m_stackNames.emplace_back();
+        }
+        for (const std::string& path : m_sources.stackPresets)
+            if (category(path) == heading) {
+                m_stackItems.push_back(title(path));
+                m_stackNames.push_back(path);
+            }
+    }
 }
 
 int32_t Kalvane_BatchDialog::DoModal()
@@ -89,9 +126,9 @@ void Kalvane_BatchDialog::InitStackPopup()
     }
     int index = 0;
     if (m_settings.stackType > 0) {
-        const auto found = std::find(m_stackItems.begin() + 1, m_stackItems.end(), m_settings.stackPresetName);
-        if (found != m_stackItems.end()) {
-            index = static_cast<int>(found - m_stackItems.begin());
+        const auto found = std::find(m_stackNames.begin() + 1, m_stackNames.end(), m_settings.stackPresetName);
+        if (!m_settings.stackPresetName.empty() && found != m_stackNames.end()) {
+            index = static_cast<int>(found - m_stackNames.begin());
         } else {
             // The preset is gone: the run gets no stack rather than a wrong one.
             m_settings.stackType = 0;
@@ -370,10 +407,15 @@ void Kalvane_BatchDialog::Selected(const KVBatchControl& control, int index, con
         return;
     const std::string& outlet = control.outlet;
     if (outlet == "stackPopup") {
-        if (m_stack)
+        if (m_stack || index >= static_cast<int>(m_stackNames.size()))
             return;
+        if (index != 0 && m_stackNames[static_cast<size_t>(index)].empty()) {
+            // A heading is no preset: the choice stays as it was.
+            InitStackPopup();
+            return;
+        }
         m_settings.stackType = index == 0 ? 0 : 1;
-        m_settings.stackPresetName = index == 0 ? std::string() : title;
+        m_settings.stackPresetName = m_stackNames[static_cast<size_t>(index)];
     } else if (outlet == "srcTypePopup" && index != m_settings.sourceType) {
         m_settings.sourceType = index;
         SetSrcTabEnabled();

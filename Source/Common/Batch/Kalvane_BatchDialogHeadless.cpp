@@ -4,6 +4,7 @@ void Kalvane_BatchDialogHeadless::SetItems(const KVBatchControl& control, const 
 {
     State& state = At(control);
     state.items = items;
+    state.headings.clear();
     state.selected = items.empty() ? -1 : 0;
 }
 

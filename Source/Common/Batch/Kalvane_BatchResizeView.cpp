@@ -33,10 +33,11 @@ void Kalvane_BatchResizeView::InitControls()
     m_window.SetChecked(Control("profileConvertCheckbox"), m_options.convertProfile);
     const auto profile = std::find(m_profiles.begin(), m_profiles.end(), m_options.profileName);
     if (profile == m_profiles.end()) {
-        // Not installed: the pop-up keeps its first item and validation
-        // reports the missing profile when conversion is on.
+        // None chosen, or not installed: the pop-up shows no profile rather
+        // than one the settings do not name, and validation reports the
+        // missing profile when conversion is on.
         m_options.profileName.clear();
-        m_window.SelectItem(Control("profileNamePopup"), 0);
+        m_window.SelectItem(Control("profileNamePopup"), -1);
     } else {
         m_window.SelectItem(Control("profileNamePopup"), static_cast<int>(profile - m_profiles.begin()));
     }

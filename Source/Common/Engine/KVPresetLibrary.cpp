@@ -321,6 +321,12 @@ std::string KVPresetLibrary::LastUsedPath(int n) const
     return m_folder + "/" + LastUsedStem() + " " + std::to_string(n) + kDotExtension;
 }
 
+std::string KVPresetLibrary::LastUsedCategoryName()
+{
+    const std::string stem = LastUsedStem();
+    return stem.substr(0, stem.find('/'));
+}
+
 int KVPresetLibrary::SaveLastUsedPreset(const ProStateData& current)
 {
     std::string folder = LastUsedPath(1);

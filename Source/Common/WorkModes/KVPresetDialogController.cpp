@@ -7,6 +7,7 @@
 #include "KVEntryName.h"
 #include "KVLocalizedStrings.h"
 #include "KVModalDialogMessages.h"
+#include "KVPresetLibrary.h"
 #include "KVProDialogModel.h"
 #include "ZarvelConfirmationDialogController.h"
 #include "ZarvelDialogPresenter.h"
@@ -70,7 +71,14 @@ int KVPresetDialogController::Init(std::unique_ptr<KVPresetDialogWindow> window,
 
 void KVPresetDialogController::FillCategories()
 {
+    // The last-used presets' folder is the product's, rotated on every
+    // Apply: a preset is not saved or moved there, though one that lies
+    // there keeps its own category.
     m_categories = m_library.GetPresetCategories();
+    const std::string lastUsed = KVPresetLibrary::LastUsedCategoryName();
+    std::erase_if(m_categories, [&](const KVPresetCategory* category) {
+        return category != m_category && category->name == lastUsed;
+    });
     for (std::size_t index = 0; index < m_categories.size(); ++index)
         m_window->insertCategoryItem(static_cast<int>(index), m_categories[index]->name);
     const auto own = std::find(m_categories.begin(), m_categories.end(), m_category);

@@ -12,6 +12,7 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QValidator>
 
 #include <algorithm>
@@ -306,6 +307,19 @@ void Kalvane_BatchDialogQt::SelectItem(const KVBatchControl& control, int index)
         const QSignalBlocker quiet(popup);
         popup->setCurrentIndex(index < popup->count() ? index : -1);
     }
+}
+
+void Kalvane_BatchDialogQt::SetItemHeading(const KVBatchControl& control, int index)
+{
+    auto* popup = qobject_cast<QComboBox*>(Find(control));
+    auto* items = popup != nullptr ? qobject_cast<QStandardItemModel*>(popup->model()) : nullptr;
+    QStandardItem* item = items != nullptr ? items->item(index) : nullptr;
+    if (item == nullptr)
+        return;
+    item->setEnabled(false);
+    QFont font = item->font();
+    font.setBold(true);
+    item->setFont(font);
 }
 
 void Kalvane_BatchDialogQt::SetValue(const KVBatchControl& control, int value)

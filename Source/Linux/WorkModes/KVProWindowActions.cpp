@@ -77,6 +77,7 @@ const KVProWindowAction kActions[] = {
 
     {"_addPresetButton", kMsgAddPreset, false},
     {"_deletePresetButton", kMsgDeletePreset, false},
+    {"_findMoreOnlineButton", kMsgFindMoreOnline, false},
 };
 
 const KVProToolButton kTools[] = {

@@ -52,6 +52,8 @@ std::unique_ptr<KVQtPresetDialog> KVQtPresetDialog::Create(QWidget* parent)
     KVQtPresetDialog* self = dialog.get();
     QDialog* shown = dialog->m_window.get();
     bound.error->hide();
+    // Before the new-category command, the line that is no category.
+    bound.category->insertSeparator(0);
     QObject::connect(bound.ok, &QAbstractButton::clicked, shown, [shown] { shown->done(1); });
     QObject::connect(bound.cancel, &QAbstractButton::clicked, shown, &QDialog::reject);
     QObject::connect(bound.presetsFolder, &QAbstractButton::clicked, shown,

@@ -16,22 +16,15 @@ void KalvaneTextListCell::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QString text =
         option.fontMetrics.elidedText(index.data().toString(), Qt::ElideMiddle, static_cast<int>(textRect.width()));
     painter->setFont(option.font);
-    const int flags = Qt::AlignLeft | Qt::AlignVCenter;
-    if (!selected) {
-        // The shadow lies 2 to the right and 2 down.
-        painter->setPen(Qt::black);
-        painter->drawText(textRect.translated(kShadowOffset, kShadowOffset), flags, text);
-        painter->setPen(QColor(kTextGrey, kTextGrey, kTextGrey));
-    } else {
-        painter->setPen(Qt::black);
-    }
-    painter->drawText(textRect, flags, text);
+    // Drawn once: a dark copy beside the small text reads as doubled.
+    painter->setPen(selected ? QColor(Qt::black) : QColor(kTextGrey, kTextGrey, kTextGrey));
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, text);
     painter->restore();
 }
 
 QSize KalvaneTextListCell::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 2 * kShadowOffset + 2));
+    size.setHeight(std::max(size.height(), option.fontMetrics.height() + 2 * kRowInset + 2));
     return size;
 }

@@ -7,7 +7,7 @@
 
 Kalvane_ListView::Kalvane_ListView(QWidget* parent) : ZVWAutoSizeHierListView(parent)
 {
-    // The rows' light text and shadows are made for a dark list.
+    // The rows' light text is made for a dark list.
     QPalette dark = palette();
     dark.setColor(QPalette::Base, QColor(kBaseGrey, kBaseGrey, kBaseGrey));
     setPalette(dark);

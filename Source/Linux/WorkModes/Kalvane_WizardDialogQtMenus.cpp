@@ -42,6 +42,9 @@ void Kalvane_WizardDialogQt::BuildMenus()
                               menu != nullptr ? static_cast<int>(menu->actions().indexOf(action)) : -1);
         });
     }
+    // An item of the window's own, without a host command.
+    if (auto* more = m_menuBar->findChild<QAction*>("_findMoreOnlineMenuItem"))
+        QObject::connect(more, &QAction::triggered, [this] { Post(kMsgFindMoreOnline); });
     // The helper decides which items may act.
     for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
         QObject::connect(menu, &QMenu::aboutToShow, [this, menu] {

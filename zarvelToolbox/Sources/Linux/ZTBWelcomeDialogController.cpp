@@ -24,19 +24,21 @@ QUrl LocalPage(const std::string& address)
 
 } // namespace
 
-ZTBWelcomeDialogController::ZTBWelcomeDialogController(std::string title, int showAtStartup, std::string url)
-    : m_title(std::move(title)), m_url(std::move(url)), m_showAtStartup(showAtStartup)
+ZTBWelcomeDialogController::ZTBWelcomeDialogController(std::string title, int showAtStartup, std::string url,
+                                                       QString interfaceFile)
+    : m_title(std::move(title)), m_url(std::move(url)), m_interfaceFile(std::move(interfaceFile)),
+      m_showAtStartup(showAtStartup)
 {
 }
 
 ZTBWelcomeDialogController::~ZTBWelcomeDialogController() = default;
 
-void ZTBWelcomeDialogController::showWelcomeDialog()
+bool ZTBWelcomeDialogController::showWelcomeDialog()
 {
     if (!m_window)
-        m_window = LoadInterfaceFile("WelcomeWindow");
+        m_window = LoadInterfaceFile(m_interfaceFile);
     if (!m_window)
-        return;
+        return false;
     QDialog& window = *m_window;
     window.setWindowTitle(QString::fromStdString(m_title));
 
@@ -68,6 +70,13 @@ void ZTBWelcomeDialogController::showWelcomeDialog()
     window.exec();
     m_pageView = nullptr;
     m_window.reset();
+    return true;
+}
+
+int ZTBWelcomeDialogController::RunForShowAtStartup()
+{
+    // Without a window the user changed nothing: the page keeps showing.
+    return showWelcomeDialog() ? m_showAtStartup : 1;
 }
 
 void ZTBWelcomeDialogController::loadPage()

@@ -13,13 +13,18 @@ class QTextBrowser;
 // the outside links of a local page.
 class ZTBWelcomeDialogController {
 public:
-    ZTBWelcomeDialogController(std::string title, int showAtStartup, std::string url);
+    ZTBWelcomeDialogController(std::string title, int showAtStartup, std::string url,
+                               QString interfaceFile = "WelcomeWindow");
     ~ZTBWelcomeDialogController();
 
     void HideStartupButton(bool hide) { m_hideStartupButton = hide; }
-    // Runs the window modally; nothing when its interface file did not load.
-    void showWelcomeDialog();
+    // Runs the window modally; false, with nothing shown, when its
+    // interface file did not load.
+    bool showWelcomeDialog();
     int getShowAtStartup() const { return m_showAtStartup; }
+    // Runs the window with its box and answers the box's state as it
+    // closed; 1 when no window could be shown.
+    int RunForShowAtStartup();
 
     // While the window is up (for tests): the window and its page view.
     QDialog* window() const { return m_window.get(); }
@@ -30,6 +35,7 @@ private:
 
     std::string m_title;
     std::string m_url;
+    QString m_interfaceFile;
     int m_showAtStartup;
     bool m_hideStartupButton = false;
     std::unique_ptr<QDialog> m_window;

@@ -39,15 +39,13 @@ void doNonPrefWelcomeDialog(const char* title, unsigned char showAtStartup, cons
         return;
     ZTBWelcomeDialogController controller(Text(title), showAtStartup, Text(url));
     controller.HideStartupButton(true);
-    controller.showWelcomeDialog();
+    static_cast<void>(controller.showWelcomeDialog());
 }
 
 int doWelcomeDialog(const char* title, unsigned char showAtStartup, const char* url)
 {
     if (!ZarvelQtApplication::Ensure())
         return 1;
-    ZTBWelcomeDialogController controller(Text(title), showAtStartup, Text(url));
-    controller.showWelcomeDialog();
-    return controller.getShowAtStartup();
+    return ZTBWelcomeDialogController(Text(title), showAtStartup, Text(url)).RunForShowAtStartup();
 }
 }

@@ -87,6 +87,17 @@ TEST_F(ZTBWelcomeDialog, TheBoxStateIsAnsweredWhenTheWindowCloses)
     }
 }
 
+// A window that cannot be made changed nothing the user chose: the page
+// keeps showing at start-up, whatever the caller passed.
+TEST_F(ZTBWelcomeDialog, AWindowThatCannotBeMadeAnswersShowAtStartup)
+{
+    for (const int initial : {0, 1}) {
+        ZTBWelcomeDialogController missing("Welcome", initial, page, "NoSuchWindow");
+        EXPECT_EQ(missing.RunForShowAtStartup(), 1) << initial;
+        EXPECT_EQ(missing.window(), nullptr);
+    }
+}
+
 // The product's own pages, as the filter's bundle ships them and as the
 // help items address them: encoded, with the part of the page to show.
 TEST_F(ZTBWelcomeDialog, TheShippedHelpPagesShowWithTheirLinks)

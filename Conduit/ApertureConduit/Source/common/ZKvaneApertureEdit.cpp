@@ -1,11 +1,11 @@
 #include "ZKvaneApertureEdit.h"
 
+#include "KVProductDocuments.h"
 #include "ZKvaneApertureEditWindow.h"
 #include "ZKvaneApertureImageRuns.h"
 #include "ZarvelErrors.h"
 #include "ZarvelFileUtils.h"
 #include "ZarvelStringUtils.h"
-#include "ZarvelUtils.h"
 
 namespace {
 
@@ -202,9 +202,17 @@ void ZKvaneApertureEdit::onCancelButton()
 
 void ZKvaneApertureEdit::onHelpButton()
 {
-    std::string guide = SpecialFolderPath(kZarvelApplicationSupportFolder);
-    AppendPathComponent(guide, Localized(kUserGuidePath));
-    if (!ZarvelUtils::launchFile(guide.c_str()) && m_window)
+    if (!m_window)
+        return;
+    // The user's own documents first (they replace the shipped ones), then
+    // those the product bundles this plug-in carries ship.
+    std::vector<std::string> folders;
+    for (std::string folder : {SpecialFolderPath(kZarvelApplicationSupportFolder), m_runs.ProductDocumentsFolder()})
+        if (!folder.empty())
+            folders.push_back(std::move(folder));
+    if (const auto page = KVFindProductDocument(Localized(kUserGuidePage), folders))
+        m_window->ShowHelpPage(Localized(kHelpWindowTitle), page->URL());
+    else
         m_window->Warn(Localized(kNoUserGuideText));
 }
 

@@ -35,7 +35,10 @@ public:
     static constexpr const char* kAuthorLine = "Author: %@\n";
     static constexpr const char* kDescriptionLine = "Description: %@";
     static constexpr const char* kNoSelectionText = "Select a preset to see its description";
-    static constexpr const char* kUserGuidePath = "Zarvel Software/Kalvane/Help/default.htm";
+    // The product's help page on the edit plug-in, as the product's
+    // documents name it, and the help window's title.
+    static constexpr const char* kUserGuidePage = "Kalvane 3/Help/bridge.html#versions";
+    static constexpr const char* kHelpWindowTitle = "Kalvane 3 Help";
     static constexpr const char* kNoUserGuideText = "The User Guide could not be found.";
 
     // The text of a key in the plug-in's strings table; the key itself

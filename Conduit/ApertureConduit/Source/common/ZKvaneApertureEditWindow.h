@@ -35,6 +35,8 @@ public:
     virtual bool Confirm(const std::string& text) = 0;
     // The user guide could not be opened.
     virtual void Warn(const std::string& text) = 0;
+    // A help page (a file address) in the product's help window, modal.
+    virtual void ShowHelpPage(const std::string& title, const std::string& url) = 0;
 
     // The window's frame as a string ("x y width height"), and taking such
     // a frame: one that is no frame or would put the window on no screen

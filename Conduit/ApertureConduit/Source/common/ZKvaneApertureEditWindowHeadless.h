@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ZKvaneApertureEditWindow.h"
@@ -19,6 +20,10 @@ public:
     void HidePreviewImage(bool showNoPreviewText) override;
     bool Confirm(const std::string& text) override;
     void Warn(const std::string& text) override { m_warnings.push_back(text); }
+    void ShowHelpPage(const std::string& title, const std::string& url) override
+    {
+        m_helpPages.push_back({title, url});
+    }
     std::string SavedFrame() const override { return m_frame; }
     bool TakeFrame(const std::string& frame) override;
     void Show() override { m_visible = true; }
@@ -32,6 +37,7 @@ public:
     bool m_continue = true; // the answer to every confirmation
     std::vector<std::string> m_confirmations;
     std::vector<std::string> m_warnings;
+    std::vector<std::pair<std::string, std::string>> m_helpPages; // title, address
     std::string m_description;
     bool m_applyPresetEnabled = false;
     bool m_previewShown = false;

@@ -16,6 +16,7 @@ public:
     int32_t ApplyPreset(const std::string& image, const std::string& preset) override;
     int32_t Edit(const std::string& image, const std::string* preset) override;
     int32_t ApplyLastEdit(const std::string& image) override;
+    std::string ProductDocumentsFolder() const override { return m_automationPath + "/Contents/SharedSupport"; }
 
 private:
     std::string m_automationPath;

@@ -15,6 +15,9 @@ public:
     virtual int32_t Edit(const std::string& image, const std::string* preset) = 0;
     // The kept result of the last successful Edit replayed silently.
     virtual int32_t ApplyLastEdit(const std::string& image) = 0;
+    // The folder of the product's documents (help pages) that the bundles
+    // doing the work ship; empty for none.
+    virtual std::string ProductDocumentsFolder() const { return {}; }
 
 protected:
     ZKvaneApertureImageRuns() = default;

@@ -20,6 +20,7 @@
 #include "ZKvanePresetList.h"
 #include "ZVWUiLoader.h"
 #include "ZarvelErrors.h"
+#include "ZarvelToolbox.h"
 
 namespace {
 
@@ -146,6 +147,12 @@ void ZKvaneApertureEditWindowQt::Warn(const std::string& text)
 {
     QMessageBox sheet(QMessageBox::Warning, "Kalvane", QString::fromStdString(text), QMessageBox::Ok, m_window.get());
     sheet.exec();
+    m_window->activateWindow();
+}
+
+void ZKvaneApertureEditWindowQt::ShowHelpPage(const std::string& title, const std::string& url)
+{
+    doNonPrefWelcomeDialog(title.c_str(), 0, url.c_str());
     m_window->activateWindow();
 }
 

@@ -33,6 +33,7 @@ public:
     void HidePreviewImage(bool showNoPreviewText) override;
     bool Confirm(const std::string& text) override;
     void Warn(const std::string& text) override;
+    void ShowHelpPage(const std::string& title, const std::string& url) override;
     std::string SavedFrame() const override;
     bool TakeFrame(const std::string& frame) override;
     void Show() override;

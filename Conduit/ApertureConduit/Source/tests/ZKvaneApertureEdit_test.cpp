@@ -236,12 +236,33 @@ TEST_F(ApertureEditController, SearchShowsTheResultsExpandedAtTheTopAndClearingT
     EXPECT_EQ(window.SelectedItem()->name, "Warm");
 }
 
-TEST_F(ApertureEditController, AMissingUserGuideIsTheOneWarning)
+// Help shows the product's page on the edit plug-in from the documents
+// the plug-in's bundles ship; only without them does it warn.
+TEST_F(ApertureEditController, HelpShowsTheShippedPageOnTheEditPlugIn)
 {
-    Begin(Images(1));
-    controller->onHelpButton();
-    EXPECT_EQ(window.m_warnings, std::vector<std::string>{"The User Guide could not be found."});
-    EXPECT_FALSE(controller->SessionEnded());
+    const std::string shipped = KV_PLUGINS_DIR "/KalvaneBatchAperture.plugin/Contents/SharedSupport";
+    const std::string page = "file://" KV_PLUGINS_DIR
+                             "/KalvaneBatchAperture.plugin/Contents/SharedSupport/Kalvane%203/Help/bridge.html#versions";
+    using Pages = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        std::string documents;
+        Pages shown;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {shipped, Pages{{"Kalvane 3 Help", page}}, {}},
+        {"", Pages{}, {"The User Guide could not be found."}},
+        {home.path() + "/nothing-here", Pages{}, {"The User Guide could not be found."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.documents);
+        window = ZKvaneApertureEditWindowHeadless();
+        runs.m_documentsFolder = c.documents;
+        Begin(Images(1));
+        controller->onHelpButton();
+        EXPECT_EQ(window.m_helpPages, c.shown);
+        EXPECT_EQ(window.m_warnings, c.warnings);
+        EXPECT_FALSE(controller->SessionEnded());
+    }
 }
 
 TEST(ApertureEditRun, AWindowClosedWithoutEndingTheSessionCancelsIt)

@@ -84,6 +84,9 @@ private:
     void SetJpegPaneEnabled();
     void SetWatermarkTabEnabled();
     void SetLabelEnabled(const char* outlet, bool enabled);
+    // The presets' rows of the stack pop-up; the heading rows' indices in
+    // headings.
+    void AddStackPresetRows(std::vector<int>& headings);
 
     void Apply();
     void End(int32_t result);
@@ -98,7 +101,10 @@ private:
     Kalvane_BatchDialogWindow& m_window;
     Sources m_sources;
     int32_t m_result = kResultNone;
+    // The stack pop-up's rows: their titles, and the preset each names as
+    // the settings store it (empty for the first row and the headings).
     std::vector<std::string> m_stackItems;
+    std::vector<std::string> m_stackNames;
     Kalvane_BatchResizeView m_fileResize;
     Kalvane_BatchResizeView m_jpegResize;
     QualityPane m_fileQuality;

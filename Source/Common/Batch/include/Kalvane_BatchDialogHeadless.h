@@ -22,6 +22,7 @@ public:
         int value = 0;
         std::string text;
         std::vector<std::string> items;
+        std::vector<int> headings;
     };
 
     void SetActions(KVBatchDialogActions* actions) override { m_actions = actions; }
@@ -32,6 +33,7 @@ public:
     void SetText(const KVBatchControl& control, const std::string& text) override { At(control).text = text; }
     void SetItems(const KVBatchControl& control, const std::vector<std::string>& items) override;
     void SelectItem(const KVBatchControl& control, int index) override { At(control).selected = index; }
+    void SetItemHeading(const KVBatchControl& control, int index) override { At(control).headings.push_back(index); }
     void SetValue(const KVBatchControl& control, int value) override { At(control).value = value; }
     std::optional<std::string> ChooseFolder(const std::string& start) override { return Next(); }
     std::optional<std::string> ChooseWatermarkFile(const std::string& start) override { return Next(); }

@@ -53,7 +53,11 @@ public:
     virtual void SetChecked(const KVBatchControl& control, bool on) = 0;
     virtual void SetText(const KVBatchControl& control, const std::string& text) = 0;
     virtual void SetItems(const KVBatchControl& control, const std::vector<std::string>& items) = 0;
+    // -1 selects no item.
     virtual void SelectItem(const KVBatchControl& control, int index) = 0;
+    // The item heads the items after it (a category of presets): it is
+    // shown as a heading and cannot be chosen.
+    virtual void SetItemHeading(const KVBatchControl& control, int index) = 0;
     virtual void SetValue(const KVBatchControl& control, int value) = 0;
 
     // A folder ("Choose Folder"), starting in start; nothing when cancelled.

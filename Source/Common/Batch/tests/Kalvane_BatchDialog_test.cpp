@@ -244,7 +244,7 @@ TEST_F(BatchDialogTest, AProfileOrPresetThatIsGoneIsForgotten)
     settings.stackType = 1;
     settings.stackPresetName = "Gone.kvpe";
     Open();
-    EXPECT_EQ(window.Get(FileResizeOutlet("profileNamePopup")).selected, 0);
+    EXPECT_EQ(window.Get(FileResizeOutlet("profileNamePopup")).selected, -1) << "no profile shown";
     EXPECT_EQ(settings.fileOptions.profileName, "");
     EXPECT_EQ(window.Get({KVBatchPane::kJpegResize, 0, "profileNamePopup"}).selected, 1);
     EXPECT_EQ(settings.jpegOptions.profileName, "Display P3");
@@ -255,15 +255,23 @@ TEST_F(BatchDialogTest, AProfileOrPresetThatIsGoneIsForgotten)
     EXPECT_EQ(window.Get(DialogOutlet("stackPopup")).selected, 0);
     EXPECT_EQ(settings.stackType, 0);
     EXPECT_EQ(settings.stackPresetName, "");
+    // The presets as the preset lists name them, each category a heading.
     const std::vector<std::string> items = window.Get(DialogOutlet("stackPopup")).items;
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[2], "Portraits/Soft.kvpe");
+    EXPECT_EQ(items, (std::vector<std::string>{BatchSettings::kNoStackText, "Warm", "Portraits", "Soft"}));
+    EXPECT_EQ(window.Get(DialogOutlet("stackPopup")).headings, std::vector<int>{2});
+    ASSERT_EQ(items.size(), 4u);
 
+    // The settings keep the preset's file as before.
+    dialog->Selected(DialogOutlet("stackPopup"), 3, items[3]);
+    EXPECT_EQ(settings.stackPresetName, "Portraits/Soft.kvpe");
     // The first preset of the list, chosen while another is.
-    dialog->Selected(DialogOutlet("stackPopup"), 2, items[2]);
     dialog->Selected(DialogOutlet("stackPopup"), 1, items[1]);
     EXPECT_EQ(settings.stackType, 1);
     EXPECT_EQ(settings.stackPresetName, "Warm.kvpe");
+    // A heading chooses nothing.
+    dialog->Selected(DialogOutlet("stackPopup"), 2, items[2]);
+    EXPECT_EQ(settings.stackPresetName, "Warm.kvpe");
+    EXPECT_EQ(window.Get(DialogOutlet("stackPopup")).selected, 1);
     dialog->Selected(DialogOutlet("stackPopup"), 0, items[0]);
     EXPECT_EQ(settings.stackType, 0);
 
@@ -363,9 +371,9 @@ TEST(BatchDialogSources, ThePresetsOnDiskAreOfferedEveryTime)
     BatchSettings settings("MyFile.jpg");
     Kalvane_BatchDialogHeadless window;
     Kalvane_BatchDialog dialog(settings, false, window, Kalvane_BatchDialog::InstalledSources());
-    EXPECT_EQ(
-        window.Get({KVBatchPane::kDialog, 0, "stackPopup"}).items,
-        (std::vector<std::string>{BatchSettings::kNoStackText, "Warm 9.kvpe", "Warm 10.kvpe", "Portraits/Soft.kvpe"}));
+    EXPECT_EQ(window.Get({KVBatchPane::kDialog, 0, "stackPopup"}).items,
+              (std::vector<std::string>{BatchSettings::kNoStackText, "Warm 9", "Warm 10", "Portraits", "Soft"}));
+    EXPECT_EQ(window.Get({KVBatchPane::kDialog, 0, "stackPopup"}).headings, std::vector<int>{3});
 }
 
 // Help opens the product's help page, found in the automation bundle that

@@ -84,6 +84,8 @@ public:
     [[nodiscard]] int SaveLastUsedPreset(const ProStateData& current);
     // The path of last-used preset number n (1..6).
     std::string LastUsedPath(int n) const;
+    // The category folder of the last-used presets ("Recently Used").
+    static std::string LastUsedCategoryName();
     void ShowPresetsFolder() const;
 
 private:

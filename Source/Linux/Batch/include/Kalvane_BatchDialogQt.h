@@ -32,6 +32,7 @@ public:
     void SetText(const KVBatchControl& control, const std::string& text) override;
     void SetItems(const KVBatchControl& control, const std::vector<std::string>& items) override;
     void SelectItem(const KVBatchControl& control, int index) override;
+    void SetItemHeading(const KVBatchControl& control, int index) override;
     void SetValue(const KVBatchControl& control, int value) override;
     std::optional<std::string> ChooseFolder(const std::string& start) override;
     std::optional<std::string> ChooseWatermarkFile(const std::string& start) override;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 
@@ -167,7 +168,7 @@ TEST_F(BatchDialogQtTest, NamingRowsFieldsAndUnitsAnswerAsTyped)
     EXPECT_EQ(settings.fileJpegQuality, 12);
 }
 
-TEST_F(BatchDialogQtTest, AMissingProfileShowsTheFirstItemAndApplyReportsIt)
+TEST_F(BatchDialogQtTest, AMissingProfileShowsNoProfileAndApplyReportsIt)
 {
     settings.sourceFolder = "/in";
     settings.destinationFolder = "/out";
@@ -176,7 +177,8 @@ TEST_F(BatchDialogQtTest, AMissingProfileShowsTheFirstItemAndApplyReportsIt)
     Open();
     const int32_t result = Run([&](QDialog& shown) {
         auto* profiles = qobject_cast<QComboBox*>(At(KVBatchPane::kFileResize, "profileNamePopup"));
-        EXPECT_EQ(profiles->currentIndex(), 0);
+        EXPECT_EQ(profiles->currentIndex(), -1);
+        EXPECT_EQ(profiles->currentText(), "");
         EXPECT_EQ(profiles->count(), 2);
         EXPECT_TRUE(profiles->isEnabled());
         Dialog<QPushButton>("_applyButton")->click();
@@ -188,6 +190,39 @@ TEST_F(BatchDialogQtTest, AMissingProfileShowsTheFirstItemAndApplyReportsIt)
     });
     EXPECT_EQ(result, Kalvane_BatchDialog::kResultApply);
     EXPECT_EQ(settings.fileOptions.profileName, "Display P3");
+}
+
+// The effect stack names the presets as the preset lists do (a category
+// heads its presets; no extension); "Convert to" starts on no profile, as
+// new settings name none.
+TEST_F(BatchDialogQtTest, TheStackNamesPresetsAsTheListsDoAndNoProfileIsProposed)
+{
+    Open();
+    QStringList titles;
+    bool headingChoosable = true;
+    QString fileProfile, jpegProfile;
+    const int32_t result = Run([&](QDialog& shown) {
+        auto* stack = Dialog<QComboBox>("stackPopup");
+        for (int item = 0; item < stack->count(); ++item)
+            titles << stack->itemText(item);
+        headingChoosable = (qobject_cast<QStandardItemModel*>(stack->model())->item(2)->flags() & Qt::ItemIsEnabled) != 0;
+        // Down from the first preset steps over the heading.
+        stack->setFocus();
+        QTest::keyClick(stack, Qt::Key_Down);
+        QTest::keyClick(stack, Qt::Key_Down);
+        fileProfile = qobject_cast<QComboBox*>(At(KVBatchPane::kFileResize, "profileNamePopup"))->currentText();
+        jpegProfile = qobject_cast<QComboBox*>(At(KVBatchPane::kJpegResize, "profileNamePopup"))->currentText();
+        Dialog<QTabWidget>("_tab")->setCurrentIndex(2);
+        SaveWindowArtefact(shown);
+        Dialog<QPushButton>("cancelButton")->click();
+    });
+    EXPECT_EQ(result, kBatchDialogCancelled);
+    EXPECT_EQ(titles, (QStringList{BatchSettings::kNoStackText, "Warm", "Portraits", "Soft"}));
+    EXPECT_FALSE(headingChoosable);
+    EXPECT_EQ(settings.stackType, 1);
+    EXPECT_EQ(settings.stackPresetName, "Portraits/Soft.kvpe");
+    EXPECT_EQ(fileProfile, "");
+    EXPECT_EQ(jpegProfile, "");
 }
 
 } // namespace

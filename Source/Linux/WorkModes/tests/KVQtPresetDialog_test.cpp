@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
 #include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
@@ -13,10 +16,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "KVEntryName.h"
+#include "KVInterfaceFile.h"
 #include "KVPresetLibrary.h"
 #include "KVProDialogModel.h"
 #include "KVQtCreateCategoryDialog.h"
@@ -60,6 +66,38 @@ void Choose(QWidget& window, int index)
     QTest::keyClick(&popUp, Qt::Key_Home);
     for (int step = popUp.currentIndex(); step < index; ++step)
         QTest::keyClick(&popUp, Qt::Key_Down);
+}
+
+// The darkest grey of the label's text as the window shows it.
+int DarkestGrey(QWidget& window, const char* label)
+{
+    auto& text = Outlet<QLabel>(window, label);
+    const QImage shown = window.grab().toImage();
+    const QRect area(text.mapTo(&window, QPoint(0, 0)), text.size());
+    int darkest = 255;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            darkest = std::min(darkest, qGray(shown.pixel(x, y)));
+    return darkest;
+}
+
+// A window with the full-control window's look (its style sheet, from its
+// interface file), which the preset windows open over.
+std::unique_ptr<QWidget> FullControlLook()
+{
+    QFile file(KVWorkModesResource("KVProDialog.ui"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    auto window = std::make_unique<QWidget>();
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"property" &&
+            xml.attributes().value("name") == u"styleSheet") {
+            xml.readNextStartElement();
+            window->setStyleSheet(xml.readElementText());
+            break;
+        }
+    EXPECT_TRUE(window->styleSheet().contains("QLabel")) << window->styleSheet().toStdString();
+    return window;
 }
 
 class QtPresetDialog : public ::testing::Test {
@@ -292,6 +330,86 @@ TEST_F(QtPresetDialog, RenameShowsItsTitleAndLocksTheCategory)
         portraits, &warm);
     EXPECT_FALSE(Exists(portraits, "Warm"));
     EXPECT_TRUE(Exists(portraits, "Warmer"));
+}
+
+// After a first Apply the library holds only the last-used presets'
+// folder: Save Preset, opened over the full-control window, shows its
+// labels in the normal text colour, proposes no category (the rotating
+// folder is the product's), and its list holds only the line and the
+// new-category command, which makes the category to save in.
+TEST_F(QtPresetDialog, OverFullControlAfterAFirstApplyTheLabelsAreNormalAndNoCategoryIsProposed)
+{
+    std::filesystem::remove_all(library().Folder() + "/Portraits");
+    ASSERT_EQ(library().SaveLastUsedPreset(ProStateData{}), 0);
+    KVProDialogModel fresh;
+    fresh.PresetLibrary().LoadPresets();
+    ASSERT_NE(fresh.PresetLibrary().FindCategory("Recently Used"), nullptr);
+    const std::unique_ptr<QWidget> fullControl = FullControlLook();
+
+    QStringList items;
+    QString proposed, created;
+    bool separator = false, okEnabled = true;
+    int presetLabel = 255, categoryLabel = 255, promptLabel = 255;
+    ModalRobot robot("presetWindow", [&](QWidget& window) {
+        auto& popUp = Outlet<QComboBox>(window, "_categoryPopUpButton");
+        for (int item = 0; item < popUp.count(); ++item)
+            items << popUp.itemText(item);
+        separator = popUp.itemData(0, Qt::AccessibleDescriptionRole).toString() == "separator";
+        proposed = popUp.currentText();
+        okEnabled = Outlet<QPushButton>(window, "_okButton").isEnabled();
+        presetLabel = std::min(DarkestGrey(window, "nameLabel"), DarkestGrey(window, "categoryLabel"));
+        SaveWindowArtefact(window);
+        ModalRobot create("createCategoryWindow", [&](QWidget& dialog) {
+            promptLabel = DarkestGrey(dialog, "_promptTextField");
+            Retype(dialog, "_categoryNameTextField", "My Looks");
+            SaveWindowArtefact(dialog, "newcategory");
+            ClickOutlet<QPushButton>(dialog, "_okButton");
+        });
+        Choose(window, popUp.count() - 1);
+        created = popUp.currentText();
+        categoryLabel = DarkestGrey(window, "categoryLabel");
+        Retype(window, "_presetNameTextField", "Warm Cat");
+        ClickOutlet<QPushButton>(window, "_okButton");
+    });
+    KVRunPresetDialog(fullControl.get(), kPresetDialogAdd, fresh, nullptr, nullptr);
+    EXPECT_TRUE(robot.acted());
+
+    // Text drawn in the normal colour is near black; the disabled grey is
+    // lighter than 150.
+    EXPECT_LT(presetLabel, 100);
+    EXPECT_LT(promptLabel, 100);
+    EXPECT_LT(categoryLabel, 100);
+    EXPECT_EQ(items, (QStringList{"", "New Category…"}));
+    EXPECT_TRUE(separator) << "the item before the command is a line, not a dash";
+    EXPECT_EQ(proposed, "");
+    EXPECT_FALSE(okEnabled);
+    EXPECT_EQ(created, "My Looks");
+    KVPresetCategory* looks = fresh.PresetLibrary().FindCategory("My Looks");
+    EXPECT_TRUE(looks != nullptr && std::filesystem::exists(fresh.PresetLibrary().PresetPath(looks, "Warm Cat")));
+}
+
+// With categories of the user's beside it, the last-used folder is not
+// offered; a preset that lies there keeps it when edited.
+TEST_F(QtPresetDialog, TheLastUsedFolderIsOfferedOnlyToAPresetInIt)
+{
+    ASSERT_EQ(library().SaveLastUsedPreset(ProStateData{}), 0);
+    KVPresetCategory* lastUsed = library().CreateCategory("Recently Used");
+    ASSERT_NE(lastUsed, nullptr);
+    std::vector<QStringList> offered;
+    const auto record = [&](QWidget& window) {
+        auto& popUp = Outlet<QComboBox>(window, "_categoryPopUpButton");
+        QStringList items;
+        for (int item = 0; item < popUp.count(); ++item)
+            items << popUp.itemText(item);
+        offered.push_back(items);
+        ClickOutlet<QPushButton>(window, "_cancelButton");
+    };
+    Run(kPresetDialogAdd, record);
+    const std::string first = "Last Used 1";
+    Run(kPresetDialogEdit, record, lastUsed, &first);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], (QStringList{"Portraits", "", "New Category…"}));
+    EXPECT_EQ(offered[1], (QStringList{"Portraits", "Recently Used", "", "New Category…"}));
 }
 
 } // namespace

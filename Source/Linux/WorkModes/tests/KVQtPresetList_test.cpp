@@ -103,7 +103,7 @@ TEST_F(QtPresetList, TheListShowsTheTreeAndItsCategories)
     EXPECT_GT(count(selectedRow, Qt::black), 5);
     EXPECT_EQ(count(selectedRow, grey), 0);
     EXPECT_GT(count(otherRow, grey), 5);
-    EXPECT_GT(count(otherRow, Qt::black), 5) << "the shadow";
+    EXPECT_EQ(count(otherRow, Qt::black), 0) << "drawn once, without a dark copy beside it";
 }
 
 TEST_F(QtPresetList, ALongNameIsShortenedInTheMiddle)

@@ -4,6 +4,7 @@
 // web page, and at 300 % the photo's edge meets the background cleanly.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialog>
 #include <QImage>
@@ -108,6 +109,31 @@ TEST_F(ProWindowAsAUser, TheLogoOpensTheProductsWebPage)
     });
     const std::string page = ProductText("(STR_URL_LOGO)");
     ASSERT_FALSE(page.empty()) << "the product's table names the logo's page";
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{page});
+}
+
+// The presets pane's button for more presets opens the product's presets
+// page in the user's browser.
+TEST_F(ProWindowAsAUser, FindMoreOnlineOpensTheProductsPresetsPage)
+{
+    FakeOpener opener(home.path());
+    const auto landscape = [](int x, int y, uint8_t rgb[3]) { Landscape(x, y, rgb, 400, 300); };
+    QString title;
+    bool inside = false;
+    Run(400, 300, landscape, [&](Kalvane_ProDialogQt& window) {
+        auto& button = OutletOf<QAbstractButton>(window, "_findMoreOnlineButton");
+        title = button.text();
+        QWidget& foot = OutletOf(window, "_presetsBottomMarginView");
+        inside = foot.rect().contains(QRect(button.mapTo(&foot, QPoint(0, 0)), button.size()));
+        SaveWindowArtefact(*window.Window());
+        Click(window, "_findMoreOnlineButton");
+        QTest::qWait(100);
+        Click(window, "CancelButton");
+    });
+    EXPECT_EQ(title, "Find More Online…");
+    EXPECT_TRUE(inside) << "the button lies on the presets pane's foot";
+    const std::string page = ProductText("(STR_URL_FIND_MORE)");
+    ASSERT_FALSE(page.empty()) << "the product's table names the presets page";
     EXPECT_EQ(opener.Opened(), std::vector<std::string>{page});
 }
 

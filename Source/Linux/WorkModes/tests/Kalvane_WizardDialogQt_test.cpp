@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
@@ -42,7 +43,9 @@
 #include "ZarvelControl.h"
 #include "ZarvelPSImageCache.h"
 #include "ZarvelScriptedDialogPresenter.h"
+#include "ZarvelStringsTable.h"
 #include "ZarvelViewMessages.h"
+#include "support/FakeOpener.h"
 #include "support/ModalRobot.h"
 #include "support/RecordingHandler.h"
 #include "support/SamplePhotoCache.h"
@@ -633,6 +636,37 @@ protected:
     Kalvane_WizardDialogQt* window = nullptr;
     int writes = 0;
 };
+
+// The Help menu's item for more presets opens the product's presets page
+// in the user's browser; the window stays.
+TEST_F(WizardWindowRun, FindMorePresetsOnlineOpensTheProductsPresetsPage)
+{
+    FakeOpener opener(home.path());
+    auto* item = window->MenuBar()->findChild<QAction*>("_findMoreOnlineMenuItem");
+    ASSERT_NE(item, nullptr);
+    QMenu* help = nullptr;
+    for (QMenu* menu : window->MenuBar()->findChildren<QMenu*>())
+        if (menu->actions().contains(item))
+            help = menu;
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->title(), "Help");
+    EXPECT_EQ(item->text(), "Find More Presets Online…");
+    ModalRobot robot("_window", [&](QWidget& shown) {
+        help->popup(shown.mapToGlobal(QPoint(40, 40)));
+        QTest::qWait(100);
+        SaveWindowArtefact(*help, "helpMenu");
+        help->hide();
+        item->trigger();
+        QTest::qWait(300);
+        EXPECT_TRUE(shown.isVisible());
+        WizardOutlet<QAbstractButton>(*window, "CancelButton").click();
+    });
+    controller->Run();
+    const std::string page =
+        ZarvelStringsTable::Load(KV_FILTER_STRINGS, true).Find("(STR_URL_FIND_MORE)").value_or(std::string());
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(opener.Opened(), std::vector<std::string>{page});
+}
 
 TEST_F(WizardWindowRun, StepsFollowTheChosenVariationsAndApplyWritesTheResult)
 {

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeView>
 #include <QtTest/QTest>
@@ -257,6 +259,36 @@ TEST_F(ApertureEditWindow, OpenAsksFirstWithTwoVersionsAndItsCancelEndsTheSessio
                      "same effect as the first image applied.");
     EXPECT_TRUE(runs.m_calls.empty());
     EXPECT_EQ(manager.m_cancelled, 1);
+}
+
+// Help shows the product's page on the edit plug-in, at that part, in the
+// help window the filter's windows use.
+TEST_F(ApertureEditWindow, HelpShowsTheProductsPageOnTheEditPlugIn)
+{
+    runs.m_documentsFolder = KV_PLUGINS_DIR "/KalvaneBatchAperture.plugin/Contents/SharedSupport";
+    QString title, text;
+    int scrolled = -1;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* help = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* page = help != nullptr && help->isVisible() ? help->findChild<QTextBrowser*>() : nullptr;
+        if (page == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        title = help->windowTitle();
+        text = page->toPlainText();
+        scrolled = page->verticalScrollBar()->value();
+        SaveWindowArtefact(*help, "help");
+        help->findChild<QAbstractButton*>("myCloseButton")->click();
+    });
+    poll->start(50);
+    Button("_helpButton")->click();
+    EXPECT_EQ(title, "Kalvane 3 Help");
+    EXPECT_TRUE(text.startsWith("Working from a photo cataloguer")) << text.left(80).toStdString();
+    EXPECT_TRUE(text.contains("Versions and the edit plug-in"));
+    EXPECT_GE(scrolled, 0);
+    EXPECT_FALSE(controller->SessionEnded());
 }
 
 } // namespace

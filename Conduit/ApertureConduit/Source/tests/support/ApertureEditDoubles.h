@@ -36,8 +36,11 @@ public:
     int32_t Edit(const std::string& image, const std::string* preset) override;
     int32_t ApplyLastEdit(const std::string& image) override;
 
+    std::string ProductDocumentsFolder() const override { return m_documentsFolder; }
+
     std::vector<Call> m_calls;
     int32_t m_editAnswer = 0;
+    std::string m_documentsFolder; // "" for none
     // The image whose run fails with -1; "" for none.
     std::string m_failingImage;
 
