@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "KvaneArgList.h"
@@ -37,8 +38,7 @@ void WriteSessionState(int state)
 std::string KvaneLaunchProxy::AlertText(const char* key)
 {
     if (std::strcmp(key, kEditorNotFoundKey) == 0)
-        return "Kalvane Conduit: the kalvane program was not found. Name it in \"" + KvaneEditorPathFile() +
-               "\", or put it beside KvanePalette or on PATH.";
+        return "Kalvane Conduit: " + KvaneEditorNotFound() + ".";
     return std::string("Kalvane Conduit: ") + key;
 }
 
@@ -132,9 +132,11 @@ int KvaneLaunchProxy::FindApplicationPath(int flavor, std::string& path)
         return ZARVEL_LOGGED(kZarvelBadArgument);
     const std::string editor = KvaneFindEditor();
     if (editor.empty()) {
-        ZarvelErrors::LogEntry("KvaneLaunchProxy::FindApplicationPath> no %s program: not named in \"%s\", "
-                               "neither beside the bridge nor on PATH\n",
-                               kKvaneEditorProgramName, KvaneEditorPathFile().c_str());
+        // Said where it is read, not only in the event log: the code alone
+        // names no program.
+        const std::string notFound = KvaneEditorNotFound();
+        std::fprintf(stderr, "KvanePalette: %s\n", notFound.c_str());
+        ZarvelErrors::LogEntry("KvaneLaunchProxy::FindApplicationPath> %s\n", notFound.c_str());
         return ZARVEL_LOGGED(kZarvelMissingFile);
     }
     path = editor;
