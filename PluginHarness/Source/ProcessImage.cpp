@@ -64,6 +64,13 @@ bool ReadOnly(const std::string& path)
     return stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode) && (about.st_mode & 0222) == 0;
 }
 
+// The names a file has (hard links); 0 when it cannot be looked at.
+nlink_t Names(const std::string& path)
+{
+    struct stat about {};
+    return stat(path.c_str(), &about) == 0 && S_ISREG(about.st_mode) ? about.st_nlink : 0;
+}
+
 // What the user is told when a guarded save found its place taken.
 std::string MovedAsideNote(const ProcessImageRequest& request, bool inPlace, const std::string& written)
 {
@@ -166,6 +173,13 @@ ProcessImageResult Run(const ProcessImageRequest& request)
         return Failure(kFailed, request.imagePath +
                                     ": the file is read-only, so it is not replaced; make it writable first "
                                     "(chmod u+w), or have the corrected copy written to another file");
+    // A replacement takes one name only: the file's other names would keep
+    // the old photo.
+    if (const nlink_t names = Names(request.imagePath); inPlace && names > 1)
+        return Failure(kFailed, request.imagePath + ": the file has " + std::to_string(names - 1) +
+                                    " other name(s) (hard links), which would keep the old photo, so it is not "
+                                    "replaced; have the corrected copy written to another file with -o, or "
+                                    "remove the other links first");
     // The file read is replaced only while it is still that file; a name
     // chosen as free only while nothing is there.
     ImageFile::SaveGuard guard;

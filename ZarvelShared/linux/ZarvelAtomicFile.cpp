@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "ZarvelFileUtils.h"
 #include "ZarvelPosixHandles.h"
@@ -23,7 +26,9 @@ constexpr const char* kTemporaryMark = ".tmp-";
 std::atomic<void (*)()> gBeforeRename{nullptr};
 
 // A hidden name beside the target that no other writer picks: process id,
-// a per-process counter and the clock.
+// a per-process counter and the clock. The target's name is shortened (at
+// a character's start) as far as the whole must fit a folder entry; the
+// numbers alone keep it unique.
 std::string TemporaryPath(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
@@ -31,8 +36,16 @@ std::string TemporaryPath(const std::string& path)
     clock_gettime(CLOCK_REALTIME, &now);
     std::string name;
     GetFileNameFromFullPath(path, name);
-    return FolderOfPath(path) + "/." + name + kTemporaryMark + std::to_string(getpid()) + "-" +
-           std::to_string(counter.fetch_add(1)) + "-" + std::to_string(now.tv_nsec);
+    const std::string suffix = kTemporaryMark + std::to_string(getpid()) + "-" +
+                               std::to_string(counter.fetch_add(1)) + "-" + std::to_string(now.tv_nsec);
+    const size_t room = NAME_MAX - 1 - suffix.size();
+    if (name.size() > room) {
+        size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+            --cut;
+        name.resize(cut);
+    }
+    return FolderOfPath(path) + "/." + name + suffix;
 }
 
 int WriteAll(int fd, const char* bytes, size_t length)
@@ -104,6 +117,38 @@ bool RemoveIfStale(const std::string& path)
     if (lstat(path.c_str(), &named) != 0 || named.st_ino != opened.st_ino || named.st_dev != opened.st_dev)
         return false;
     return unlink(path.c_str()) == 0;
+}
+
+// The extended attributes of the file at path (ACLs among them) on the
+// descriptor's file, each one the system lets this process set.
+void CopyAttributes(const std::string& path, int to)
+{
+    std::vector<char> names;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const ssize_t size = listxattr(path.c_str(), nullptr, 0);
+        if (size <= 0)
+            return;
+        names.resize(static_cast<size_t>(size));
+        const ssize_t got = listxattr(path.c_str(), names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<size_t>(got));
+            break;
+        }
+        if (errno != ERANGE)
+            return;
+        names.clear();
+    }
+    std::vector<char> value;
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        const ssize_t size = getxattr(path.c_str(), name, nullptr, 0);
+        if (size < 0)
+            continue;
+        value.resize(static_cast<size_t>(size));
+        const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+        if (got >= 0)
+            static_cast<void>(fsetxattr(to, name, value.data(), static_cast<size_t>(got), 0));
+    }
 }
 
 FileIdentity IdentityOfStat(const struct stat& about)
@@ -180,9 +225,18 @@ int Writer::Open(const std::string& path, unsigned newFileMode)
         m_temporary.clear();
         return error;
     }
-    // The umask may have narrowed an existing file's bits.
-    if (replacing)
+    // The replacement is the old file's as far as the system lets this
+    // process make it so: its owner and group (a change of owner clears
+    // the set-id bits, so the mode follows), its bits, which the umask may
+    // have narrowed, and its extended attributes.
+    if (replacing) {
+        // Only a privileged writer may give a file away; anyone may pass
+        // it to a group of their own.
+        if (fchown(m_file.get(), existing.st_uid, existing.st_gid) != 0)
+            static_cast<void>(fchown(m_file.get(), static_cast<uid_t>(-1), existing.st_gid));
         fchmod(m_file.get(), existing.st_mode & 07777);
+        CopyAttributes(path, m_file.get());
+    }
     return 0;
 }
 

@@ -394,8 +394,9 @@ ZarvelPlistStatus ZarvelPlist::ReadFile(const std::string& path, ZarvelPlist& ou
         Describe(problem, std::string("cannot be opened: ") + strerror(file.error));
         return Status::kReadFailed;
     case ZarvelWholeFileStatus::kNotRegular:
-        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is not a regular file\n", path.c_str());
-        Describe(problem, "not a regular file");
+        ZarvelErrors::LogEntry("ZarvelPlist::ReadFile> %s is not a regular file but %s\n", path.c_str(),
+                               file.kind.c_str());
+        Describe(problem, file.kind + ", not a file");
         return Status::kReadFailed;
     case ZarvelWholeFileStatus::kTooSmall:
     case ZarvelWholeFileStatus::kTooLarge:

@@ -7,10 +7,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "ZarvelFileUtils.h"
 
 namespace ZarvelXdg {
 namespace {
+
+// A few lines of folder names.
+constexpr size_t kLargestUserDirs = 64 * 1024;
 
 std::string AbsoluteFromEnvironment(const char* name)
 {
@@ -31,7 +36,8 @@ std::string BaseFolder(const char* variable, const char* fallbackBelowHome)
 // The DESKTOP entry of user-dirs.dirs: XDG_DESKTOP_DIR="$HOME/Desktop".
 std::string DesktopFromUserDirs()
 {
-    std::ifstream in(ConfigHome() + "/user-dirs.dirs");
+    // Read whole, so that a pipe in its place is refused, not waited on.
+    std::istringstream in(ReadWholeFile(ConfigHome() + "/user-dirs.dirs", kLargestUserDirs).bytes);
     std::string line;
     const std::string key = "XDG_DESKTOP_DIR=\"";
     while (std::getline(in, line)) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
@@ -163,6 +164,52 @@ TEST_F(WholeFile, ReadKeepsToTheCallersLimits)
         EXPECT_EQ(file.status, c.status) << c.path << " " << c.minBytes << ".." << c.maxBytes;
         EXPECT_EQ(file.bytes, c.status == Status::kOk ? "12345" : "") << c.path;
     }
+}
+
+// A named pipe without a writer would block its open: it is refused by
+// its kind, in a child that an alarm ends should the read ever wait.
+TEST_F(WholeFile, PipesAndDevicesAreRefusedByKindWithoutWaiting)
+{
+    const std::string pipe = folder + "/pipe.kvpe";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, folder + "/link.kvpe");
+    struct Case {
+        std::string path;
+        const char* kind;
+    };
+    const Case cases[] = {{pipe, "a named pipe (FIFO)"},
+                          {folder + "/link.kvpe", "a named pipe (FIFO)"},
+                          {"/dev/null", "a device"},
+                          {folder, "a folder"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int code = RunInChild([&] {
+            alarm(20);
+            const ZarvelWholeFile file = ReadWholeFile(c.path, 100);
+            return file.status == ZarvelWholeFileStatus::kNotRegular && file.kind == c.kind ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << (code == 128 + SIGALRM ? "the read waited" : "not refused by its kind");
+    }
+}
+
+// Listings of files of a kind leave out what cannot be such a file;
+// a listing of everything keeps it for its caller to name.
+TEST_F(WholeFile, ListingsOfAKindListOnlyRegularFiles)
+{
+    WriteFileText(folder + "/real.kvpe", "x");
+    ASSERT_EQ(mkfifo((folder + "/pipe.kvpe").c_str(), 0600), 0);
+    fs::create_symlink(folder + "/pipe.kvpe", folder + "/to pipe.kvpe");
+    fs::create_symlink(folder + "/real.kvpe", folder + "/to real.kvpe");
+    std::vector<std::string> names;
+    ASSERT_TRUE(GetFolderContents(folder, names, "kvpe", nullptr));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"real", "to real"}));
+    std::vector<std::string> paths;
+    ASSERT_TRUE(GetFolderContentsFullPathsInNameOrder(folder, paths, false, "kvpe"));
+    EXPECT_EQ(paths, (std::vector<std::string>{folder + "/real.kvpe", folder + "/to real.kvpe"}));
+    paths.clear();
+    ASSERT_TRUE(GetFolderContentsFullPathsInNameOrder(folder, paths, false, nullptr));
+    EXPECT_EQ(paths.size(), 4u);
 }
 
 TEST_F(WholeFile, ReadGivesTheOpenErrorOfAnUnreadableFile)

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
@@ -536,6 +537,106 @@ TEST_F(KvanePaletteProgram, AnotherUsersLockNeitherTurnsTheBridgeAwayNorSteersIt
     }
     EXPECT_EQ(victim.EndingSignal(), SIGTERM) << "the bridge signalled the process another user named";
     EXPECT_EQ(other.EndingSignal(), SIGTERM);
+}
+
+// Files that are not what they seem: pipes among the presets and in
+// place of the preference, an image named as an option, no kalvane.
+
+// Quoted for the shell.
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct Told {
+    int status = -1;   // the exit status; 124 when the time limit ended it
+    std::string error; // its standard error (and kalvane's)
+};
+
+// The bridge with the arguments (a shell line), in the home folder, with
+// the variables given (NAME=VALUE), for at most a minute: one that waits
+// fails instead of hanging the suite.
+Told BridgeInShell(const ScopedTestHome& home, const std::string& arguments, const std::string& variables = "")
+{
+    const std::string errors = home.path() + "/stderr.txt";
+    const std::string line = "cd " + Quoted(home.path()) + " && timeout 60 env " + variables + " " +
+                             Quoted(KV_BRIDGE_PROGRAM) + " " + arguments + " 2>" + Quoted(errors) + " >/dev/null";
+    const int status = std::system(line.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileText(errors)};
+}
+
+TEST_F(KvanePaletteProgram, APipeAmongThePresetsIsLeftOutAndStopsNothing)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    const std::string presets = PresetsFolder(home) + "/Portraits";
+    ASSERT_TRUE(MakeFolders(presets, 0755));
+    std::filesystem::copy_file(kSamplePreset, presets + "/Warm.kvpe");
+    ASSERT_EQ(mkfifo((presets + "/Pipe.kvpe").c_str(), 0600), 0);
+    const std::string answer = home.path() + "/answer.xml";
+    const Told listed = BridgeInShell(home, "S GET_PRESET_LIST " + Quoted(answer));
+    ASSERT_EQ(listed.status, 0) << listed.error;
+    const std::string xml = ReadFileText(answer);
+    EXPECT_NE(xml.find("<Preset name=\"Warm\">"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("Pipe"), std::string::npos) << xml;
+
+    const std::string photo = Copy(kSamplePhoto, "photo.png");
+    const Told applied = BridgeInShell(home, "S PROCESS_IMAGE false " + Quoted(photo) + " Portraits/Warm ''");
+    EXPECT_EQ(applied.status, 0) << applied.error;
+    EXPECT_NE(ReadFileText(photo), ReadFileText(kSamplePhoto));
+}
+
+// An image named "-h" is corrected, not taken for a request for help: the
+// cataloguer must never read an untouched file as a success.
+TEST_F(KvanePaletteProgram, AnImageNamedAsAnOptionIsCorrected)
+{
+    UseEditor(KV_KALVANE_PROGRAM);
+    for (const std::string name : {"-h", "--help"}) {
+        SCOPED_TRACE(name);
+        const std::string photo = Copy(kSamplePhoto, name);
+        const Told told = BridgeInShell(home, "S PROCESS_IMAGE false " + name + " " + Quoted(kSamplePreset) + " ''");
+        EXPECT_EQ(told.status, 0) << told.error;
+        EXPECT_NE(ReadFileText(photo), ReadFileText(kSamplePhoto)) << "the photo named " << name;
+        EXPECT_EQ(told.error.find("Usage:"), std::string::npos) << told.error;
+    }
+}
+
+// Without kalvane the bridge says it could not be found, where it looked
+// and what to set; a pipe in place of the preference is read as no name.
+TEST_F(KvanePaletteProgram, AMissingKalvaneIsNamedWithWhereItWasLookedForAndWhatToSet)
+{
+    const std::string photo = Copy(kSamplePhoto, "photo.png");
+    const std::string preference = KvaneEditorPathFile();
+    const std::string processImage = "S PROCESS_IMAGE false " + Quoted(photo) + " " + Quoted(kSamplePreset) + " ''";
+
+    Told told = BridgeInShell(home, processImage, "PATH=/nowhere:/either");
+    EXPECT_EQ(told.status, 16) << told.error;
+    EXPECT_NE(told.error.find("KvanePalette: the kalvane program could not be found: it is in none of "),
+              std::string::npos)
+        << told.error;
+    EXPECT_NE(told.error.find(", /nowhere, /either; write its full path on the first line of the preference file \"" +
+                              preference + "\", or put it beside the bridge or on PATH"),
+              std::string::npos)
+        << told.error;
+
+    WriteFileText(preference, "/no/such/kalvane\n");
+    told = BridgeInShell(home, processImage);
+    EXPECT_EQ(told.status, 16) << told.error;
+    EXPECT_NE(told.error.find("the kalvane program could not be found: the preference file \"" + preference +
+                              "\" names \"/no/such/kalvane\", which is not a program that can be run; write the "
+                              "full path of kalvane on its first line"),
+              std::string::npos)
+        << told.error;
+
+    std::filesystem::remove(preference);
+    ASSERT_EQ(mkfifo(preference.c_str(), 0600), 0);
+    told = BridgeInShell(home, processImage);
+    EXPECT_EQ(told.status, 16) << told.error;
+    EXPECT_NE(told.error.find("the preference file \"" + preference + "\" names no program"), std::string::npos)
+        << told.error;
+    EXPECT_EQ(ReadFileText(photo), ReadFileText(kSamplePhoto));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "PsdCodec.h"
 #include "TiffCodec.h"
 #include "ZarvelAtomicFile.h"
+#include "ZarvelFileUtils.h"
 
 namespace ImageFile {
 namespace {
@@ -208,29 +209,12 @@ ImageStatus Read(std::span<const uint8_t> bytes, const std::string& name, ImageR
     return ImageStatus::Ok();
 }
 
-namespace {
-
-const char* KindName(mode_t mode)
-{
-    if (S_ISDIR(mode))
-        return "a folder";
-    if (S_ISFIFO(mode))
-        return "a named pipe (FIFO)";
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return "a device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
-}
-
-}  // namespace
-
 std::string NotAFile(const std::string& path)
 {
     struct stat about {};
-    if (stat(path.c_str(), &about) != 0 || S_ISREG(about.st_mode))
+    if (stat(path.c_str(), &about) != 0)
         return {};
-    return KindName(about.st_mode);
+    return NotAFileKind(about.st_mode);
 }
 
 std::string CorrectedName(const std::string& path, int n)
@@ -262,7 +246,7 @@ ImageStatus Load(const std::string& path, ImageRowTarget& target, ImagePropertie
             return {ImageStatus::kMissing, path + ": no such file"};
         if (error == ENODEV)
             return {ImageStatus::kUnsupported,
-                    path + ": is " + KindName(file.Kind()) + ", not an image file; give the path of a photo"};
+                    path + ": is " + NotAFileKind(file.Kind()) + ", not an image file; give the path of a photo"};
         return {ImageStatus::kMissing, path + ": cannot be opened (" + std::strerror(error) + ")"};
     }
     if (identity)

@@ -18,6 +18,18 @@ bool IsOption(const std::string& argument)
     return argument.size() > 1 && argument[0] == '-';
 }
 
+bool IsHelp(const std::string& argument)
+{
+    return argument == "--help" || argument == "-h";
+}
+
+KalvaneCommand Help()
+{
+    KalvaneCommand command;
+    command.verb = Verb::kHelp;
+    return command;
+}
+
 KalvaneCommand ParseApply(const std::vector<std::string>& arguments)
 {
     KalvaneCommand command;
@@ -33,6 +45,8 @@ KalvaneCommand ParseApply(const std::vector<std::string>& arguments)
             (a == "-o" || a == "--output" ? command.output : command.preset) = arguments[++i];
         } else if (!optionsEnded && a == "--in-place") {
             command.inPlace = true;
+        } else if (!optionsEnded && IsHelp(a)) {
+            return Help();
         } else if (!optionsEnded && IsOption(a)) {
             return Error("apply: unknown option " + a);
         } else {
@@ -69,10 +83,18 @@ KalvaneCommand ParseImages(const std::vector<std::string>& arguments, Verb verb)
             break;
         }
     }
+    bool optionsEnded = false;
     for (size_t i = first; i < arguments.size(); ++i) {
-        if (IsOption(arguments[i]) && arguments[i] != "-")
-            return Error(arguments[0] + ": unknown option " + arguments[i]);
-        command.images.push_back(arguments[i]);
+        const std::string& a = arguments[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && IsHelp(a)) {
+            return Help();
+        } else if (!optionsEnded && IsOption(a)) {
+            return Error(arguments[0] + ": unknown option " + a);
+        } else {
+            command.images.push_back(a);
+        }
     }
     if (verb == Verb::kEdit && command.images.empty())
         return Error("edit: give at least one image file");
@@ -97,22 +119,13 @@ KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments)
     if (arguments.empty())
         return Error("no verb given; the verbs are apply, edit, batch and copy");
     const std::string& verb = arguments[0];
-    if (verb == "--help" || verb == "-h" || verb == "help") {
-        KalvaneCommand command;
-        command.verb = Verb::kHelp;
-        return command;
-    }
+    if (IsHelp(verb) || verb == "help")
+        return Help();
     if (verb == "--version" || verb == "-V") {
         KalvaneCommand command;
         command.verb = Verb::kVersion;
         return command;
     }
-    for (const auto& argument : arguments)
-        if (argument == "--help" || argument == "-h") {
-            KalvaneCommand command;
-            command.verb = Verb::kHelp;
-            return command;
-        }
     if (verb == "apply")
         return ParseApply(arguments);
     if (verb == "edit")
@@ -120,14 +133,18 @@ KalvaneCommand ParseKalvaneCommand(const std::vector<std::string>& arguments)
     if (verb == "copy")
         return ParseImages(arguments, Verb::kCopy);
     if (verb == "batch") {
-        if (arguments.size() > 2)
+        const bool optionsEnded = arguments.size() > 1 && arguments[1] == "--";
+        const size_t first = optionsEnded ? 2 : 1;
+        if (!optionsEnded && arguments.size() > 1 && IsHelp(arguments[1]))
+            return Help();
+        if (arguments.size() > first + 1)
             return Error("batch: give at most one settings file");
         KalvaneCommand command;
         command.verb = Verb::kBatch;
-        if (arguments.size() == 2) {
-            if (IsOption(arguments[1]))
-                return Error("batch: unknown option " + arguments[1]);
-            command.settings = arguments[1];
+        if (arguments.size() == first + 1) {
+            if (!optionsEnded && IsOption(arguments[first]))
+                return Error("batch: unknown option " + arguments[first]);
+            command.settings = arguments[first];
         }
         return command;
     }
@@ -156,8 +173,10 @@ Verbs:
         .jpg, .jpeg, .png, .psd or .psb; or an existing folder for
         several). With --in-place each image is replaced (a
         symbolic link stays a link: the file it names is replaced; a
-        read-only file is refused). Outputs that would share a name or land
-        on another input are refused before anything is written.
+        read-only file, and one with other hard links, is refused), keeping
+        its owner, mode and attributes as far as you may set them. Outputs
+        that would share a file or land on an input (its own too, under any
+        name) are refused before anything is written.
   edit [--display-profile FILE] IMAGE...
         Open each image in turn in the Kalvane windows and save the result
         over the file when you apply; Cancel leaves the file as it was.
@@ -188,6 +207,8 @@ Verbs:
 Options:
   -h, --help       show this text
   -V, --version    show the version
+  --               end of the options: what follows are files, even one
+                   named like an option (-h)
 
 A file changed by another program while kalvane worked on it is kept as
 it is now, and the result is written beside it under a free name.

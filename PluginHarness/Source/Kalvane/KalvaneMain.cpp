@@ -173,6 +173,8 @@ int Batch(const KalvaneCommand& command)
     struct stat about {};
     if (!withWindow && stat(command.settings.c_str(), &about) != 0)
         return Complain(command.settings + ": no such batch settings file", kExitUsage);
+    if (const std::string kind = withWindow ? std::string() : ImageFile::NotAFile(command.settings); !kind.empty())
+        return Complain(command.settings + ": is " + kind + ", not a batch settings file", kExitUsage);
     const std::string automationPath = KalvanePlugIns::BundlePath(KalvanePlugIns::kAutomationBundle);
     PSPlugin automation(automationPath.c_str());
     PSPlugin filter(KalvanePlugIns::BundlePath(KalvanePlugIns::kFilterBundle).c_str());

@@ -46,7 +46,9 @@ std::string FreeName(const std::string& image, std::set<std::string>& taken)
     }
 }
 
-// Refuses two results for one file, and a result over another input.
+// Refuses two results for one file, and a result over an input: another
+// one, or its own under another name (a hard link, a symbolic link),
+// which only --in-place replaces. Files are compared by identity.
 std::string Clash(const std::vector<KalvaneOutput>& outputs)
 {
     for (size_t i = 0; i < outputs.size(); ++i) {
@@ -64,6 +66,9 @@ std::string Clash(const std::vector<KalvaneOutput>& outputs)
                 return "the result of " + a.image + " would be written over the input " + b.image +
                        "; nothing was written";
         }
+        if (!a.output.empty() && aDestination == Destination(a.image))
+            return "the result of " + a.image + " would be written over that file itself (" + a.output +
+                   " is the same file); nothing was written; give --in-place to replace it";
     }
     return {};
 }

@@ -1,5 +1,7 @@
 #include "KalvanePresets.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "KVPresetLibrary.h"
+#include "ZarvelFileUtils.h"
 #include "ZarvelItemNames.h"
 
 namespace {
@@ -69,7 +72,10 @@ std::string ResolveName(const std::string& nameOrFile, std::string& error)
     if (std::filesystem::is_regular_file(nameOrFile, failure))
         return nameOrFile;
     if (EndsWithExtension(nameOrFile) || nameOrFile.find('/') == 0) {
-        error = "the preset file " + nameOrFile + " does not exist";
+        struct stat about {};
+        const std::string kind = stat(nameOrFile.c_str(), &about) == 0 ? NotAFileKind(about.st_mode) : "";
+        error = "the preset file " + nameOrFile +
+                (kind.empty() ? " does not exist" : " is " + kind + ", not a file; give the path of a preset file");
         return {};
     }
     if (!IsLibraryName(nameOrFile)) {

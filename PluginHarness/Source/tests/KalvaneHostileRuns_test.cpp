@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ImageIO/ImageFile.h"
+#include "KVPresetLibrary.h"
 #include "support/ImageFileFixtures.h"
 #include "support/KalvaneRuns.h"
 #include "support/TemporaryFolder.h"
@@ -149,7 +151,14 @@ TEST_F(KalvaneHostile, InPlaceALinkStaysALinkAndAReadOnlyFileIsRefused)
 
 TEST_F(KalvaneHostile, PipesDevicesAndFoldersAreRefusedByKindWithoutHanging)
 {
-    ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+    // Pipes where images, presets and a batch's settings are read, and one
+    // among the presets, which is left out of them.
+    const std::string presets = KVPresetLibrary().Folder();
+    fs::create_directories(presets);
+    fs::copy_file(SamplePresetFile(), presets + "/Warm.kvpe");
+    for (const std::string& pipe :
+         {folder / "pipe.png", folder / "pipe.kvpe", folder / "pipe.kvbp", presets + "/Pipe.kvpe"})
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << pipe;
     fs::create_directory(folder / "album.png");
     const std::string photo = Photo("photo.png");
     struct Case {
@@ -167,6 +176,12 @@ TEST_F(KalvaneHostile, PipesDevicesAndFoldersAreRefusedByKindWithoutHanging)
          "-o /dev/null: is a device; give a file name or an existing folder"},
         {"copy " + Quoted(folder / "pipe.png") + " " + Quoted(folder / "out.png"), 1,
          folder / "pipe.png" + ": is a named pipe (FIFO), not an image file"},
+        {"apply --preset " + Quoted(folder / "pipe.kvpe") + " " + Quoted(photo), 2,
+         "the preset file " + folder / "pipe.kvpe" + " is a named pipe (FIFO), not a file"},
+        {"batch " + Quoted(folder / "pipe.kvbp"), 2,
+         folder / "pipe.kvbp" + ": is a named pipe (FIFO), not a batch settings file"},
+        {"apply --preset Pipe " + Quoted(photo), 2, "no preset named \"Pipe\""},
+        {"apply --preset Warm -o " + Quoted(folder / "warm.png") + " " + Quoted(photo), 0, folder / "warm.png\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -263,6 +278,98 @@ TEST_F(KalvaneHostile, WhatAKilledRunLeftIsRemovedWhenTheNextRunStarts)
     const KalvaneRun next = Apply("--in-place " + Quoted(folder / "press.tif"));
     EXPECT_EQ(next.status, 1) << next.output;
     EXPECT_FALSE(HoldsTemporary(folder.path())) << "swept at the start";
+}
+
+// After "--" every argument is an image, even one named as an option.
+TEST_F(KalvaneHostile, ArgumentsAfterTheDoubleDashAreImages)
+{
+    for (const std::string name : {"-h", "--help"}) {
+        SCOPED_TRACE(name);
+        const std::string photo = Photo(name);
+        const KalvaneRun run = RunCommand("cd " + Quoted(folder.path()) + " && timeout 60 " +
+                                          std::string(KV_KALVANE_PROGRAM) + " apply --in-place --preset " +
+                                          SamplePreset() + " -- " + name);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(run.output, fs::canonical(photo).string() + "\n");
+        EXPECT_NE(ReadBytes(photo), ReadBytes(SamplePhoto())) << "the photo named " << name << " is corrected";
+    }
+    // Before it, they are what they say.
+    const KalvaneRun help = RunKalvane("apply --preset " + SamplePreset() + " -h");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("Usage: kalvane", 0), 0u) << help.output;
+}
+
+// Without --in-place no input is written, whatever name -o gives it.
+TEST_F(KalvaneHostile, AnOutputThatIsTheInputUnderAnotherNameIsRefused)
+{
+    const std::string photo = Photo("src/x.png");
+    ASSERT_EQ(link(photo.c_str(), (folder / "copy.png").c_str()), 0);
+    fs::create_symlink(photo, folder / "link.png");
+    for (const std::string& output : {folder / "copy.png", folder / "link.png", photo, folder / "src"}) {
+        SCOPED_TRACE(output);
+        const KalvaneRun run = Apply(Quoted(photo) + " -o " + Quoted(output));
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find("the result of " + photo + " would be written over that file itself"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(ReadBytes(photo), ReadBytes(SamplePhoto()));
+    }
+    EXPECT_EQ(FolderEntries(folder / "src"), std::vector<std::string>{"x.png"});
+}
+
+// A photo corrected in place by root stays its owner's, with its bits and
+// its attributes; one with other hard links is refused, since the links
+// would keep the old photo.
+TEST_F(KalvaneHostile, InPlaceKeepsOwnerModeAndAttributesAndRefusesHardLinks)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a photo to another user needs root";
+    const std::string photo = Photo("theirs.png");
+    ASSERT_EQ(chown(photo.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(photo.c_str(), 0640), 0);
+    const bool attributes = setxattr(photo.c_str(), "user.origin", "camera", 6, 0) == 0;
+    KalvaneRun run = Apply("--in-place " + Quoted(photo));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(ReadBytes(photo), ReadBytes(SamplePhoto()));
+    struct stat about {};
+    ASSERT_EQ(stat(photo.c_str(), &about), 0);
+    EXPECT_EQ(about.st_uid, 65534u);
+    EXPECT_EQ(about.st_gid, 65534u);
+    EXPECT_EQ(about.st_mode & 07777, 0640u);
+    if (attributes) {
+        char value[16] = {};
+        EXPECT_EQ(getxattr(photo.c_str(), "user.origin", value, sizeof value), 6);
+        EXPECT_STREQ(value, "camera");
+    }
+
+    const std::string linked = Photo("linked.png");
+    ASSERT_EQ(link(linked.c_str(), (folder / "other name.png").c_str()), 0);
+    run = Apply("--in-place " + Quoted(linked));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(linked + ": the file has 1 other name(s) (hard links), which would keep the old photo, "
+                                       "so it is not replaced"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(ReadBytes(linked), ReadBytes(SamplePhoto()));
+    EXPECT_FALSE(HoldsTemporary(folder.path()));
+}
+
+// Names up to the 255-byte limit are corrected in place: the temporary
+// beside the photo is named after a shortened form of its name.
+TEST_F(KalvaneHostile, InPlaceTakesNamesUpToTheLengthLimit)
+{
+    for (const size_t characters : {80u, 83u}) {
+        std::string name;
+        for (size_t i = 0; i < characters; ++i)
+            name += "写";
+        name += ".png";
+        SCOPED_TRACE(name.size());
+        const std::string photo = Photo(name);
+        const KalvaneRun run = Apply("--in-place " + Quoted(photo));
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(ReadBytes(photo), ReadBytes(SamplePhoto()));
+        EXPECT_FALSE(HoldsTemporary(folder.path()));
+    }
 }
 
 TEST(KalvaneUsage, NoVerbNamesTheVerbsAndHelpThatCannotBeWrittenFails)

@@ -270,7 +270,7 @@ int ReadBytes(const std::string& path, std::string& bytes, std::string* problem)
         problems.Refuse("it does not exist");
         break;
     case ZarvelWholeFileStatus::kNotRegular:
-        problems.Refuse("it is not a regular file");
+        problems.Refuse("it is " + file.kind + ", not a file");
         break;
     case ZarvelWholeFileStatus::kTooSmall:
     case ZarvelWholeFileStatus::kTooLarge:

@@ -107,6 +107,45 @@ int FileExists(const std::string& path)
     return kind | static_cast<int>((info.st_mode >> shift) & 7);
 }
 
+std::string NotAFileKind(unsigned mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a named pipe (FIFO)";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+int OpenRegularFile(const std::string& path, std::string* kind)
+{
+    // The kind by name first, so that no device is opened at all; then the
+    // descriptor's own, opened without waiting, in case the name changed.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return -1;
+    ZarvelFileDescriptor file;
+    if (S_ISREG(info.st_mode))
+        file.Adopt(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (S_ISREG(info.st_mode) && (!file.IsOpen() || fstat(file.get(), &info) != 0))
+        return -1;
+    if (!S_ISREG(info.st_mode)) {
+        if (kind != nullptr)
+            *kind = NotAFileKind(info.st_mode);
+        errno = ENODEV;
+        return -1;
+    }
+    const int flags = fcntl(file.get(), F_GETFL);
+    if (flags < 0 || fcntl(file.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return -1;
+    return file.Release();
+}
+
 std::time_t GetFileModTime(const std::string& path)
 {
     struct stat info;

@@ -37,6 +37,16 @@ std::string StripExtension(const std::string& name, const char* extension)
     return name.substr(0, dot);
 }
 
+// A regular file, or a link to one (or to nothing, which its reader
+// finds missing): what a caller that reads files of a kind can read.
+bool IsDataFile(int folderFd, const std::string& name, const struct stat& info)
+{
+    if (!S_ISLNK(info.st_mode))
+        return S_ISREG(info.st_mode);
+    struct stat target {};
+    return fstatat(folderFd, name.c_str(), &target, 0) != 0 || S_ISREG(target.st_mode);
+}
+
 bool ListFolder(const std::string& folder, const char* extension, std::vector<ListedFile>& files,
                 std::vector<std::string>* folders)
 {
@@ -72,7 +82,8 @@ bool ListFolder(const std::string& folder, const char* extension, std::vector<Li
             folders->push_back(name);
         } else if (extension == nullptr) {
             files.push_back({name, name});
-        } else if (std::string listed = StripExtension(name, extension); !listed.empty()) {
+        } else if (std::string listed = StripExtension(name, extension);
+                   !listed.empty() && IsDataFile(folderFd, name, info)) {
             files.push_back({name, std::move(listed)});
         }
     }

@@ -44,17 +44,18 @@ ZarvelWholeFile ReadWholeFile(const std::string& path, size_t maxBytes, size_t m
 {
     using Status = ZarvelWholeFileStatus;
     ZarvelWholeFile result;
-    const ZarvelFileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const ZarvelFileDescriptor file(OpenRegularFile(path, &result.kind));
     if (!file.IsOpen()) {
         result.error = errno;
-        result.status = result.error == ENOENT ? Status::kNoFile : Status::kOpenFailed;
+        if (!result.kind.empty())
+            result.status = Status::kNotRegular;
+        else
+            result.status = result.error == ENOENT ? Status::kNoFile : Status::kOpenFailed;
         return result;
     }
     struct stat info;
-    if (fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.status = Status::kNotRegular;
-        return result;
-    }
+    if (fstat(file.get(), &info) != 0)
+        return ZarvelWholeFile{Status::kReadFailed, errno, {}, {}};
     if (static_cast<uint64_t>(info.st_size) > maxBytes) {
         result.status = Status::kTooLarge;  // refused before anything is read
         return result;
@@ -62,9 +63,9 @@ ZarvelWholeFile ReadWholeFile(const std::string& path, size_t maxBytes, size_t m
     try {
         result.bytes.reserve(static_cast<size_t>(info.st_size));
         if (const int error = ReadUpTo(file.get(), maxBytes, result.bytes); error != 0)
-            return ZarvelWholeFile{Status::kReadFailed, error, {}};
+            return ZarvelWholeFile{Status::kReadFailed, error, {}, {}};
     } catch (const std::bad_alloc&) {
-        return ZarvelWholeFile{Status::kNoMemory, ENOMEM, {}};
+        return ZarvelWholeFile{Status::kNoMemory, ENOMEM, {}, {}};
     }
     if (result.bytes.size() > maxBytes)
         result.status = Status::kTooLarge;

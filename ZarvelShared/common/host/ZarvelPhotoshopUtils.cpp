@@ -1,5 +1,7 @@
 #include "ZarvelPhotoshopUtils.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -249,7 +251,11 @@ std::unique_ptr<char[]> ReadWorkingICCProfile(const std::string& settingsFile, i
     const uint32_t tag = ColourFamilyTag(imageMode);
     if (tag == 0)
         return nullptr;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(settingsFile.c_str(), "rb"));
+    // Opened as a regular file only: a pipe in its place is not waited on.
+    const int fd = OpenRegularFile(settingsFile);
+    const std::unique_ptr<std::FILE, FileCloser> file(fd >= 0 ? fdopen(fd, "rb") : nullptr);
+    if (fd >= 0 && !file)
+        close(fd);
     if (!file)
         return nullptr;
     uint32_t tableEnd = 0;

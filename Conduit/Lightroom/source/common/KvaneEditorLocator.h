@@ -23,7 +23,13 @@ std::string KvaneEditorPathFile();
 // bridgeProgram is the bridge's own executable; pathVariable the PATH.
 std::string KvaneLocateEditor(const std::string& bridgeProgram, const std::string& pathVariable);
 
+// What the user is told when no editor is found: where it was looked for
+// and what to set.
+std::string KvaneEditorNotFoundText(const std::string& bridgeProgram, const std::string& pathVariable);
+
 // The bridge's own executable, set once by the program's entry.
 void KvaneSetBridgeProgram(const std::string& path);
 // KvaneLocateEditor for this process: its bridge program and its PATH.
 std::string KvaneFindEditor();
+// KvaneEditorNotFoundText for this process.
+std::string KvaneEditorNotFound();

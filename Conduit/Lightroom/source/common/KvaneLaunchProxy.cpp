@@ -2,6 +2,7 @@
 
 #include <sys/time.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "KvaneArgList.h"
@@ -147,9 +148,11 @@ int KvaneLaunchProxy::FindApplicationPath(int flavor, std::string& path)
     }
     const std::string editor = KvaneFindEditor();
     if (editor.empty()) {
-        ZarvelErrors::LogEntry("KvaneLaunchProxy::FindApplicationPath> no %s program: not named in \"%s\", "
-                               "neither beside the bridge nor on PATH\n",
-                               kKvaneEditorProgramName, KvaneEditorPathFile().c_str());
+        // Said where it is read, not only in the event log: the code alone
+        // names no program.
+        const std::string notFound = KvaneEditorNotFound();
+        std::fprintf(stderr, "KvanePalette: %s\n", notFound.c_str());
+        ZarvelErrors::LogEntry("KvaneLaunchProxy::FindApplicationPath> %s\n", notFound.c_str());
         return ZARVEL_LOGGED(kZarvelMissingFile);
     }
     path = editor;

@@ -206,7 +206,7 @@ TEST(KVPresetFile, FilesAreReadWithTheSizeCap)
     EXPECT_EQ(KVPresetFile::ReadBytes(home.path() + "/absent.kvpe", bytes, &problem), KVPresetFile::kMalformed);
     EXPECT_EQ(problem, "it does not exist");
     EXPECT_EQ(KVPresetFile::ReadBytes(home.path(), bytes, &problem), KVPresetFile::kMalformed);
-    EXPECT_EQ(problem, "it is not a regular file");
+    EXPECT_EQ(problem, "it is a folder, not a file");
 }
 
 // A preset nested far beyond any real one (175,000 arrays: the parser's

@@ -27,6 +27,13 @@ public:
         Reset();
         m_fd = fd;
     }
+    // Gives the descriptor up to the caller, who closes it.
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes now; the result of close(), 0 when nothing was open.
     int Reset()
     {

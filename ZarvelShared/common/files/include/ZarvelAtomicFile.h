@@ -34,7 +34,9 @@ ZARVEL_EXPORT FileIdentity IdentityOf(const std::string& path);
 ZARVEL_EXPORT FileIdentity IdentityOfDescriptor(int fd);
 
 // Returns 0, or the errno of the step that failed. An existing file keeps
-// its permission bits; a new one is created with newFileMode less the umask.
+// its permission bits, and its owner, group and extended attributes (ACLs
+// included) as far as the system lets the writer set them; a new one is
+// created with newFileMode less the umask.
 [[nodiscard]] ZARVEL_EXPORT int Replace(const std::string& path, const void* bytes, size_t length,
                                         unsigned newFileMode = 0666);
 

@@ -90,6 +90,11 @@ ZARVEL_EXPORT void GetFileNameFromFullPath(const std::string& path, std::string&
 // permission), and bundles when sub-folders are asked for. A symbolic link
 // is listed as a file and never followed into a folder.
 //
+// Named pipes, devices and sockets are listed only without an extension
+// (a caller that lists everything says what each item is); with one, the
+// caller reads the files as that kind of data, so only regular files and
+// links to them are listed.
+//
 // With an extension, only files whose text after their last "." (not the
 // first character) equals it ignoring case are listed. GetFolderContents
 // lists them without the dot and extension ("A.KVPE" as "A").
@@ -124,6 +129,15 @@ ZARVEL_EXPORT bool NameOrderLess(std::string_view a, std::string_view b);
 
 // See ZarvelFileExistsBits; links are followed.
 ZARVEL_EXPORT int FileExists(const std::string& path);
+// What an item that is not a regular file is, for messages: "a folder",
+// "a named pipe (FIFO)", "a device", "a socket"; empty for a regular file.
+ZARVEL_EXPORT std::string NotAFileKind(unsigned mode);
+// Opens a regular file to read (links followed, close-on-exec), refusing
+// any other kind before anything can block: a named pipe without a writer
+// or a device is never waited on. The descriptor, with blocking reads, or
+// -1 with errno set: the open's, or ENODEV for an item of another kind,
+// which kind then names.
+[[nodiscard]] ZARVEL_EXPORT int OpenRegularFile(const std::string& path, std::string* kind = nullptr);
 // Seconds since the epoch; 0 when the path does not exist.
 ZARVEL_EXPORT std::time_t GetFileModTime(const std::string& path);
 // One folder with mode 0755 (less the umask): 0, or -1 (errno set).
@@ -160,10 +174,12 @@ enum class ZarvelWholeFileStatus {
 struct ZarvelWholeFile {
     ZarvelWholeFileStatus status = ZarvelWholeFileStatus::kOk;
     int error = 0;      // errno of a failed open or read
+    std::string kind;   // what the item is, when status is kNotRegular (NotAFileKind)
     std::string bytes;  // the contents, when status is kOk
 };
 
-// Reads a whole regular file of minBytes to maxBytes bytes. A file that
+// Reads a whole regular file of minBytes to maxBytes bytes, opened with
+// OpenRegularFile: a named pipe or a device is refused, never waited on. A file that
 // grows past maxBytes while it is read is too large; one that shrinks is
 // read as it now is. Nothing is logged: each reader reports in its own terms.
 [[nodiscard]] ZARVEL_EXPORT ZarvelWholeFile ReadWholeFile(const std::string& path, size_t maxBytes,
