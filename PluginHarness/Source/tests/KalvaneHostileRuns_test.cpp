@@ -376,7 +376,7 @@ TEST(KalvaneUsage, NoVerbNamesTheVerbsAndHelpThatCannotBeWrittenFails)
 {
     const KalvaneRun bare = RunKalvane("");
     EXPECT_EQ(bare.status, 2);
-    for (const char* text : {"Usage: kalvane VERB", "kalvane apply --preset", "kalvane edit IMAGE",
+    for (const char* text : {"Usage: kalvane VERB", "kalvane apply --preset", "kalvane edit [--display-profile FILE] IMAGE",
                              "kalvane batch [SETTINGS.kvbp]", "kalvane copy IMAGE OUT", "kalvane --help"})
         EXPECT_NE(bare.output.find(text), std::string::npos) << text << "\n" << bare.output;
 

@@ -59,7 +59,7 @@ TEST_F(KalvaneProgram, HelpDocumentsEveryVerb)
 {
     const CommandRun run = RunCommand(kProgram + " --help");
     EXPECT_EQ(run.status, 0);
-    for (const char* text : {"apply --preset NAME|FILE IMAGE... [-o OUT | --in-place]", "edit IMAGE...", "edit --versions IMAGE...",
+    for (const char* text : {"apply --preset NAME|FILE IMAGE... [-o OUT | --in-place]", "edit [--display-profile FILE] IMAGE...", "edit --versions IMAGE...",
                              "batch [SETTINGS.kvbp]", "copy IMAGE OUT", "--version", "Ctrl-C"})
         EXPECT_NE(run.output.find(text), std::string::npos) << text;
     EXPECT_EQ(RunCommand(kProgram + " apply --help").output, run.output);
