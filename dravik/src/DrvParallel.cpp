@@ -14,18 +14,20 @@
 
 namespace dravik {
 
-namespace {
-
-// More bands than threads, so that a thread slowed by another process
-// takes fewer of them instead of holding the others up at the end.
-constexpr size_t kBandsPerThread = 4;
-
+// One parallel call as the workers see it; a member of the threads' class,
+// so not local to this file.
 struct BandCall {
     size_t count = 0;
     size_t bands = 0;
     BandFunction function = nullptr;
     void* context = nullptr;
 };
+
+namespace {
+
+// More bands than threads, so that a thread slowed by another process
+// takes fewer of them instead of holding the others up at the end.
+constexpr size_t kBandsPerThread = 4;
 
 size_t BandStart(const BandCall& call, size_t band)
 {
