@@ -361,11 +361,18 @@ long RunProDialog(tagLaunchData& launch)
         if (const int status = model->WriteBatchParams(); status != 0)
             return ZARVEL_LOGGED(status);
         return 0;
-    case kDialogResultSwitchMode:
-        // The switch goes straight to the guided mode, as the guided mode's
-        // switch goes straight here; the variant chosen at the start stays.
+    case kDialogResultSwitchMode: {
+        sSkipEpiblend = 0;
+        KVWelcomeChoice choice = kWelcomeChoiceWithPeople;
+        if (const int status = ChooseStart(choice); status != 0)
+            return status;
+        if (choice == kWelcomeChoicePro)
+            return 0;
+        if (choice == kWelcomeChoiceWithoutPeople)
+            sSkipEpiblend = 1;
         launch.nextMode = kLaunchModeWizard;
         return 0;
+    }
     default:
         return kUserCanceledErr;
     }

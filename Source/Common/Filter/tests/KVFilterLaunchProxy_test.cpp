@@ -116,15 +116,16 @@ TEST_F(LaunchProxy, StateMachine)
          {"welcome.init", "welcome.run", "wizard.init", "wizard.run"}, 0},
         {"full control to batch", 0, {}, {}, {Result(4)}, 0, {"pro.init", "pro.run"}, keyBatchSettings},
         {"full control cancelled", 0, {}, {}, {Result(2)}, kUserCanceledErr, {"pro.init", "pro.run"}, 0},
-        {"guided, full control, guided: the chooser only at the start", 1, {Choose(kWelcomeChoiceWithPeople)},
-         {Result(3), Result(1)}, {Result(3)}, 0,
-         {"welcome.init", "welcome.run", "wizard.init", "wizard.run", "pro.init", "pro.run", "wizard.init",
-          "wizard.run"},
+        {"guided, full control, chooser, guided", 1,
+         {Choose(kWelcomeChoiceWithPeople), Choose(kWelcomeChoiceWithoutPeople)}, {Result(3), Result(1)}, {Result(3)},
+         0,
+         {"welcome.init", "welcome.run", "wizard.init", "wizard.run", "pro.init", "pro.run", "welcome.init",
+          "welcome.run", "wizard.init", "wizard.run"},
          keyWizardSettings},
-        {"full control switches straight to guided", 0, {}, {Result(1)}, {Result(3)}, 0,
-         {"pro.init", "pro.run", "wizard.init", "wizard.run"}, keyWizardSettings},
-        {"guided reached from full control cancelled", 0, {}, {Result(2)}, {Result(3)}, kUserCanceledErr,
-         {"pro.init", "pro.run", "wizard.init", "wizard.run"}, 0},
+        {"full control switched back to full control", 0, {Choose(kWelcomeChoicePro)}, {}, {Result(3), Result(1)}, 0,
+         {"pro.init", "pro.run", "welcome.init", "welcome.run", "pro.init", "pro.run"}, keyProSettings},
+        {"second chooser cancelled", 0, {ScriptedRun{0, 2, 0, kWelcomeChoicePro}}, {}, {Result(3)}, kUserCanceledErr,
+         {"pro.init", "pro.run", "welcome.init", "welcome.run"}, 0},
         {"failed controller init is a failure, not a cancel", 0, {}, {}, {InitFails(1017)}, 1017,
          {"pro.init", "alert 16109"}, 0},
         {"failed chooser init", 1, {InitFails(1002)}, {}, {}, 1002, {"welcome.init", "alert 16109"}, 0},
@@ -175,18 +176,16 @@ TEST_F(LaunchProxy, AnInteractiveLaunchChecksForUpdatesUnlessTurnedOff)
     EXPECT_EQ(checks, 1);
 }
 
-// Back from full control the guided mode keeps the variant chosen at the
-// start (here: without people, so the skin step is skipped both times).
-TEST_F(LaunchProxy, SecondGuidedRunKeepsTheChosenVariantAndGetsNoSurroundingLayers)
+TEST_F(LaunchProxy, SecondGuidedRunSkipsTheSkinStepAndGetsNoSurroundingLayers)
 {
     ZarvelPSImageCache* above = new ZarvelPSImageCache(0, false);
     ASSERT_EQ(above->Create(kImageModeRGB, 16, 8, 1, 3, 0, 0, 0), 0);
     PIActionDescriptor d = DescriptorWithInteger64(keyLayersAbove, static_cast<int64_t>(reinterpret_cast<uintptr_t>(above)));
-    services.welcomeRuns = {Choose(kWelcomeChoiceWithoutPeople)};
+    services.welcomeRuns = {Choose(kWelcomeChoiceWithPeople), Choose(kWelcomeChoiceWithoutPeople)};
     services.wizardRuns = {Result(3), Result(1)};
     services.proRuns = {Result(3)};
     EXPECT_EQ(RunShown(d), 0);
-    EXPECT_EQ(services.wizardSkipEpiblend, (std::vector<bool>{true, true}));
+    EXPECT_EQ(services.wizardSkipEpiblend, (std::vector<bool>{false, true}));
     EXPECT_EQ(services.wizardHadSurrounding, (std::vector<bool>{true, false}));
     EXPECT_EQ(services.proHadSurrounding, (std::vector<bool>{true}));
     EXPECT_EQ(above->m_refCount.load(), 1) << "every model released its reference";
