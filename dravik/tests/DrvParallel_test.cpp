@@ -205,6 +205,9 @@ TEST(DrvParallelThreads, CallsFromTwoThreadsAtOnceEachCoverTheirItems)
 TEST(DrvParallelThreads, AnInstanceStartsItsWorkersAtSetUpAndJoinsThemAtItsEnd)
 {
     using namespace dravik_test;
+    // A sanitizer's runtime starts a helper thread of its own at the first
+    // thread a process makes: made and joined here, it is counted before.
+    std::thread([] {}).join();
     const size_t before = ThreadsOfProcess();
     const size_t during = before + DefaultWorkerCount() - 1;
     {
