@@ -266,6 +266,14 @@ TEST_F(BatchCommand, ABatchRemovesWhatKilledRunsLeftInItsDestination)
     EXPECT_TRUE(FolderEntries(root / "out").empty());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's shadow and bookkeeping grow with every photo corrected
+// beside the forged files; zero-filling what they declare would be 9.8 GB.
+constexpr long kRefusalPeakKiB = 3L << 20;
+#else
+constexpr long kRefusalPeakKiB = 100 << 10;
+#endif
+
 // Files whose headers declare far more pixels than they hold cost the
 // batch no more memory than they hold: each is refused, with the file,
 // what failed and what to do on standard error and in the log, and the
@@ -282,7 +290,7 @@ TEST_F(BatchCommand, FilesDeclaringFarMoreThanTheyHoldAreRefusedInLittleMemoryAn
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("6 files, 6 processed, 3 successful"), std::string::npos) << run.output;
     EXPECT_EQ(FolderEntries(root / "out"), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
-    EXPECT_LT(run.peakKiB, 100 << 10) << run.output;
+    EXPECT_LT(run.peakKiB, kRefusalPeakKiB) << run.output;
     const std::string page = LogPageOf(run);
     for (const char* name : {"d-forged.png", "e-forged.tif", "f-forged.png"}) {
         const std::string path = root / "in" / name;
@@ -311,7 +319,7 @@ TEST_F(BatchCommand, AForgedWatermarkIsRefusedInLittleMemorySayingWhy)
         << run.output;
     EXPECT_NE(run.output.find("; choose another watermark file, or turn the watermark off"), std::string::npos)
         << run.output;
-    EXPECT_LT(run.peakKiB, 100 << 10) << run.output;
+    EXPECT_LT(run.peakKiB, kRefusalPeakKiB) << run.output;
     EXPECT_TRUE(FolderEntries(root / "out").empty());
 }
 
