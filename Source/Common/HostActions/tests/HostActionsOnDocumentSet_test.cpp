@@ -100,6 +100,9 @@ TEST_F(HostDocumentSetTest, WhatItCannotCarryOutIsRefused)
     PIActionDescriptor result = nullptr;
     EXPECT_EQ(host.PlayEvent(&result, ZarvelFourCC("Mk  "), nullptr, 2), HostDocumentSet::kNotCarriedOut);
     EXPECT_NE(host.ErrorMessage().find("Mk  "), std::string::npos) << host.ErrorMessage();
+    // The refusal comes with the host's words in a descriptor of the caller's.
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(ActionDescriptorSuite::Procs().Free(result), kSPNoError);
 }
 
 }  // namespace
