@@ -175,7 +175,11 @@ function(kv_tests name)
   # Linked at a fixed address: a position-independent test program has its
   # data relocated at every start, hundreds of thousands of addresses under
   # the sanitizers, and CTest starts a program for every test.
-  target_link_options(${name}_tests PRIVATE -no-pie)
+  # Without a read-only-after-relocation segment: the linker of Debian 12
+  # (mold 1.10) can start it off a page boundary in a fixed-address program,
+  # and the loader then fails to protect an unmapped page ("cannot apply
+  # additional memory protection after relocation"), as the sizes fall.
+  target_link_options(${name}_tests PRIVATE -no-pie -Wl,-z,norelro)
   # The environment travels on the command line, in front of the program
   # (and of its launcher), for the discovery and every run alike: CTest
   # keeps only the first entry of a discovered test's ENVIRONMENT list.
